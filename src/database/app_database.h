@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <SQLiteCpp/Database.h>
+
+#include <memory>
+
+namespace selvano {
+
+// The one database connection of the process and the data folder it lives in.
+class AppDatabase {
+public:
+    static constexpr int kSchemaVersion = 9;
+
+    static AppDatabase& instance();
+
+    // The open connection; opens (creating or migrating the file) on first use and after
+    // closeDatabase. A failed open throws and leaves no connection, so the next use retries.
+    SQLite::Database& database();
+    void closeDatabase();
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Paths only: nothing is created or tested.
+    QString getDatabasePath() const; // the data folder, not the file
+    QString getDatabaseFilePath() const;
+    QString getFilesDirectory() const;
+    QString getImagesDirectory() const;
+    QString getDocumentsDirectory() const;
+
+    // The data-folder rule for one executable path; throws when the path gives no folder.
+    static QString dataFolderForExecutable(const QString& executablePath);
+
+    // Test seam: pretend the executable lives at this path (empty: the real one). Closes any
+    // open connection. The program itself never calls it.
+    void setExecutablePathForTesting(const QString& path);
+
+private:
+    AppDatabase() = default;
+    QString executablePath() const;
+    QString dataFolder(bool logFailure) const;
+
+    std::unique_ptr<SQLite::Database> _initDatabase();
+    void _onCreate(SQLite::Database& db);
+    void _onUpgrade(SQLite::Database& db, int oldVersion);
+    void _ensureCompanyInfoColumns(SQLite::Database& db);
+
+    std::unique_ptr<SQLite::Database> m_db;
+    QString m_executablePathOverride;
+};
+
+} // namespace selvano

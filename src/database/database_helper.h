@@ -1,0 +1,73 @@
+#pragma once
+
+#include "utils/json_map.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <SQLiteCpp/Statement.h>
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+namespace selvano {
+
+// Column decoding shared by every row reader.
+struct DatabaseHelper {
+    // None, "" or anything that is not a JSON object gives an empty map.
+    static JsonMap jsonToMap(const std::optional<QString>& text);
+    // None, "" or anything that is not a JSON array gives an empty list; elements in text form.
+    static QStringList jsonToList(const std::optional<QString>& text);
+    // Milliseconds since the epoch to a local date-time; throws beyond ±8.64e15.
+    static QDateTime intToDateTime(qint64 milliseconds);
+};
+
+// Strict reading of one result row by column name: a required column must hold a value of
+// the field's kind, or the read throws and the whole list load fails.
+class RowReader {
+public:
+    explicit RowReader(const SQLite::Statement& statement) : m_statement(statement) {}
+
+    QString text(const char* column) const;
+    QString textOr(const char* column, const QString& fallback) const;
+    std::optional<QString> optionalText(const char* column) const;
+    qint64 integer(const char* column) const;
+    qint64 integerOr(const char* column, qint64 fallback) const;
+    double real(const char* column) const; // an integer is taken as a real
+    double realOr(const char* column, double fallback) const;
+    bool flag(const char* column) const; // 1 is true, any other number false
+    bool flagOr(const char* column, bool fallback) const;
+    QDateTime date(const char* column) const;
+    std::optional<QDateTime> optionalDate(const char* column) const;
+    QStringList list(const char* column) const;
+    JsonMap map(const char* column) const;
+
+private:
+    const SQLite::Statement& m_statement;
+};
+
+// One value of a row to write: NULL, text, integer or real.
+using SqlValue = std::variant<std::monostate, QString, qint64, double>;
+using SqlRow = QList<std::pair<const char*, SqlValue>>;
+
+SqlValue sqlText(const std::optional<QString>& text);
+SqlValue sqlDate(const QDateTime& date);
+SqlValue sqlDate(const std::optional<QDateTime>& date);
+SqlValue sqlFlag(bool value);
+SqlValue sqlJson(const QStringList& list);
+SqlValue sqlJson(const JsonMap& map);
+
+void bindValue(SQLite::Statement& statement, int index, const SqlValue& value);
+
+enum class ConflictRule { None, Replace, Ignore };
+
+// Column names come from the program's own row writers, never from input; values are bound.
+void insertRow(SQLite::Database& db, const char* table, const SqlRow& row,
+               ConflictRule conflict = ConflictRule::None);
+// Sets every column of the row on the rows whose id equals `id`.
+void updateRowById(SQLite::Database& db, const char* table, const SqlRow& row, const QString& id);
+void deleteRowById(SQLite::Database& db, const char* table, const QString& id);
+
+} // namespace selvano

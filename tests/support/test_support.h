@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace selvano::test {
+
+// Collects every log line written while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const QStringList& lines() const { return m_lines; }
+    void clear() { m_lines.clear(); }
+    bool contains(const QString& line) const { return m_lines.contains(line); }
+    // Lines that start with the given text.
+    QStringList startingWith(const QString& prefix) const;
+
+private:
+    int m_id;
+    QStringList m_lines;
+};
+
+// A temporary installation: AppDatabase is pointed at a fake executable inside
+// "<tmp>/build/bin/selvano", so the data folder is "<tmp>/data".
+class TempDataFolder {
+public:
+    TempDataFolder();
+    ~TempDataFolder();
+    QString root() const { return m_dir.path(); }
+    QString dataFolder() const { return m_dir.path() + QStringLiteral("/data"); }
+    QString dbFile() const { return dataFolder() + QStringLiteral("/app.db"); }
+    QString filesFolder() const { return dataFolder() + QStringLiteral("/files"); }
+    QString imagesFolder() const { return filesFolder() + QStringLiteral("/images"); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace selvano::test
