@@ -264,10 +264,12 @@ QString AppDatabase::dataFolderForExecutable(const QString& executablePath) {
     if (at >= 0) {
         root = folder.left(at);
     } else {
-        QDir dir(folder);
-        for (int i = 0; i < 4; ++i)
-            dir.cdUp(); // the parent of "/" stays "/"
-        root = dir.absolutePath();
+        // By text, not QDir::cdUp, which refuses folders that do not exist.
+        root = QDir::cleanPath(folder);
+        for (int i = 0; i < 4; ++i) {
+            const int slash = root.lastIndexOf(QLatin1Char('/'));
+            root = slash <= 0 ? QStringLiteral("/") : root.left(slash); // the parent of "/" is "/"
+        }
     }
     if (root.isEmpty())
         throw std::runtime_error("the installation root is empty");

@@ -11,15 +11,15 @@
 namespace selvano {
 
 struct AppointmentChanges {
-    std::optional<QString> customerName;
-    std::optional<QString> phone;
-    std::optional<QString> issueDescription;
-    std::optional<QDateTime> appointmentDate;
-    std::optional<QString> appointmentTime;
-    std::optional<int> estimatedDuration;
-    std::optional<QString> status;
-    std::optional<QString> notes;
-    std::optional<JsonMap> extraFields;
+    std::optional<QString> customerName{};
+    std::optional<QString> phone{};
+    std::optional<QString> issueDescription{};
+    std::optional<QDateTime> appointmentDate{};
+    std::optional<QString> appointmentTime{};
+    std::optional<int> estimatedDuration{};
+    std::optional<QString> status{};
+    std::optional<QString> notes{};
+    std::optional<JsonMap> extraFields{};
 };
 
 struct Appointment {

@@ -9,15 +9,15 @@
 namespace selvano {
 
 struct CompanyInfoChanges {
-    std::optional<QString> name;
-    std::optional<QString> logo;
-    std::optional<QString> address;
-    std::optional<QString> phone;
-    std::optional<QString> taxInfo;
-    std::optional<double> kdvRate;
-    std::optional<double> receiptWidthMm;
-    std::optional<double> barcodeWidthMm;
-    std::optional<double> barcodeHeightMm;
+    std::optional<QString> name{};
+    std::optional<QString> logo{};
+    std::optional<QString> address{};
+    std::optional<QString> phone{};
+    std::optional<QString> taxInfo{};
+    std::optional<double> kdvRate{};
+    std::optional<double> receiptWidthMm{};
+    std::optional<double> barcodeWidthMm{};
+    std::optional<double> barcodeHeightMm{};
 };
 
 // The single company row. The default value is the one used before the database is read,

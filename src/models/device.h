@@ -12,12 +12,12 @@
 namespace selvano {
 
 struct DeviceChanges {
-    std::optional<QString> customerName;
-    std::optional<QString> phone;
-    std::optional<QString> issue;
-    std::optional<QString> status;
-    std::optional<QDateTime> date;
-    std::optional<JsonMap> extraFields;
+    std::optional<QString> customerName{};
+    std::optional<QString> phone{};
+    std::optional<QString> issue{};
+    std::optional<QString> status{};
+    std::optional<QDateTime> date{};
+    std::optional<JsonMap> extraFields{};
 };
 
 // A service job: a customer's device taken in for service.

@@ -12,21 +12,21 @@
 namespace selvano {
 
 struct DeviceTransactionChanges {
-    std::optional<QString> type;
-    std::optional<QString> deviceType;
-    std::optional<QString> brand;
-    std::optional<QString> model;
-    std::optional<QString> serialNo;
-    std::optional<QString> physicalCondition;
-    std::optional<double> price;
-    std::optional<QString> notes;
-    std::optional<QStringList> photos;
-    std::optional<QString> customerName;
-    std::optional<QString> customerTc;
-    std::optional<QString> customerPhone;
-    std::optional<QString> customerAddress;
-    std::optional<QDateTime> date;
-    std::optional<JsonMap> extraFields;
+    std::optional<QString> type{};
+    std::optional<QString> deviceType{};
+    std::optional<QString> brand{};
+    std::optional<QString> model{};
+    std::optional<QString> serialNo{};
+    std::optional<QString> physicalCondition{};
+    std::optional<double> price{};
+    std::optional<QString> notes{};
+    std::optional<QStringList> photos{};
+    std::optional<QString> customerName{};
+    std::optional<QString> customerTc{};
+    std::optional<QString> customerPhone{};
+    std::optional<QString> customerAddress{};
+    std::optional<QDateTime> date{};
+    std::optional<JsonMap> extraFields{};
 };
 
 // A device bought from a customer ("alış") or sold to one ("satış").

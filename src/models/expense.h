@@ -10,11 +10,11 @@
 namespace selvano {
 
 struct ExpenseChanges {
-    std::optional<QString> category;
-    std::optional<double> amount;
-    std::optional<QDateTime> date;
-    std::optional<QString> description;
-    std::optional<QString> note;
+    std::optional<QString> category{};
+    std::optional<double> amount{};
+    std::optional<QDateTime> date{};
+    std::optional<QString> description{};
+    std::optional<QString> note{};
 };
 
 struct Expense {

@@ -9,13 +9,13 @@
 namespace selvano {
 
 struct ProductChanges {
-    std::optional<QString> name;
-    std::optional<QString> category;
-    std::optional<double> buyPrice;
-    std::optional<double> sellPrice;
-    std::optional<int> stock;
-    std::optional<QString> barcode;
-    std::optional<QString> imagePath;
+    std::optional<QString> name{};
+    std::optional<QString> category{};
+    std::optional<double> buyPrice{};
+    std::optional<double> sellPrice{};
+    std::optional<int> stock{};
+    std::optional<QString> barcode{};
+    std::optional<QString> imagePath{};
 };
 
 struct Product {

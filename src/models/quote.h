@@ -11,14 +11,14 @@
 namespace selvano {
 
 struct QuoteChanges {
-    std::optional<QString> customerName;
-    std::optional<QString> phone;
-    std::optional<QDateTime> quoteDate;
-    std::optional<QDateTime> validUntil;
-    std::optional<QString> service;
-    std::optional<QString> notes;
-    std::optional<QString> status;
-    std::optional<JsonMap> extraFields;
+    std::optional<QString> customerName{};
+    std::optional<QString> phone{};
+    std::optional<QDateTime> quoteDate{};
+    std::optional<QDateTime> validUntil{};
+    std::optional<QString> service{};
+    std::optional<QString> notes{};
+    std::optional<QString> status{};
+    std::optional<JsonMap> extraFields{};
 };
 
 struct Quote {
