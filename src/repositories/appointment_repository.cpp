@@ -1,0 +1,69 @@
+#include "repositories/appointment_repository.h"
+
+namespace selvano {
+
+namespace {
+constexpr RecordTableTraits kTraits{"appointments",
+                                    "appointment_date DESC",
+                                    " appointments from database",
+                                    "Error loading appointments: ",
+                                    "Appointment inserted successfully: ",
+                                    "Error inserting appointment: ",
+                                    nullptr,
+                                    nullptr,
+                                    ConflictRule::None};
+} // namespace
+
+AppointmentRepository::AppointmentRepository(AppDatabase& db)
+    : m_table(db, kTraits, &_toMap, &_fromMap) {}
+
+QList<Appointment> AppointmentRepository::getAllAppointments() const {
+    return m_table.loadAll();
+}
+void AppointmentRepository::insertAppointment(const Appointment& a) const {
+    m_table.insert(a);
+}
+void AppointmentRepository::updateAppointment(const Appointment& a) const {
+    m_table.update(a);
+}
+void AppointmentRepository::deleteAppointment(const QString& id) const {
+    m_table.remove(id);
+}
+
+SqlRow AppointmentRepository::_toMap(const Appointment& a) {
+    return {{"id", a.id},
+            {"customer_name", a.customerName},
+            {"phone", a.phone},
+            {"device_type", a.deviceType},
+            {"brand", a.brand},
+            {"model", a.model},
+            {"issue_description", a.issueDescription},
+            {"appointment_date", sqlDate(a.appointmentDate)},
+            {"appointment_time", a.appointmentTime},
+            {"estimated_duration", qint64(a.estimatedDuration)},
+            {"status", a.status},
+            {"notes", a.notes},
+            {"created_date", sqlDate(a.createdDate)},
+            {"extra_fields", sqlJson(a.extraFields)}};
+}
+
+Appointment AppointmentRepository::_fromMap(const RowReader& row) {
+    Appointment a;
+    a.id = row.text("id");
+    a.customerName = row.text("customer_name");
+    a.phone = row.text("phone");
+    a.deviceType = row.text("device_type");
+    a.brand = row.text("brand");
+    a.model = row.text("model");
+    a.issueDescription = row.text("issue_description");
+    a.appointmentDate = row.date("appointment_date");
+    a.appointmentTime = row.text("appointment_time");
+    a.estimatedDuration = int(row.integer("estimated_duration"));
+    a.status = row.text("status");
+    a.notes = row.textOr("notes", QString());
+    a.createdDate = row.date("created_date");
+    a.extraFields = row.map("extra_fields");
+    return a;
+}
+
+} // namespace selvano

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "models/appointment.h"
+#include "repositories/record_table.h"
+
+namespace selvano {
+
+// Appointments, latest stored appointment day first.
+class AppointmentRepository {
+public:
+    explicit AppointmentRepository(AppDatabase& db = AppDatabase::instance());
+
+    QList<Appointment> getAllAppointments() const; // never fails: empty list, failure logged
+    void insertAppointment(const Appointment& appointment) const;
+    void updateAppointment(const Appointment& appointment) const;
+    void deleteAppointment(const QString& id) const;
+
+private:
+    static SqlRow _toMap(const Appointment& appointment);
+    static Appointment _fromMap(const RowReader& row);
+
+    RecordTable<Appointment> m_table;
+};
+
+} // namespace selvano

@@ -1,0 +1,70 @@
+#include "repositories/device_repository.h"
+
+namespace selvano {
+
+namespace {
+constexpr RecordTableTraits kTraits{"devices",
+                                    "date DESC",
+                                    " devices from database",
+                                    "Error loading devices: ",
+                                    "Device inserted successfully: ",
+                                    "Error inserting device: ",
+                                    nullptr,
+                                    nullptr,
+                                    ConflictRule::None};
+} // namespace
+
+DeviceRepository::DeviceRepository(AppDatabase& db) : m_table(db, kTraits, &_toMap, &_fromMap) {}
+
+QList<Device> DeviceRepository::getAllDevices() const {
+    return m_table.loadAll();
+}
+void DeviceRepository::insertDevice(const Device& device) const {
+    m_table.insert(device);
+}
+void DeviceRepository::updateDevice(const Device& device) const {
+    m_table.update(device);
+}
+void DeviceRepository::deleteDevice(const QString& id) const {
+    m_table.remove(id);
+}
+
+SqlRow DeviceRepository::_toMap(const Device& d) {
+    return {{"id", d.id},
+            {"customer_name", d.customerName},
+            {"phone", d.phone},
+            {"address", sqlText(d.address)},
+            {"device_type", d.deviceType},
+            {"brand", d.brand},
+            {"model", d.model},
+            {"serial_no", d.serialNo},
+            {"issue", d.issue},
+            {"photos", sqlJson(d.photos)},
+            {"warranty", sqlFlag(d.warranty)},
+            {"status", d.status},
+            {"date", sqlDate(d.date)},
+            {"notes", sqlJson(d.notes)},
+            {"extra_fields", sqlJson(d.extraFields)}};
+}
+
+Device DeviceRepository::_fromMap(const RowReader& row) {
+    Device d;
+    d.id = row.text("id");
+    d.customerName = row.text("customer_name");
+    d.phone = row.text("phone");
+    d.address = row.optionalText("address");
+    d.deviceType = row.text("device_type");
+    d.brand = row.text("brand");
+    d.model = row.text("model");
+    d.serialNo = row.text("serial_no");
+    d.issue = row.text("issue");
+    d.photos = row.list("photos");
+    d.warranty = row.flag("warranty");
+    d.status = row.text("status");
+    d.date = row.date("date");
+    d.notes = row.list("notes");
+    d.extraFields = row.map("extra_fields");
+    return d;
+}
+
+} // namespace selvano

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "models/device.h"
+#include "repositories/record_table.h"
+
+namespace selvano {
+
+// The service jobs, newest intake first.
+class DeviceRepository {
+public:
+    explicit DeviceRepository(AppDatabase& db = AppDatabase::instance());
+
+    QList<Device> getAllDevices() const; // never fails: empty list, failure logged
+    void insertDevice(const Device& device) const;
+    void updateDevice(const Device& device) const;
+    void deleteDevice(const QString& id) const;
+
+private:
+    static SqlRow _toMap(const Device& device);
+    static Device _fromMap(const RowReader& row);
+
+    RecordTable<Device> m_table;
+};
+
+} // namespace selvano

@@ -1,0 +1,51 @@
+#include "repositories/personnel_repository.h"
+
+namespace selvano {
+
+namespace {
+constexpr RecordTableTraits kTraits{
+    "personnel", "name COLLATE NOCASE", nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,     ConflictRule::Replace};
+} // namespace
+
+PersonnelRepository::PersonnelRepository(AppDatabase& db)
+    : m_table(db, kTraits, &_toMap, &_fromMap) {}
+
+QList<Personnel> PersonnelRepository::getAllPersonnel() const {
+    return m_table.loadAll();
+}
+void PersonnelRepository::insertPersonnel(const Personnel& p) const {
+    m_table.insert(p);
+}
+void PersonnelRepository::updatePersonnel(const Personnel& p) const {
+    m_table.update(p);
+}
+void PersonnelRepository::deletePersonnel(const QString& id) const {
+    m_table.remove(id);
+}
+
+SqlRow PersonnelRepository::_toMap(const Personnel& p) {
+    return {{"id", p.id},
+            {"name", p.name},
+            {"phone", sqlText(p.phone)},
+            {"title", sqlText(p.title)},
+            {"photo_path", sqlText(p.photoPath)},
+            {"start_date", sqlDate(p.startDate)},
+            {"end_date", sqlDate(p.endDate)},
+            {"is_active", sqlFlag(p.isActive)}};
+}
+
+Personnel PersonnelRepository::_fromMap(const RowReader& row) {
+    Personnel p;
+    p.id = row.text("id");
+    p.name = row.textOr("name", QString());
+    p.phone = row.optionalText("phone");
+    p.title = row.optionalText("title");
+    p.photoPath = row.optionalText("photo_path");
+    p.startDate = row.optionalDate("start_date");
+    p.endDate = row.optionalDate("end_date");
+    p.isActive = row.flagOr("is_active", true);
+    return p;
+}
+
+} // namespace selvano

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "models/personnel.h"
+#include "repositories/record_table.h"
+
+namespace selvano {
+
+// Staff members by name, ignoring ASCII letter case. Unlike the other record lists, a failed
+// load is passed on, and adding a stored id replaces that staff member.
+class PersonnelRepository {
+public:
+    explicit PersonnelRepository(AppDatabase& db = AppDatabase::instance());
+
+    QList<Personnel> getAllPersonnel() const; // throws on failure
+    void insertPersonnel(const Personnel& personnel) const;
+    void updatePersonnel(const Personnel& personnel) const;
+    void deletePersonnel(const QString& id) const;
+
+private:
+    static SqlRow _toMap(const Personnel& personnel);
+    static Personnel _fromMap(const RowReader& row);
+
+    RecordTable<Personnel> m_table;
+};
+
+} // namespace selvano

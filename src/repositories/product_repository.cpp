@@ -1,0 +1,61 @@
+#include "repositories/product_repository.h"
+
+namespace selvano {
+
+namespace {
+constexpr RecordTableTraits kTraits{"products",
+                                    "name ASC",
+                                    " products from database",
+                                    "Error loading products: ",
+                                    "Product inserted successfully: ",
+                                    "Error inserting product: ",
+                                    nullptr,
+                                    nullptr,
+                                    ConflictRule::None};
+} // namespace
+
+ProductRepository::ProductRepository(AppDatabase& db) : m_table(db, kTraits, &_toMap, &_fromMap) {}
+
+QList<Product> ProductRepository::getAllProducts() const {
+    return m_table.loadAll();
+}
+void ProductRepository::insertProduct(const Product& product) const {
+    m_table.insert(product);
+}
+void ProductRepository::updateProduct(const Product& product) const {
+    m_table.update(product);
+}
+void ProductRepository::deleteProduct(const QString& id) const {
+    m_table.remove(id);
+}
+std::optional<Product> ProductRepository::getProductById(const QString& id) const {
+    return m_table.findById(id);
+}
+
+SqlRow ProductRepository::_toMap(const Product& p) {
+    return {{"id", p.id},
+            {"name", p.name},
+            {"category", p.category},
+            {"buy_price", p.buyPrice},
+            {"sell_price", p.sellPrice},
+            {"stock", qint64(p.stock)},
+            {"barcode", p.barcode},
+            {"description", sqlText(p.description)},
+            {"image_path", sqlText(p.imagePath)}};
+}
+
+Product ProductRepository::_fromMap(const RowReader& row) {
+    Product p;
+    p.id = row.text("id");
+    p.name = row.text("name");
+    p.category = row.text("category");
+    p.buyPrice = row.real("buy_price");
+    p.sellPrice = row.real("sell_price");
+    p.stock = int(row.integer("stock"));
+    p.barcode = row.text("barcode");
+    p.description = row.optionalText("description");
+    p.imagePath = row.optionalText("image_path");
+    return p;
+}
+
+} // namespace selvano

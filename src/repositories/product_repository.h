@@ -1,0 +1,26 @@
+#pragma once
+
+#include "models/product.h"
+#include "repositories/record_table.h"
+
+namespace selvano {
+
+// Products by name, in character-code order.
+class ProductRepository {
+public:
+    explicit ProductRepository(AppDatabase& db = AppDatabase::instance());
+
+    QList<Product> getAllProducts() const; // never fails: empty list, failure logged
+    void insertProduct(const Product& product) const;
+    void updateProduct(const Product& product) const;
+    void deleteProduct(const QString& id) const;
+    std::optional<Product> getProductById(const QString& id) const;
+
+private:
+    static SqlRow _toMap(const Product& product);
+    static Product _fromMap(const RowReader& row);
+
+    RecordTable<Product> m_table;
+};
+
+} // namespace selvano

@@ -1,0 +1,60 @@
+#include "repositories/quote_repository.h"
+
+namespace selvano {
+
+namespace {
+constexpr RecordTableTraits kTraits{"quotes",
+                                    "quote_date DESC",
+                                    " quotes from database",
+                                    "Error loading quotes: ",
+                                    "Quote inserted successfully: ",
+                                    "Error inserting quote: ",
+                                    nullptr,
+                                    nullptr,
+                                    ConflictRule::None};
+} // namespace
+
+QuoteRepository::QuoteRepository(AppDatabase& db) : m_table(db, kTraits, &_toMap, &_fromMap) {}
+
+QList<Quote> QuoteRepository::getAllQuotes() const {
+    return m_table.loadAll();
+}
+void QuoteRepository::insertQuote(const Quote& quote) const {
+    m_table.insert(quote);
+}
+void QuoteRepository::updateQuote(const Quote& quote) const {
+    m_table.update(quote);
+}
+void QuoteRepository::deleteQuote(const QString& id) const {
+    m_table.remove(id);
+}
+
+SqlRow QuoteRepository::_toMap(const Quote& q) {
+    return {{"id", q.id},
+            {"customer_name", q.customerName},
+            {"phone", q.phone},
+            {"quote_date", sqlDate(q.quoteDate)},
+            {"valid_until", sqlDate(q.validUntil)},
+            {"service", q.service},
+            {"notes", q.notes},
+            {"status", q.status},
+            {"created_date", sqlDate(q.createdDate)},
+            {"extra_fields", sqlJson(q.extraFields)}};
+}
+
+Quote QuoteRepository::_fromMap(const RowReader& row) {
+    Quote q;
+    q.id = row.text("id");
+    q.customerName = row.text("customer_name");
+    q.phone = row.text("phone");
+    q.quoteDate = row.date("quote_date");
+    q.validUntil = row.optionalDate("valid_until");
+    q.service = row.textOr("service", QString());
+    q.notes = row.textOr("notes", QString());
+    q.status = row.textOr("status", QStringLiteral("taslak"));
+    q.createdDate = row.date("created_date");
+    q.extraFields = row.map("extra_fields");
+    return q;
+}
+
+} // namespace selvano

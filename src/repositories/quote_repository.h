@@ -1,0 +1,25 @@
+#pragma once
+
+#include "models/quote.h"
+#include "repositories/record_table.h"
+
+namespace selvano {
+
+// Quotes, newest quote date first.
+class QuoteRepository {
+public:
+    explicit QuoteRepository(AppDatabase& db = AppDatabase::instance());
+
+    QList<Quote> getAllQuotes() const; // never fails: empty list, failure logged
+    void insertQuote(const Quote& quote) const;
+    void updateQuote(const Quote& quote) const;
+    void deleteQuote(const QString& id) const;
+
+private:
+    static SqlRow _toMap(const Quote& quote);
+    static Quote _fromMap(const RowReader& row);
+
+    RecordTable<Quote> m_table;
+};
+
+} // namespace selvano

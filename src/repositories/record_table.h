@@ -1,0 +1,83 @@
+#pragma once
+
+#include "database/app_database.h"
+#include "database/database_helper.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace selvano {
+
+// What one record table differs in. A null text means that step logs nothing.
+struct RecordTableTraits {
+    const char* table;
+    const char* orderBy;
+    // "Loaded " + count + loadedSuffix. A null suffix marks the one list whose load passes
+    // its failure on instead of logging it and giving an empty list.
+    const char* loadedSuffix;
+    const char* loadFailurePrefix;
+    const char* insertedPrefix; // followed by the id
+    const char* insertFailurePrefix;
+    const char* updatedPrefix; // followed by the id
+    const char* updateFailurePrefix;
+    ConflictRule insertConflict;
+};
+
+// The statements and log lines of the record repositories. The connection is asked for at
+// the start of every operation: restore and reset close and reopen it.
+class RecordTableBase {
+public:
+    RecordTableBase(AppDatabase& db, const RecordTableTraits& traits)
+        : m_db(db), m_traits(traits) {}
+
+protected:
+    using RowHandler = std::function<void(const RowReader&)>;
+
+    // Calls onRow for each row in list order. On failure either rethrows or logs, calls
+    // onFailure and returns, as the table's traits say.
+    void selectAll(const RowHandler& onRow, const std::function<void()>& onFailure) const;
+    // False when no row has that id.
+    bool selectById(const QString& id, const RowHandler& onRow) const;
+    void insert(const SqlRow& row, const QString& id) const;
+    void update(const SqlRow& row, const QString& id) const;
+    void remove(const QString& id) const;
+
+private:
+    AppDatabase& m_db;
+    RecordTableTraits m_traits;
+};
+
+// One record table over a model's row writer and strict row reader.
+template <class Record> class RecordTable : private RecordTableBase {
+public:
+    using Writer = SqlRow (*)(const Record&);
+    using Reader = Record (*)(const RowReader&);
+
+    RecordTable(AppDatabase& db, const RecordTableTraits& traits, Writer writer, Reader reader)
+        : RecordTableBase(db, traits), m_write(writer), m_read(reader) {}
+
+    QList<Record> loadAll() const {
+        QList<Record> list;
+        selectAll([&](const RowReader& row) { list.append(m_read(row)); }, [&] { list.clear(); });
+        return list;
+    }
+
+    std::optional<Record> findById(const QString& id) const {
+        std::optional<Record> found;
+        selectById(id, [&](const RowReader& row) { found = m_read(row); });
+        return found;
+    }
+
+    void insert(const Record& record) const { RecordTableBase::insert(m_write(record), record.id); }
+    void update(const Record& record) const { RecordTableBase::update(m_write(record), record.id); }
+    void remove(const QString& id) const { RecordTableBase::remove(id); }
+
+private:
+    Writer m_write;
+    Reader m_read;
+};
+
+} // namespace selvano

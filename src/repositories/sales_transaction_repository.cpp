@@ -1,0 +1,64 @@
+#include "repositories/sales_transaction_repository.h"
+
+namespace selvano {
+
+namespace {
+constexpr RecordTableTraits kTraits{"sales_transactions",
+                                    "date DESC",
+                                    " sales transactions from database",
+                                    "Error loading sales transactions: ",
+                                    "Sales transaction inserted successfully: ",
+                                    "Error inserting sales transaction: ",
+                                    nullptr,
+                                    nullptr,
+                                    ConflictRule::None};
+} // namespace
+
+SalesTransactionRepository::SalesTransactionRepository(AppDatabase& db)
+    : m_table(db, kTraits, &_toMap, &_fromMap) {}
+
+QList<SalesTransaction> SalesTransactionRepository::getAllTransactions() const {
+    return m_table.loadAll();
+}
+void SalesTransactionRepository::insertTransaction(const SalesTransaction& t) const {
+    m_table.insert(t);
+}
+void SalesTransactionRepository::deleteTransaction(const QString& id) const {
+    m_table.remove(id);
+}
+
+SqlRow SalesTransactionRepository::_toMap(const SalesTransaction& t) {
+    return {{"id", t.id},
+            {"product_id", t.productId},
+            {"product_name", t.productName},
+            {"quantity", qint64(t.quantity)},
+            {"buy_price", t.buyPrice},
+            {"sell_price", t.sellPrice},
+            {"date", sqlDate(t.date)},
+            {"payment_type", sqlText(t.paymentType)},
+            {"discount_amount", t.discountAmount},
+            {"kdv_applied", sqlFlag(t.kdvApplied)},
+            {"kdv_rate", t.kdvRate},
+            {"kdv_amount", t.kdvAmount},
+            {"total_with_kdv", t.totalWithKdv}};
+}
+
+SalesTransaction SalesTransactionRepository::_fromMap(const RowReader& row) {
+    SalesTransaction t;
+    t.id = row.text("id");
+    t.productId = row.text("product_id");
+    t.productName = row.text("product_name");
+    t.quantity = int(row.integer("quantity"));
+    t.buyPrice = row.real("buy_price");
+    t.sellPrice = row.real("sell_price");
+    t.date = row.date("date");
+    t.paymentType = row.optionalText("payment_type");
+    t.discountAmount = row.realOr("discount_amount", 0.0);
+    t.kdvApplied = row.flagOr("kdv_applied", false);
+    t.kdvRate = row.realOr("kdv_rate", 0.0);
+    t.kdvAmount = row.realOr("kdv_amount", 0.0);
+    t.totalWithKdv = row.realOr("total_with_kdv", 0.0);
+    return t;
+}
+
+} // namespace selvano

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "models/sales_transaction.h"
+#include "repositories/record_table.h"
+
+namespace selvano {
+
+// Sale lines, newest first. Lines are only added and deleted.
+class SalesTransactionRepository {
+public:
+    explicit SalesTransactionRepository(AppDatabase& db = AppDatabase::instance());
+
+    QList<SalesTransaction> getAllTransactions() const; // never fails: empty list, failure logged
+    void insertTransaction(const SalesTransaction& transaction) const;
+    void deleteTransaction(const QString& id) const;
+
+private:
+    static SqlRow _toMap(const SalesTransaction& transaction);
+    static SalesTransaction _fromMap(const RowReader& row);
+
+    RecordTable<SalesTransaction> m_table;
+};
+
+} // namespace selvano

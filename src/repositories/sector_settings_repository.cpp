@@ -1,0 +1,40 @@
+#include "repositories/sector_settings_repository.h"
+
+#include "utils/app_error.h"
+#include "utils/log.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+namespace selvano {
+
+SectorSettingsRepository::SectorSettingsRepository(AppDatabase& db) : m_db(db) {}
+
+SectorSettings SectorSettingsRepository::getSectorSettings() const {
+    try {
+        SQLite::Statement query(m_db.database(),
+                                "SELECT * FROM sector_settings WHERE id = ? LIMIT 1");
+        query.bind(1, 1);
+        if (!query.executeStep()) {
+            logLine(QStringLiteral("Sector settings not found, returning default"));
+            return SectorSettings();
+        }
+        const SectorSettings settings = _fromMap(RowReader(query));
+        logLine(QStringLiteral("Sector settings loaded: ") + settings.selectedSector);
+        return settings;
+    } catch (...) {
+        logLine(QStringLiteral("Error loading sector settings: ") + currentErrorText());
+        return SectorSettings();
+    }
+}
+
+SectorSettings SectorSettingsRepository::_fromMap(const RowReader& row) {
+    SectorSettings settings;
+    settings.selectedSector = row.textOr("selected_sector", QString());
+    // Malformed JSON gives no device types; the rest of the row still counts. The row's
+    // brands and auto messages are carried by nothing, so they are not read at all.
+    settings.deviceTypes = row.list("device_types");
+    return settings;
+}
+
+} // namespace selvano

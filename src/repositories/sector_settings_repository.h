@@ -1,0 +1,23 @@
+#pragma once
+
+#include "database/app_database.h"
+#include "database/database_helper.h"
+#include "models/sector_settings.h"
+
+namespace selvano {
+
+// The single, read-only sector row (id 1).
+class SectorSettingsRepository {
+public:
+    explicit SectorSettingsRepository(AppDatabase& db = AppDatabase::instance());
+
+    // Never fails: a missing or unreadable row gives empty settings.
+    SectorSettings getSectorSettings() const;
+
+private:
+    static SectorSettings _fromMap(const RowReader& row);
+
+    AppDatabase& m_db;
+};
+
+} // namespace selvano

@@ -1,0 +1,20 @@
+#include "services/appointment_service.h"
+
+namespace selvano {
+
+AppointmentService::AppointmentService(AppDatabase& db) : m_repository(db) {}
+
+QList<Appointment> AppointmentService::getAllAppointments() {
+    return m_repository.getAllAppointments();
+}
+void AppointmentService::addAppointment(const Appointment& appointment) {
+    m_repository.insertAppointment(appointment);
+}
+void AppointmentService::updateAppointment(const Appointment& appointment) {
+    m_repository.updateAppointment(appointment);
+}
+void AppointmentService::deleteAppointment(const QString& id) {
+    m_repository.deleteAppointment(id);
+}
+
+} // namespace selvano

@@ -1,0 +1,20 @@
+#include "services/device_service.h"
+
+namespace selvano {
+
+DeviceService::DeviceService(AppDatabase& db) : m_repository(db) {}
+
+QList<Device> DeviceService::getAllDevices() {
+    return m_repository.getAllDevices();
+}
+void DeviceService::addDevice(const Device& device) {
+    m_repository.insertDevice(device);
+}
+void DeviceService::updateDevice(const Device& device) {
+    m_repository.updateDevice(device);
+}
+void DeviceService::deleteDevice(const QString& id) {
+    m_repository.deleteDevice(id);
+}
+
+} // namespace selvano

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "repositories/device_repository.h"
+
+namespace selvano {
+
+// Service jobs. Deleting one deletes its row only, never a file.
+class DeviceService {
+public:
+    explicit DeviceService(AppDatabase& db = AppDatabase::instance());
+
+    QList<Device> getAllDevices();
+    void addDevice(const Device& device);
+    void updateDevice(const Device& device);
+    void deleteDevice(const QString& id);
+
+private:
+    DeviceRepository m_repository;
+};
+
+} // namespace selvano

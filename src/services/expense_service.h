@@ -1,0 +1,23 @@
+#pragma once
+
+#include "repositories/expense_repository.h"
+#include "services/file_service.h"
+
+namespace selvano {
+
+// Expenses. Deleting one deletes its attached document once the row is gone.
+class ExpenseService {
+public:
+    explicit ExpenseService(AppDatabase& db = AppDatabase::instance());
+
+    QList<Expense> getAllExpenses();
+    void addExpense(const Expense& expense);
+    void updateExpense(const Expense& expense); // keeps every file
+    void deleteExpense(const QString& id);
+
+private:
+    ExpenseRepository m_repository;
+    FileService m_files;
+};
+
+} // namespace selvano

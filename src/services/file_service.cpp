@@ -1,0 +1,172 @@
+#include "services/file_service.h"
+
+#include "utils/app_error.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace selvano {
+
+namespace {
+
+std::filesystem::path fsPath(const QString& path) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+[[noreturn]] void fail(const QString& text) {
+    throw std::runtime_error(text.toStdString());
+}
+
+// A given name must stay inside the target folder.
+void checkPlainFileName(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QChar(0)))
+        fail(QStringLiteral("Invalid file name: ") + name);
+}
+
+// Copies through a temporary file in the target folder and renames it into place, so a
+// failed copy never leaves a half-written file under the final name (nor damages the old one).
+QString copyInto(const QString& sourcePath, const QString& folder, const QString& name) {
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Cannot open ") + sourcePath + QStringLiteral(": ") +
+             source.errorString());
+
+    QTemporaryFile temp(folder + QStringLiteral("/.copy-XXXXXX"));
+    if (!temp.open())
+        fail(QStringLiteral("Cannot create a file in ") + folder + QStringLiteral(": ") +
+             temp.errorString());
+
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = source.read(buffer.data(), buffer.size());
+        if (n < 0)
+            fail(QStringLiteral("Cannot read ") + sourcePath + QStringLiteral(": ") +
+                 source.errorString());
+        if (n == 0)
+            break;
+        if (temp.write(buffer.constData(), n) != n)
+            fail(QStringLiteral("Cannot write ") + temp.fileName() + QStringLiteral(": ") +
+                 temp.errorString());
+    }
+    if (!temp.flush())
+        fail(QStringLiteral("Cannot write ") + temp.fileName() + QStringLiteral(": ") +
+             temp.errorString());
+#ifdef Q_OS_UNIX
+    ::fsync(temp.handle());
+#endif
+    temp.close();
+
+    const QString destination = QDir(folder).filePath(name);
+    std::error_code error;
+    std::filesystem::rename(fsPath(temp.fileName()), fsPath(destination), error);
+    if (error)
+        fail(QStringLiteral("Cannot write ") + destination + QStringLiteral(": ") +
+             QString::fromStdString(error.message()));
+    temp.setAutoRemove(false);
+    return destination;
+}
+
+} // namespace
+
+FileService::FileService(AppDatabase& db)
+    : m_db(db), m_random(QRandomGenerator::securelySeeded()) {}
+
+QString FileService::saveImage(const QString& sourcePath, const std::optional<QString>& fileName) {
+    try {
+        const QString folder = m_db.getImagesDirectory();
+        if (fileName)
+            checkPlainFileName(*fileName);
+        const QString name =
+            fileName ? *fileName : generateFileName(QStringLiteral("image"), sourcePath);
+        return copyInto(sourcePath, folder, name);
+    } catch (const std::exception& e) {
+        throw AppError(QStringLiteral("Resim kaydedilemedi: ") + errorText(e));
+    }
+}
+
+QString FileService::saveCompanyLogo(const QString& sourcePath) {
+    return saveImage(sourcePath, QString::fromLatin1(kCompanyLogoFileName));
+}
+
+QString FileService::saveFile(const QString& sourcePath) {
+    try {
+        const QString extension = extensionFromPath(sourcePath);
+        if (extension == QLatin1String("pdf") || extension == QLatin1String("doc") ||
+            extension == QLatin1String("docx"))
+            return saveDocument(sourcePath);
+        return copyInto(sourcePath, m_db.getImagesDirectory(),
+                        generateFileName(QStringLiteral("file"), sourcePath));
+    } catch (const std::exception& e) {
+        throw AppError(QStringLiteral("Dosya kaydedilemedi: ") + errorText(e));
+    }
+}
+
+QString FileService::saveDocument(const QString& sourcePath) {
+    try {
+        return copyInto(sourcePath, m_db.getDocumentsDirectory(),
+                        generateFileName(QStringLiteral("document"), sourcePath));
+    } catch (const std::exception& e) {
+        throw AppError(QStringLiteral("Belge kaydedilemedi: ") + errorText(e));
+    }
+}
+
+void FileService::deleteFile(const QString& path) {
+    // Paths come from stored records, and a restored or hand-edited database must not be
+    // able to point this at the user's other files.
+    try {
+        if (path.isEmpty())
+            return;
+        const QString root = QFileInfo(m_db.getFilesDirectory()).canonicalFilePath();
+        if (root.isEmpty())
+            return;
+        const QFileInfo target(path);
+        const QString name = target.fileName();
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+            return;
+        // Resolve the folder part only: a link as the last component is judged as a link.
+        const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
+        if (folder.isEmpty() || (folder != root && !folder.startsWith(root + QLatin1Char('/'))))
+            return;
+        const QString resolved = folder + QLatin1Char('/') + name;
+        const QFileInfo candidate(resolved);
+        if (candidate.isSymLink() || !candidate.isFile())
+            return;
+        QFile::remove(resolved);
+    } catch (...) {
+        // Deleting a stored file is best effort: the record operation has already happened.
+    }
+}
+
+QString FileService::generateFileName(const QString& prefix, const QString& sourcePath) {
+    const qint64 milliseconds = QDateTime::currentMSecsSinceEpoch();
+    const quint32 number = m_random.bounded(10000u);
+    return prefix + QLatin1Char('_') + QString::number(milliseconds) + QLatin1Char('_') +
+           QString::number(number) + QLatin1Char('.') + extensionFromPath(sourcePath);
+}
+
+QString FileService::extensionFromPath(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot == name.size() - 1)
+        return QStringLiteral("jpg");
+    return name.mid(dot + 1).toLower();
+}
+
+} // namespace selvano

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "database/app_database.h"
+
+#include <QRandomGenerator>
+#include <QString>
+
+#include <optional>
+
+namespace selvano {
+
+// Copies picked files into the stored-file folders and deletes stored files. Save failures
+// are AppErrors with the Turkish message the pages show; nothing is logged.
+class FileService {
+public:
+    static constexpr const char* kCompanyLogoFileName = "company_logo.jpg";
+
+    explicit FileService(AppDatabase& db = AppDatabase::instance());
+
+    // Into the images folder, under `fileName` (a plain name, no folder part) or a generated
+    // "image_..." name. A file of the same name is replaced.
+    QString saveImage(const QString& sourcePath,
+                      const std::optional<QString>& fileName = std::nullopt);
+    // The company logo always lands in the same file, so a new logo replaces the old one.
+    QString saveCompanyLogo(const QString& sourcePath);
+    // PDF and Word files go to the documents folder, anything else to the images folder.
+    QString saveFile(const QString& sourcePath);
+    QString saveDocument(const QString& sourcePath);
+
+    // Deletes a regular file inside the stored-file tree; any other path (outside the tree,
+    // through a symbolic link, a folder) is left alone. Never fails.
+    void deleteFile(const QString& path);
+
+    // prefix + "_" + milliseconds + "_" + 0..9999 + "." + extension
+    QString generateFileName(const QString& prefix, const QString& sourcePath);
+    // Lower-cased text after the last "." of the file name; "jpg" when there is none.
+    static QString extensionFromPath(const QString& path);
+
+private:
+    AppDatabase& m_db;
+    QRandomGenerator m_random;
+};
+
+} // namespace selvano

@@ -1,0 +1,19 @@
+#include "services/product_category_service.h"
+
+namespace selvano {
+
+ProductCategoryService::ProductCategoryService(AppDatabase& db) : m_repository(db) {}
+
+QStringList ProductCategoryService::getAllCategories() {
+    return m_repository.getAllCategories();
+}
+
+void ProductCategoryService::addCategory(const QString& category) {
+    m_repository.addCategory(category);
+}
+
+void ProductCategoryService::removeCategory(const QString& category) {
+    m_repository.removeCategory(category);
+}
+
+} // namespace selvano

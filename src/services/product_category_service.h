@@ -1,0 +1,19 @@
+#pragma once
+
+#include "repositories/product_category_repository.h"
+
+namespace selvano {
+
+class ProductCategoryService {
+public:
+    explicit ProductCategoryService(AppDatabase& db = AppDatabase::instance());
+
+    QStringList getAllCategories(); // never fails
+    void addCategory(const QString& category);
+    void removeCategory(const QString& category);
+
+private:
+    ProductCategoryRepository m_repository;
+};
+
+} // namespace selvano

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "repositories/product_repository.h"
+#include "services/file_service.h"
+
+namespace selvano {
+
+// Products. A photo that a product no longer uses is deleted once the row change succeeded.
+class ProductService {
+public:
+    explicit ProductService(AppDatabase& db = AppDatabase::instance());
+
+    QList<Product> getAllProducts();
+    void addProduct(const Product& product);
+    void updateProduct(const Product& product);
+    void deleteProduct(const QString& id);
+
+private:
+    ProductRepository m_repository;
+    FileService m_files;
+};
+
+} // namespace selvano

@@ -1,0 +1,20 @@
+#include "services/quote_service.h"
+
+namespace selvano {
+
+QuoteService::QuoteService(AppDatabase& db) : m_repository(db) {}
+
+QList<Quote> QuoteService::getAllQuotes() {
+    return m_repository.getAllQuotes();
+}
+void QuoteService::addQuote(const Quote& quote) {
+    m_repository.insertQuote(quote);
+}
+void QuoteService::updateQuote(const Quote& quote) {
+    m_repository.updateQuote(quote);
+}
+void QuoteService::deleteQuote(const QString& id) {
+    m_repository.deleteQuote(id);
+}
+
+} // namespace selvano

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+namespace selvano {
+
+// A yes-or-no question before something that cannot be undone.
+struct ConfirmSpec {
+    QString title;
+    QString message;
+    QString cancelText = QStringLiteral("İptal");
+    QString confirmText = QStringLiteral("Sil");
+    QColor confirmColor; // invalid: a plain button
+    bool confirmBold = false;
+    QColor messageColor; // invalid: the normal text colour
+    bool messageBold = false;
+};
+
+// The modal dialog. Its title is a label inside it, so emoji in the title are drawn.
+// Only the confirm button answers yes; cancel, Escape and closing the window answer no.
+class ConfirmDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    ConfirmDialog(const ConfirmSpec& spec, QWidget* parent = nullptr);
+    QLabel* titleLabel() const { return m_title; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* confirmButton() const { return m_confirm; }
+
+private:
+    QLabel* m_title;
+    QLabel* m_message;
+    QPushButton* m_cancel;
+    QPushButton* m_confirm;
+};
+
+// How confirm() asks; tests replace it with one that answers at once.
+class Confirmer {
+public:
+    virtual ~Confirmer() = default;
+    virtual bool confirm(QWidget* parent, const ConfirmSpec& spec) = 0;
+};
+
+// Shows ConfirmDialog and waits for the answer.
+class DialogConfirmer : public Confirmer {
+public:
+    bool confirm(QWidget* parent, const ConfirmSpec& spec) override;
+};
+
+bool confirm(QWidget* parent, const ConfirmSpec& spec);
+Confirmer& confirmer();
+// nullptr restores the dialog; returns the replacement installed before.
+Confirmer* setConfirmerForTesting(Confirmer* replacement);
+
+} // namespace selvano

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QString>
+#include <QTimer>
+
+class QLabel;
+
+namespace selvano {
+
+struct ShownMessage {
+    QString text;
+    QColor color; // invalid: the default dark ground
+    int durationMs = 0;
+};
+
+// A transient bar over the bottom of its host (the main window's content): one message at a
+// time, replaced by the next one, hidden after its duration.
+class MessageBar : public QFrame {
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultDurationMs = 4000;
+
+    explicit MessageBar(QWidget* host);
+    ~MessageBar() override;
+
+    void display(const QString& text, const QColor& color = {},
+                 int durationMs = kDefaultDurationMs);
+    QString text() const;
+    QColor color() const { return m_color; }
+
+    // The bar of context's window, else of the window that owns it (a dialog's parent), else
+    // the most recently made bar; nullptr when there is none.
+    static MessageBar* find(QWidget* context);
+    // The last message shown through showMessage(), also when no bar could take it.
+    static ShownMessage lastMessage();
+    static void clearLastMessage();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeOverHost();
+
+    QLabel* m_label;
+    QTimer m_timer;
+    QColor m_color;
+};
+
+// Shows text on the bar that belongs to context's window; the usual way pages report.
+void showMessage(QWidget* context, const QString& text, const QColor& color = {},
+                 int durationMs = MessageBar::kDefaultDurationMs);
+
+} // namespace selvano

@@ -1,0 +1,838 @@
+#include "database/app_database.h"
+#include "services/appointment_service.h"
+#include "services/device_service.h"
+#include "services/device_transaction_service.h"
+#include "services/expense_service.h"
+#include "services/personnel_service.h"
+#include "services/product_service.h"
+#include "services/quote_service.h"
+#include "services/sales_transaction_service.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <functional>
+#include <memory>
+
+using namespace selvano;
+using namespace selvano::test;
+
+namespace {
+
+// Local wall-clock time, so dates also show that they come back in local time.
+QDateTime day(int offset, int hour = 9) {
+    return QDateTime(QDate(2024, 3, 10).addDays(offset), QTime(hour, 30, 15, 250), Qt::LocalTime);
+}
+
+// Names whose database order differs between "name ASC" and "name COLLATE NOCASE".
+const QStringList kNames{QStringLiteral("apple"), QStringLiteral("Banana"), QStringLiteral("Çay")};
+
+QString show(const QString& s) {
+    return s;
+}
+QString show(const std::optional<QString>& s) {
+    return s ? *s : QStringLiteral("<none>");
+}
+QString show(const QDateTime& d) {
+    return d.toString(Qt::ISODateWithMs) +
+           (d.timeSpec() == Qt::LocalTime ? QStringLiteral(" local") : QStringLiteral(" other"));
+}
+QString show(const std::optional<QDateTime>& d) {
+    return d ? show(*d) : QStringLiteral("<none>");
+}
+QString show(double v) {
+    return QString::number(v, 'g', 17);
+}
+QString show(int v) {
+    return QString::number(v);
+}
+QString show(bool v) {
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+}
+QString show(const QStringList& l) {
+    return QLatin1Char('[') + l.join(QLatin1Char('|')) + ']';
+}
+QString show(const JsonMap& m) {
+    return m.toJsonText();
+}
+
+#define FIELD(r, f) (QStringLiteral(#f "=") + show(r.f))
+
+JsonMap extra(const QString& key, const QString& value) {
+    JsonMap m;
+    m.setText(key, value);
+    m.setValue(QStringLiteral("count"), 3);
+    return m;
+}
+
+QStringList dump(const Device& r) {
+    return {FIELD(r, id),         FIELD(r, customerName), FIELD(r, phone),      FIELD(r, address),
+            FIELD(r, deviceType), FIELD(r, brand),        FIELD(r, model),      FIELD(r, serialNo),
+            FIELD(r, issue),      FIELD(r, photos),       FIELD(r, warranty),   FIELD(r, status),
+            FIELD(r, date),       FIELD(r, notes),        FIELD(r, extraFields)};
+}
+Device makeDevice(const QString& id, int key) {
+    Device d;
+    d.id = id;
+    d.customerName = kNames[key];
+    d.phone = "+905551112233";
+    d.address = "Kadıköy, İstanbul";
+    d.deviceType = "Telefon";
+    d.brand = "Marka";
+    d.model = "M1";
+    d.serialNo = "SN-" + id;
+    d.issue = "Ekran kırık";
+    d.photos = {"/a/ö.jpg", "/b.png"};
+    d.warranty = true;
+    d.status = "servise-alindi";
+    d.date = day(key);
+    d.notes = {"not 1", "not \"2\""};
+    d.extraFields = extra("repairPrice", "150");
+    return d;
+}
+Device changeDevice(const Device& d) {
+    Device c = d.copyWith({.status = "tamamlandi", .extraFields = extra("partPrice", "40")});
+    c.address = std::nullopt;
+    c.warranty = false;
+    c.photos = {};
+    return c;
+}
+
+QStringList dump(const Appointment& r) {
+    return {FIELD(r, id),
+            FIELD(r, customerName),
+            FIELD(r, phone),
+            FIELD(r, deviceType),
+            FIELD(r, brand),
+            FIELD(r, model),
+            FIELD(r, issueDescription),
+            FIELD(r, appointmentDate),
+            FIELD(r, appointmentTime),
+            FIELD(r, estimatedDuration),
+            FIELD(r, status),
+            FIELD(r, notes),
+            FIELD(r, createdDate),
+            FIELD(r, extraFields)};
+}
+Appointment makeAppointment(const QString& id, int key) {
+    Appointment a;
+    a.id = id;
+    a.customerName = kNames[key];
+    a.phone = "05321234567";
+    a.deviceType = "Laptop";
+    a.brand = "B";
+    a.model = "X";
+    a.issueDescription = "Açılmıyor";
+    a.appointmentDate = day(key, 0);
+    a.appointmentTime = "14:45";
+    a.estimatedDuration = 90;
+    a.status = "kayit-alindi";
+    a.notes = "Not";
+    a.createdDate = day(-5);
+    a.extraFields = extra("fee", "200");
+    return a;
+}
+Appointment changeAppointment(const Appointment& a) {
+    return a.copyWith({.appointmentTime = "10:00", .estimatedDuration = 30, .status = "ertelendi"});
+}
+
+QStringList dump(const Quote& r) {
+    return {FIELD(r, id),          FIELD(r, customerName), FIELD(r, phone), FIELD(r, quoteDate),
+            FIELD(r, validUntil),  FIELD(r, service),      FIELD(r, notes), FIELD(r, status),
+            FIELD(r, createdDate), FIELD(r, extraFields)};
+}
+Quote makeQuote(const QString& id, int key) {
+    Quote q;
+    q.id = id;
+    q.customerName = kNames[key];
+    q.phone = "123";
+    q.quoteDate = day(key);
+    q.validUntil = day(key + 30);
+    q.service = "Bakım";
+    q.notes = "n";
+    q.status = "teklif-verildi";
+    q.createdDate = day(-1);
+    q.extraFields = extra("fee", "1.5");
+    return q;
+}
+Quote changeQuote(const Quote& q) {
+    return q.copyWith({.service = "Onarım", .status = "onaylandi"});
+}
+
+QStringList dump(const Product& r) {
+    return {FIELD(r, id),       FIELD(r, name),        FIELD(r, category),
+            FIELD(r, buyPrice), FIELD(r, sellPrice),   FIELD(r, stock),
+            FIELD(r, barcode),  FIELD(r, description), FIELD(r, imagePath)};
+}
+Product makeProduct(const QString& id, int key) {
+    Product p;
+    p.id = id;
+    p.name = kNames[key];
+    p.category = "Aksesuar";
+    p.buyPrice = 10.25;
+    p.sellPrice = 19.99;
+    p.stock = 7;
+    p.barcode = "8690000000001";
+    p.description = "Açıklama";
+    p.imagePath = "/img/" + id + ".jpg";
+    return p;
+}
+Product changeProduct(const Product& p) {
+    return p.copyWith({.sellPrice = 24.5, .stock = 3, .imagePath = QString()});
+}
+
+QStringList dump(const Expense& r) {
+    return {FIELD(r, id),          FIELD(r, category),     FIELD(r, amount), FIELD(r, date),
+            FIELD(r, description), FIELD(r, documentPath), FIELD(r, note)};
+}
+Expense makeExpense(const QString& id, int key) {
+    Expense e;
+    e.id = id;
+    e.category = "Kira";
+    e.amount = 1250.75;
+    e.date = day(key);
+    e.description = kNames[key];
+    e.documentPath = "/doc/" + id + ".pdf";
+    e.note = "Ödendi";
+    return e;
+}
+Expense changeExpense(const Expense& e) {
+    Expense c = e.copyWith({.category = "Fatura", .amount = 99.0});
+    c.note = std::nullopt;
+    return c;
+}
+
+QStringList dump(const SalesTransaction& r) {
+    return {FIELD(r, id),          FIELD(r, productId),   FIELD(r, productName),
+            FIELD(r, quantity),    FIELD(r, buyPrice),    FIELD(r, sellPrice),
+            FIELD(r, date),        FIELD(r, paymentType), FIELD(r, discountAmount),
+            FIELD(r, kdvApplied),  FIELD(r, kdvRate),     FIELD(r, kdvAmount),
+            FIELD(r, totalWithKdv)};
+}
+SalesTransaction makeSale(const QString& id, int key) {
+    SalesTransaction t;
+    t.id = id;
+    t.productId = "p1";
+    t.productName = kNames[key];
+    t.quantity = 2;
+    t.buyPrice = 5;
+    t.sellPrice = 12.5;
+    t.date = day(key);
+    t.paymentType = "Nakit";
+    t.discountAmount = 1.5;
+    t.kdvApplied = true;
+    t.kdvRate = 20;
+    t.kdvAmount = 4.7;
+    t.totalWithKdv = 28.2;
+    return t;
+}
+
+QStringList dump(const DeviceTransaction& r) {
+    return {FIELD(r, id),
+            FIELD(r, type),
+            FIELD(r, deviceType),
+            FIELD(r, brand),
+            FIELD(r, model),
+            FIELD(r, serialNo),
+            FIELD(r, physicalCondition),
+            FIELD(r, price),
+            FIELD(r, faultDescription),
+            FIELD(r, notes),
+            FIELD(r, photos),
+            FIELD(r, customerName),
+            FIELD(r, customerTc),
+            FIELD(r, customerPhone),
+            FIELD(r, customerEmail),
+            FIELD(r, customerAddress),
+            FIELD(r, date),
+            FIELD(r, extraFields)};
+}
+DeviceTransaction makeTrade(const QString& id, int key) {
+    DeviceTransaction t;
+    t.id = id;
+    t.type = "alış";
+    t.deviceType = "Telefon";
+    t.brand = "Marka";
+    t.model = "M";
+    t.serialNo = "S";
+    t.physicalCondition = "İyi";
+    t.price = 3500;
+    t.faultDescription = "Yok";
+    t.notes = "Kutulu";
+    t.photos = {"/p/1.jpg", "/p/2.jpg"};
+    t.customerName = kNames[key];
+    t.customerTc = "12345678901";
+    t.customerPhone = "+905550000000";
+    t.customerEmail = "a@b.c";
+    t.customerAddress = "Adres";
+    t.date = day(key);
+    t.extraFields = extra("buyPrice", "3000");
+    return t;
+}
+DeviceTransaction changeTrade(const DeviceTransaction& t) {
+    return t.copyWith({.type = "satış", .price = 4100.5, .photos = QStringList{"/p/3.jpg"}});
+}
+
+QStringList dump(const Personnel& r) {
+    return {FIELD(r, id),        FIELD(r, name),      FIELD(r, phone),   FIELD(r, title),
+            FIELD(r, photoPath), FIELD(r, startDate), FIELD(r, endDate), FIELD(r, isActive)};
+}
+Personnel makePersonnel(const QString& id, int key) {
+    Personnel p;
+    p.id = id;
+    p.name = kNames[key];
+    p.phone = "555";
+    p.title = "Teknisyen";
+    p.photoPath = "/ph/" + id;
+    p.startDate = day(-100);
+    p.endDate = day(key);
+    p.isActive = true;
+    return p;
+}
+Personnel changePersonnel(const Personnel& p) {
+    return p.copyWith(p.name, std::nullopt, QStringLiteral("Usta"), std::nullopt, std::nullopt,
+                      std::nullopt, false);
+}
+
+// One record kind as the tests drive it: through its service, with records made from an
+// id and a key (0..2) that sets the field the list is ordered by.
+struct Kind {
+    QString table;
+    std::function<QList<QStringList>()> loadAll;
+    std::function<void(const QString&, int)> add;
+    std::function<void(const QString&, int)> update; // empty for sale lines
+    std::function<void(const QString&)> remove;
+    std::function<QStringList(const QString&, int)> made;
+    std::function<QStringList(const QString&, int)> changed;
+};
+
+template <class Service, class Record>
+Kind makeKind(const QString& table, Record (*make)(const QString&, int),
+              Record (*change)(const Record&), QList<Record> (Service::*getAll)(),
+              void (Service::*add)(const Record&), void (Service::*update)(const Record&),
+              void (Service::*remove)(const QString&)) {
+    auto service = std::make_shared<Service>();
+    Kind k;
+    k.table = table;
+    k.loadAll = [=] {
+        QList<QStringList> result;
+        for (const Record& r : ((*service).*getAll)())
+            result << dump(r);
+        return result;
+    };
+    k.add = [=](const QString& id, int key) { ((*service).*add)(make(id, key)); };
+    if (update)
+        k.update = [=](const QString& id, int key) { ((*service).*update)(change(make(id, key))); };
+    k.remove = [=](const QString& id) { ((*service).*remove)(id); };
+    k.made = [=](const QString& id, int key) { return dump(make(id, key)); };
+    if (change)
+        k.changed = [=](const QString& id, int key) { return dump(change(make(id, key))); };
+    return k;
+}
+
+Kind kind(const QString& name) {
+    if (name == "devices")
+        return makeKind("devices", makeDevice, changeDevice, &DeviceService::getAllDevices,
+                        &DeviceService::addDevice, &DeviceService::updateDevice,
+                        &DeviceService::deleteDevice);
+    if (name == "appointments")
+        return makeKind("appointments", makeAppointment, changeAppointment,
+                        &AppointmentService::getAllAppointments,
+                        &AppointmentService::addAppointment, &AppointmentService::updateAppointment,
+                        &AppointmentService::deleteAppointment);
+    if (name == "quotes")
+        return makeKind("quotes", makeQuote, changeQuote, &QuoteService::getAllQuotes,
+                        &QuoteService::addQuote, &QuoteService::updateQuote,
+                        &QuoteService::deleteQuote);
+    if (name == "products")
+        return makeKind("products", makeProduct, changeProduct, &ProductService::getAllProducts,
+                        &ProductService::addProduct, &ProductService::updateProduct,
+                        &ProductService::deleteProduct);
+    if (name == "expenses")
+        return makeKind("expenses", makeExpense, changeExpense, &ExpenseService::getAllExpenses,
+                        &ExpenseService::addExpense, &ExpenseService::updateExpense,
+                        &ExpenseService::deleteExpense);
+    if (name == "sales")
+        return makeKind<SalesTransactionService, SalesTransaction>(
+            "sales_transactions", makeSale, nullptr, &SalesTransactionService::getAllTransactions,
+            &SalesTransactionService::addTransaction, nullptr,
+            &SalesTransactionService::deleteTransaction);
+    if (name == "trades")
+        return makeKind("device_transactions", makeTrade, changeTrade,
+                        &DeviceTransactionService::getAllTransactions,
+                        &DeviceTransactionService::addTransaction,
+                        &DeviceTransactionService::updateTransaction,
+                        &DeviceTransactionService::deleteTransaction);
+    return makeKind("personnel", makePersonnel, changePersonnel, &PersonnelService::getAllPersonnel,
+                    &PersonnelService::addPersonnel, &PersonnelService::updatePersonnel,
+                    &PersonnelService::deletePersonnel);
+}
+
+const QStringList kKinds{"devices",  "appointments", "quotes", "products",
+                         "expenses", "sales",        "trades", "personnel"};
+
+QStringList idsOf(const QList<QStringList>& records) {
+    QStringList ids;
+    for (const QStringList& r : records)
+        ids << r.first().mid(3);
+    return ids;
+}
+
+// The entries of a dump whose field names appear in `wanted`, in dump order.
+QStringList pick(const QStringList& dumped, const QStringList& wanted) {
+    QStringList keys;
+    for (const QString& w : wanted)
+        keys << w.section(QLatin1Char('='), 0, 0);
+    QStringList result;
+    for (const QString& entry : dumped)
+        if (keys.contains(entry.section(QLatin1Char('='), 0, 0)))
+            result << entry;
+    return result;
+}
+
+void exec(const QString& sql) {
+    AppDatabase::instance().database().exec(sql.toStdString());
+}
+
+} // namespace
+
+class TestRecordRepositories : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadOrder_data();
+    void loadOrder();
+    void roundTrip_data();
+    void roundTrip();
+    void logLines_data();
+    void logLines();
+    void duplicateId_data();
+    void duplicateId();
+    void rowWriterEncodings();
+    void lenientColumns_data();
+    void lenientColumns();
+    void malformedRowEmptiesTable_data();
+    void malformedRowEmptiesTable();
+    void serviceFileDeletions_data();
+    void serviceFileDeletions();
+};
+
+void TestRecordRepositories::loadOrder_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("expected");
+    // Keys 0..2 are the dates day 0..2 or the names apple, Banana, Çay.
+    const QStringList newestFirst{"r2", "r1", "r0"};
+    for (const char* k : {"devices", "appointments", "quotes", "expenses", "sales", "trades"})
+        QTest::newRow(k) << QString(k) << newestFirst;
+    QTest::newRow("products by character code") << "products" << QStringList{"r1", "r0", "r2"};
+    QTest::newRow("personnel ignoring case") << "personnel" << QStringList{"r0", "r1", "r2"};
+}
+
+void TestRecordRepositories::loadOrder() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, expected);
+    TempDataFolder tmp;
+    Kind k = ::kind(kind);
+    for (int key : {1, 2, 0})
+        k.add("r" + QString::number(key), key);
+    QCOMPARE(idsOf(k.loadAll()), expected);
+}
+
+void TestRecordRepositories::roundTrip_data() {
+    QTest::addColumn<QString>("kind");
+    for (const QString& k : kKinds)
+        QTest::newRow(qPrintable(k)) << k;
+}
+
+void TestRecordRepositories::roundTrip() {
+    QFETCH(QString, kind);
+    TempDataFolder tmp;
+    Kind k = ::kind(kind);
+    k.add("r0", 0);
+    k.add("r1", 1);
+    auto byId = [&] {
+        QMap<QString, QStringList> m;
+        for (const QStringList& r : k.loadAll())
+            m.insert(r.first(), r);
+        return m;
+    };
+    QCOMPARE(byId().value("id=r0"), k.made("r0", 0));
+    QCOMPARE(byId().value("id=r1"), k.made("r1", 1));
+
+    if (k.update) {
+        k.update("r0", 0);
+        QCOMPARE(byId().value("id=r0"), k.changed("r0", 0));
+        QCOMPARE(byId().value("id=r1"), k.made("r1", 1));
+    }
+
+    k.remove("r0");
+    QCOMPARE(byId().keys(), QStringList{"id=r1"});
+    QCOMPARE(byId().value("id=r1"), k.made("r1", 1));
+}
+
+void TestRecordRepositories::logLines_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("expected");
+    auto plain = [](const QString& loaded, const QString& inserted) {
+        return QStringList{"Loaded 0 " + loaded, inserted + "r0", "Loaded 0 " + loaded};
+    };
+    QTest::newRow("devices") << "devices"
+                             << plain("devices from database", "Device inserted successfully: ");
+    QTest::newRow("appointments") << "appointments"
+                                  << plain("appointments from database",
+                                           "Appointment inserted successfully: ");
+    QTest::newRow("quotes") << "quotes"
+                            << plain("quotes from database", "Quote inserted successfully: ");
+    QTest::newRow("products") << "products"
+                              << plain("products from database", "Product inserted successfully: ");
+    QTest::newRow("sales") << "sales"
+                           << plain("sales transactions from database",
+                                    "Sales transaction inserted successfully: ");
+    QTest::newRow("expenses") << "expenses"
+                              << QStringList{"Loaded 0 expenses from database",
+                                             "Expense inserted successfully: r0",
+                                             "Expense updated successfully: r0",
+                                             "Expense updated successfully: missing",
+                                             "Loaded 0 expenses from database"};
+    QTest::newRow("trades") << "trades"
+                            << QStringList{"Loaded 0 device transactions from database",
+                                           "Device transaction inserted successfully: r0",
+                                           "Device transaction updated successfully: r0",
+                                           "Device transaction updated successfully: missing",
+                                           "Loaded 0 device transactions from database"};
+    QTest::newRow("personnel logs nothing") << "personnel" << QStringList{};
+}
+
+void TestRecordRepositories::logLines() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, expected);
+    TempDataFolder tmp;
+    AppDatabase::instance().database();
+    Kind k = ::kind(kind);
+    LogCapture log;
+
+    QCOMPARE(k.loadAll().size(), 0);
+    k.add("r0", 0);
+    if (k.update) {
+        k.update("r0", 0);
+        k.update("missing", 1); // no such row: nothing changes, no failure
+    }
+    k.remove("r0");
+    k.remove("missing");
+    QCOMPARE(k.loadAll().size(), 0);
+    QCOMPARE(log.lines(), expected);
+}
+
+void TestRecordRepositories::duplicateId_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("failurePrefix");
+    QTest::newRow("devices") << "devices"
+                             << "Error inserting device: ";
+    QTest::newRow("appointments") << "appointments"
+                                  << "Error inserting appointment: ";
+    QTest::newRow("quotes") << "quotes"
+                            << "Error inserting quote: ";
+    QTest::newRow("products") << "products"
+                              << "Error inserting product: ";
+    QTest::newRow("expenses") << "expenses"
+                              << "Error inserting expense: ";
+    QTest::newRow("sales") << "sales"
+                           << "Error inserting sales transaction: ";
+    QTest::newRow("trades") << "trades"
+                            << "Error inserting device transaction: ";
+    QTest::newRow("personnel replaces") << "personnel" << QString();
+}
+
+void TestRecordRepositories::duplicateId() {
+    QFETCH(QString, kind);
+    QFETCH(QString, failurePrefix);
+    TempDataFolder tmp;
+    Kind k = ::kind(kind);
+    k.add("r0", 0);
+    LogCapture log;
+    if (failurePrefix.isEmpty()) {
+        k.add("r0", 2);
+        QCOMPARE(k.loadAll(), QList<QStringList>{k.made("r0", 2)});
+        QCOMPARE(log.lines(), QStringList());
+        return;
+    }
+    QVERIFY_THROWS_EXCEPTION(SQLite::Exception, k.add("r0", 2));
+    QCOMPARE(log.lines(),
+             QStringList{failurePrefix + "UNIQUE constraint failed: " + k.table + ".id"});
+    log.clear();
+    QCOMPARE(k.loadAll(), QList<QStringList>{k.made("r0", 0)});
+}
+
+void TestRecordRepositories::rowWriterEncodings() {
+    // What other readers of the file (backups, older versions) see: integer milliseconds,
+    // 1/0 flags, compact JSON with letters as themselves, NULL for a missing text.
+    TempDataFolder tmp;
+    Device d = makeDevice("d1", 0);
+    d.address = std::nullopt;
+    DeviceService().addDevice(d);
+    SQLite::Statement q(AppDatabase::instance().database(),
+                        "SELECT typeof(date), date, warranty, photos, notes, extra_fields, "
+                        "typeof(address) FROM devices");
+    QVERIFY(q.executeStep());
+    QCOMPARE(q.getColumn(0).getString(), std::string("integer"));
+    QCOMPARE(q.getColumn(1).getInt64(), d.date.toMSecsSinceEpoch());
+    QCOMPARE(q.getColumn(2).getInt(), 1);
+    QCOMPARE(QString::fromStdString(q.getColumn(3).getString()), R"(["/a/ö.jpg","/b.png"])");
+    QCOMPARE(QString::fromStdString(q.getColumn(4).getString()), R"(["not 1","not \"2\""])");
+    QCOMPARE(QString::fromStdString(q.getColumn(5).getString()),
+             R"({"repairPrice":"150","count":3})");
+    QCOMPARE(q.getColumn(6).getString(), std::string("null"));
+}
+
+void TestRecordRepositories::lenientColumns_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("device JSON columns")
+        << "devices"
+        << "UPDATE devices SET photos = '', notes = 'null', "
+           "extra_fields = '[1]', address = NULL"
+        << QStringList{"address=<none>", "photos=[]", "notes=[]", "extraFields={}"};
+    QTest::newRow("device photos object")
+        << "devices"
+        << "UPDATE devices SET photos = '{}', notes = NULL, extra_fields = 'x'"
+        << QStringList{"photos=[]", "notes=[]", "extraFields={}"};
+    QTest::newRow("appointment notes") << "appointments"
+                                       << "UPDATE appointments SET notes = NULL, extra_fields = "
+                                          "NULL"
+                                       << QStringList{"notes=", "extraFields={}"};
+    QTest::newRow("quote optionals") << "quotes"
+                                     << "UPDATE quotes SET valid_until = NULL, service = NULL, "
+                                        "notes = NULL"
+                                     << QStringList{"validUntil=<none>", "service=", "notes="};
+    QTest::newRow("product integer prices")
+        << "products"
+        << "UPDATE products SET buy_price = 4, sell_price = "
+           "9, description = NULL, image_path = NULL"
+        << QStringList{"buyPrice=4", "sellPrice=9", "description=<none>", "imagePath=<none>"};
+    QTest::newRow("expense description")
+        << "expenses"
+        << "UPDATE expenses SET description = NULL, "
+           "document_path = NULL, note = NULL"
+        << QStringList{"description=", "documentPath=<none>", "note=<none>"};
+    QTest::newRow("sale flag 2 is false") << "sales"
+                                          << "UPDATE sales_transactions SET kdv_applied = 2, "
+                                             "payment_type = NULL"
+                                          << QStringList{"paymentType=<none>", "kdvApplied=false"};
+    QTest::newRow("trade photos NULL")
+        << "trades"
+        << "UPDATE device_transactions SET photos = NULL, notes "
+           "= NULL, customer_email = NULL"
+        << QStringList{"notes=<none>", "photos=[]", "customerEmail=<none>"};
+    QTest::newRow("personnel flag 2 is inactive")
+        << "personnel"
+        << "UPDATE personnel SET is_active = 2, phone = NULL, start_date = NULL, end_date = NULL"
+        << QStringList{"phone=<none>", "startDate=<none>", "endDate=<none>", "isActive=false"};
+}
+
+void TestRecordRepositories::lenientColumns() {
+    QFETCH(QString, kind);
+    QFETCH(QString, sql);
+    QFETCH(QStringList, expected);
+    TempDataFolder tmp;
+    Kind k = ::kind(kind);
+    k.add("r0", 0);
+    exec(sql);
+    const QList<QStringList> loaded = k.loadAll();
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(pick(loaded.first(), expected), expected);
+}
+
+void TestRecordRepositories::malformedRowEmptiesTable_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("failurePrefix");
+    QTest::newRow("device date text") << "devices"
+                                      << "UPDATE devices SET date = 'x' WHERE id = 'r1'"
+                                      << "Error loading devices: ";
+    QTest::newRow("device brand blob") << "devices"
+                                       << "UPDATE devices SET brand = X'00' WHERE id = 'r1'"
+                                       << "Error loading devices: ";
+    QTest::newRow("appointment duration text")
+        << "appointments"
+        << "UPDATE appointments SET estimated_duration = 'x' WHERE id = 'r1'"
+        << "Error loading appointments: ";
+    QTest::newRow("quote created text") << "quotes"
+                                        << "UPDATE quotes SET created_date = 'x' WHERE id = 'r1'"
+                                        << "Error loading quotes: ";
+    QTest::newRow("product price text") << "products"
+                                        << "UPDATE products SET sell_price = 'x' WHERE id = 'r1'"
+                                        << "Error loading products: ";
+    QTest::newRow("expense amount text") << "expenses"
+                                         << "UPDATE expenses SET amount = 'x' WHERE id = 'r1'"
+                                         << "Error loading expenses: ";
+    QTest::newRow("sale quantity real") << "sales"
+                                        << "UPDATE sales_transactions SET quantity = 1.5 WHERE "
+                                           "id = 'r1'"
+                                        << "Error loading sales transactions: ";
+    QTest::newRow("trade price text") << "trades"
+                                      << "UPDATE device_transactions SET price = 'abc' WHERE id "
+                                         "= 'r1'"
+                                      << "Error loading device transactions: ";
+    QTest::newRow("personnel start text")
+        << "personnel"
+        << "UPDATE personnel SET start_date = 'x' WHERE id = 'r1'" << QString();
+}
+
+void TestRecordRepositories::malformedRowEmptiesTable() {
+    QFETCH(QString, kind);
+    QFETCH(QString, sql);
+    QFETCH(QString, failurePrefix);
+    TempDataFolder tmp;
+    Kind k = ::kind(kind);
+    k.add("r0", 0);
+    k.add("r1", 1);
+    exec(sql);
+    LogCapture log;
+    if (failurePrefix.isEmpty()) {
+        // The staff list passes its failure on instead.
+        QVERIFY_THROWS_EXCEPTION(std::exception, k.loadAll());
+        QCOMPARE(log.lines(), QStringList());
+        return;
+    }
+    QCOMPARE(k.loadAll(), QList<QStringList>());
+    QCOMPARE(log.lines().size(), 1);
+    QVERIFY2(log.lines().first().startsWith(failurePrefix), qPrintable(log.lines().first()));
+    QVERIFY(log.lines().first().size() > failurePrefix.size());
+}
+
+void TestRecordRepositories::serviceFileDeletions_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("blocked"); // the row operation fails
+    QTest::addColumn<QStringList>("kept");
+    const QStringList all{"old.jpg", "new.jpg", "doc.pdf", "p1.jpg", "p2.jpg"};
+    auto without = [&](const QStringList& gone) {
+        QStringList r = all;
+        for (const QString& g : gone)
+            r.removeAll(g);
+        return r;
+    };
+    QTest::newRow("product new photo") << "product"
+                                       << "update-new" << false << without({"old.jpg"});
+    QTest::newRow("product same photo") << "product"
+                                        << "update-same" << false << all;
+    QTest::newRow("product no photo") << "product"
+                                      << "update-none" << false << without({"old.jpg"});
+    QTest::newRow("product empty photo") << "product"
+                                         << "update-empty" << false << without({"old.jpg"});
+    QTest::newRow("product delete") << "product"
+                                    << "delete" << false << without({"old.jpg"});
+    QTest::newRow("product failed update") << "product"
+                                           << "update-new" << true << all;
+    QTest::newRow("product failed delete") << "product"
+                                           << "delete" << true << all;
+    QTest::newRow("expense update") << "expense"
+                                    << "update" << false << all;
+    QTest::newRow("expense delete") << "expense"
+                                    << "delete" << false << without({"doc.pdf"});
+    QTest::newRow("expense failed delete") << "expense"
+                                           << "delete" << true << all;
+    QTest::newRow("trade update") << "trade"
+                                  << "update" << false << all;
+    QTest::newRow("trade delete") << "trade"
+                                  << "delete" << false << without({"p1.jpg", "p2.jpg"});
+    QTest::newRow("trade failed delete") << "trade"
+                                         << "delete" << true << all;
+    QTest::newRow("service job delete") << "device"
+                                        << "delete" << false << all;
+}
+
+void TestRecordRepositories::serviceFileDeletions() {
+    QFETCH(QString, kind);
+    QFETCH(QString, action);
+    QFETCH(bool, blocked);
+    QFETCH(QStringList, kept);
+    TempDataFolder tmp;
+    AppDatabase::instance().database();
+    const QString images = tmp.imagesFolder();
+    const QString documents = tmp.filesFolder() + "/documents";
+    auto path = [&](const QString& name) {
+        return (name.endsWith(".pdf") ? documents : images) + "/" + name;
+    };
+    for (const char* name : {"old.jpg", "new.jpg", "doc.pdf", "p1.jpg", "p2.jpg"}) {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+
+    const QString table = kind == "product"   ? "products"
+                          : kind == "expense" ? "expenses"
+                          : kind == "trade"   ? "device_transactions"
+                                              : "devices";
+    std::function<void()> run;
+    if (kind == "product") {
+        auto service = std::make_shared<ProductService>();
+        Product p = makeProduct("x", 0);
+        p.imagePath = path("old.jpg");
+        service->addProduct(p);
+        if (action == "delete")
+            run = [=] { service->deleteProduct("x"); };
+        else {
+            Product c = p;
+            c.stock = 99;
+            c.imagePath = action == "update-new"     ? std::optional<QString>(path("new.jpg"))
+                          : action == "update-same"  ? p.imagePath
+                          : action == "update-empty" ? std::optional<QString>(QString())
+                                                     : std::nullopt;
+            run = [=] { service->updateProduct(c); };
+        }
+    } else if (kind == "expense") {
+        auto service = std::make_shared<ExpenseService>();
+        Expense e = makeExpense("x", 0);
+        e.documentPath = path("doc.pdf");
+        service->addExpense(e);
+        if (action == "delete")
+            run = [=] { service->deleteExpense("x"); };
+        else
+            run = [=] { service->updateExpense(changeExpense(e)); };
+    } else if (kind == "trade") {
+        auto service = std::make_shared<DeviceTransactionService>();
+        DeviceTransaction t = makeTrade("x", 0);
+        t.photos = {path("p1.jpg"), path("gone.jpg"), path("p2.jpg")};
+        service->addTransaction(t);
+        if (action == "delete")
+            run = [=] { service->deleteTransaction("x"); };
+        else
+            run = [=] { service->updateTransaction(t.copyWith({.photos = QStringList()})); };
+    } else {
+        auto service = std::make_shared<DeviceService>();
+        Device d = makeDevice("x", 0);
+        d.photos = {path("p1.jpg")};
+        service->addDevice(d);
+        run = [=] { service->deleteDevice("x"); };
+    }
+
+    if (blocked) {
+        const QString event = action == "delete" ? "DELETE" : "UPDATE";
+        exec("CREATE TRIGGER block BEFORE " + event + " ON " + table +
+             " BEGIN SELECT RAISE(ABORT, 'blocked'); END");
+        QVERIFY_THROWS_EXCEPTION(SQLite::Exception, run());
+    } else {
+        run();
+    }
+
+    QStringList present;
+    for (const char* name : {"old.jpg", "new.jpg", "doc.pdf", "p1.jpg", "p2.jpg"})
+        if (QFile::exists(path(name)))
+            present << name;
+    QCOMPARE(present, kept);
+    const int rows = AppDatabase::instance()
+                         .database()
+                         .execAndGet("SELECT COUNT(*) FROM " + table.toStdString())
+                         .getInt();
+    QCOMPARE(rows, action == "delete" && !blocked ? 0 : 1);
+}
+
+QTEST_GUILESS_MAIN(TestRecordRepositories)
+#include "test_record_repositories.moc"

@@ -1,0 +1,672 @@
+#include "fakes.h"
+
+#include "platform/desktop/desktop_platform.h"
+#include "utils/app_error.h"
+#include "widgets/chip.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/flow_layout.h"
+#include "widgets/icons.h"
+#include "widgets/message_bar.h"
+#include "widgets/page_action.h"
+#include "widgets/theme.h"
+
+#include <QCalendarWidget>
+#include <QFontDatabase>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+#include <QtWidgets>
+
+#include <functional>
+#include <stdexcept>
+
+using namespace selvano;
+using selvano::test::FakePlatform;
+
+Q_DECLARE_METATYPE(std::function<void()>)
+
+namespace {
+
+// Runs check on the modal dialog as soon as exec() has shown it.
+void whenModalShown(std::function<void(QWidget*)> check) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, check] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            check(modal);
+        }
+    });
+    timer->start();
+}
+
+// A one-request HTTP server on the loopback with a canned answer.
+class CannedHttpServer : public QTcpServer {
+public:
+    explicit CannedHttpServer(QByteArray response) : m_response(std::move(response)) {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* socket = nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write(m_response);
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    QUrl url() const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/thumb.png").arg(serverPort()));
+    }
+
+private:
+    QByteArray m_response;
+};
+
+QByteArray httpResponse(const QByteArray& status, const QByteArray& body) {
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+QByteArray pngBytes(const QSize& size, const QColor& color) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+ConfirmSpec question(const QString& title, const QString& confirmText, QRgb color,
+                     bool bold = false) {
+    ConfirmSpec spec;
+    spec.title = title;
+    spec.message = QStringLiteral("Devam etmek istediğinize emin misiniz?");
+    spec.confirmText = confirmText;
+    spec.confirmColor = QColor(color);
+    spec.confirmBold = bold;
+    return spec;
+}
+
+} // namespace
+
+class TestWidgetsKit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void messageBarShowsReplacesAndHides();
+    void messageBarFoundFromAnyWidgetOfTheWindow();
+
+    void confirmDialogAnswers_data();
+    void confirmDialogAnswers();
+    void confirmDialogDrawsEmojiTitle();
+    void fakeConfirmerRecordsAndAnswersInOrder();
+
+    void guardedShowsPrefixAndError_data();
+    void guardedShowsPrefixAndError();
+
+    void flowLayoutWraps_data();
+    void flowLayoutWraps();
+    void chipClick_data();
+    void chipClick();
+
+    void iconNamesBecomeOneGlyph_data();
+    void iconNamesBecomeOneGlyph();
+    void themeUsesRobotoAndFusion();
+
+    void fakePlatformReplacesAndRestoresSeams();
+    void saveContentIsWrittenOrRefused();
+    void saveExtensionAndPickFilter_data();
+    void saveExtensionAndPickFilter();
+    void fakesRecordTheirRequests();
+    void fakePrintPaintsThePageSize();
+    void desktopDatePickerOpensInsideItsRange_data();
+    void desktopDatePickerOpensInsideItsRange();
+
+    void webImageLoaderAnswers_data();
+    void webImageLoaderAnswers();
+    void webImageLoaderSkipsADestroyedContext();
+};
+
+void TestWidgetsKit::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    applyTheme(*qApp);
+}
+
+void TestWidgetsKit::messageBarShowsReplacesAndHides() {
+    FakePlatform platform;
+    QWidget window;
+    window.resize(600, 400);
+    auto* page = new QLineEdit(&window);
+    auto* bar = new MessageBar(&window);
+    window.show();
+
+    showMessage(page, QStringLiteral("Ürün eklendi"), QColor(material::kGreen), 150);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->text(), QStringLiteral("Ürün eklendi"));
+    QCOMPARE(bar->color(), QColor(material::kGreen));
+    QCOMPARE(bar->geometry().bottom(), window.height() - 1); // at the foot, full width
+    QCOMPARE(bar->width(), window.width());
+
+    // The next message takes the bar over and starts its own time.
+    showMessage(page, QStringLiteral("Hata: Exception: x"), QColor(material::kRed), 300);
+    QCOMPARE(bar->text(), QStringLiteral("Hata: Exception: x"));
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Hata: Exception: x"));
+    QCOMPARE(MessageBar::lastMessage().durationMs, 300);
+    QTest::qWait(200); // past the first message's 150 ms
+    QVERIFY(bar->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 2000);
+
+    showMessage(page, QStringLiteral("Şablonlar kaydedildi"));
+    QCOMPARE(MessageBar::lastMessage().durationMs, MessageBar::kDefaultDurationMs);
+    QVERIFY(!MessageBar::lastMessage().color.isValid());
+}
+
+void TestWidgetsKit::messageBarFoundFromAnyWidgetOfTheWindow() {
+    FakePlatform platform;
+    QWidget mainWindow, otherWindow;
+    auto* mainBar = new MessageBar(&mainWindow);
+    auto* otherBar = new MessageBar(&otherWindow); // made later: the fallback
+    auto* deep = new QLabel(new QWidget(new QWidget(&mainWindow)));
+    QDialog dialog(&mainWindow);
+    auto* inDialog = new QPushButton(&dialog);
+
+    QCOMPARE(MessageBar::find(deep), mainBar);
+    QCOMPARE(MessageBar::find(inDialog), mainBar); // a dialog reports on its owner's bar
+    QCOMPARE(MessageBar::find(nullptr), otherBar);
+
+    delete otherBar;
+    delete mainBar;
+    QCOMPARE(MessageBar::find(deep), static_cast<MessageBar*>(nullptr));
+    showMessage(deep, QStringLiteral("Video açılamadı"));
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Video açılamadı"));
+}
+
+void TestWidgetsKit::confirmDialogAnswers_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("confirm button") << "confirm" << true;
+    QTest::newRow("cancel button") << "cancel" << false;
+    QTest::newRow("escape key") << "escape" << false;
+    QTest::newRow("window closed") << "close" << false;
+    QTest::newRow("enter key") << "enter" << false;
+}
+
+void TestWidgetsKit::confirmDialogAnswers() {
+    QFETCH(QString, how);
+    QFETCH(bool, expected);
+    setConfirmerForTesting(nullptr);
+    const ConfirmSpec spec = question(QStringLiteral("Yedeklemeyi Geri Yükle"),
+                                      QStringLiteral("Geri Yükle"), material::kBlue);
+    QString seenCancel, seenConfirm, seenTitle;
+    whenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<ConfirmDialog*>(modal);
+        QVERIFY(dialog);
+        seenTitle = dialog->findChild<QLabel*>("confirmTitle")->text();
+        auto* cancel = dialog->findChild<QPushButton*>("confirmCancel");
+        auto* accept = dialog->findChild<QPushButton*>("confirmAccept");
+        seenCancel = cancel->text();
+        seenConfirm = accept->text();
+        if (how == "confirm")
+            accept->click();
+        else if (how == "cancel")
+            cancel->click();
+        else if (how == "escape")
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else if (how == "enter")
+            QTest::keyClick(dialog, Qt::Key_Return);
+        else
+            dialog->close();
+    });
+    QWidget parent;
+    QCOMPARE(confirm(&parent, spec), expected);
+    QCOMPARE(seenTitle, QStringLiteral("Yedeklemeyi Geri Yükle"));
+    QCOMPARE(seenCancel, QStringLiteral("İptal"));
+    QCOMPARE(seenConfirm, QStringLiteral("Geri Yükle"));
+}
+
+void TestWidgetsKit::confirmDialogDrawsEmojiTitle() {
+    if (!QFontDatabase::families().contains(QStringLiteral("Noto Color Emoji")))
+        QSKIP("the colour emoji font is not installed");
+    ConfirmSpec spec;
+    spec.title = QStringLiteral("⚠️ SON UYARI ⚠️");
+    spec.confirmText = QStringLiteral("SİL");
+    ConfirmDialog dialog(spec);
+    dialog.titleLabel()->adjustSize();
+    const QImage image = dialog.titleLabel()->grab().toImage();
+    // The text is dark grey; only the emoji bring strongly coloured (yellow) pixels.
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).hsvSaturation() > 150 &&
+                image.pixelColor(x, y).value() > 150)
+                ++coloured;
+    QVERIFY2(coloured > 20, qPrintable(QString::number(coloured)));
+}
+
+void TestWidgetsKit::fakeConfirmerRecordsAndAnswersInOrder() {
+    FakePlatform platform;
+    platform.confirmer.queued = {true, false};
+    platform.confirmer.answer = true;
+    const ConfirmSpec first =
+        question(QStringLiteral("Verileri Sıfırla"), QStringLiteral("Onayla"), material::kOrange);
+    const ConfirmSpec second = question(QStringLiteral("⚠️ SON UYARI ⚠️"),
+                                        QStringLiteral("SİL"), material::kRed, true);
+    QCOMPARE(confirm(nullptr, first), true);
+    QCOMPARE(confirm(nullptr, second), false);
+    QCOMPARE(confirm(nullptr, first), true);
+    QCOMPARE(platform.confirmer.asked.size(), 3);
+    QCOMPARE(platform.confirmer.asked[1].confirmText, QStringLiteral("SİL"));
+    QCOMPARE(platform.confirmer.asked[1].confirmColor, QColor(material::kRed));
+    QCOMPARE(platform.confirmer.asked[1].confirmBold, true);
+}
+
+void TestWidgetsKit::guardedShowsPrefixAndError_data() {
+    QTest::addColumn<std::function<void()>>("action");
+    QTest::addColumn<bool>("destroyPage");
+    QTest::addColumn<QString>("expectedMessage"); // empty: nothing shown
+    QTest::addColumn<bool>("expectedOk");
+    const QString prefix = QStringLiteral("Yedekleme oluşturulurken hata: ");
+    QTest::newRow("own error") << std::function<void()>([] {
+        throw AppError(QStringLiteral("Veritabanı dosyası bulunamadı"));
+    }) << false << prefix + "Exception: Veritabanı dosyası bulunamadı"
+                               << false;
+    QTest::newRow("library error")
+        << std::function<void()>([] { throw std::runtime_error("disk full"); }) << false
+        << prefix + "disk full" << false;
+    QTest::newRow("not an exception")
+        << std::function<void()>([] { throw 42; }) << false << prefix + "Unknown error" << false;
+    QTest::newRow("success") << std::function<void()>([] {}) << false << QString() << true;
+    QTest::newRow("page gone before the failure")
+        << std::function<void()>([] { throw AppError(QStringLiteral("x")); }) << true << QString()
+        << false;
+}
+
+void TestWidgetsKit::guardedShowsPrefixAndError() {
+    QFETCH(std::function<void()>, action);
+    QFETCH(bool, destroyPage);
+    QFETCH(QString, expectedMessage);
+    QFETCH(bool, expectedOk);
+    FakePlatform platform;
+    QWidget window;
+    auto* bar = new MessageBar(&window);
+    QPointer<QWidget> page = new QWidget(&window);
+    const bool ok = guardedOk(page, QStringLiteral("Yedekleme oluşturulurken hata: "), [&] {
+        if (destroyPage)
+            delete page;
+        action();
+    });
+    QCOMPARE(ok, expectedOk);
+    QCOMPARE(MessageBar::lastMessage().text, expectedMessage);
+    if (!expectedMessage.isEmpty()) {
+        QCOMPARE(bar->text(), expectedMessage);
+        QCOMPARE(bar->color(), QColor(material::kRed));
+    }
+    QCOMPARE(guardedSilent(action), expectedOk);
+}
+
+void TestWidgetsKit::flowLayoutWraps_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<QPoint>>("expectedPositions");
+    QTest::addColumn<int>("expectedHeight");
+    // Five 50 × 20 items, 8 apart both ways.
+    QTest::newRow("all on one line")
+        << 282 << QList<QPoint>{{0, 0}, {58, 0}, {116, 0}, {174, 0}, {232, 0}} << 20;
+    QTest::newRow("one pixel short wraps the last")
+        << 281 << QList<QPoint>{{0, 0}, {58, 0}, {116, 0}, {174, 0}, {0, 28}} << 48;
+    QTest::newRow("three and two")
+        << 200 << QList<QPoint>{{0, 0}, {58, 0}, {116, 0}, {0, 28}, {58, 28}} << 48;
+    QTest::newRow("narrower than an item")
+        << 30 << QList<QPoint>{{0, 0}, {0, 28}, {0, 56}, {0, 84}, {0, 112}} << 132;
+}
+
+void TestWidgetsKit::flowLayoutWraps() {
+    QFETCH(int, width);
+    QFETCH(QList<QPoint>, expectedPositions);
+    QFETCH(int, expectedHeight);
+    QWidget host;
+    auto* flow = new FlowLayout(&host, 8, 8);
+    QList<QWidget*> items;
+    for (int i = 0; i < 6; ++i) {
+        auto* item = new QFrame;
+        item->setFixedSize(50, 20);
+        flow->addWidget(item);
+        items << item;
+    }
+    items[2]->hide(); // hidden items take no place
+    items.removeAt(2);
+    QCOMPARE(flow->heightForWidth(width), expectedHeight);
+    flow->setGeometry(QRect(0, 0, width, expectedHeight));
+    QList<QPoint> positions;
+    for (QWidget* item : items)
+        positions << item->geometry().topLeft();
+    QCOMPARE(positions, expectedPositions);
+}
+
+void TestWidgetsKit::chipClick_data() {
+    QTest::addColumn<bool>("choice");
+    QTest::addColumn<QList<bool>>("checkedAfterClicks");
+    QTest::newRow("choice chip toggles") << true << QList<bool>{true, false, true};
+    QTest::newRow("action chip stays plain") << false << QList<bool>{false, false, false};
+}
+
+void TestWidgetsKit::chipClick() {
+    QFETCH(bool, choice);
+    QFETCH(QList<bool>, checkedAfterClicks);
+    Chip chip(QStringLiteral("{musteri_adi}"), choice ? Chip::Kind::Choice : Chip::Kind::Action,
+              nullptr, QStringLiteral("tokenChip"));
+    QCOMPARE(chip.objectName(), QStringLiteral("tokenChip"));
+    QSignalSpy clicks(&chip, &QPushButton::clicked);
+    chip.show();
+    QList<bool> seen;
+    for (int i = 0; i < checkedAfterClicks.size(); ++i) {
+        QTest::mouseClick(&chip, Qt::LeftButton);
+        seen << chip.isChecked();
+    }
+    QCOMPARE(seen, checkedAfterClicks);
+    QCOMPARE(clicks.size(), checkedAfterClicks.size());
+    // A selected choice chip leads with a check mark.
+    QCOMPARE(!chip.icon().isNull(), choice && chip.isChecked());
+}
+
+void TestWidgetsKit::iconNamesBecomeOneGlyph_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"warehouse", "search", "delete_forever", "business", "receipt"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestWidgetsKit::iconNamesBecomeOneGlyph() {
+    QFETCH(QString, name);
+    const QFontMetrics metrics(materialIconFont(24));
+    // Spelled out the name would be several glyphs wide; the ligature is one 24-pixel glyph.
+    QCOMPARE(metrics.horizontalAdvance(name), 24);
+    const QImage image = materialPixmap(name, Qt::red, 24).toImage();
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > 128)
+                ++inked;
+    QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
+}
+
+void TestWidgetsKit::themeUsesRobotoAndFusion() {
+    QVERIFY(loadEmbeddedFonts());
+    QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Roboto"));
+    QCOMPARE(QApplication::font().pointSize(), 10);
+    QCOMPARE(QApplication::palette().color(QPalette::Highlight), QColor(scheme::kPrimary));
+    QVERIFY(!qApp->styleSheet().isEmpty());
+}
+
+void TestWidgetsKit::fakePlatformReplacesAndRestoresSeams() {
+    installDesktopPlatform();
+    QVERIFY(dynamic_cast<DesktopSaveDialog*>(&saveDialog()));
+    {
+        FakePlatform outer;
+        {
+            FakePlatform inner;
+            QCOMPARE(&saveDialog(), static_cast<SaveDialog*>(&inner.save));
+            QCOMPARE(&printDialog(), static_cast<PrintDialog*>(&inner.print));
+            QCOMPARE(&filePicker(), static_cast<FilePicker*>(&inner.picker));
+            QCOMPARE(&linkOpener(), static_cast<LinkOpener*>(&inner.links));
+            QCOMPARE(&fileOpener(), static_cast<FileOpener*>(&inner.files));
+            QCOMPARE(&dateTimePicker(), static_cast<DateTimePicker*>(&inner.dates));
+            QCOMPARE(&webImageLoader(), static_cast<WebImageLoader*>(&inner.images));
+            QCOMPARE(&appClock(), static_cast<Clock*>(&inner.clock));
+            QCOMPARE(&confirmer(), static_cast<Confirmer*>(&inner.confirmer));
+            QCOMPARE(&preferences(), static_cast<Preferences*>(&inner.preferences));
+        }
+        QCOMPARE(&saveDialog(), static_cast<SaveDialog*>(&outer.save));
+        QCOMPARE(&confirmer(), static_cast<Confirmer*>(&outer.confirmer));
+        QCOMPARE(newRecordId(), QString::number(outer.clock.fixed.toMSecsSinceEpoch()));
+    }
+    QVERIFY(dynamic_cast<DesktopSaveDialog*>(&saveDialog()));
+    QVERIFY(dynamic_cast<DesktopPrintDialog*>(&printDialog()));
+    QVERIFY(dynamic_cast<DialogConfirmer*>(&confirmer()));
+    QVERIFY(dynamic_cast<SystemClock*>(&appClock()));
+}
+
+void TestWidgetsKit::saveContentIsWrittenOrRefused() {
+    QTemporaryDir dir;
+    const QString source = dir.filePath("kaynak.pdf");
+    {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-source");
+    }
+    struct Case {
+        const char* name;
+        SaveRequest request;
+        QString path;
+        QByteArray expected; // null: no file
+    };
+    const QList<Case> cases = {
+        {"bytes",
+         {{}, "a.pdf", {"pdf"}, QByteArray("%PDF-bytes"), {}},
+         dir.filePath("a.pdf"),
+         "%PDF-bytes"},
+        {"empty bytes", {{}, "e.pdf", {"pdf"}, QByteArray(""), {}}, dir.filePath("e.pdf"), ""},
+        {"copy of a file",
+         {{}, "b.pdf", {"pdf"}, std::nullopt, source},
+         dir.filePath("b.pdf"),
+         "%PDF-source"},
+        {"over its own source",
+         {{}, "k.pdf", {"pdf"}, std::nullopt, source},
+         source,
+         "%PDF-source"},
+        {"path only", {{}, "c.zip", {"zip"}, std::nullopt, {}}, dir.filePath("c.zip"), {}},
+    };
+    for (const Case& c : cases) {
+        writeSaveContent(c.request, c.path);
+        QFile written(c.path);
+        QCOMPARE(written.exists(), !c.expected.isNull());
+        if (!c.expected.isNull()) {
+            QVERIFY2(written.open(QIODevice::ReadOnly), c.name);
+            QCOMPARE(written.readAll(), c.expected);
+        }
+    }
+    const QList<std::pair<SaveRequest, QString>> refused = {
+        {{{}, "x.pdf", {}, QByteArray("x"), {}}, dir.filePath("missing/x.pdf")},
+        {{{}, "y.pdf", {}, std::nullopt, dir.filePath("yok.pdf")}, dir.filePath("y.pdf")},
+    };
+    for (const auto& [request, path] : refused) {
+        try {
+            writeSaveContent(request, path);
+            QFAIL(qPrintable("written: " + path));
+        } catch (const AppError& e) {
+            QVERIFY2(e.message().startsWith("Dosya kaydedilemedi: "), qPrintable(e.message()));
+        }
+        QVERIFY(!QFile::exists(path));
+    }
+}
+
+void TestWidgetsKit::saveExtensionAndPickFilter_data() {
+    QTest::addColumn<QStringList>("extensions");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expectedSavePath");
+    QTest::addColumn<bool>("expectedPickable");
+    const int any = int(FileKind::Any), image = int(FileKind::Image);
+    QTest::newRow("zip kept") << QStringList{"zip"} << any << "/t/yedek.zip"
+                              << "/t/yedek.zip" << true;
+    QTest::newRow("zip upper case") << QStringList{"zip"} << any << "/t/Y.ZIP"
+                                    << "/t/Y.ZIP" << true;
+    QTest::newRow("zip added") << QStringList{"zip"} << any << "/t/yedek"
+                               << "/t/yedek.zip" << false;
+    QTest::newRow("other extension") << QStringList{"zip"} << any << "/t/a.txt"
+                                     << "/t/a.txt.zip" << false;
+    QTest::newRow("image kind jpeg") << QStringList{} << image << "/t/IMG.JPEG"
+                                     << "/t/IMG.JPEG" << true;
+    QTest::newRow("image kind pdf") << QStringList{} << image << "/t/belge.pdf"
+                                    << "/t/belge.pdf" << false;
+    QTest::newRow("any kind") << QStringList{} << any << "/t/belge"
+                              << "/t/belge" << true;
+}
+
+void TestWidgetsKit::saveExtensionAndPickFilter() {
+    QFETCH(QStringList, extensions);
+    QFETCH(int, kind);
+    QFETCH(QString, path);
+    QFETCH(QString, expectedSavePath);
+    QFETCH(bool, expectedPickable);
+    SaveRequest save;
+    save.extensions = extensions;
+    QCOMPARE(withSaveExtension(save, path), expectedSavePath);
+    QCOMPARE(matchesFilePick({FileKind(kind), extensions, false, {}}, path), expectedPickable);
+}
+
+void TestWidgetsKit::fakesRecordTheirRequests() {
+    FakePlatform platform;
+    QTemporaryDir dir;
+
+    platform.picker.answer = {};
+    QCOMPARE(pickOneFile(FileKind::Any, {"zip"}), std::optional<QString>());
+    platform.picker.answer = {dir.filePath("a.png"), dir.filePath("b.png")};
+    QCOMPARE(pickOneFile(FileKind::Image), std::optional<QString>(dir.filePath("a.png")));
+    QCOMPARE(pickFiles(FileKind::Image).size(), 2);
+    QCOMPARE(platform.picker.requests.size(), 3);
+    QCOMPARE(platform.picker.requests[0].extensions, QStringList{"zip"});
+    QCOMPARE(platform.picker.requests[1].multiple, false);
+    QCOMPARE(platform.picker.requests[2].multiple, true);
+
+    platform.save.answer = dir.filePath("servis_fis_7.pdf");
+    platform.save.writeContent = true;
+    SaveRequest request{QString(), "servis_fis_7.pdf", {"pdf"}, QByteArray("%PDF-1"), {}};
+    QCOMPARE(saveDialog().save(request), platform.save.answer);
+    QCOMPARE(platform.save.requests.last().suggestedName, QStringLiteral("servis_fis_7.pdf"));
+    QCOMPARE(platform.save.requests.last().bytes, std::optional<QByteArray>("%PDF-1"));
+    QFile written(*platform.save.answer);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("%PDF-1"));
+    platform.save.answer.reset();
+    QCOMPARE(saveDialog().save(request), std::optional<QString>());
+
+    platform.links.canOpenAnswer = false;
+    platform.links.openAnswer = false;
+    const QUrl link(QStringLiteral("https://wa.me/905551112233?text=Merhaba"));
+    QCOMPARE(linkOpener().canOpen(link), false);
+    QCOMPARE(linkOpener().open(link), false);
+    QCOMPARE(platform.links.asked, QList<QUrl>{link});
+    QCOMPARE(platform.links.opened, QList<QUrl>{link});
+
+    platform.dates.dateAnswer = QDate(2026, 3, 1);
+    QCOMPARE(dateTimePicker().pickDate(QDate(2026, 1, 1), firstPickableDate(), lastPickableDate()),
+             std::optional<QDate>(QDate(2026, 3, 1)));
+    QCOMPARE(platform.dates.dateRequests.last().first, QDate(2020, 1, 1));
+    QCOMPARE(platform.dates.dateRequests.last().last, QDate(2100, 1, 1));
+    QCOMPARE(dateTimePicker().pickTime(QTime(9, 0)), std::optional<QTime>());
+
+    platform.preferences.failWrites = true;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, preferences().setBool("has_seen_intro_v1", true));
+    QCOMPARE(preferences().getBool("has_seen_intro_v1", false), false);
+}
+
+void TestWidgetsKit::fakePrintPaintsThePageSize() {
+    FakePlatform platform;
+    platform.print.paintToPdf = true;
+    int painted = 0;
+    PrintJob job;
+    job.pdf = "%PDF-finished";
+    job.pageSizeMm = QSizeF(80, 120);
+    job.paint = [&painted](QPagedPaintDevice& device) {
+        QPainter painter(&device);
+        painter.drawText(QPointF(10, 50), QStringLiteral("BİLGİ FİŞİDİR"));
+        ++painted;
+    };
+    printDialog().print(job);
+    QCOMPARE(painted, 1);
+    QCOMPARE(platform.print.jobs.size(), 1);
+    QCOMPARE(platform.print.jobs[0].jobName, QStringLiteral("Document"));
+    QCOMPARE(platform.print.jobs[0].pdf, QByteArray("%PDF-finished"));
+    const QByteArray pdf = platform.print.paintedPdfs.value(0);
+    QVERIFY(pdf.startsWith("%PDF"));
+    // 80 × 120 mm rounds to whole points: 227 × 340.
+    QVERIFY2(pdf.contains("/MediaBox [0 0 227.000000 340.000000]"), pdf.left(600).constData());
+}
+
+void TestWidgetsKit::desktopDatePickerOpensInsideItsRange_data() {
+    QTest::addColumn<QDate>("initial");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("inside") << QDate(2024, 5, 6) << QDate(2024, 5, 6);
+    QTest::newRow("before the first day") << QDate(2019, 12, 31) << QDate(2020, 1, 1);
+    QTest::newRow("after the last day") << QDate(2030, 1, 1) << QDate(2026, 12, 16);
+    QTest::newRow("none") << QDate() << QDate(2020, 1, 1);
+}
+
+void TestWidgetsKit::desktopDatePickerOpensInsideItsRange() {
+    QFETCH(QDate, initial);
+    QFETCH(QDate, expected);
+    QDate shown;
+    whenModalShown([&shown](QWidget* modal) {
+        shown = modal->findChild<QCalendarWidget*>("datePickerCalendar")->selectedDate();
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    DesktopDateTimePicker picker;
+    const auto picked = picker.pickDate(initial, QDate(2020, 1, 1), QDate(2026, 12, 16));
+    QCOMPARE(shown, expected);
+    QCOMPARE(picked, std::optional<QDate>(expected));
+
+    whenModalShown([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    QCOMPARE(picker.pickDate(initial, QDate(2020, 1, 1), QDate(2026, 12, 16)),
+             std::optional<QDate>());
+}
+
+void TestWidgetsKit::webImageLoaderAnswers_data() {
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<bool>("useServer");
+    QTest::addColumn<QSize>("expectedSize"); // invalid: a failure
+    QTest::newRow("png") << httpResponse("200 OK", pngBytes(QSize(16, 9), Qt::red)) << true
+                         << QSize(16, 9);
+    QTest::newRow("not found") << httpResponse("404 Not Found", pngBytes(QSize(4, 4), Qt::red))
+                               << true << QSize();
+    QTest::newRow("not an image") << httpResponse("200 OK", "<html>hata</html>") << true << QSize();
+    QTest::newRow("nobody listening") << QByteArray() << false << QSize();
+}
+
+void TestWidgetsKit::webImageLoaderAnswers() {
+    QFETCH(QByteArray, response);
+    QFETCH(bool, useServer);
+    QFETCH(QSize, expectedSize);
+    CannedHttpServer server(response);
+    QUrl url = server.url();
+    if (!useServer) {
+        const quint16 port = server.serverPort();
+        server.close();
+        url = QUrl(QStringLiteral("http://127.0.0.1:%1/thumb.png").arg(port));
+    }
+    NetworkImageLoader loader;
+    QObject page;
+    int calls = 0;
+    std::optional<QImage> result;
+    loader.load(url, &page, [&](const std::optional<QImage>& image) {
+        ++calls;
+        result = image;
+    });
+    QCOMPARE(calls, 0); // never answered before the event loop runs
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
+    QCOMPARE(result ? result->size() : QSize(), expectedSize);
+}
+
+void TestWidgetsKit::webImageLoaderSkipsADestroyedContext() {
+    CannedHttpServer server(httpResponse("200 OK", pngBytes(QSize(8, 8), Qt::blue)));
+    NetworkImageLoader loader;
+    int calls = 0;
+    std::optional<QImage> controlImage;
+    auto* page = new QObject;
+    QObject control;
+    loader.load(server.url(), page, [&calls](const std::optional<QImage>&) { ++calls; });
+    loader.load(server.url(), &control,
+                [&controlImage](const std::optional<QImage>& image) { controlImage = image; });
+    delete page;
+    // The same answer reached the page that is still there: the other one's time has come.
+    QTRY_VERIFY_WITH_TIMEOUT(controlImage.has_value(), 10000);
+    QCoreApplication::processEvents();
+    QCOMPARE(calls, 0);
+}
+
+QTEST_MAIN(TestWidgetsKit)
+#include "test_widgets_kit.moc"
