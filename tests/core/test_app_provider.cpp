@@ -15,19 +15,6 @@ using namespace selvano::test;
 
 namespace {
 
-std::unique_ptr<AppProvider> loadedProvider() {
-    auto provider = std::make_unique<AppProvider>();
-    // Loading starts from the event loop; it is over once isLoading drops back to false
-    // after having been set.
-    bool started = false;
-    QObject::connect(provider.get(), &AppProvider::changed, provider.get(),
-                     [&started, p = provider.get()] { started = started || p->isLoading(); });
-    if (!QTest::qWaitFor([&] { return started && !provider->isLoading(); }, 10000))
-        qWarning("the provider did not finish loading");
-    QObject::disconnect(provider.get(), nullptr, nullptr, nullptr);
-    return provider;
-}
-
 QDateTime at(int day) { return QDateTime(QDate(2026, 5, day), QTime(10, 0)); }
 
 // One record kind seen through the provider's operation family.

@@ -1,9 +1,11 @@
 #include "test_support.h"
 
 #include "database/app_database.h"
+#include "providers/app_provider.h"
 #include "utils/log.h"
 
 #include <QDir>
+#include <QTest>
 
 namespace selvano::test {
 
@@ -28,5 +30,18 @@ TempDataFolder::TempDataFolder() {
 }
 
 TempDataFolder::~TempDataFolder() { AppDatabase::instance().setExecutablePathForTesting({}); }
+
+std::unique_ptr<AppProvider> loadedProvider() {
+    auto provider = std::make_unique<AppProvider>();
+    bool started = false;
+    auto connection = QObject::connect(provider.get(), &AppProvider::changed, provider.get(),
+                                       [&started, p = provider.get()] {
+                                           started = started || p->isLoading();
+                                       });
+    if (!QTest::qWaitFor([&] { return started && !provider->isLoading(); }, 10000))
+        qWarning("the provider did not finish loading");
+    QObject::disconnect(connection);
+    return provider;
+}
 
 } // namespace selvano::test

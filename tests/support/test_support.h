@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace selvano {
+class AppProvider;
+}
+
 namespace selvano::test {
 
 // Collects every log line written while it lives.
@@ -42,5 +46,8 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// An AppProvider whose start-up load has finished (it loads from the event loop).
+std::unique_ptr<AppProvider> loadedProvider();
 
 } // namespace selvano::test

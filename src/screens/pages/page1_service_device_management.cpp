@@ -1,0 +1,23 @@
+#include "screens/pages/page1_service_device_management.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace selvano {
+
+ServiceDeviceManagement::ServiceDeviceManagement(AppProvider& provider, QWidget* parent)
+    : QWidget(parent), m_provider(provider) {
+    setObjectName(QStringLiteral("ServiceDeviceManagement"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    auto* title = new QLabel(QStringLiteral("Hizmet Kaydı"), this);
+    title->setObjectName(QStringLiteral("pageTitle"));
+    QFont font = title->font();
+    font.setPointSize(18);
+    font.setBold(true);
+    title->setFont(font);
+    layout->addWidget(title);
+    layout->addStretch(1);
+}
+
+} // namespace selvano

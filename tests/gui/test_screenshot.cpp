@@ -1,0 +1,81 @@
+#include "fakes.h"
+#include "test_support.h"
+
+#include "providers/app_provider.h"
+#include "screens/intro_screen.h"
+#include "screens/main_screen.h"
+#include "screens/startup_screen.h"
+#include "services/intro_service.h"
+
+#include <QDir>
+#include <QImage>
+#include <QtTest>
+
+using namespace selvano;
+using namespace selvano::test;
+
+// Saves pictures of the start screens under the build folder, so the look can be checked by
+// eye after every build.
+class TestScreenshot : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void screens_data();
+    void screens();
+};
+
+void TestScreenshot::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(QDir().mkpath(QStringLiteral(SELVANO_TEST_ARTIFACTS)));
+}
+
+void TestScreenshot::screens_data() {
+    QTest::addColumn<bool>("introSeen");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("main screen") << true << "main_screen.png";
+    QTest::newRow("introduction") << false << "intro_screen.png";
+}
+
+void TestScreenshot::screens() {
+    QFETCH(bool, introSeen);
+    QFETCH(QString, file);
+    FakePlatform platform;
+    TempDataFolder data;
+    if (introSeen)
+        platform.preferences.values.insert(QString::fromLatin1(IntroService::kKey), true);
+    // Offline, as on a machine without network: the still shows its fallback.
+    platform.images.reply = std::nullopt;
+
+    MyApp app;
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    StartupScreen* startup = app.startupScreen();
+    if (introSeen) {
+        QTRY_COMPARE(startup->stage(), StartupScreen::Stage::Main);
+        AppProvider& provider = app.appProvider();
+        QTRY_VERIFY(provider.isDatabaseReady() && !provider.isLoading());
+        provider.updateCompanyInfo(provider.companyInfo().copyWith({.name = "Usta Servis"}));
+        QVERIFY(startup->mainScreen()->currentPage());
+    } else {
+        QTRY_COMPARE(startup->stage(), StartupScreen::Stage::Introduction);
+        QTRY_COMPARE(startup->introScreen()->videoCard()->thumbnail()->state(),
+                     VideoThumbnail::State::Failed);
+    }
+
+    const QImage shot = app.grab().toImage();
+    const QString path = QStringLiteral(SELVANO_TEST_ARTIFACTS "/") + file;
+    QVERIFY(shot.save(path));
+    const QImage back(path);
+    QCOMPARE(back.size(), app.size());
+    // Not a blank picture: the window drew something besides its background.
+    const QRgb corner = back.pixel(back.width() - 1, back.height() - 1);
+    bool drawn = false;
+    for (int y = 0; y < back.height() && !drawn; y += 4)
+        for (int x = 0; x < back.width() && !drawn; x += 4)
+            drawn = back.pixel(x, y) != corner;
+    QVERIFY(drawn);
+}
+
+QTEST_MAIN(TestScreenshot)
+#include "test_screenshot.moc"
