@@ -1,21 +1,119 @@
 #pragma once
 
+#include "models/device.h"
+#include "models/form_field_definition.h"
+#include "widgets/paged_record_table.h"
+
+#include <QColor>
+#include <QDate>
+#include <QList>
 #include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
 
 namespace selvano {
 
 class AppProvider;
+class CountCardRow;
+class CustomFormFields;
 
-// The service page: intake, status cards and the job list.
-// The main screen builds a new instance each time its rail item is chosen.
+// One status key of a service job with its filter label and count card.
+struct ServiceStatus {
+    QString key;
+    QString label;   // in the status filter
+    QString caption; // on the count card
+    QColor color;
+    QString iconName;
+};
+
+// The service page: devices taken in for service. The status cards, the intake form, the list
+// of jobs with its search, status and day filters, and the edit dialog.
+// The main screen builds a new instance each time its rail item is chosen, so the view state
+// (texts typed, filters, page) starts afresh on every visit.
 class ServiceDeviceManagement : public QWidget {
     Q_OBJECT
 
 public:
     ServiceDeviceManagement(AppProvider& provider, QWidget* parent = nullptr);
 
+    // The four keys in card order.
+    static const QList<ServiceStatus>& statuses();
+    // The text the list shows when no job passes its filters and search.
+    static QString emptyListText(bool filterSet, bool searchSet);
+
+    PagedRecordTable* table() const { return m_table; }
+    // The job shown in a table row (the row's record index into the page's list).
+    const Device& deviceAt(int record) const { return m_devices[record]; }
+
+    // Opens the edit dialog of a job and waits for it; true when a change was stored. The
+    // detail dialog's edit action calls this.
+    bool showEditDeviceDialog(const Device& device);
+
+signals:
+    // "Detay" in a row: the detail dialog of the job is to open.
+    void detailRequested(const QString& deviceId);
+
 private:
+    QWidget* buildIntakeCard();
+    QWidget* buildListHeader();
+    void buildTable();
+    void redraw();
+    void applyFilters();
+    void updateFilterControls();
+    void updateDateButton();
+    void updatePersonnelChoices();
+    void pickIntakeDate();
+    void pickFilterDate();
+    bool validateIntake();
+    Device buildNewDevice() const;
+    void createDevice();
+    void clearIntake();
+    void layoutIntake();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     AppProvider& m_provider;
+    QList<Device> m_devices; // the provider's list as of the last redraw
+    QList<FormFieldDefinition> m_fields;
+    QString m_fieldsSignature;
+
+    // Intake form.
+    std::optional<QString> m_selectedPersonnel;
+    std::optional<QDate> m_selectedDate;
+    QStringList m_photos; // nothing on this page adds a photo
+    QWidget* m_form = nullptr;
+    QList<QWidget*> m_halfSlots;
+    QList<QWidget*> m_fullSlots;
+    QLineEdit* m_customerName = nullptr;
+    QLineEdit* m_phone = nullptr;
+    QLineEdit* m_repairPrice = nullptr;
+    QLineEdit* m_partPrice = nullptr;
+    QPlainTextEdit* m_issue = nullptr;
+    QLabel* m_customerNameError = nullptr;
+    QLabel* m_phoneError = nullptr;
+    QPushButton* m_dateButton = nullptr;
+    QComboBox* m_personnel = nullptr;
+    CustomFormFields* m_custom = nullptr;
+    QPushButton* m_createButton = nullptr;
+
+    // List.
+    std::optional<QDate> m_filterDate;
+    std::optional<QString> m_filterStatus;
+    QString m_searchQuery;
+    CountCardRow* m_cards = nullptr;
+    QLineEdit* m_search = nullptr;
+    QToolButton* m_searchClear = nullptr;
+    QComboBox* m_statusFilter = nullptr;
+    QToolButton* m_statusClear = nullptr;
+    QPushButton* m_dayFilter = nullptr;
+    QToolButton* m_dayClear = nullptr;
+    PagedRecordTable* m_table = nullptr;
 };
 
 } // namespace selvano

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "models/device.h"
+#include "models/form_field_definition.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace selvano {
+
+class AppProvider;
+class CustomFormFields;
+
+// A service job's date as the service page shows it: "dd.MM.yyyy", day and month two digits,
+// the year as it is.
+QString formatServiceDate(const QDateTime& date);
+
+// "Hizmet Kaydı Düzenle": edits a job's customer, phone, issue, date, staff member, fees and
+// custom fields. Nothing is checked; "Kaydet" stores through AppProvider and closes, a failed
+// store keeps the dialog open with what was typed.
+class ServiceEditDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    ServiceEditDialog(AppProvider& provider, const Device& device,
+                      const QList<FormFieldDefinition>& fields, QWidget* parent = nullptr);
+
+    // Opens the dialog and waits; true when the change was stored.
+    static bool editDevice(QWidget* parent, AppProvider& provider, const Device& device,
+                           const QList<FormFieldDefinition>& fields);
+
+    // The job as "Kaydet" stores it now.
+    Device changedDevice() const;
+    // The active staff names offered, and the choice (none when nothing is chosen).
+    const QStringList& staffNames() const { return m_staffNames; }
+    std::optional<QString> staffChoice() const;
+    CustomFormFields* customFields() const { return m_custom; }
+
+signals:
+    void deviceUpdated(const QString& id);
+
+private:
+    void save();
+    void pickDate();
+
+    AppProvider& m_provider;
+    Device m_device;
+    QDateTime m_date;
+    QStringList m_staffNames;
+    QLineEdit* m_name;
+    QLineEdit* m_phone;
+    QLineEdit* m_issue;
+    QLineEdit* m_repairPrice;
+    QLineEdit* m_partPrice;
+    QPushButton* m_dateButton;
+    QComboBox* m_staff = nullptr;
+    CustomFormFields* m_custom;
+    QPushButton* m_save;
+};
+
+} // namespace selvano

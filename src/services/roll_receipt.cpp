@@ -1,0 +1,439 @@
+#include "services/roll_receipt.h"
+
+#include "utils/app_error.h"
+#include "utils/log.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFontDatabase>
+#include <QHash>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextLayout>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace selvano {
+
+// Fonts ---------------------------------------------------------------------------------
+
+QFont ReceiptFont::font(double pointSize) const {
+    QFont f(family);
+    f.setPointSizeF(pointSize);
+    f.setWeight(weight);
+    // Outlines without hinting, so a line measures the same on the PDF writer and a printer.
+    // No shaping: the "fi" ligature would swallow the dot that tells Turkish "i" from "ı".
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferNoShaping));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+namespace {
+
+FontAssetReader& assetReaderSlot() {
+    static FontAssetReader reader;
+    return reader;
+}
+
+QByteArray readAsset(const QString& path) {
+    const auto& reader = assetReaderSlot();
+    return reader ? reader(path) : readEmbeddedAsset(path);
+}
+
+// Registering the same bytes again at every print would pile up copies in the font database;
+// the bytes are still read and checked every time.
+QString registerFont(const QByteArray& bytes) {
+    static QHash<QByteArray, QString> families;
+    const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    const auto found = families.constFind(hash);
+    if (found != families.constEnd())
+        return *found;
+    const int id = QFontDatabase::addApplicationFontFromData(bytes);
+    const QStringList names = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (names.isEmpty())
+        throw std::runtime_error("not a usable TrueType font");
+    families.insert(hash, names.first());
+    return names.first();
+}
+
+// Reads and registers one asset; an asset of no bytes is a failure of its own.
+std::pair<QString, qsizetype> loadFontAsset(const QString& path) {
+    const QByteArray bytes = readAsset(path);
+    if (bytes.isEmpty())
+        throw AppError(QStringLiteral("Empty font"));
+    return {registerFont(bytes), bytes.size()};
+}
+
+} // namespace
+
+QByteArray readEmbeddedAsset(const QString& assetPath) {
+    QFile file(QStringLiteral(":/") + assetPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            QStringLiteral("Unable to load asset: \"%1\".").arg(assetPath).toStdString());
+    return file.readAll();
+}
+
+void setFontAssetReaderForTesting(FontAssetReader reader) {
+    assetReaderSlot() = std::move(reader);
+}
+
+ReceiptFont _loadReceiptFont() {
+    try {
+        const auto [family, size] =
+            loadFontAsset(QStringLiteral("assets/fonts/Roboto-Regular.ttf"));
+        logLine(QStringLiteral("✓ Roboto font yüklendi (%1 bytes) - Türkçe karakterler "
+                               "destekleniyor")
+                    .arg(size));
+        return {family, QFont::Normal, QStringLiteral("Roboto-Regular")};
+    } catch (...) {
+        logLine(QStringLiteral("✗ Roboto font yüklenemedi: ") + currentErrorText());
+    }
+    try {
+        const auto [family, size] = loadFontAsset(QStringLiteral("assets/fonts/DejaVuSans.ttf"));
+        logLine(QStringLiteral("✓ DejaVu Sans font yüklendi (%1 bytes)").arg(size));
+        return {family, QFont::Normal, QStringLiteral("DejaVuSans")};
+    } catch (...) {
+        logLine(QStringLiteral("✗ DejaVu Sans font yüklenemedi: ") + currentErrorText());
+    }
+    logLine(QStringLiteral("⚠ UYARI: Helvetica kullanılıyor - Türkçe karakterler (Ğ İ Ş ğ ı ş) "
+                           "görünmeyecek!"));
+    return {};
+}
+
+ReceiptFont _loadReceiptBoldFont() {
+    try {
+        const auto [family, size] = loadFontAsset(QStringLiteral("assets/fonts/Roboto-Bold.ttf"));
+        logLine(QStringLiteral("✓ Roboto Bold font yüklendi (%1 bytes) - Türkçe karakterler "
+                               "destekleniyor")
+                    .arg(size));
+        return {family, QFont::Bold, QStringLiteral("Roboto-Bold")};
+    } catch (...) {
+        logLine(QStringLiteral("✗ Roboto Bold font yüklenemedi: ") + currentErrorText());
+    }
+    return _loadReceiptFont();
+}
+
+// Format and rules ---------------------------------------------------------------------
+
+RollReceiptFormat RollReceiptFormat::forCompany(const CompanyInfo& info, double marginMm) {
+    RollReceiptFormat f;
+    f.marginMm = marginMm;
+    const double width = info.receiptWidthMm;
+    f.widthMm = std::isfinite(width) && width - 2 * marginMm > 0 ? width : 80.0;
+    return f;
+}
+
+bool ReceiptTemplateLine::isHeading(const QString& line) const {
+    return line == line.toUpper() && !line.contains(QLatin1Char(':')) &&
+           line.size() < headingMaxLength;
+}
+
+// Blocks -----------------------------------------------------------------------------------
+
+struct RollReceiptBuilder::Item {
+    enum class Kind { Text, Row, Gap, Divider, Images, Custom } kind;
+    QString text;
+    QString right;
+    bool bold = false;
+    double pt = 0;      // font size, or the gap / custom height
+    double belowPt = 0; // space under the block (above for images)
+    Align align = Align::Left;
+    bool wrap = true;
+    QList<QImage> images;
+    double widthPt = 0;
+    double spacingPt = 0;
+    std::function<void(QPainter&, const QRectF&)> custom;
+};
+
+RollReceiptBuilder::RollReceiptBuilder(RollReceiptFormat format, ReceiptFont regular,
+                                       ReceiptFont bold)
+    : m_format(format), m_regular(std::move(regular)), m_bold(std::move(bold)) {}
+
+void RollReceiptBuilder::addCompanyHeader(const CompanyInfo& info,
+                                          const ReceiptCompanyHeader& style) {
+    if (!info.name.isEmpty())
+        addText(info.name, true, style.namePt, Align::Center);
+    if (!info.phone.isEmpty()) {
+        addGap(style.detailGapPt);
+        addText(info.phone, false, style.detailPt, Align::Center);
+    }
+    if (!info.address.isEmpty()) {
+        addGap(style.detailGapPt);
+        addText(info.address, false, style.detailPt, Align::Center);
+    }
+    addGap(style.gapAfterPt);
+    addDivider();
+    addGap(style.gapBelowDividerPt);
+}
+
+void RollReceiptBuilder::addTemplateText(const QString& text, const ReceiptTemplateLine& rule) {
+    const QStringList lines = text.isEmpty() && rule.emptyText ? QStringList{*rule.emptyText}
+                                                               : text.split(QLatin1Char('\n'));
+    for (const QString& raw : lines) {
+        const QString line = rule.trim ? raw.trimmed() : raw;
+        if (raw.trimmed().isEmpty()) {
+            if (rule.blankIsGap)
+                addGap(rule.emptyGapPt);
+            else
+                addText(QString(), false, rule.bodyPt, Align::Left, rule.belowPt, rule.wrap);
+            continue;
+        }
+        const bool heading = rule.headings && rule.isHeading(line);
+        addText(line, heading, heading ? rule.headingPt : rule.bodyPt, Align::Left, rule.belowPt,
+                rule.wrap);
+    }
+}
+
+void RollReceiptBuilder::addFooter(const ReceiptFooter& style) {
+    addGap(style.gapAbovePt);
+    addDivider();
+    addGap(style.gapBelowDividerPt);
+    addText(style.text, true, style.pt, Align::Center);
+}
+
+void RollReceiptBuilder::addText(const QString& text, bool bold, double pt, Align align,
+                                 double belowPt, bool wrap) {
+    auto item = std::make_shared<Item>();
+    item->kind = Item::Kind::Text;
+    item->text = text;
+    item->bold = bold;
+    item->pt = pt;
+    item->align = align;
+    item->belowPt = belowPt;
+    item->wrap = wrap;
+    m_items.append(item);
+}
+
+void RollReceiptBuilder::addRow(const QString& left, const QString& right, bool bold, double pt,
+                                double belowPt) {
+    auto item = std::make_shared<Item>();
+    item->kind = Item::Kind::Row;
+    item->text = left;
+    item->right = right;
+    item->bold = bold;
+    item->pt = pt;
+    item->belowPt = belowPt;
+    m_items.append(item);
+}
+
+void RollReceiptBuilder::addGap(double pt) {
+    auto item = std::make_shared<Item>();
+    item->kind = Item::Kind::Gap;
+    item->pt = pt;
+    m_items.append(item);
+}
+
+void RollReceiptBuilder::addDivider() {
+    auto item = std::make_shared<Item>();
+    item->kind = Item::Kind::Divider;
+    m_items.append(item);
+}
+
+void RollReceiptBuilder::addImages(const QList<QImage>& images, double widthPt, double spacingPt,
+                                   double abovePt) {
+    auto item = std::make_shared<Item>();
+    item->kind = Item::Kind::Images;
+    for (const auto& image : images)
+        if (!image.isNull())
+            item->images.append(image);
+    item->widthPt = widthPt;
+    item->spacingPt = spacingPt;
+    item->belowPt = abovePt;
+    m_items.append(item);
+}
+
+void RollReceiptBuilder::addCustom(double heightPt,
+                                   std::function<void(QPainter&, const QRectF&)> paint) {
+    auto item = std::make_shared<Item>();
+    item->kind = Item::Kind::Custom;
+    item->pt = heightPt;
+    item->custom = std::move(paint);
+    m_items.append(item);
+}
+
+// Measuring and painting -------------------------------------------------------------------
+
+namespace {
+
+constexpr double kDividerHeightPt = 1.0;
+constexpr double kDividerThicknessPt = 0.5;
+constexpr int kMeasureDpi = 1200;
+
+// Lays text out in device units at width (device units); returns its height in device units.
+double layoutText(QTextLayout& layout, double width, bool wrap, Qt::Alignment align) {
+    QTextOption option;
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setAlignment(align);
+    layout.setTextOption(option);
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+Qt::Alignment qtAlign(RollReceiptBuilder::Align align) {
+    switch (align) {
+    case RollReceiptBuilder::Align::Center:
+        return Qt::AlignHCenter;
+    case RollReceiptBuilder::Align::Right:
+        return Qt::AlignRight;
+    case RollReceiptBuilder::Align::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+// Walks the blocks once: measures them for device and, with a painter, draws them. Positions
+// are kept in points; k turns points into the device's units.
+double RollReceiptBuilder::run(QPaintDevice* device, QPainter* painter) const {
+    const double k = device->logicalDpiY() / 72.0;
+    const double margin = mmToPt(m_format.marginMm);
+    const double width = m_format.contentWidthPt();
+    double y = 0;
+    for (const auto& item : m_items) {
+        switch (item->kind) {
+        case Item::Kind::Gap:
+            y += item->pt;
+            break;
+        case Item::Kind::Divider:
+            if (painter) {
+                painter->save();
+                QPen pen(Qt::black);
+                pen.setWidthF(kDividerThicknessPt * k);
+                painter->setPen(pen);
+                const double lineY = (margin + y + kDividerHeightPt / 2) * k;
+                painter->drawLine(QPointF(margin * k, lineY), QPointF((margin + width) * k, lineY));
+                painter->restore();
+            }
+            y += kDividerHeightPt;
+            break;
+        case Item::Kind::Text: {
+            const QFont font = (item->bold ? m_bold : m_regular).font(item->pt);
+            QTextLayout layout(item->text, font, device);
+            const double h = layoutText(layout, width * k, item->wrap, qtAlign(item->align));
+            if (painter) {
+                painter->setPen(Qt::black);
+                layout.draw(painter, QPointF(margin * k, (margin + y) * k));
+            }
+            y += h / k + item->belowPt;
+            break;
+        }
+        case Item::Kind::Row: {
+            const QFont font = (item->bold ? m_bold : m_regular).font(item->pt);
+            QTextLayout right(item->right, font, device);
+            const double rightH = layoutText(right, width * k, false, Qt::AlignRight);
+            const double rightW = right.lineCount() ? right.lineAt(0).naturalTextWidth() / k : 0;
+            QTextLayout left(item->text, font, device);
+            const double leftWidth = std::max(width - rightW - 4.0, width / 3);
+            const double leftH = layoutText(left, leftWidth * k, true, Qt::AlignLeft);
+            if (painter) {
+                painter->setPen(Qt::black);
+                left.draw(painter, QPointF(margin * k, (margin + y) * k));
+                right.draw(painter, QPointF(margin * k, (margin + y) * k));
+            }
+            y += std::max(leftH, rightH) / k + item->belowPt;
+            break;
+        }
+        case Item::Kind::Images: {
+            if (item->images.isEmpty())
+                break;
+            y += item->belowPt;
+            double x = 0;
+            double rowH = 0;
+            for (const auto& image : item->images) {
+                const double w = std::min(item->widthPt, width);
+                const double h = w * image.height() / std::max(1, image.width());
+                if (x > 0 && x + w > width + 0.01) {
+                    y += rowH + item->spacingPt;
+                    x = 0;
+                    rowH = 0;
+                }
+                if (painter)
+                    painter->drawImage(QRectF((margin + x) * k, (margin + y) * k, w * k, h * k),
+                                       image);
+                x += w + item->spacingPt;
+                rowH = std::max(rowH, h);
+            }
+            y += rowH;
+            break;
+        }
+        case Item::Kind::Custom:
+            if (painter && item->custom) {
+                painter->save();
+                painter->scale(k, k);
+                painter->translate(margin, margin + y);
+                item->custom(*painter, QRectF(0, 0, width, item->pt));
+                painter->restore();
+            }
+            y += item->pt;
+            break;
+        }
+    }
+    return y;
+}
+
+double RollReceiptBuilder::contentHeightPt() const {
+    QPdfWriter measure(QStringLiteral("/dev/null"));
+    measure.setResolution(kMeasureDpi);
+    return run(&measure, nullptr);
+}
+
+QSizeF RollReceiptBuilder::pageSizePt() const {
+    const double margin = mmToPt(m_format.marginMm);
+    const double height =
+        m_format.heightMm ? mmToPt(*m_format.heightMm) : contentHeightPt() + 2 * margin;
+    // The writer keeps whole points; rounding the height up keeps the last line on the page.
+    return {std::round(m_format.widthPt()), std::ceil(height - 1e-6)};
+}
+
+ReceiptDocument RollReceiptBuilder::build() const {
+    QBuffer buffer;
+    if (!buffer.open(QIODevice::WriteOnly))
+        throw std::runtime_error("the receipt buffer could not be opened");
+    ReceiptDocument doc;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kMeasureDpi);
+        writer.setCreator(QStringLiteral("Selvano"));
+        const double margin = mmToPt(m_format.marginMm);
+        const double height =
+            m_format.heightMm ? mmToPt(*m_format.heightMm) : run(&writer, nullptr) + 2 * margin;
+        doc.pageSizePt = QSizeF(std::round(m_format.widthPt()), std::ceil(height - 1e-6));
+        if (!writer.setPageSize(
+                QPageSize(doc.pageSizePt, QPageSize::Point, QString(), QPageSize::ExactMatch)))
+            throw std::runtime_error("the receipt page size was refused");
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw std::runtime_error("the receipt could not be painted");
+        run(&writer, &painter);
+        painter.end();
+    }
+    buffer.close();
+    doc.pdf = buffer.data();
+    auto self = std::make_shared<RollReceiptBuilder>(*this);
+    doc.paint = [self](QPagedPaintDevice& device) { self->paint(device); };
+    return doc;
+}
+
+void RollReceiptBuilder::paint(QPagedPaintDevice& device) const {
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw std::runtime_error("the receipt could not be painted");
+    run(&device, &painter);
+    painter.end();
+}
+
+} // namespace selvano

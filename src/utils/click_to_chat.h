@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace selvano {
+
+// The messaging service's click-to-chat link: the address, the digits of phone (no country
+// code is added), "?text=" and text as a URI component (UTF-8, upper-case hex;
+// A-Z a-z 0-9 - _ . ! ~ * ' ( ) kept).
+QString clickToChatLink(const QString& phone, const QString& text);
+
+// Sending a prepared text by opening its click-to-chat link in an external application,
+// through the link seam. Each page is one setting of it.
+struct ClickToChat {
+    enum class Result {
+        Opened,
+        NoNumber,   // the phone holds no digit (only when requireDigits)
+        CannotOpen, // the can-open test said no
+        NotOpened,  // the system did not open the link, or opening failed
+    };
+
+    bool requireDigits = true;   // "Telefon numarası bulunamadı" instead of a link without digits
+    bool askCanOpen = false;     // ask the system first whether the link can be opened
+    bool reportNotOpened = true; // whether a refused open is a failure the page reports
+
+    // Never throws; a failure of the opener is logged and counts as not opened.
+    Result send(const QString& phone, const QString& text) const;
+
+    // The text the page shows for a result under these settings; empty when nothing is shown.
+    QString messageFor(Result result) const;
+
+    static ClickToChat service() { return {}; }
+};
+
+} // namespace selvano

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QValidator>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+
+namespace selvano {
+
+// The longest leading part of text of the form "digits, at most one point, at most two
+// decimals" (^\d+\.?\d{0,2}); the empty text when text does not begin with an ASCII digit.
+QString leadingAmount(const QString& text);
+
+// A decimal number written with a point, independent of the system locale; nothing for text
+// that is not a number and for "nan", "inf" or an overflow, which QString::toDouble accepts.
+std::optional<double> parseFiniteDecimal(const QString& text);
+
+// Keeps of every edit only its leading amount (see leadingAmount): a second point, a third
+// decimal or a letter typed at the end vanishes at once, a pasted "12,50" becomes "12".
+class AmountValidator : public QValidator {
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};
+
+// Keeps of every edit only the characters the predicate allows (the phone's digits and "+",
+// the digits of a T.C. number or a stock count); the others are dropped, not refused.
+class CharacterFilterValidator : public QValidator {
+    Q_OBJECT
+public:
+    CharacterFilterValidator(std::function<bool(QChar)> allowed, QObject* parent = nullptr);
+    State validate(QString& input, int& pos) const override;
+
+private:
+    std::function<bool(QChar)> m_allowed;
+};
+
+bool isAsciiDigit(QChar c);
+bool isPhoneCharacter(QChar c); // ASCII digit or "+"
+
+// An add form's amount input ("Ücret", "Gider", prices).
+void installAmountFilter(QLineEdit* edit);
+// An add form's phone input: digits and "+" only; with normalizeOnChange the phone rule runs
+// after every edit and, when it changes the text, puts the caret at the end.
+void installPhoneFilter(QLineEdit* edit, bool normalizeOnChange = true);
+// Digits only (T.C. number, stock count, durations).
+void installDigitsFilter(QLineEdit* edit);
+
+} // namespace selvano

@@ -1,0 +1,272 @@
+#pragma once
+
+#include "models/form_field_definition.h"
+#include "utils/json_map.h"
+#include "widgets/custom_form_fields.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QTableView;
+class QToolButton;
+
+namespace selvano {
+
+class FlowLayout;
+
+// Records on one page of every record table.
+inline constexpr int rowsPerPage = 20;
+
+// The page shown of recordCount records: the requested page clamped to the last page (1 when
+// there are none), and the records [first, end) on it.
+struct PageSlice {
+    int pageCount = 0;
+    int page = 1;
+    int first = 0;
+    int end = 0;
+};
+PageSlice pageSlice(int recordCount, int requestedPage, int perPage = rowsPerPage);
+
+struct CellStyle {
+    QColor foreground; // invalid: the normal text colour
+    bool bold = false;
+};
+
+// One column of a record table. Cells are one line, cut with an ellipsis, with the whole text
+// as their tooltip. record is the index of the record in the page's list.
+struct ColumnSpec {
+    QString header;
+    int minWidth = 0;
+    int maxWidth = 100000;
+    std::function<QString(int record)> text;
+    std::function<CellStyle(int record)> style; // optional
+    std::optional<bool> headerBold;             // none: the table's setting
+};
+
+// The column of one custom field: its name as the header, the record's value under the
+// field's id as the cell, the page's missing text when the record holds no value.
+struct CustomFieldColumn {
+    FormFieldDefinition field;
+    QString missingText;
+    bool headerBold = false;
+    int minWidth = 100;
+    int maxWidth = 200;
+
+    ColumnSpec toColumn(std::function<const JsonMap&(int record)> extraFields) const;
+    // One column per field that select accepts, in stored order.
+    static std::vector<ColumnSpec> columnsFor(const QList<FormFieldDefinition>& fields,
+                                              const FieldSelect& select, const QString& missingText,
+                                              bool headerBold,
+                                              std::function<const JsonMap&(int)> extraFields);
+};
+
+// The button that opens a record's detail dialog (or, on some pages, its edit dialog).
+struct DetailColumnSpec {
+    int position = 0; // column index among all columns
+    QString header;
+    QString text = QStringLiteral("Detay");
+    QString iconName = QStringLiteral("visibility");
+    QColor color = QColor(0xFF9C27B0);
+    int iconSize = 18;
+    int textPointSize = 13;
+    int minWidth = 40;
+    int maxWidth = 80;
+};
+
+struct PagerStyle {
+    QColor accent = QColor(0xFF9C27B0); // outline, fill tint and number of the current page
+    int tintPercent = 12;
+    bool currentBold = true;
+    int spacing = 4;
+};
+
+struct PagedTableConfig {
+    int rowsPerPage = selvano::rowsPerPage;
+    std::optional<DetailColumnSpec> detail = DetailColumnSpec{};
+    // base width = (W − fixedAllowance − columnGap·(columns − 1)) / columns, each column then
+    // clamped to its bounds; columnGap also stands between the columns.
+    int fixedAllowance = 48;
+    int columnGap = 0;
+    bool headerBold = false;
+    int headerPointSize = 0; // 0: the application font
+    int cellPointSize = 0;
+    int headerHeight = 0; // 0: the style's
+    int rowHeight = 40;
+    PagerStyle pager;
+    // The text shown in place of the table and pager when no record passes; none: the table
+    // stays with its header row only.
+    std::function<std::optional<QString>(bool filterSet, bool searchSet)> emptyText;
+    // The texts a record is found by: searchTexts are lower-cased (language-independent
+    // Unicode) before the comparison, searchTextsAsStored are compared as they are.
+    std::function<QStringList(int record)> searchTexts;
+    std::function<QStringList(int record)> searchTextsAsStored;
+    // The order: true when a comes before b; empty keeps the page's list order. Records that
+    // compare equal keep their list order.
+    std::function<bool(int a, int b)> before;
+    QString objectName = QStringLiteral("recordTable");
+};
+
+// The rows of the page that is shown, and nothing else: a model over at most rowsPerPage
+// records, reset whenever the page, the filters or the records change.
+class PagedRecordModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    static constexpr int RecordRole = Qt::UserRole + 1; // the record index of a row
+
+    explicit PagedRecordModel(QObject* parent = nullptr);
+
+    void setColumns(std::vector<ColumnSpec> columns, const PagedTableConfig* config);
+    void setRows(std::vector<int> records);
+    const std::vector<int>& rows() const { return m_rows; }
+    const std::vector<ColumnSpec>& columns() const { return m_columns; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    std::vector<ColumnSpec> m_columns; // the detail column included, with no text
+    std::vector<int> m_rows;
+    const PagedTableConfig* m_config = nullptr;
+};
+
+// Previous arrow, one numbered button per page (wrapping onto further lines) and next arrow.
+class Pager : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Pager(PagerStyle style = {}, QWidget* parent = nullptr);
+    void setPages(int pageCount, int currentPage);
+    int pageCount() const { return m_pageCount; }
+    int currentPage() const { return m_current; }
+
+signals:
+    void pageRequested(int page);
+
+private:
+    PagerStyle m_style;
+    QToolButton* m_previous;
+    QToolButton* m_next;
+    QWidget* m_numbers;
+    FlowLayout* m_flow;
+    int m_pageCount = 0;
+    int m_current = 1;
+};
+
+// A record list: filter, search, order and page over the page's records, then a table of the
+// visible page, a pager from two pages on, or the page's empty text.
+//
+// The page keeps its records and tells the table how many there are (reload); records are
+// addressed by their index in the page's list. Search texts and the order are worked out once
+// per reload, so a keystroke in the search box only compares the prepared texts.
+class PagedRecordTable : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PagedRecordTable(PagedTableConfig config, QWidget* parent = nullptr);
+
+    // The page's columns; the detail column is put in at its position.
+    void setColumns(std::vector<ColumnSpec> columns);
+    // The page's list changed: recount, prepare the search texts and the order. The query,
+    // filter and page stay (the page is clamped to the new last page).
+    void reload(int recordCount);
+
+    // Each setter returns to page 1 unless told otherwise.
+    void setSearchQuery(const QString& query, bool resetPage = true);
+    void setFilter(std::function<bool(int record)> filter, bool active, bool resetPage = true);
+    void setCurrentPage(int page);
+
+    QString searchQuery() const { return m_query; }
+    bool filterActive() const { return m_filterActive; }
+    int currentPage() const { return m_page; }
+    int pageCount() const { return m_slice.pageCount; }
+    // Records that pass the filter and the search, in display order.
+    const std::vector<int>& matches() const { return m_matches; }
+    // The records of the page shown.
+    const std::vector<int>& visibleRecords() const { return m_model->rows(); }
+    // The empty text shown in place of the table, or nothing.
+    std::optional<QString> emptyTextShown() const;
+
+    PagedRecordModel* model() const { return m_model; }
+    QTableView* view() const { return m_view; }
+    Pager* pager() const { return m_pager; }
+    QLabel* emptyLabel() const { return m_empty; }
+    // The column widths used now, in column order.
+    QList<int> columnWidths() const;
+
+signals:
+    void detailRequested(int record);
+    void currentPageChanged(int page);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    void applyColumnWidths();
+    void placeDetailButtons();
+    void fitHeight();
+    bool passesSearch(int record) const;
+
+    PagedTableConfig m_config;
+    std::vector<ColumnSpec> m_pageColumns;
+    PagedRecordModel* m_model;
+    QTableView* m_view;
+    Pager* m_pager;
+    QLabel* m_empty;
+    QList<QPointer<QToolButton>> m_detailButtons;
+
+    int m_count = 0;
+    std::vector<int> m_order;
+    std::vector<QString> m_haystack;       // lower-cased search texts, joined
+    std::vector<QString> m_storedHaystack; // texts compared as stored, joined
+    std::vector<int> m_matches;
+    QString m_query;
+    std::function<bool(int)> m_filter;
+    bool m_filterActive = false;
+    int m_page = 1;
+    PageSlice m_slice;
+};
+
+// One count card: caption, icon and count in the card's colour.
+struct CountCardSpec {
+    QString key;
+    QString caption;
+    QColor color;
+    QString iconName;
+};
+
+// A row of equally wide count cards.
+class CountCardRow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CountCardRow(QList<CountCardSpec> cards, int spacing = 12, QWidget* parent = nullptr);
+    void setCounts(const QList<int>& counts);
+    QList<int> counts() const { return m_counts; }
+
+    // How many of count records have exactly each card's key (statusOf gives a record's key).
+    static QList<int> countByKey(const QList<CountCardSpec>& cards, int count,
+                                 const std::function<QString(int)>& statusOf);
+
+private:
+    QList<CountCardSpec> m_cards;
+    QList<QLabel*> m_values;
+    QList<int> m_counts;
+};
+
+} // namespace selvano

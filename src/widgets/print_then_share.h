@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+
+class QPagedPaintDevice;
+
+namespace selvano {
+
+struct ReceiptDocument;
+
+// What a page does with a finished document.
+enum class DocumentOutput { PrintThenShare, ShareOnly, PrintOnly };
+
+// The text with every path separator removed, so a record id cannot point a file name into
+// another folder.
+QString fileNamePart(const QString& text);
+// prefix + the id without path separators + ".pdf" ("servis_fis_" + id + ".pdf").
+QString documentFileName(const QString& prefix, const QString& id);
+
+// Empty bytes end silently. Otherwise the system print dialog (job "Document"; a cancel or a
+// failure is not reported), then in every case the save dialog proposing fileName with the
+// same bytes. A failure of the save dialog is thrown to the caller; its cancel is not.
+// paint, when given, paints the same page on the chosen printer.
+void printThenShare(const QByteArray& bytes, const QSizeF& pageSizeMm, const QString& fileName,
+                    const std::function<void(QPagedPaintDevice&)>& paint = {},
+                    DocumentOutput output = DocumentOutput::PrintThenShare);
+void printThenShare(const ReceiptDocument& document, const QString& fileName,
+                    DocumentOutput output = DocumentOutput::PrintThenShare);
+
+} // namespace selvano

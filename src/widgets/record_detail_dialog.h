@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+
+class QScrollArea;
+class QLabel;
+class QToolButton;
+
+namespace selvano {
+
+// The "Bilgiler" rows: label → value in the order first given. Setting a label again
+// replaces its value in place (a custom field labelled like a fixed row takes that row).
+class DetailRows {
+public:
+    void set(const QString& label, const QString& value);
+    const QList<QPair<QString, QString>>& entries() const { return m_entries; }
+    // The rows that are shown: every entry whose value is not empty.
+    QList<QPair<QString, QString>> shown() const;
+
+private:
+    QList<QPair<QString, QString>> m_entries;
+};
+
+struct DetailStatus {
+    QString key;
+    QString label;
+    QColor color;
+};
+
+struct DetailAction {
+    QString text;
+    QString iconName; // Material icon; empty: none
+    QColor color;
+    QString objectName;
+    std::function<void()> run; // must not throw
+    bool outlined = false;
+};
+
+struct RecordDetailConfig {
+    QString title;
+    QColor titleColor;
+    int width = 860;
+    double heightFraction = 0.9; // of the parent window's height
+    bool headerBar = true;       // title, edit and close icons
+    bool editButton = true;
+    QString infoTitle = QStringLiteral("Bilgiler");
+    QColor infoTitleColor;
+    QColor infoTint;
+    int labelWidth = 170;
+    bool labelColon = false;
+    QString statusTitle = QStringLiteral("Durum");
+    QColor statusTitleColor;
+    QList<DetailStatus> statuses; // empty: no "Durum" box
+    double chipOpacity = 0.2;
+    int actionMinHeight = 48;
+    int actionMinWidth = 0;
+    int actionPt = 18;
+};
+
+// What one build of the dialog shows.
+struct DetailContent {
+    DetailRows rows;
+    QString status; // the selected chip's key
+    QList<DetailAction> actions;
+    QWidget* footer = nullptr; // e.g. a TemplateEditor; the dialog takes it over
+};
+
+// A record's detail dialog. Its body is made by the build function at every rebuild (first
+// when it is shown, unless rebuild() ran before); a rebuild is queued, so a slot of the old
+// body may still run to its end when it asks for one.
+class RecordDetailDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    RecordDetailDialog(RecordDetailConfig config, std::function<DetailContent()> build,
+                       QWidget* parent = nullptr);
+
+    const RecordDetailConfig& config() const { return m_config; }
+    // Builds the body now (use only outside the body's own slots).
+    void rebuild();
+    // Builds the body once control returns to the event loop; several requests make one.
+    void scheduleRebuild();
+
+signals:
+    // A status chip was chosen (also the selected one).
+    void statusChosen(const QString& key);
+    void editRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildBody(const DetailContent& content);
+
+    RecordDetailConfig m_config;
+    std::function<DetailContent()> m_build;
+    QScrollArea* m_scroll;
+    bool m_rebuildQueued = false;
+    bool m_built = false;
+};
+
+} // namespace selvano

@@ -1,0 +1,312 @@
+#include "fakes.h"
+#include "services/message_templates.h"
+#include "utils/click_to_chat.h"
+
+#include <QtTest>
+
+using namespace selvano;
+using namespace selvano::test;
+
+namespace {
+
+// "k=v;k=v" into an extra-fields map.
+JsonMap extras(const QString& pairs) {
+    JsonMap map;
+    for (const QString& pair : pairs.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const auto parts = pair.split(QLatin1Char('='));
+        map.setText(parts.value(0), parts.value(1));
+    }
+    return map;
+}
+
+// "id:name;id:name" into custom fields, in that order.
+QList<FormFieldDefinition> fields(const QString& pairs) {
+    QList<FormFieldDefinition> out;
+    for (const QString& pair : pairs.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        FormFieldDefinition f;
+        f.id = pair.section(QLatin1Char(':'), 0, 0);
+        f.fieldName = pair.section(QLatin1Char(':'), 1);
+        f.fieldType = QStringLiteral("text");
+        out << f;
+    }
+    return out;
+}
+
+Device device(const QString& name, const QString& issue, const QString& extraSpec) {
+    Device d;
+    d.id = QStringLiteral("1");
+    d.customerName = name;
+    d.phone = QStringLiteral("+90 532 111 22 33");
+    d.issue = issue;
+    d.status = QStringLiteral("servise-alindi");
+    d.date = QDateTime(QDate(2026, 3, 5), QTime(23, 30));
+    d.extraFields = extras(extraSpec);
+    return d;
+}
+
+} // namespace
+
+class TestMessageTemplates : public QObject {
+    Q_OBJECT
+
+private slots:
+    void serviceFill_data();
+    void serviceFill();
+    void customTokensById_data();
+    void customTokensById();
+    void storedTextOrDefault_data();
+    void storedTextOrDefault();
+    void linkEncoding_data();
+    void linkEncoding();
+    void sending_data();
+    void sending();
+};
+
+void TestMessageTemplates::serviceFill_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("issue");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("fieldSpec");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    const QString fees = QStringLiteral("repairPrice=1500;partPrice=250.5");
+    QTest::newRow("every fixed token") << "Ayşe Yılmaz"
+                                       << "Ekran kırık" << fees << ""
+                                       << "{musteri_adi}|{telefon}|{aciklama}|{ucret}|{gider}|"
+                                          "{ariza}|{tamir_fiyati}|{parca_fiyati}|{tarih}"
+                                       << "Ayşe Yılmaz|+90 532 111 22 33|Ekran kırık|1500|250.5|"
+                                          "Ekran kırık|1500|250.5|05.03.2026";
+    QTest::newRow("name twice") << "Ali"
+                                << ""
+                                << ""
+                                << ""
+                                << "{musteri_adi} ve {musteri_adi}"
+                                << "Ali ve Ali";
+    QTest::newRow("missing fee gives empty") << "Ali"
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "{ucret} TL"
+                                             << " TL";
+    QTest::newRow("name holding a later token") << "Ali {tarih}"
+                                                << ""
+                                                << ""
+                                                << ""
+                                                << "{musteri_adi}"
+                                                << "Ali 05.03.2026";
+    QTest::newRow("name holding its own token") << "Ali {musteri_adi}"
+                                                << ""
+                                                << ""
+                                                << ""
+                                                << "{musteri_adi}!"
+                                                << "Ali {musteri_adi}!";
+    QTest::newRow("issue holding a later token") << "Ali"
+                                                 << "{ucret} ödenecek" << fees << ""
+                                                 << "{aciklama}"
+                                                 << "1500 ödenecek";
+    QTest::newRow("other case and unknown braces stay")
+        << "Ali"
+        << ""
+        << ""
+        << ""
+        << "{MUSTERI_ADI} {bilinmeyen} {musteri_adi"
+        << "{MUSTERI_ADI} {bilinmeyen} {musteri_adi";
+    QTest::newRow("custom field by name") << "Ali"
+                                          << ""
+                                          << "f1=Var"
+                                          << "f1:Garanti"
+                                          << "Garanti: {Garanti}"
+                                          << "Garanti: Var";
+    QTest::newRow("custom field without value") << "Ali"
+                                                << ""
+                                                << ""
+                                                << "f1:Garanti"
+                                                << "[{Garanti}]"
+                                                << "[]";
+    QTest::newRow("custom field not by id here") << "Ali"
+                                                 << ""
+                                                 << "f1=Var"
+                                                 << "f1:Garanti"
+                                                 << "{f1}"
+                                                 << "{f1}";
+    QTest::newRow("same name: first field wins") << "Ali"
+                                                 << ""
+                                                 << "f1=Bir;f2=İki"
+                                                 << "f1:Not;f2:Not"
+                                                 << "{Not}"
+                                                 << "Bir";
+    QTest::newRow("field named like a fixed token") << "Ali"
+                                                    << ""
+                                                    << "f1=alan"
+                                                    << "f1:tarih"
+                                                    << "{tarih}"
+                                                    << "05.03.2026";
+    QTest::newRow("custom value keeps fixed tokens") << "Ali"
+                                                     << ""
+                                                     << "f1={musteri_adi}"
+                                                     << "f1:Not"
+                                                     << "{Not}"
+                                                     << "{musteri_adi}";
+    QTest::newRow("multi-line text") << "Şule"
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "SAYIN\n{musteri_adi}\n"
+                                     << "SAYIN\nŞule\n";
+}
+
+void TestMessageTemplates::serviceFill() {
+    QFETCH(QString, name);
+    QFETCH(QString, issue);
+    QFETCH(QString, extra);
+    QFETCH(QString, fieldSpec);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(serviceTokenTable().fill(text, device(name, issue, extra), fields(fieldSpec)),
+             expected);
+}
+
+void TestMessageTemplates::customTokensById_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("name only") << int(CustomFieldTokens::ByName) << "Var {garanti_id}";
+    QTest::newRow("name then id") << int(CustomFieldTokens::ByNameThenId) << "Var Var";
+}
+
+void TestMessageTemplates::customTokensById() {
+    QFETCH(int, mode);
+    QFETCH(QString, expected);
+    QCOMPARE(fillTemplate(QStringLiteral("{Garanti} {garanti_id}"), {},
+                          fields(QStringLiteral("garanti_id:Garanti")),
+                          extras(QStringLiteral("garanti_id=Var")), CustomFieldTokens(mode)),
+             expected);
+}
+
+void TestMessageTemplates::storedTextOrDefault_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<QString>("expected");
+    const auto none = std::optional<QString>();
+    QTest::newRow("whatsapp default")
+        << int(TemplateKind::Whatsapp) << none << "{musteri_adi} cihazınız hakkında bilgi.";
+    QTest::newRow("receipt default")
+        << int(TemplateKind::Receipt) << none << "{musteri_adi} cihazınız için fiş bilgisi.";
+    QTest::newRow("stored empty kept")
+        << int(TemplateKind::Receipt) << std::optional<QString>(QString()) << "";
+    QTest::newRow("stored text") << int(TemplateKind::Whatsapp)
+                                 << std::optional<QString>(QStringLiteral("x")) << "x";
+}
+
+void TestMessageTemplates::storedTextOrDefault() {
+    QFETCH(int, kind);
+    QFETCH(std::optional<QString>, stored);
+    QFETCH(QString, expected);
+    const auto templates = MessageTemplates::service();
+    QCOMPARE(templates.textOr(TemplateKind(kind), stored), expected);
+    // The service page keys both kinds by the status itself.
+    QCOMPARE(templates.key(TemplateKind(kind), QStringLiteral("parca-bekliyor")),
+             QStringLiteral("parca-bekliyor"));
+}
+
+void TestMessageTemplates::linkEncoding_data() {
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("grouped +90 number") << "+90 532 111 22 33"
+                                        << "Merhaba"
+                                        << "https://wa.me/905321112233?text=Merhaba";
+    QTest::newRow("leading zero kept") << "0532-111"
+                                       << "a"
+                                       << "https://wa.me/0532111?text=a";
+    QTest::newRow("turkish letters")
+        << "5"
+        << "ğüşıöçĞÜŞİÖÇ"
+        << "https://wa.me/5?text=%C4%9F%C3%BC%C5%9F%C4%B1%C3%B6%C3%A7%C4%9E%C3%9C%C5%9E%C4%B0%C3%"
+           "96%C3%87";
+    QTest::newRow("space and newline") << "5"
+                                       << "a b\nc"
+                                       << "https://wa.me/5?text=a%20b%0Ac";
+    QTest::newRow("reserved signs") << "5"
+                                    << "&#+%?=/:,"
+                                    << "https://wa.me/5?text=%26%23%2B%25%3F%3D%2F%3A%2C";
+    QTest::newRow("unreserved kept") << "5"
+                                     << "Az09-_.!~*'()"
+                                     << "https://wa.me/5?text=Az09-_.!~*'()";
+    QTest::newRow("lira sign") << "5"
+                               << "₺"
+                               << "https://wa.me/5?text=%E2%82%BA";
+    QTest::newRow("empty text") << "5"
+                                << ""
+                                << "https://wa.me/5?text=";
+}
+
+void TestMessageTemplates::linkEncoding() {
+    QFETCH(QString, phone);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(clickToChatLink(phone, text), expected);
+}
+
+void TestMessageTemplates::sending_data() {
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<bool>("requireDigits");
+    QTest::addColumn<bool>("askCanOpen");
+    QTest::addColumn<bool>("reportNotOpened");
+    QTest::addColumn<bool>("canOpenAnswer");
+    QTest::addColumn<bool>("openAnswer");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("opened"); // the link as handed to the opener, or empty
+
+    const QString link = QStringLiteral("https://wa.me/905321112233?text=%C3%A7%20%26%2B%0A");
+    using R = ClickToChat::Result;
+    QTest::newRow("service opened") << "+90 532 111 22 33" << true << false << true << false << true
+                                    << int(R::Opened) << "" << link;
+    QTest::newRow("service refused") << "+90 532 111 22 33" << true << false << true << false
+                                     << false << int(R::NotOpened) << "WhatsApp açılamadı" << link;
+    QTest::newRow("service no digits") << "telefon yok" << true << false << true << true << true
+                                       << int(R::NoNumber) << "Telefon numarası bulunamadı"
+                                       << "";
+    QTest::newRow("can-open test says no") << "+90 532 111 22 33" << false << true << false << false
+                                           << true << int(R::CannotOpen) << "WhatsApp açılamadı"
+                                           << "";
+    QTest::newRow("refusal ignored") << "+90 532 111 22 33" << false << true << false << true
+                                     << false << int(R::NotOpened) << "" << link;
+    QTest::newRow("no digits still opened")
+        << "" << false << false << false << true << true << int(R::Opened) << ""
+        << "https://wa.me/?text=%C3%A7%20%26%2B%0A";
+}
+
+void TestMessageTemplates::sending() {
+    QFETCH(QString, phone);
+    QFETCH(bool, requireDigits);
+    QFETCH(bool, askCanOpen);
+    QFETCH(bool, reportNotOpened);
+    QFETCH(bool, canOpenAnswer);
+    QFETCH(bool, openAnswer);
+    QFETCH(int, result);
+    QFETCH(QString, message);
+    QFETCH(QString, opened);
+
+    FakeLinkOpener links;
+    links.canOpenAnswer = canOpenAnswer;
+    links.openAnswer = openAnswer;
+    LinkOpener* previous = setLinkOpenerForTesting(&links);
+    ClickToChat chat;
+    chat.requireDigits = requireDigits;
+    chat.askCanOpen = askCanOpen;
+    chat.reportNotOpened = reportNotOpened;
+    const auto r = chat.send(phone, QStringLiteral("ç &+\n"));
+    setLinkOpenerForTesting(previous);
+
+    QCOMPARE(int(r), result);
+    QCOMPARE(chat.messageFor(r), message);
+    QStringList openedLinks;
+    for (const QUrl& url : links.opened)
+        openedLinks << QString::fromLatin1(url.toEncoded());
+    QCOMPARE(openedLinks, opened.isEmpty() ? QStringList() : QStringList{opened});
+}
+
+QTEST_GUILESS_MAIN(TestMessageTemplates)
+#include "test_message_templates.moc"

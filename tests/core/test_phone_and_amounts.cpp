@@ -1,0 +1,152 @@
+#include "utils/phone.h"
+#include "widgets/input_filters.h"
+
+#include <QLocale>
+#include <QtTest>
+
+#include <clocale>
+#include <optional>
+
+using namespace selvano;
+
+Q_DECLARE_METATYPE(std::optional<double>)
+
+class TestPhoneAndAmounts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void normalizesPhone_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("mobile without code") << "5321234567"
+                                             << "+905321234567";
+        QTest::newRow("already +90") << "+905321234567"
+                                     << "+905321234567";
+        QTest::newRow("+90 followed by anything") << "+90 0212"
+                                                  << "+90 0212";
+        QTest::newRow("leading zero stays") << "05321234567"
+                                            << "05321234567";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
+        QTest::newRow("first keystroke") << "5"
+                                         << "+905";
+        QTest::newRow("separators dropped for a mobile") << "532 123-45 67"
+                                                         << "+905321234567";
+        QTest::newRow("other country stays") << "+4915112345"
+                                             << "+4915112345";
+        QTest::newRow("plus then mobile digits") << "+5321"
+                                                 << "+905321";
+        QTest::newRow("no digits stays") << "abc"
+                                         << "abc";
+        QTest::newRow("non-ASCII digits are no digits") << "٥٣٢"
+                                                        << "٥٣٢";
+    }
+    void normalizesPhone() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(normalizePhone(typed), stored);
+        // The rule is stable: a second run (at save) changes nothing more.
+        QCOMPARE(normalizePhone(normalizePhone(typed)), stored);
+    }
+
+    void keepsLeadingAmount_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("plain") << "150"
+                               << "150";
+        QTest::newRow("two decimals") << "150.25"
+                                      << "150.25";
+        QTest::newRow("third decimal dropped") << "150.255"
+                                               << "150.25";
+        QTest::newRow("second point dropped") << "150.2.5"
+                                              << "150.2";
+        QTest::newRow("point at the end kept") << "150."
+                                               << "150.";
+        QTest::newRow("letter at the end dropped") << "150a"
+                                                   << "150";
+        QTest::newRow("pasted comma and the rest dropped") << "1.250,75"
+                                                           << "1.25";
+        QTest::newRow("comma first") << "12,50"
+                                     << "12";
+        QTest::newRow("no leading digit") << ".5"
+                                          << "";
+        QTest::newRow("sign refused") << "-5"
+                                      << "";
+        QTest::newRow("blank first") << " 5"
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("non-ASCII digits") << "١٢"
+                                          << "";
+    }
+    void keepsLeadingAmount() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QCOMPARE(leadingAmount(typed), kept);
+
+        AmountValidator validator;
+        QString text = typed;
+        int pos = int(text.size());
+        QCOMPARE(validator.validate(text, pos), QValidator::Acceptable);
+        QCOMPARE(text, kept);
+        QVERIFY(pos <= text.size());
+    }
+
+    void filtersPhoneCharacters_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("caretBefore");
+        QTest::addColumn<int>("caretAfter");
+        QTest::newRow("digits and plus") << "+90532"
+                                         << "+90532" << 6 << 6;
+        QTest::newRow("letters and blanks dropped") << "0 532-abc1"
+                                                    << "05321" << 10 << 5;
+        QTest::newRow("caret moves with what was dropped before it") << "a1b2"
+                                                                     << "12" << 2 << 1;
+    }
+    void filtersPhoneCharacters() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(int, caretBefore);
+        QFETCH(int, caretAfter);
+        CharacterFilterValidator validator(isPhoneCharacter);
+        QString text = typed;
+        int pos = caretBefore;
+        validator.validate(text, pos);
+        QCOMPARE(text, kept);
+        QCOMPARE(pos, caretAfter);
+    }
+
+    void parsesOnlyFiniteDecimals_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<double>>("value");
+        QTest::newRow("decimal") << "1500.75" << std::optional<double>(1500.75);
+        QTest::newRow("integer") << "42" << std::optional<double>(42);
+        QTest::newRow("surrounding blanks") << " 7.5 " << std::optional<double>(7.5);
+        QTest::newRow("comma is not a decimal mark") << "12,5" << std::optional<double>();
+        QTest::newRow("nan") << "nan" << std::optional<double>();
+        QTest::newRow("NaN") << "NaN" << std::optional<double>();
+        QTest::newRow("inf") << "inf" << std::optional<double>();
+        QTest::newRow("-infinity") << "-infinity" << std::optional<double>();
+        QTest::newRow("overflow") << "1e400" << std::optional<double>();
+        QTest::newRow("empty") << "" << std::optional<double>();
+        QTest::newRow("words") << "on iki" << std::optional<double>();
+    }
+    void parsesOnlyFiniteDecimals() {
+        QFETCH(QString, text);
+        QFETCH(std::optional<double>, value);
+        // A Turkish or German system writes a decimal comma; parsing must not follow it.
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+        const auto parsed = parseFiniteDecimal(text);
+        std::setlocale(LC_NUMERIC, "C");
+        QLocale::setDefault(previous);
+        QCOMPARE(parsed.has_value(), value.has_value());
+        if (value)
+            QCOMPARE(*parsed, *value);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPhoneAndAmounts)
+#include "test_phone_and_amounts.moc"

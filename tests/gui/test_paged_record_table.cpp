@@ -1,0 +1,388 @@
+#include "widgets/paged_record_table.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+#include <vector>
+
+using namespace selvano;
+
+namespace {
+
+struct Rec {
+    QString name;
+    QString phone;
+    qint64 key = 0; // larger first
+    JsonMap extra;
+};
+
+// A table over a plain list, configured the way a record page configures it.
+struct Fixture {
+    std::vector<Rec> recs;
+    PagedRecordTable* table = nullptr;
+
+    explicit Fixture(PagedTableConfig config = {}) {
+        config.emptyText = [](bool f, bool s) -> std::optional<QString> {
+            return QStringLiteral("empty f=%1 s=%2").arg(f).arg(s);
+        };
+        if (!config.searchTexts)
+            config.searchTexts = [this](int i) {
+                return QStringList{recs[size_t(i)].name, recs[size_t(i)].extra.text("not")};
+            };
+        config.searchTextsAsStored = [this](int i) { return QStringList{recs[size_t(i)].phone}; };
+        config.before = [this](int a, int b) { return recs[size_t(a)].key > recs[size_t(b)].key; };
+        table = new PagedRecordTable(config);
+        ColumnSpec name;
+        name.header = QStringLiteral("Ad");
+        name.minWidth = 90;
+        name.maxWidth = 180;
+        name.text = [this](int i) { return recs[size_t(i)].name; };
+        table->setColumns({name});
+        table->resize(1000, 600);
+        table->show();
+    }
+    ~Fixture() { delete table; }
+    void fill(int n) {
+        recs.clear();
+        // Listed oldest first, so the order has work to do: record k is "R<k>", newest = n-1.
+        for (int k = 0; k < n; ++k)
+            recs.push_back({QStringLiteral("R%1").arg(k), QString(), k, {}});
+        table->reload(n);
+    }
+    QStringList visibleNames() const {
+        QStringList names;
+        for (int r : table->visibleRecords())
+            names << recs[size_t(r)].name;
+        return names;
+    }
+    template <class T> T* child(const QString& name) const { return table->findChild<T*>(name); }
+};
+
+} // namespace
+
+class TestPagedRecordTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void slicesPages_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("requested");
+        QTest::addColumn<QList<int>>("expected"); // pages, page, first, end
+        QTest::newRow("none") << 0 << 1 << QList<int>{0, 1, 0, 0};
+        QTest::newRow("none, page 3 requested") << 0 << 3 << QList<int>{0, 1, 0, 0};
+        QTest::newRow("exactly one page") << 20 << 1 << QList<int>{1, 1, 0, 20};
+        QTest::newRow("21: second page holds one") << 21 << 2 << QList<int>{2, 2, 20, 21};
+        QTest::newRow("41: third page holds one") << 41 << 3 << QList<int>{3, 3, 40, 41};
+        QTest::newRow("past the end clamps to last") << 41 << 7 << QList<int>{3, 3, 40, 41};
+        QTest::newRow("below 1 clamps to 1") << 21 << 0 << QList<int>{2, 1, 0, 20};
+    }
+    void slicesPages() {
+        QFETCH(int, count);
+        QFETCH(int, requested);
+        QFETCH(QList<int>, expected);
+        const PageSlice s = pageSlice(count, requested);
+        QCOMPARE((QList<int>{s.pageCount, s.page, s.first, s.end}), expected);
+    }
+
+    // Newest first, 20 a page, pager from two pages on with arrows enabled by position.
+    void pagesThroughTheRecords_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("firstAndLast");
+        QTest::addColumn<bool>("pagerShown");
+        QTest::addColumn<int>("numberButtons");
+        QTest::addColumn<bool>("previousEnabled");
+        QTest::addColumn<bool>("nextEnabled");
+        QTest::newRow("20 records")
+            << 20 << 1 << QStringList{"R19", "R0"} << false << 1 << false << false;
+        QTest::newRow("21, page 1")
+            << 21 << 1 << QStringList{"R20", "R1"} << true << 2 << false << true;
+        QTest::newRow("21, page 2")
+            << 21 << 2 << QStringList{"R0", "R0"} << true << 2 << true << false;
+        QTest::newRow("41, page 2")
+            << 41 << 2 << QStringList{"R20", "R1"} << true << 3 << true << true;
+        QTest::newRow("41, page 3")
+            << 41 << 3 << QStringList{"R0", "R0"} << true << 3 << true << false;
+    }
+    void pagesThroughTheRecords() {
+        QFETCH(int, count);
+        QFETCH(int, page);
+        QFETCH(QStringList, firstAndLast);
+        QFETCH(bool, pagerShown);
+        QFETCH(int, numberButtons);
+        QFETCH(bool, previousEnabled);
+        QFETCH(bool, nextEnabled);
+        Fixture f;
+        f.fill(count);
+        // Reach the page the way the user does: numbered button.
+        if (auto* button = f.child<QPushButton>(QStringLiteral("pagerPage_%1").arg(page)))
+            button->click();
+        QCOMPARE(f.table->currentPage(), page);
+        const QStringList names = f.visibleNames();
+        QCOMPARE((QStringList{names.first(), names.last()}), firstAndLast);
+        QCOMPARE(f.table->pager()->isVisible(), pagerShown);
+        QCOMPARE(f.table->pager()->findChildren<QPushButton*>().size(), numberButtons);
+        QCOMPARE(f.child<QToolButton>("pagerPrevious")->isEnabled(), previousEnabled);
+        QCOMPARE(f.child<QToolButton>("pagerNext")->isEnabled(), nextEnabled);
+        QCOMPARE(f.table->model()->rowCount(), int(names.size()));
+    }
+
+    void arrowsAndClampAfterShrinking() {
+        Fixture f;
+        f.fill(41);
+        f.child<QToolButton>("pagerNext")->click();
+        f.child<QToolButton>("pagerNext")->click();
+        QCOMPARE(f.table->currentPage(), 3);
+        f.child<QToolButton>("pagerPrevious")->click();
+        QCOMPARE(f.table->currentPage(), 2);
+        f.table->setCurrentPage(3);
+        // The last record of page 3 goes: page 2 is shown, and stays the current page.
+        f.recs.erase(f.recs.begin());
+        f.table->reload(40);
+        QCOMPARE(f.table->currentPage(), 2);
+        QCOMPARE(f.visibleNames().last(), QStringLiteral("R1"));
+        f.recs.clear();
+        f.table->reload(0);
+        QCOMPARE(f.table->currentPage(), 1);
+    }
+
+    // Any change of search or filter returns to page 1 unless the page asks to keep it.
+    void changesReturnToFirstPage_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("keepPage");
+        QTest::addColumn<int>("pageAfter");
+        QTest::newRow("search") << "search" << false << 1;
+        QTest::newRow("filter") << "filter" << false << 1;
+        QTest::newRow("cleared filter") << "clear" << false << 1;
+        QTest::newRow("filter keeping the page") << "filter" << true << 3;
+    }
+    void changesReturnToFirstPage() {
+        QFETCH(QString, change);
+        QFETCH(bool, keepPage);
+        QFETCH(int, pageAfter);
+        Fixture f;
+        f.fill(60);
+        f.table->setCurrentPage(3);
+        if (change == "search")
+            f.table->setSearchQuery(QStringLiteral("r"), !keepPage);
+        else if (change == "filter")
+            f.table->setFilter([](int) { return true; }, true, !keepPage);
+        else
+            f.table->setFilter({}, false, !keepPage);
+        QCOMPARE(f.table->currentPage(), pageAfter);
+    }
+
+    void searchesPreparedTexts_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("lower-cased name") << "ayşe" << QStringList{"AYŞE Kaya"};
+        QTest::newRow("part of a name in any case") << "kay" << QStringList{"AYŞE Kaya"};
+        QTest::newRow("second text of a record") << "ön cam" << QStringList{"AYŞE Kaya"};
+        QTest::newRow("never across two texts") << "kayaön" << QStringList{};
+        QTest::newRow("as-stored text keeps its capitals") << "x9" << QStringList{};
+        QTest::newRow("as-stored text as it is") << "X9" << QStringList{"Ali"};
+        QTest::newRow("empty finds all") << "" << QStringList{"AYŞE Kaya", "Ali"};
+    }
+    void searchesPreparedTexts() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, found);
+        Fixture f;
+        f.recs = {{"AYŞE Kaya", "0555", 1, *JsonMap::fromJsonText(R"({"not":"Ön cam"})")},
+                  {"Ali", "+X9", 2, {}}};
+        f.table->reload(2);
+        f.table->setSearchQuery(query);
+        QStringList names;
+        for (int r : f.table->matches())
+            names << f.recs[size_t(r)].name;
+        names.sort();
+        QCOMPARE(names, found);
+    }
+
+    void equalKeysKeepListOrder() {
+        Fixture f;
+        f.recs = {{"a", {}, 1, {}}, {"b", {}, 2, {}}, {"c", {}, 1, {}}, {"d", {}, 2, {}}};
+        f.table->reload(4);
+        QCOMPARE(f.visibleNames(), (QStringList{"b", "d", "a", "c"}));
+    }
+
+    void showsEmptyTextOrHeaderOnly_data() {
+        QTest::addColumn<bool>("withText");
+        QTest::addColumn<bool>("filter");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("shown"); // "" = header row only
+        QTest::newRow("nothing set") << true << false << ""
+                                     << "empty f=0 s=0";
+        QTest::newRow("filter") << true << true << ""
+                                << "empty f=1 s=0";
+        QTest::newRow("search") << true << false << "zz"
+                                << "empty f=0 s=1";
+        QTest::newRow("both") << true << true << "zz"
+                              << "empty f=1 s=1";
+        QTest::newRow("page without empty text") << false << true << "zz"
+                                                 << "";
+    }
+    void showsEmptyTextOrHeaderOnly() {
+        QFETCH(bool, withText);
+        QFETCH(bool, filter);
+        QFETCH(QString, query);
+        QFETCH(QString, shown);
+        Fixture f;
+        if (!withText) {
+            PagedTableConfig c;
+            c.emptyText = [](bool, bool) { return std::optional<QString>(); };
+            delete f.table;
+            f.table = new PagedRecordTable(c);
+            f.table->show();
+        }
+        f.fill(3);
+        f.table->setSearchQuery(query);
+        f.table->setFilter([](int) { return false; }, filter);
+        QCOMPARE(f.table->emptyTextShown().value_or(QString()), shown);
+        QCOMPARE(f.table->emptyLabel()->isVisible(), !shown.isEmpty());
+        QCOMPARE(f.table->view()->isVisible(), shown.isEmpty());
+        QVERIFY(!f.table->pager()->isVisible());
+        QCOMPARE(f.table->model()->rowCount(), 0);
+    }
+
+    // base = (W − allowance − gap·(n − 1)) / n, each column clamped to its bounds.
+    void sharesWidthOverColumns_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("customColumns");
+        QTest::addColumn<int>("allowance");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<QList<int>>("widths");
+        // Detay 40–80, then Tarih 70–120, name 90–180, phone 110–180, issue 110–400, custom.
+        QTest::newRow("wide, one custom")
+            << 1300 << 1 << 48 << 0 << QList<int>{80, 120, 180, 180, 208, 200};
+        QTest::newRow("medium, two custom")
+            << 1000 << 2 << 48 << 0 << QList<int>{80, 120, 136, 136, 136, 136, 136};
+        QTest::newRow("narrow: minimums hold")
+            << 600 << 2 << 48 << 0 << QList<int>{78, 78, 90, 110, 110, 100, 100};
+        // 32 between columns and 64 besides: base = (1000 − 5·32 − 64) / 6 = 129.
+        QTest::newRow("with column gaps")
+            << 1000 << 1 << 64 << 32 << QList<int>{112, 152, 161, 161, 161, 129};
+    }
+    void sharesWidthOverColumns() {
+        QFETCH(int, width);
+        QFETCH(int, customColumns);
+        QFETCH(int, allowance);
+        QFETCH(int, gap);
+        QFETCH(QList<int>, widths);
+        PagedTableConfig c;
+        c.fixedAllowance = allowance;
+        c.columnGap = gap;
+        PagedRecordTable table(c);
+        auto col = [](int lo, int hi) {
+            ColumnSpec s;
+            s.minWidth = lo;
+            s.maxWidth = hi;
+            s.text = [](int) { return QString(); };
+            return s;
+        };
+        std::vector<ColumnSpec> columns{col(70, 120), col(90, 180), col(110, 180), col(110, 400)};
+        for (int i = 0; i < customColumns; ++i)
+            columns.push_back(col(100, 200));
+        table.setColumns(columns);
+        table.resize(width, 400);
+        table.show();
+        QCOMPARE(table.columnWidths(), widths);
+    }
+
+    void customFieldColumnShowsStoredText_data() {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("stored text") << R"({"renk":"Siyah"})"
+                                     << "Siyah";
+        QTest::newRow("stored empty text shows empty") << R"({"renk":""})"
+                                                       << "";
+        QTest::newRow("missing shows the page's text") << R"({"other":"x"})"
+                                                       << "-";
+        QTest::newRow("number as text") << R"({"renk":12})"
+                                        << "12";
+    }
+    void customFieldColumnShowsStoredText() {
+        QFETCH(QString, json);
+        QFETCH(QString, cell);
+        FormFieldDefinition field;
+        field.id = QStringLiteral("renk");
+        field.fieldName = QStringLiteral("Cihaz Rengi ve Uzun Bir Ad");
+        Fixture f;
+        f.recs = {{"a", {}, 1, *JsonMap::fromJsonText(json)}};
+        auto columns = CustomFieldColumn::columnsFor(
+            {field}, FieldSelect{}, QStringLiteral("-"), false,
+            [&f](int i) -> const JsonMap& { return f.recs[size_t(i)].extra; });
+        QCOMPARE(int(columns.size()), 1);
+        f.table->setColumns(columns);
+        f.table->reload(1);
+        auto* model = f.table->model();
+        QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), field.fieldName);
+        QCOMPARE(model->index(0, 1).data().toString(), cell);
+        QCOMPARE(model->index(0, 1).data(Qt::ToolTipRole).toString(), cell);
+        QCOMPARE(f.table->columnWidths().at(1) >= 100, true);
+    }
+
+    void detailButtonNamesItsRecord() {
+        Fixture f;
+        f.fill(3);
+        QSignalSpy spy(f.table, &PagedRecordTable::detailRequested);
+        auto* button = f.child<QToolButton>("detailButton_1");
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Detay"));
+        button->click();
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(f.recs[size_t(spy.at(0).at(0).toInt())].name, QStringLiteral("R1"));
+    }
+
+    void modelPassesTester() {
+        Fixture f;
+        new QAbstractItemModelTester(
+            f.table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, f.table);
+        f.fill(45);
+        f.table->setCurrentPage(3);
+        f.table->setSearchQuery(QStringLiteral("r1"));
+        f.table->setFilter([](int i) { return i % 2 == 0; }, true);
+        f.table->setColumns({});
+        f.fill(0);
+        QCOMPARE(f.table->model()->rowCount(), 0);
+    }
+
+    // A keystroke over 50,000 records compares the texts prepared at the last reload: it
+    // neither asks the page for them again nor makes a row or widget beyond the page.
+    void searchUsesTextsPreparedAtReload() {
+        int asked = 0;
+        std::vector<Rec> recs;
+        PagedTableConfig config;
+        config.searchTexts = [&](int i) {
+            ++asked;
+            return QStringList{recs[size_t(i)].name};
+        };
+        PagedRecordTable table(config);
+        ColumnSpec name;
+        name.text = [&](int i) { return recs[size_t(i)].name; };
+        table.setColumns({name});
+        table.show();
+        const int n = 50000;
+        recs.reserve(n);
+        for (int k = 0; k < n; ++k)
+            recs.push_back({QStringLiteral("Müşteri %1 Yılmaz").arg(k), "0532", k, {}});
+        table.reload(n);
+        QCOMPARE(asked, n);
+        for (const QString q : {"m", "mü", "müş", "yılmaz", "49999"})
+            table.setSearchQuery(q);
+        QCOMPARE(asked, n);
+        QCOMPARE(int(table.matches().size()), 1);
+        QCOMPARE(table.model()->rowCount(), 1);
+        table.setSearchQuery(QString());
+        QCOMPARE(int(table.matches().size()), n);
+        QCOMPARE(table.model()->rowCount(), rowsPerPage);
+        QCOMPARE(table.findChildren<QToolButton*>(QRegularExpression("^detailButton_")).size(),
+                 rowsPerPage);
+    }
+};
+
+QTEST_MAIN(TestPagedRecordTable)
+#include "test_paged_record_table.moc"

@@ -1,0 +1,571 @@
+#include "database/app_database.h"
+#include "fakes.h"
+#include "providers/app_provider.h"
+#include "screens/pages/page1_service_device_management.h"
+#include "screens/pages/service_edit_dialog.h"
+#include "test_support.h"
+#include "widgets/message_bar.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace selvano;
+using namespace selvano::test;
+
+namespace {
+
+std::unique_ptr<AppProvider> loadedProvider() {
+    auto provider = std::make_unique<AppProvider>();
+    bool started = false;
+    QObject::connect(provider.get(), &AppProvider::changed, provider.get(),
+                     [&started, p = provider.get()] { started = started || p->isLoading(); });
+    if (!QTest::qWaitFor([&] { return started && !provider->isLoading(); }, 10000))
+        qWarning("the provider did not finish loading");
+    QObject::disconnect(provider.get(), nullptr, nullptr, nullptr);
+    return provider;
+}
+
+FormFieldDefinition field(const QString& id, const QString& type, bool required = false,
+                          QStringList options = {}) {
+    FormFieldDefinition f;
+    f.id = id;
+    f.fieldName = id;
+    f.fieldType = type;
+    f.isRequired = required;
+    if (!options.isEmpty())
+        f.dropdownOptions = options;
+    return f;
+}
+
+Device job(const QString& id, const QString& name, const QString& status, const QDateTime& date,
+           const QString& extraJson = QStringLiteral("{}")) {
+    Device d;
+    d.id = id;
+    d.customerName = name;
+    d.phone = QStringLiteral("+90532123") + id.right(4).rightJustified(4, '0');
+    d.issue = QStringLiteral("Ekran kırık");
+    d.deviceType = QStringLiteral("Telefon");
+    d.status = status;
+    d.date = date;
+    d.extraFields = *JsonMap::fromJsonText(extraJson);
+    return d;
+}
+
+QDateTime at(int day, int hour = 10, int minute = 0) {
+    return QDateTime(QDate(2026, 5, day), QTime(hour, minute));
+}
+
+// Types text key by key, letters outside ASCII included (QTest::keyClicks takes ASCII only).
+void typeText(QWidget* widget, const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Chooses an item the way a user does: the box changes, then reports the choice.
+void choose(QComboBox* box, const QString& text) {
+    QVERIFY(box);
+    const int index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+QString rawExtraFields(const QString& id) {
+    SQLite::Statement q(AppDatabase::instance().database(),
+                        "SELECT extra_fields FROM devices WHERE id = ?");
+    q.bind(1, id.toStdString());
+    return q.executeStep() ? QString::fromStdString(q.getColumn(0).getString()) : QString();
+}
+
+int storedRows() {
+    SQLite::Statement q(AppDatabase::instance().database(), "SELECT COUNT(*) FROM devices");
+    q.executeStep();
+    return q.getColumn(0).getInt();
+}
+
+// A loaded provider over a fresh data folder and the page on screen, with the system seams
+// faked and the table's model watched.
+struct Page {
+    TempDataFolder tmp;
+    FakePlatform platform;
+    std::unique_ptr<AppProvider> provider = loadedProvider();
+    std::unique_ptr<ServiceDeviceManagement> page;
+
+    Page() { open(); }
+    void open() {
+        page = std::make_unique<ServiceDeviceManagement>(*provider);
+        new QAbstractItemModelTester(page->table()->model(),
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     page.get());
+        page->resize(1400, 900);
+        page->show();
+    }
+    template <class T> T* child(const QString& name) const { return page->findChild<T*>(name); }
+    QStringList listedNames() const {
+        QStringList names;
+        for (int r : page->table()->visibleRecords())
+            names << page->deviceAt(r).customerName;
+        return names;
+    }
+    QList<int> cardCounts() const {
+        QList<int> counts;
+        for (const auto& s : ServiceDeviceManagement::statuses())
+            counts << child<QLabel>("countCardValue_" + s.key)->text().toInt();
+        return counts;
+    }
+    void pickDay(const QDate& day) {
+        platform.dates.dateAnswer = day;
+        child<QPushButton>("dayFilterButton")->click();
+    }
+    void search(const QString& text) {
+        auto* box = child<QLineEdit>("searchField");
+        box->clear();
+        typeText(box, text);
+    }
+    QString emptyText() const { return page->table()->emptyTextShown().value_or(QString()); }
+};
+
+} // namespace
+
+class TestServicePage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // The cards count every job by its exact key; the status filter never changes them and a
+    // job with a key of its own is listed only while no status is chosen.
+    void countsAndStatusFilter_data() {
+        QTest::addColumn<QString>("status"); // filter label; "" = none
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("empty");
+        QTest::newRow("no filter lists the unknown key too")
+            << "" << QStringList{"E", "D", "C", "B", "A"} << "";
+        QTest::newRow("Hizmete Alındı") << "Hizmete Alındı" << QStringList{"B", "A"} << "";
+        QTest::newRow("Tamamlandı") << "Tamamlandı" << QStringList{"D"} << "";
+        QTest::newRow("İptal Edildi: none")
+            << "İptal Edildi" << QStringList{} << "Bu filtre kriterlerine uygun kayıt bulunamadı.";
+        QTest::newRow("back to all")
+            << "Tüm Durumlar" << QStringList{"E", "D", "C", "B", "A"} << "";
+    }
+    void countsAndStatusFilter() {
+        QFETCH(QString, status);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, empty);
+        Page p;
+        QCOMPARE(p.cardCounts(), (QList<int>{0, 0, 0, 0}));
+        QCOMPARE(p.emptyText(), QStringLiteral("Kayıtlı cihaz yok."));
+        QVERIFY(!p.page->table()->pager()->isVisible());
+        p.provider->addDevice(job("1", "A", "servise-alindi", at(1)));
+        p.provider->addDevice(job("2", "B", "servise-alindi", at(2)));
+        p.provider->addDevice(job("3", "C", "parca-bekliyor", at(3)));
+        p.provider->addDevice(job("4", "D", "tamamlandi", at(4)));
+        p.provider->addDevice(job("5", "E", "teslim-bekliyor", at(5)));
+        if (status == "Tüm Durumlar")
+            choose(p.child<QComboBox>("statusFilter"), "Hizmete Alındı");
+        if (!status.isEmpty())
+            choose(p.child<QComboBox>("statusFilter"), status);
+        QCOMPARE(p.listedNames(), listed);
+        QCOMPARE(p.emptyText(), empty);
+        QCOMPARE(p.cardCounts(), (QList<int>{2, 1, 1, 0}));
+        const bool filtered = !status.isEmpty() && status != "Tüm Durumlar";
+        QCOMPARE(p.child<QToolButton>("statusFilterClear")->isVisible(), filtered);
+        if (filtered) {
+            p.child<QToolButton>("statusFilterClear")->click();
+            QCOMPARE(p.listedNames().size(), 5);
+        }
+    }
+
+    void searchAndFilters_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("empty");
+        const QDate none;
+        QTest::newRow("mixed case and blanks, trimmed")
+            << "  aYŞe "
+            << "" << none << QStringList{"Ayşe Yılmaz"} << "";
+        QTest::newRow("part of a phone") << "1230002"
+                                         << "" << none << QStringList{"Ali Demir"} << "";
+        QTest::newRow("part of the typed fee") << "150"
+                                               << "" << none << QStringList{"Ayşe Yılmaz"} << "";
+        QTest::newRow("part of the part price") << "7.5"
+                                                << "" << none << QStringList{"Ali Demir"} << "";
+        QTest::newRow("a custom value") << "siyah"
+                                        << "" << none << QStringList{"Ali Demir"} << "";
+        QTest::newRow("a value of an inactive field")
+            << "gizli"
+            << "" << none << QStringList{"Ayşe Yılmaz"} << "";
+        QTest::newRow("the staff member is not searched")
+            << "mehmet"
+            << "" << none << QStringList{} << "Arama kriterlerine uygun kayıt bulunamadı.";
+        QTest::newRow("status and search, no match")
+            << "ali"
+            << "Parça Bekliyor" << none << QStringList{}
+            << "Bu filtre ve arama kriterlerine uygun kayıt bulunamadı.";
+        QTest::newRow("day alone, no match") << ""
+                                             << "" << QDate(2026, 5, 20) << QStringList{}
+                                             << "Bu filtre kriterlerine uygun kayıt bulunamadı.";
+        QTest::newRow("day, status and search together")
+            << "ali"
+            << "Hizmete Alındı" << QDate(2026, 5, 2) << QStringList{"Ali Demir"} << "";
+    }
+    void searchAndFilters() {
+        QFETCH(QString, query);
+        QFETCH(QString, status);
+        QFETCH(QDate, day);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, empty);
+        Page p;
+        auto hidden = field("gizli_alan", "text");
+        hidden.isActive = false;
+        p.provider->addServiceFormField(field("renk", "text"));
+        p.provider->addServiceFormField(hidden);
+        p.provider->addDevice(job("1", "Ayşe Yılmaz", "servise-alindi", at(1),
+                                  R"({"gizli_alan":"Gizli not","repairPrice":"1500",)"
+                                  R"("personel":"Mehmet"})"));
+        p.provider->addDevice(job("2", "Ali Demir", "servise-alindi", at(2, 18),
+                                  R"({"renk":"Siyah","partPrice":"27.5"})"));
+        if (!query.isEmpty())
+            p.search(query);
+        if (!status.isEmpty())
+            choose(p.child<QComboBox>("statusFilter"), status);
+        if (day.isValid())
+            p.pickDay(day);
+        QCOMPARE(p.listedNames(), listed);
+        QCOMPARE(p.emptyText(), empty);
+        QCOMPARE(p.cardCounts(), (QList<int>{2, 0, 0, 0}));
+        if (!query.isEmpty()) {
+            QVERIFY(p.child<QToolButton>("searchClear")->isVisible());
+            p.child<QToolButton>("searchClear")->click();
+            QCOMPARE(p.child<QLineEdit>("searchField")->text(), QString());
+            QVERIFY(!p.child<QToolButton>("searchClear")->isVisible());
+        }
+    }
+
+    // The day filter compares local calendar days; Istanbul is three hours ahead of UTC, so a
+    // late evening or an early morning job lies on another UTC day.
+    void dayFilterUsesLocalDay_data() {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("the evening's day") << QDate(2026, 5, 10) << QStringList{"Akşam"};
+        QTest::newRow("the next day") << QDate(2026, 5, 11) << QStringList{"Gece"};
+        QTest::newRow("the day before") << QDate(2026, 5, 9) << QStringList{};
+    }
+    void dayFilterUsesLocalDay() {
+        QFETCH(QDate, day);
+        QFETCH(QStringList, listed);
+        QCOMPARE(qEnvironmentVariable("TZ"), QStringLiteral("Europe/Istanbul"));
+        Page p;
+        p.provider->addDevice(job("1", "Akşam", "servise-alindi", at(10, 23, 30)));
+        p.provider->addDevice(job("2", "Gece", "servise-alindi", at(11, 0, 30)));
+        p.pickDay(day);
+        QCOMPARE(p.listedNames(), listed);
+        auto* button = p.child<QPushButton>("dayFilterButton");
+        QCOMPARE(button->text(), day.toString("dd.MM.yyyy"));
+        QCOMPARE(p.platform.dates.dateRequests.last().first, QDate(2020, 1, 1));
+        QCOMPARE(p.platform.dates.dateRequests.last().last, QDate(2100, 1, 1));
+        p.child<QToolButton>("dayFilterClear")->click();
+        QCOMPARE(button->text(), QStringLiteral("Tarihe Göre Filtrele"));
+        QCOMPARE(p.listedNames().size(), 2);
+    }
+
+    // Twenty a page, newest first; from the last page any change of search or filter returns
+    // to page 1.
+    void pagesAndReturnsToFirstPage_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("pageAfter");
+        QTest::newRow("21, nothing changed") << 21 << "" << 2;
+        QTest::newRow("41, search typed") << 41 << "search" << 1;
+        QTest::newRow("41, status chosen") << 41 << "status" << 1;
+        QTest::newRow("41, day picked") << 41 << "day" << 1;
+        QTest::newRow("41, search emptied") << 41 << "clear" << 1;
+    }
+    void pagesAndReturnsToFirstPage() {
+        QFETCH(int, count);
+        QFETCH(QString, change);
+        QFETCH(int, pageAfter);
+        Page p;
+        if (change == "clear")
+            p.search("müşteri");
+        for (int i = 0; i < count; ++i)
+            p.provider->addDevice(job(QString::number(100 + i), QStringLiteral("Müşteri %1").arg(i),
+                                      "servise-alindi", at(10, 0, i)));
+        const int pages = (count + 19) / 20;
+        QCOMPARE(p.page->table()->pageCount(), pages);
+        QCOMPARE(p.listedNames().first(), QStringLiteral("Müşteri %1").arg(count - 1));
+        QCOMPARE(p.listedNames().size(), 20);
+        for (int i = 1; i < pages; ++i)
+            p.child<QToolButton>("pagerNext")->click();
+        QCOMPARE(p.listedNames(), QStringList{"Müşteri 0"});
+        QVERIFY(!p.child<QToolButton>("pagerNext")->isEnabled());
+        QVERIFY(p.child<QToolButton>("pagerPrevious")->isEnabled());
+        if (change == "search")
+            typeText(p.child<QLineEdit>("searchField"), "m");
+        else if (change == "status")
+            choose(p.child<QComboBox>("statusFilter"), "Hizmete Alındı");
+        else if (change == "day")
+            p.pickDay(QDate(2026, 5, 10));
+        else if (change == "clear")
+            p.child<QToolButton>("searchClear")->click();
+        QCOMPARE(p.page->table()->currentPage(), pageAfter);
+        QCOMPARE(p.page->table()->pageCount(), pages);
+    }
+
+    // A whole job through the form: custom fields in stored order, then the fees and the staff
+    // member, in the database's extra_fields; "Kaydet" is off while the store runs.
+    void intakeStoresFullJob() {
+        Page p;
+        p.provider->addServiceFormField(field("brand", "text"));
+        p.provider->addServiceFormField(field("kategori", "dropdown", true, {"Telefon", "Tablet"}));
+        auto model = field("model", "dropdown");
+        model.dependsOnFieldId = QStringLiteral("kategori");
+        model.dependentOptions = OptionMap{{"Telefon", {"A1", "A2"}}};
+        p.provider->addServiceFormField(model);
+        p.provider->addServiceFormField(field("garanti", "date", true));
+        p.provider->addServiceFormField(field("not", "textarea"));
+        p.provider->addServiceFormField(field("adet", "number"));
+        Personnel usta;
+        usta.id = "p1";
+        usta.name = "Mehmet Usta";
+        Personnel left = usta;
+        left.id = "p2";
+        left.name = "Eski Usta";
+        left.isActive = false;
+        p.provider->addPersonnel(usta);
+        p.provider->addPersonnel(left);
+
+        typeText(p.child<QLineEdit>("customerNameInput"), "Ayşe Yılmaz");
+        auto* phone = p.child<QLineEdit>("phoneInput");
+        typeText(phone, "5");
+        QCOMPARE(phone->text(), QStringLiteral("+905"));
+        QCOMPARE(phone->cursorPosition(), 4);
+        typeText(phone, "32 123-45a67");
+        QCOMPARE(phone->text(), QStringLiteral("+905321234567"));
+        typeText(p.child<QLineEdit>("repairPriceInput"), "1500.555x");
+        QCOMPARE(p.child<QLineEdit>("repairPriceInput")->text(), QStringLiteral("1500.55"));
+        typeText(p.child<QLineEdit>("partPriceInput"), "250.5.");
+        auto* staff = p.child<QComboBox>("personnelInput");
+        QCOMPARE(staff->count(), 1); // active staff only
+        choose(staff, "Mehmet Usta");
+        p.platform.dates.dateAnswer = QDate(2026, 12, 20);
+        p.child<QPushButton>("dateButton")->click();
+        QCOMPARE(p.child<QPushButton>("dateButton")->text(), QStringLiteral("20.12.2026"));
+        typeText(p.child<QLineEdit>("customField_brand"), "Apple");
+        auto* modelBox = p.child<QComboBox>("customField_model");
+        QVERIFY(!modelBox->isEnabled());
+        choose(p.child<QComboBox>("customField_kategori"), "Telefon");
+        QVERIFY(modelBox->isEnabled());
+        choose(modelBox, "A2");
+        QVERIFY(!p.child<QWidget>("customField_garanti"));
+        p.child<QPlainTextEdit>("customField_not")->setPlainText("iki\nsatır");
+        typeText(p.child<QLineEdit>("customField_adet"), "3 adet");
+        typeText(p.child<QPlainTextEdit>("issueInput"), "Ekran kırık");
+
+        QList<bool> enabledDuringStore;
+        auto* create = p.child<QPushButton>("createButton");
+        connect(p.provider.get(), &AppProvider::changed, this,
+                [&] { enabledDuringStore << create->isEnabled(); });
+        create->click();
+
+        QCOMPARE(enabledDuringStore, QList<bool>{false});
+        QVERIFY(create->isEnabled());
+        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Hizmet kaydı eklendi"));
+        QCOMPARE(p.provider->devices().size(), 1);
+        const Device& d = p.provider->devices().first();
+        QCOMPARE(d.id, QString::number(p.platform.clock.fixed.toMSecsSinceEpoch()));
+        QCOMPARE(rawExtraFields(d.id),
+                 QStringLiteral(R"({"brand":"Apple","kategori":"Telefon","model":"A2",)"
+                                R"("garanti":"","not":"iki\nsatır","adet":"3 adet",)"
+                                R"("repairPrice":"1500.55","partPrice":"250.5",)"
+                                R"("personel":"Mehmet Usta"})"));
+        QCOMPARE(d.customerName, QStringLiteral("Ayşe Yılmaz"));
+        QCOMPARE(d.phone, QStringLiteral("+905321234567"));
+        QCOMPARE(d.issue, QStringLiteral("Ekran kırık"));
+        QCOMPARE(d.brand, QStringLiteral("Apple"));
+        QCOMPARE(d.model, QStringLiteral("A2"));
+        QCOMPARE(d.status, QStringLiteral("servise-alindi"));
+        const QStringList types = p.provider->sectorSettings().deviceTypes;
+        QCOMPARE(d.deviceType, types.isEmpty() ? QStringLiteral("Cihaz") : types.first());
+        QCOMPARE(d.date, QDateTime(QDate(2026, 12, 20), QTime(0, 0)));
+        // The stored job leaves an empty form and shows in the list at once.
+        QCOMPARE(p.child<QLineEdit>("customerNameInput")->text(), QString());
+        QCOMPARE(p.child<QLineEdit>("repairPriceInput")->text(), QString());
+        QCOMPARE(p.child<QPushButton>("dateButton")->text(), QStringLiteral("Tarih seçiniz"));
+        QCOMPARE(p.child<QLineEdit>("customField_brand")->text(), QString());
+        QCOMPARE(staff->currentIndex(), -1);
+        QCOMPARE(p.listedNames(), QStringList{"Ayşe Yılmaz"});
+        QCOMPARE(p.page->table()->model()->index(0, 1).data().toString(),
+                 QStringLiteral("20.12.2026"));
+    }
+
+    // What stops "Hizmet Kaydı Oluştur" before anything is stored.
+    void intakeRefusesIncompleteForm_data() {
+        QTest::addColumn<bool>("name");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<bool>("custom");
+        QTest::addColumn<bool>("date");
+        QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty form") << false << false << false << false
+                                    << QStringList{"customerNameError", "phoneError",
+                                                   "customFieldError_seri", "customFieldError_tur"}
+                                    << "";
+        QTest::newRow("required custom fields empty")
+            << true << true << false << true
+            << QStringList{"customFieldError_seri", "customFieldError_tur"} << "";
+        QTest::newRow("no date") << true << true << true << false << QStringList{}
+                                 << "Tarih seçmelisiniz";
+    }
+    void intakeRefusesIncompleteForm() {
+        QFETCH(bool, name);
+        QFETCH(bool, phone);
+        QFETCH(bool, custom);
+        QFETCH(bool, date);
+        QFETCH(QStringList, errors);
+        QFETCH(QString, message);
+        Page p;
+        p.provider->addServiceFormField(field("seri", "text", true));
+        p.provider->addServiceFormField(field("tur", "dropdown", true, {"Laptop"}));
+        if (name)
+            typeText(p.child<QLineEdit>("customerNameInput"), " ");
+        if (phone)
+            typeText(p.child<QLineEdit>("phoneInput"), "0212");
+        if (custom) {
+            typeText(p.child<QLineEdit>("customField_seri"), "X");
+            choose(p.child<QComboBox>("customField_tur"), "Laptop");
+        }
+        if (date) {
+            p.platform.dates.dateAnswer = QDate(2026, 1, 2);
+            p.child<QPushButton>("dateButton")->click();
+        }
+        p.child<QPushButton>("createButton")->click();
+        QStringList shown;
+        for (auto* label : p.page->findChildren<QLabel*>())
+            if (label->objectName().endsWith("Error") || label->objectName().contains("Error_"))
+                if (label->isVisible())
+                    shown << label->objectName();
+        shown.sort();
+        errors.sort();
+        QCOMPARE(shown, errors);
+        for (auto* label : p.page->findChildren<QLabel*>())
+            if (label->isVisible() && errors.contains(label->objectName()))
+                QCOMPARE(label->text(), QStringLiteral("Zorunlu alan"));
+        QCOMPARE(MessageBar::lastMessage().text, message);
+        QCOMPARE(storedRows(), 0);
+        QCOMPARE(p.child<QLineEdit>("customerNameInput")->text(), name ? " " : "");
+    }
+
+    // A failed store keeps every input as typed and says why; the button is usable again.
+    void failedIntakeKeepsTheForm() {
+        Page p;
+        p.provider->addServiceFormField(field("seri", "text"));
+        typeText(p.child<QLineEdit>("customerNameInput"), "Ali");
+        typeText(p.child<QLineEdit>("phoneInput"), "5551112233");
+        typeText(p.child<QLineEdit>("customField_seri"), "SN1");
+        p.platform.dates.dateAnswer = QDate(2026, 3, 4);
+        p.child<QPushButton>("dateButton")->click();
+        AppDatabase::instance().database().exec("DROP TABLE devices");
+        p.child<QPushButton>("createButton")->click();
+        QVERIFY(MessageBar::lastMessage().text.startsWith("Hizmet kaydı eklenemedi: "));
+        QCOMPARE(p.child<QLineEdit>("customerNameInput")->text(), QStringLiteral("Ali"));
+        QCOMPARE(p.child<QLineEdit>("phoneInput")->text(), QStringLiteral("+905551112233"));
+        QCOMPARE(p.child<QLineEdit>("customField_seri")->text(), QStringLiteral("SN1"));
+        QCOMPARE(p.child<QPushButton>("dateButton")->text(), QStringLiteral("04.03.2026"));
+        QVERIFY(p.child<QPushButton>("createButton")->isEnabled());
+    }
+
+    // "Kaydet" writes the typed texts as they are, keeps every other key of the job and
+    // the table shows the change; a failed store keeps the dialog open.
+    void editDialogSaves_data() {
+        QTest::addColumn<bool>("storeFails");
+        QTest::newRow("stored") << false;
+        QTest::newRow("store fails") << true;
+    }
+    void editDialogSaves() {
+        QFETCH(bool, storeFails);
+        Page p;
+        p.provider->addServiceFormField(field("renk", "dropdown", true, {"Siyah", "Beyaz"}));
+        p.provider->addServiceFormField(field("seri", "date"));
+        Personnel left;
+        left.id = "p1";
+        left.name = "Eski Usta";
+        left.isActive = false;
+        p.provider->addPersonnel(left);
+        p.provider->addDevice(job("1", "Ayşe", "parca-bekliyor", at(3, 9),
+                                  R"({"renk":"Siyah","eski":"kalır","repairPrice":"100",)"
+                                  R"("personel":"Eski Usta"})"));
+        const Device original = p.provider->devices().first();
+
+        ServiceEditDialog dialog(*p.provider, original, p.provider->serviceFormSettings().fields,
+                                 p.page.get());
+        dialog.show();
+        QVERIFY(!dialog.findChild<QComboBox*>("editPersonnelInput")); // no active staff
+        QCOMPARE(dialog.findChild<QLineEdit*>("editRepairPriceInput")->text(), "100");
+        dialog.findChild<QLineEdit*>("editNameInput")->clear();
+        auto* phone = dialog.findChild<QLineEdit*>("editPhoneInput");
+        phone->clear();
+        typeText(phone, "5551112233");
+        auto* fee = dialog.findChild<QLineEdit*>("editRepairPriceInput");
+        fee->clear();
+        typeText(fee, "yüz,50");
+        choose(dialog.findChild<QComboBox*>("customField_renk"), "Beyaz");
+        typeText(dialog.findChild<QLineEdit*>("customField_seri"), "01.02.2026");
+        p.platform.dates.dateAnswer = QDate(2026, 6, 1);
+        dialog.findChild<QPushButton*>("editDateButton")->click();
+        if (storeFails)
+            AppDatabase::instance().database().exec("DROP TABLE devices");
+        dialog.findChild<QPushButton*>("editSaveButton")->click();
+
+        if (storeFails) {
+            QVERIFY(MessageBar::lastMessage().text.startsWith("Güncellenemedi: "));
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(phone->text(), QStringLiteral("5551112233"));
+            QVERIFY(dialog.findChild<QPushButton*>("editSaveButton")->isEnabled());
+            return;
+        }
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Hizmet kaydı güncellendi"));
+        const Device& d = p.provider->devices().first();
+        QCOMPARE(d.customerName, QString());
+        QCOMPARE(d.phone, QStringLiteral("5551112233")); // no phone rule in the dialog
+        QCOMPARE(d.status, original.status);
+        QCOMPARE(d.date, QDateTime(QDate(2026, 6, 1), QTime(0, 0)));
+        QCOMPARE(rawExtraFields("1"),
+                 QStringLiteral(R"({"renk":"Beyaz","eski":"kalır","repairPrice":"yüz,50",)"
+                                R"("personel":"","partPrice":"","seri":"01.02.2026"})"));
+        auto* model = p.page->table()->model();
+        QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("01.06.2026"));
+        QCOMPARE(model->index(0, 2).data().toString(), QString());
+        QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("5551112233"));
+        QCOMPARE(model->headerData(5, Qt::Horizontal).toString(), QStringLiteral("renk"));
+        QCOMPARE(model->index(0, 5).data().toString(), QStringLiteral("Beyaz"));
+    }
+
+    void detailButtonAsksForTheJob() {
+        Page p;
+        p.provider->addDevice(job("1", "Eski", "servise-alindi", at(1)));
+        p.provider->addDevice(job("2", "Yeni", "servise-alindi", at(2)));
+        QSignalSpy spy(p.page.get(), &ServiceDeviceManagement::detailRequested);
+        p.page->table()->findChild<QToolButton*>("detailButton_1")->click();
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("1"));
+    }
+};
+
+QTEST_MAIN(TestServicePage)
+#include "test_service_page.moc"
