@@ -1,0 +1,328 @@
+#include "screens/pages/settings/company_info_settings.h"
+
+#include "platform/file_picker.h"
+#include "providers/app_provider.h"
+#include "services/company_info_service.h"
+#include "services/file_service.h"
+#include "utils/app_error.h"
+#include "utils/log.h"
+#include "widgets/icons.h"
+#include "widgets/message_bar.h"
+#include "widgets/page_action.h"
+#include "widgets/theme.h"
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace selvano {
+
+namespace {
+
+constexpr int kLogoSize = 80;
+constexpr QRgb kLightGrey = 0xFFE0E0E0; // grey 300
+constexpr QRgb kPaleGrey = 0xFFEEEEEE;  // grey 200
+
+// The picture scaled to fill the square, cropped to it and given rounded corners; nothing
+// when the file cannot be read as a picture. Read without Qt's pixmap cache, which would keep
+// showing the old logo after a new one replaced the file under the same name.
+std::optional<QPixmap> logoPixmap(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    const QImage filled = image.scaled(kLogoSize, kLogoSize, Qt::KeepAspectRatioByExpanding,
+                                       Qt::SmoothTransformation);
+    const QImage square = filled.copy((filled.width() - kLogoSize) / 2,
+                                      (filled.height() - kLogoSize) / 2, kLogoSize, kLogoSize);
+    QPixmap rounded(kLogoSize, kLogoSize);
+    rounded.fill(Qt::transparent);
+    QPainter painter(&rounded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, kLogoSize, kLogoSize), 8, 8);
+    painter.setClipPath(clip);
+    painter.drawImage(0, 0, square);
+    return rounded;
+}
+
+QLabel* makeCaption(const QString& text, QWidget* parent) {
+    auto* caption = new QLabel(text, parent);
+    caption->setStyleSheet(
+        QStringLiteral("color: %1;").arg(cssColor(QColor(scheme::kOnSurfaceVariant))));
+    return caption;
+}
+
+QLineEdit* makeLineEdit(const QString& objectName, const QString& iconName, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    edit->addAction(materialIcon(iconName, QColor(scheme::kOnSurfaceVariant), 20),
+                    QLineEdit::LeadingPosition);
+    edit->setMinimumHeight(40);
+    return edit;
+}
+
+// A caption above its field.
+QVBoxLayout* labelled(const QString& caption, QWidget* field, QWidget* parent) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    column->addWidget(makeCaption(caption, parent));
+    column->addWidget(field);
+    return column;
+}
+
+} // namespace
+
+void updateStoredCompanyInfo(AppProvider& provider,
+                             const std::function<CompanyInfo(const CompanyInfo& stored)>& change) {
+    // Before the database is ready the state refuses the update by itself.
+    if (!provider.isDatabaseReady()) {
+        provider.updateCompanyInfo(change(provider.companyInfo()));
+        return;
+    }
+    CompanyInfo stored;
+    try {
+        stored = CompanyInfoService().readCompanyInfo();
+    } catch (const std::exception& e) {
+        logLine(QStringLiteral("Error updating company info: ") + errorText(e));
+        throw;
+    }
+    provider.updateCompanyInfo(change(stored));
+}
+
+CompanyInfoSettings::CompanyInfoSettings(AppProvider& provider, QWidget* parent)
+    : QWidget(parent), m_provider(provider) {
+    setObjectName(QStringLiteral("companyInfoSettings"));
+
+    // The same card as the other sections, but with its title in the body.
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("companyCard"));
+    card->setStyleSheet(QStringLiteral("#companyCard { background: white; border: 1px solid %1; "
+                                       "border-radius: 12px; }")
+                            .arg(cssColor(QColor(scheme::kOutlineVariant))));
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 40));
+    card->setGraphicsEffect(shadow);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card);
+
+    auto* body = new QVBoxLayout(card);
+    body->setContentsMargins(16, 16, 16, 16);
+    body->setSpacing(12);
+
+    auto* title = new QLabel(QStringLiteral("Şirket Bilgileri"), card);
+    title->setObjectName(QStringLiteral("companyTitle"));
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(16);
+    titleFont.setWeight(QFont::Medium);
+    title->setFont(titleFont);
+    body->addWidget(title);
+
+    m_nameEdit = makeLineEdit(QStringLiteral("companyNameEdit"), QStringLiteral("business"), card);
+    body->addLayout(labelled(QStringLiteral("Şirket Adı"), m_nameEdit, card));
+    m_nameError = new QLabel(QStringLiteral("Şirket adı gerekli"), card);
+    m_nameError->setObjectName(QStringLiteral("companyNameError"));
+    m_nameError->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor(scheme::kError))));
+    m_nameError->hide();
+    body->addWidget(m_nameError);
+
+    body->addWidget(makeCaption(QStringLiteral("Logo"), card));
+    auto* logoRow = new QHBoxLayout;
+    logoRow->setSpacing(12);
+    m_logoPreview = new QPushButton(card);
+    m_logoPreview->setObjectName(QStringLiteral("logoPreview"));
+    m_logoPreview->setFixedSize(kLogoSize + 2, kLogoSize + 2);
+    m_logoPreview->setIconSize(QSize(kLogoSize, kLogoSize));
+    m_logoPreview->setCursor(Qt::PointingHandCursor);
+    m_logoPreview->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: "
+                                                "1px solid %1; border-radius: 8px; padding: 0; }")
+                                     .arg(cssColor(QColor(kLightGrey))));
+    m_logoPlaceholder = new QLabel(card);
+    m_logoPlaceholder->setObjectName(QStringLiteral("logoPlaceholder"));
+    m_logoPlaceholder->setFixedSize(kLogoSize, kLogoSize);
+    m_logoPlaceholder->setAlignment(Qt::AlignCenter);
+    m_logoPlaceholder->setPixmap(
+        materialPixmap(QStringLiteral("image"), QColor(material::kGrey), 40, devicePixelRatioF()));
+    m_logoPlaceholder->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 8px;").arg(cssColor(QColor(kPaleGrey))));
+    auto* addLogo = new QPushButton(QStringLiteral("Logo Ekle"), card);
+    addLogo->setObjectName(QStringLiteral("logoAddButton"));
+    styleFilledButton(addLogo, QColor(material::kBlue));
+    setMaterialIcon(addLogo, QStringLiteral("upload"), Qt::white, 18);
+    m_logoRemove = new QPushButton(QStringLiteral("Sil"), card);
+    m_logoRemove->setObjectName(QStringLiteral("logoRemoveButton"));
+    styleFilledButton(m_logoRemove, QColor(material::kRed));
+    setMaterialIcon(m_logoRemove, QStringLiteral("delete"), Qt::white, 18);
+    logoRow->addWidget(m_logoPreview);
+    logoRow->addWidget(m_logoPlaceholder);
+    logoRow->addWidget(addLogo);
+    logoRow->addWidget(m_logoRemove);
+    logoRow->addStretch();
+    body->addLayout(logoRow);
+
+    auto* contactRow = new QHBoxLayout;
+    contactRow->setSpacing(12);
+    m_phoneEdit = makeLineEdit(QStringLiteral("companyPhoneEdit"), QStringLiteral("phone"), card);
+    m_taxInfoEdit =
+        makeLineEdit(QStringLiteral("companyTaxInfoEdit"), QStringLiteral("receipt"), card);
+    contactRow->addLayout(labelled(QStringLiteral("Telefon"), m_phoneEdit, card), 1);
+    contactRow->addLayout(labelled(QStringLiteral("Vergi No"), m_taxInfoEdit, card), 1);
+    body->addLayout(contactRow);
+
+    m_addressEdit = new QPlainTextEdit(card);
+    m_addressEdit->setObjectName(QStringLiteral("companyAddressEdit"));
+    m_addressEdit->setTabChangesFocus(true);
+    m_addressEdit->setFixedHeight(m_addressEdit->fontMetrics().lineSpacing() * 2 + 20);
+    auto* addressRow = new QHBoxLayout;
+    addressRow->addWidget(
+        makeIconLabel(QStringLiteral("location_on"), QColor(scheme::kOnSurfaceVariant), 20, card),
+        0, Qt::AlignTop);
+    addressRow->addWidget(m_addressEdit, 1);
+    auto* addressColumn = new QVBoxLayout;
+    addressColumn->setSpacing(4);
+    addressColumn->addWidget(makeCaption(QStringLiteral("Adres"), card));
+    addressColumn->addLayout(addressRow);
+    body->addLayout(addressColumn);
+
+    auto* saveButton = new QPushButton(QStringLiteral("Şirket Bilgilerini Kaydet"), card);
+    saveButton->setObjectName(QStringLiteral("companySaveButton"));
+    saveButton->setMinimumSize(160, 50);
+    styleFilledButton(saveButton, QColor(material::kBlue), Qt::white, true);
+    QFont saveFont = saveButton->font();
+    saveFont.setPixelSize(16);
+    saveFont.setBold(true);
+    saveButton->setFont(saveFont);
+    setMaterialIcon(saveButton, QStringLiteral("save"), Qt::white, 20);
+    body->addWidget(saveButton);
+
+    connect(m_logoPreview, &QPushButton::clicked, this, [this] { selectLogo(); });
+    connect(addLogo, &QPushButton::clicked, this, [this] { selectLogo(); });
+    connect(m_logoRemove, &QPushButton::clicked, this, [this] { removeLogo(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    connect(&m_provider, &AppProvider::changed, this, [this] { onProviderChanged(); });
+
+    takeStoredValues();
+}
+
+void CompanyInfoSettings::takeStoredValues() {
+    m_shown = m_provider.companyInfo();
+    m_nameEdit->setText(m_shown.name);
+    m_phoneEdit->setText(m_shown.phone);
+    m_taxInfoEdit->setText(m_shown.taxInfo);
+    m_addressEdit->setPlainText(m_shown.address);
+    m_nameError->hide();
+    m_selectedLogoPath = m_shown.logo;
+    redrawLogo();
+}
+
+void CompanyInfoSettings::onProviderChanged() {
+    const CompanyInfo& stored = m_provider.companyInfo();
+    if (stored.name != m_shown.name)
+        m_nameEdit->setText(stored.name);
+    if (stored.phone != m_shown.phone)
+        m_phoneEdit->setText(stored.phone);
+    if (stored.taxInfo != m_shown.taxInfo)
+        m_taxInfoEdit->setText(stored.taxInfo);
+    if (stored.address != m_shown.address)
+        m_addressEdit->setPlainText(stored.address);
+    if (stored.logo != m_shown.logo)
+        m_selectedLogoPath = stored.logo;
+    m_shown = stored;
+    redrawLogo();
+}
+
+void CompanyInfoSettings::redrawLogo() {
+    const bool hasLogo = m_selectedLogoPath && !m_selectedLogoPath->isEmpty();
+    m_logoPreview->setVisible(hasLogo);
+    m_logoPlaceholder->setVisible(!hasLogo);
+    m_logoRemove->setVisible(hasLogo);
+    if (!hasLogo) {
+        m_logoPreview->setIcon(QIcon());
+        return;
+    }
+    const std::optional<QPixmap> picture = logoPixmap(*m_selectedLogoPath);
+    m_logoPreview->setProperty("readable", picture.has_value());
+    m_logoPreview->setIcon(
+        picture ? QIcon(*picture)
+                : materialIcon(QStringLiteral("hide_image"), QColor(material::kGrey), 40));
+}
+
+bool CompanyInfoSettings::validate() {
+    // Blanks count as a name; only an empty field is refused.
+    const bool ok = !m_nameEdit->text().isEmpty();
+    m_nameError->setVisible(!ok);
+    return ok;
+}
+
+void CompanyInfoSettings::save() {
+    if (!validate())
+        return;
+    CompanyInfoChanges changes;
+    changes.name = m_nameEdit->text();
+    changes.logo = m_selectedLogoPath; // none keeps the stored logo
+    changes.address = m_addressEdit->toPlainText();
+    changes.phone = m_phoneEdit->text();
+    changes.taxInfo = m_taxInfoEdit->text();
+    if (guardedOk(this, QStringLiteral("Şirket bilgileri kaydedilirken hata oluştu: "), [&] {
+            updateStoredCompanyInfo(
+                m_provider, [&](const CompanyInfo& stored) { return stored.copyWith(changes); });
+        }))
+        showMessage(this, QStringLiteral("Şirket bilgileri kaydedildi"));
+}
+
+void CompanyInfoSettings::selectLogo() {
+    QPointer<CompanyInfoSettings> alive(this);
+    guarded(this, QStringLiteral("Logo seçilirken hata oluştu: "), [&] {
+        const std::optional<QString> picked = pickOneFile(FileKind::Image);
+        if (!alive || !picked || !QFileInfo(*picked).isFile())
+            return;
+        // Copied only once the stored row could be read, so a refused store leaves the old
+        // logo file as it was. Only the logo changes: typed texts are not part of this store.
+        QString logo;
+        updateStoredCompanyInfo(m_provider, [&](const CompanyInfo& stored) {
+            logo = FileService().saveCompanyLogo(*picked);
+            return stored.copyWith({.logo = logo});
+        });
+        m_selectedLogoPath = logo;
+        redrawLogo(); // the file may have been replaced under the same path
+        showMessage(this, QStringLiteral("Logo kaydedildi."));
+    });
+}
+
+void CompanyInfoSettings::removeLogo() {
+    const std::optional<QString> removed = m_selectedLogoPath;
+    if (!removed || removed->isEmpty())
+        return;
+    m_selectedLogoPath = QString();
+    redrawLogo();
+    // The file goes only once no stored path points at it any more; a failed store keeps
+    // both the stored path and its file, and the card shows the logo again.
+    const bool stored = guardedSilent([&] {
+        updateStoredCompanyInfo(m_provider, [](const CompanyInfo& current) {
+            return current.copyWith({.logo = QString()});
+        });
+    });
+    if (!stored) {
+        m_selectedLogoPath = removed;
+        redrawLogo();
+        return;
+    }
+    FileService().deleteFile(*removed);
+    showMessage(this, QStringLiteral("Logo silindi."));
+}
+
+} // namespace selvano

@@ -1,0 +1,533 @@
+#include "screens/pages/settings/personnel_settings.h"
+
+#include "platform/clock.h"
+#include "platform/date_time_picker.h"
+#include "platform/file_picker.h"
+#include "providers/app_provider.h"
+#include "screens/pages/settings/section_card.h"
+#include "services/file_service.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/flow_layout.h"
+#include "widgets/icons.h"
+#include "widgets/message_bar.h"
+#include "widgets/page_action.h"
+#include "widgets/theme.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvano {
+
+namespace {
+
+const QDate kFirstStaffDate(2000, 1, 1);
+const QDate kLastStaffDate(2100, 1, 1);
+
+std::optional<QString> trimmedOrNone(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+QString dateText(const std::optional<QDate>& date) {
+    return date ? date->toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("Seçiniz");
+}
+
+std::optional<QDateTime> atMidnight(const std::optional<QDate>& date) {
+    if (!date)
+        return std::nullopt;
+    return QDateTime(*date, QTime(0, 0));
+}
+
+std::optional<QDate> dayOf(const std::optional<QDateTime>& dateTime) {
+    if (!dateTime)
+        return std::nullopt;
+    return dateTime->date();
+}
+
+// Opens at the field's date, or today when it has none; nothing when cancelled.
+std::optional<QDate> pickStaffDate(const std::optional<QDate>& current) {
+    const QDate initial = current ? *current : appClock().now().date();
+    return dateTimePicker().pickDate(initial, kFirstStaffDate, kLastStaffDate);
+}
+
+// An image file the user picked, if one exists at the chosen path.
+std::optional<QString> pickExistingImage() {
+    const auto path = pickOneFile(FileKind::Image);
+    if (!path || !QFileInfo(*path).isFile())
+        return std::nullopt;
+    return path;
+}
+
+QLabel* makeCheckMark(QWidget* parent, const QString& objectName) {
+    QLabel* check =
+        makeIconLabel(QStringLiteral("check_circle"), QColor(material::kGreen), 24, parent);
+    check->setObjectName(objectName);
+    return check;
+}
+
+// A caption over a button that shows the date or "Seçiniz".
+QWidget* makeDateField(const QString& caption, QPushButton* button, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(new QLabel(caption, box));
+    setMaterialIcon(button, QStringLiteral("calendar_today"), QColor(scheme::kPrimary), 18);
+    button->setAutoDefault(false);
+    layout->addWidget(button);
+    return box;
+}
+
+QPixmap avatarPixmap(const std::optional<QString>& photoPath) {
+    constexpr int kSize = 28;
+    QImage photo;
+    if (photoPath && !photoPath->isEmpty() && QFileInfo(*photoPath).isFile())
+        photo.load(*photoPath);
+    if (photo.isNull())
+        return materialPixmap(QStringLiteral("person"), QColor(scheme::kOnSurfaceVariant), kSize);
+    QPixmap round(kSize, kSize);
+    round.fill(Qt::transparent);
+    QPainter painter(&round);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(0, 0, kSize, kSize);
+    painter.setClipPath(circle);
+    painter.drawImage(
+        QRect(0, 0, kSize, kSize),
+        photo.scaled(kSize, kSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    return round;
+}
+
+} // namespace
+
+QString personnelPhotoFileName(const QString& staffId) {
+    QString safe;
+    safe.reserve(staffId.size());
+    for (const QChar c : staffId) {
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                           (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+        safe.append(plain ? c : QChar(u'_'));
+    }
+    return QStringLiteral("personnel_") + safe;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+PersonnelSettings::PersonnelSettings(AppProvider& provider, QWidget* parent)
+    : QWidget(parent), m_provider(provider) {
+    setObjectName(QStringLiteral("personnelSettings"));
+    QVBoxLayout* body = buildSectionCard(this, QStringLiteral("Personel Listesi"),
+                                         QStringLiteral("people"), QColor(material::kIndigo));
+
+    auto* heading = new QLabel(QStringLiteral("Personel Listesi"), this);
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    headingFont.setPixelSize(16);
+    heading->setFont(headingFont);
+    body->addWidget(heading);
+
+    auto* photoRow = new QHBoxLayout;
+    auto* photoButton = new QPushButton(QStringLiteral("Fotoğraf Ekle"), this);
+    photoButton->setObjectName(QStringLiteral("personnelPhotoButton"));
+    setMaterialIcon(photoButton, QStringLiteral("photo"), QColor(scheme::kPrimary), 18);
+    m_photoCheck = makeCheckMark(this, QStringLiteral("personnelPhotoCheck"));
+    photoRow->addWidget(photoButton);
+    photoRow->addWidget(m_photoCheck);
+    photoRow->addStretch();
+    body->addLayout(photoRow);
+
+    m_nameEdit = new QLineEdit(this);
+    m_nameEdit->setObjectName(QStringLiteral("personnelNameEdit"));
+    m_nameEdit->setPlaceholderText(QStringLiteral("Personel Adı *"));
+    body->addWidget(m_nameEdit);
+
+    auto* contactRow = new QHBoxLayout;
+    m_phoneEdit = new QLineEdit(this);
+    m_phoneEdit->setObjectName(QStringLiteral("personnelPhoneEdit"));
+    m_phoneEdit->setPlaceholderText(QStringLiteral("Telefon"));
+    m_titleEdit = new QLineEdit(this);
+    m_titleEdit->setObjectName(QStringLiteral("personnelTitleEdit"));
+    m_titleEdit->setPlaceholderText(QStringLiteral("Ünvan"));
+    contactRow->addWidget(m_phoneEdit);
+    contactRow->addWidget(m_titleEdit);
+    body->addLayout(contactRow);
+
+    auto* dateRow = new QHBoxLayout;
+    m_startDateButton = new QPushButton(this);
+    m_startDateButton->setObjectName(QStringLiteral("personnelStartDateButton"));
+    dateRow->addWidget(
+        makeDateField(QStringLiteral("İşe Başlama Tarihi"), m_startDateButton, this));
+    m_hasLeftSwitch = new QCheckBox(QStringLiteral("İşi bırakmış"), this);
+    m_hasLeftSwitch->setObjectName(QStringLiteral("personnelHasLeftSwitch"));
+    dateRow->addWidget(m_hasLeftSwitch);
+    body->addLayout(dateRow);
+
+    m_endDateButton = new QPushButton(this);
+    m_endDateButton->setObjectName(QStringLiteral("personnelEndDateButton"));
+    m_endDateRow = makeDateField(QStringLiteral("İşten Çıkış Tarihi"), m_endDateButton, this);
+    body->addWidget(m_endDateRow);
+
+    auto* addRow = new QHBoxLayout;
+    addRow->addStretch();
+    auto* addButton = new QPushButton(QStringLiteral("Ekle"), this);
+    addButton->setObjectName(QStringLiteral("personnelAddButton"));
+    addButton->setMinimumSize(140, 44);
+    styleFilledButton(addButton, QColor(material::kBlue));
+    addRow->addWidget(addButton);
+    body->addLayout(addRow);
+
+    m_emptyLabel = new QLabel(QStringLiteral("Henüz personel eklenmedi."), this);
+    m_emptyLabel->setObjectName(QStringLiteral("personnelEmptyLabel"));
+    m_emptyLabel->setStyleSheet(QStringLiteral("color: grey;"));
+    body->addWidget(m_emptyLabel);
+    m_listHost = new QWidget(this);
+    m_listHost->setObjectName(QStringLiteral("personnelList"));
+    m_list = new FlowLayout(m_listHost, 12, 12);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(m_listHost);
+
+    connect(photoButton, &QPushButton::clicked, this, [this] { pickPhoto(); });
+    connect(m_startDateButton, &QPushButton::clicked, this, [this] { pickDate(true); });
+    connect(m_endDateButton, &QPushButton::clicked, this, [this] { pickDate(false); });
+    connect(m_hasLeftSwitch, &QCheckBox::toggled, this, [this](bool on) {
+        // Switching back to active forgets the leaving day chosen so far.
+        if (!on)
+            m_newEndDate.reset();
+        redrawAddForm();
+    });
+    connect(addButton, &QPushButton::clicked, this, [this] { addPersonnel(); });
+    connect(&m_provider, &AppProvider::changed, this, [this] { redrawList(); });
+
+    redrawAddForm();
+    redrawList();
+}
+
+void PersonnelSettings::redrawAddForm() {
+    m_photoCheck->setVisible(m_newPhotoPath.has_value());
+    m_startDateButton->setText(dateText(m_newStartDate));
+    m_endDateButton->setText(dateText(m_newEndDate));
+    m_endDateRow->setVisible(m_hasLeftSwitch->isChecked());
+}
+
+void PersonnelSettings::redrawList() {
+    // Card buttons reach their handlers through queued calls, so a card may go here even
+    // while its own button started the change.
+    m_list->clear();
+    const auto& staff = m_provider.personnel();
+    for (const auto& person : staff)
+        m_list->addWidget(makeStaffCard(person));
+    m_emptyLabel->setVisible(staff.isEmpty());
+    m_listHost->setVisible(!staff.isEmpty());
+}
+
+QWidget* PersonnelSettings::makeStaffCard(const Personnel& person) {
+    auto* card = new QFrame(m_listHost);
+    card->setObjectName(QStringLiteral("personnelCard_") + person.id);
+    const QColor ground = person.isActive ? QColor(0xE3, 0xF2, 0xFD) : QColor(0xEE, 0xEE, 0xEE);
+    card->setStyleSheet(
+        QStringLiteral("#%1 { background: %2; border: 1px solid %3; "
+                       "border-radius: 8px; }")
+            .arg(card->objectName(), cssColor(ground), cssColor(QColor(material::kBlue))));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(8, 6, 6, 6);
+
+    auto* avatar = new QLabel(card);
+    avatar->setObjectName(QStringLiteral("personnelAvatar"));
+    avatar->setPixmap(avatarPixmap(person.photoPath));
+    avatar->setFixedSize(28, 28);
+    row->addWidget(avatar);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto* name = new QLabel(person.name, card);
+    name->setObjectName(QStringLiteral("personnelName"));
+    texts->addWidget(name);
+    if (person.title && !person.title->isEmpty()) {
+        auto* title = new QLabel(*person.title, card);
+        title->setObjectName(QStringLiteral("personnelTitle"));
+        title->setStyleSheet(QStringLiteral("color: grey; font-size: 11px;"));
+        texts->addWidget(title);
+    }
+    if (!person.isActive && person.endDate) {
+        auto* left = new QLabel(QStringLiteral("Çıkış: ") +
+                                    person.endDate->toString(QStringLiteral("dd.MM.yyyy")),
+                                card);
+        left->setObjectName(QStringLiteral("personnelEndDate"));
+        left->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 11px;").arg(cssColor(QColor(material::kRed))));
+        texts->addWidget(left);
+    }
+    row->addLayout(texts);
+
+    auto* edit = new QToolButton(card);
+    edit->setObjectName(QStringLiteral("personnelEditButton"));
+    edit->setToolTip(QStringLiteral("Düzenle"));
+    edit->setAutoRaise(true);
+    setMaterialIcon(edit, QStringLiteral("edit"), QColor(scheme::kOnSurfaceVariant), 18);
+    auto* remove = new QToolButton(card);
+    remove->setObjectName(QStringLiteral("personnelDeleteButton"));
+    remove->setToolTip(QStringLiteral("Sil"));
+    remove->setAutoRaise(true);
+    setMaterialIcon(remove, QStringLiteral("close"), QColor(material::kBlue), 16);
+    row->addWidget(edit);
+    row->addWidget(remove);
+
+    connect(
+        edit, &QToolButton::clicked, this, [this, person] { editPersonnel(person); },
+        Qt::QueuedConnection);
+    connect(
+        remove, &QToolButton::clicked, this, [this, person] { deletePersonnel(person); },
+        Qt::QueuedConnection);
+    return card;
+}
+
+void PersonnelSettings::pickPhoto() {
+    guarded(this, QStringLiteral("Personel fotoğrafı seçilemedi: "), [this] {
+        const auto source = pickExistingImage();
+        if (!source)
+            return;
+        FileService files;
+        const QString fileName =
+            QStringLiteral("personnel_") + QString::number(appClock().now().toMSecsSinceEpoch());
+        m_newPhotoPath = files.saveImage(*source, fileName);
+        redrawAddForm();
+    });
+}
+
+void PersonnelSettings::pickDate(bool startDate) {
+    guardedSilent([&] {
+        auto& field = startDate ? m_newStartDate : m_newEndDate;
+        if (const auto picked = pickStaffDate(field)) {
+            field = *picked;
+            redrawAddForm();
+        }
+    });
+}
+
+void PersonnelSettings::addPersonnel() {
+    const QString name = m_nameEdit->text().trimmed();
+    if (name.isEmpty()) {
+        showMessage(this, QStringLiteral("Personel adı zorunludur."));
+        return;
+    }
+    const bool hasLeft = m_hasLeftSwitch->isChecked();
+    if (hasLeft && !m_newEndDate) {
+        showMessage(this, QStringLiteral("İşten çıkış tarihi giriniz."));
+        return;
+    }
+    Personnel person;
+    person.id = newRecordId();
+    person.name = name;
+    person.phone = trimmedOrNone(m_phoneEdit->text());
+    person.title = trimmedOrNone(m_titleEdit->text());
+    person.photoPath = m_newPhotoPath;
+    person.startDate = atMidnight(m_newStartDate);
+    person.endDate = hasLeft ? atMidnight(m_newEndDate) : std::nullopt;
+    person.isActive = !hasLeft;
+
+    if (!guardedOk(this, QStringLiteral("Personel eklenemedi: "),
+                   [&] { m_provider.addPersonnel(person); }))
+        return;
+    m_nameEdit->clear();
+    m_phoneEdit->clear();
+    m_titleEdit->clear();
+    m_newPhotoPath.reset();
+    m_newStartDate.reset();
+    m_newEndDate.reset();
+    {
+        const QSignalBlocker blocker(m_hasLeftSwitch);
+        m_hasLeftSwitch->setChecked(false);
+    }
+    redrawAddForm();
+    showMessage(this, QStringLiteral("Personel eklendi"));
+}
+
+void PersonnelSettings::editPersonnel(const Personnel& person) {
+    // On the heap and owned by the section, so a section that goes away takes the dialog along
+    // instead of leaving exec() on a dead object.
+    QPointer<PersonnelEditDialog> dialog = new PersonnelEditDialog(m_provider, person, this);
+    dialog->exec();
+    delete dialog.data();
+}
+
+void PersonnelSettings::deletePersonnel(const Personnel& person) {
+    guarded(this, QStringLiteral("Personel silinemedi: "), [&] {
+        ConfirmSpec spec;
+        spec.title = QStringLiteral("Personel Sil");
+        spec.message = QStringLiteral("\"") + person.name +
+                       QStringLiteral("\" personelini silmek istiyor musunuz?");
+        spec.confirmColor = QColor(material::kRed);
+        if (!confirm(this, spec))
+            return;
+        // The photo file stays: nothing else is removed with the staff member.
+        m_provider.deletePersonnel(person.id);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+
+PersonnelEditDialog::PersonnelEditDialog(AppProvider& provider, const Personnel& person,
+                                         QWidget* parent)
+    : QDialog(parent), m_provider(provider), m_person(person), m_startDate(dayOf(person.startDate)),
+      m_endDate(dayOf(person.endDate)) {
+    setObjectName(QStringLiteral("personnelEditDialog"));
+    setWindowTitle(QStringLiteral("Personel Düzenle"));
+    setModal(true);
+    setFixedWidth(420);
+
+    auto* content = new QWidget;
+    auto* form = new QVBoxLayout(content);
+    auto* title = new QLabel(QStringLiteral("Personel Düzenle"), content);
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    title->setFont(titleFont);
+    form->addWidget(title);
+
+    auto addEdit = [&](const QString& label, const QString& objectName, const QString& text) {
+        form->addWidget(new QLabel(label, content));
+        auto* edit = new QLineEdit(text, content);
+        edit->setObjectName(objectName);
+        form->addWidget(edit);
+        return edit;
+    };
+    m_nameEdit =
+        addEdit(QStringLiteral("Personel Adı *"), QStringLiteral("editNameEdit"), person.name);
+    m_phoneEdit = addEdit(QStringLiteral("Telefon"), QStringLiteral("editPhoneEdit"),
+                          person.phone.value_or(QString()));
+    m_titleEdit = addEdit(QStringLiteral("Ünvan"), QStringLiteral("editTitleEdit"),
+                          person.title.value_or(QString()));
+
+    m_startDateButton = new QPushButton(content);
+    m_startDateButton->setObjectName(QStringLiteral("editStartDateButton"));
+    form->addWidget(
+        makeDateField(QStringLiteral("İşe Başlama Tarihi"), m_startDateButton, content));
+    m_hasLeftSwitch = new QCheckBox(QStringLiteral("İşi bırakmış"), content);
+    m_hasLeftSwitch->setObjectName(QStringLiteral("editHasLeftSwitch"));
+    m_hasLeftSwitch->setChecked(!person.isActive);
+    form->addWidget(m_hasLeftSwitch);
+    m_endDateButton = new QPushButton(content);
+    m_endDateButton->setObjectName(QStringLiteral("editEndDateButton"));
+    m_endDateRow = makeDateField(QStringLiteral("İşten Çıkış Tarihi"), m_endDateButton, content);
+    form->addWidget(m_endDateRow);
+
+    auto* photoRow = new QHBoxLayout;
+    auto* photoButton = new QPushButton(QStringLiteral("Fotoğraf Seç"), content);
+    photoButton->setObjectName(QStringLiteral("editPhotoButton"));
+    photoButton->setAutoDefault(false);
+    setMaterialIcon(photoButton, QStringLiteral("photo"), QColor(scheme::kPrimary), 18);
+    m_photoCheck = makeCheckMark(content, QStringLiteral("editPhotoCheck"));
+    photoRow->addWidget(photoButton);
+    photoRow->addWidget(m_photoCheck);
+    photoRow->addStretch();
+    form->addLayout(photoRow);
+    form->addStretch();
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+
+    auto* cancel = new QPushButton(QStringLiteral("İptal"), this);
+    cancel->setObjectName(QStringLiteral("editCancelButton"));
+    cancel->setAutoDefault(false);
+    auto* save = new QPushButton(QStringLiteral("Kaydet"), this);
+    save->setObjectName(QStringLiteral("editSaveButton"));
+    save->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(save);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(scroll);
+    layout->addLayout(buttons);
+
+    connect(photoButton, &QPushButton::clicked, this, [this] { pickPhoto(); });
+    connect(m_startDateButton, &QPushButton::clicked, this, [this] { pickDate(true); });
+    connect(m_endDateButton, &QPushButton::clicked, this, [this] { pickDate(false); });
+    connect(m_hasLeftSwitch, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on)
+            m_endDate.reset();
+        redraw();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(save, &QPushButton::clicked, this, [this] { this->save(); });
+    redraw();
+}
+
+void PersonnelEditDialog::redraw() {
+    m_startDateButton->setText(dateText(m_startDate));
+    m_endDateButton->setText(dateText(m_endDate));
+    m_endDateRow->setVisible(m_hasLeftSwitch->isChecked());
+    const bool hasPhoto = m_pickedPhoto || (m_person.photoPath && !m_person.photoPath->isEmpty());
+    m_photoCheck->setVisible(hasPhoto);
+}
+
+void PersonnelEditDialog::pickPhoto() {
+    // A failed pick is not reported; the dialog keeps the photo it had.
+    guardedSilent([this] {
+        if (const auto source = pickExistingImage()) {
+            m_pickedPhoto = *source;
+            redraw();
+        }
+    });
+}
+
+void PersonnelEditDialog::pickDate(bool startDate) {
+    guardedSilent([&] {
+        auto& field = startDate ? m_startDate : m_endDate;
+        if (const auto picked = pickStaffDate(field)) {
+            field = *picked;
+            redraw();
+        }
+    });
+}
+
+void PersonnelEditDialog::save() {
+    const QString name = m_nameEdit->text().trimmed();
+    const bool hasLeft = m_hasLeftSwitch->isChecked();
+    // An invalid edit is refused without a message.
+    if (name.isEmpty() || (hasLeft && !m_endDate))
+        return;
+
+    // Copy failures and store failures alike leave the dialog open without a message; the
+    // provider has logged a failed store.
+    const bool stored = guardedSilent([&] {
+        FileService files;
+        std::optional<QString> photoPath = m_person.photoPath;
+        if (m_pickedPhoto)
+            photoPath = files.saveImage(*m_pickedPhoto, personnelPhotoFileName(m_person.id));
+
+        Personnel changed;
+        changed.id = m_person.id;
+        changed.name = name;
+        changed.phone = trimmedOrNone(m_phoneEdit->text());
+        changed.title = trimmedOrNone(m_titleEdit->text());
+        changed.photoPath = photoPath;
+        changed.startDate = atMidnight(m_startDate);
+        changed.endDate = hasLeft ? atMidnight(m_endDate) : std::nullopt;
+        changed.isActive = !hasLeft;
+        m_provider.updatePersonnel(changed);
+
+        // Only once the row points at the new copy may the old file go.
+        const auto& old = m_person.photoPath;
+        if (old && !old->isEmpty() && old != photoPath)
+            guardedSilent([&] { files.deleteFile(*old); });
+    });
+    if (stored)
+        accept();
+}
+
+} // namespace selvano

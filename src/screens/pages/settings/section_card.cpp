@@ -1,0 +1,65 @@
+#include "screens/pages/settings/section_card.h"
+
+#include "widgets/icons.h"
+#include "widgets/theme.h"
+
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace selvano {
+
+QVBoxLayout* buildSectionCard(QWidget* card, const QString& title, const QString& iconName,
+                              const QColor& color) {
+    auto* frame = new QFrame(card);
+    frame->setObjectName(QStringLiteral("sectionCard"));
+    frame->setStyleSheet(QStringLiteral("#sectionCard { background: white; border: 1px solid "
+                                        "%1; border-radius: 12px; }")
+                             .arg(cssColor(QColor(scheme::kOutlineVariant))));
+    auto* shadow = new QGraphicsDropShadowEffect(frame);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 40));
+    frame->setGraphicsEffect(shadow);
+
+    auto* outer = new QVBoxLayout(card);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+
+    auto* header = new QFrame(frame);
+    header->setObjectName(QStringLiteral("sectionHeader"));
+    QColor tint = color;
+    tint.setAlpha(30);
+    header->setStyleSheet(QStringLiteral("#sectionHeader { background: %1; border: none; "
+                                         "border-top-left-radius: 12px; "
+                                         "border-top-right-radius: 12px; }")
+                              .arg(cssColor(tint)));
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(16, 12, 16, 12);
+    auto* titleLabel = new QLabel(title, header);
+    titleLabel->setObjectName(QStringLiteral("sectionTitle"));
+    QFont titleFont = titleLabel->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    titleLabel->setFont(titleFont);
+    titleLabel->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
+    headerLayout->addWidget(titleLabel);
+    headerLayout->addStretch();
+    headerLayout->addWidget(makeIconLabel(iconName, color, 24, header));
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 16, 16, 16);
+    body->setSpacing(12);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->setSpacing(0);
+    frameLayout->addWidget(header);
+    frameLayout->addLayout(body);
+    return body;
+}
+
+} // namespace selvano

@@ -1,0 +1,660 @@
+#include "database/app_database.h"
+#include "fakes.h"
+#include "providers/app_provider.h"
+#include "screens/pages/settings/custom_field_editor.h"
+#include "screens/pages/settings/personnel_settings.h"
+#include "screens/pages/settings/product_category_settings.h"
+#include "test_support.h"
+#include "widgets/message_bar.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <functional>
+#include <memory>
+
+using namespace selvano;
+using namespace selvano::test;
+
+namespace {
+
+// The database must be closed before its temporary folder goes.
+struct DatabaseCloser {
+    ~DatabaseCloser() { AppDatabase::instance().closeDatabase(); }
+};
+
+// A data folder, the fakes, a loaded provider and a window to hold one section.
+struct Fixture {
+    TempDataFolder folder;
+    DatabaseCloser closer;
+    FakePlatform platform;
+    std::unique_ptr<AppProvider> provider = loadedProvider();
+    QWidget window;
+    QTemporaryDir pictures;
+
+    Fixture() {
+        new MessageBar(&window);
+        window.resize(900, 700);
+    }
+    // Moves the fake clock on, so the next record or field gets an id of its own.
+    QString tick() {
+        platform.clock.fixed = platform.clock.fixed.addMSecs(1000);
+        return QString::number(platform.clock.fixed.toMSecsSinceEpoch());
+    }
+    QString picture(const QString& name, Qt::GlobalColor color) {
+        QImage image(6, 4, QImage::Format_RGB32);
+        image.fill(color);
+        const QString path = pictures.filePath(name);
+        if (!image.save(path))
+            qFatal("cannot write the test picture");
+        return path;
+    }
+    static QByteArray bytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+template <class T> T* child(QObject* parent, const QString& name) {
+    T* found = parent->findChild<T*>(name);
+    if (!found)
+        qWarning("no child named %s", qPrintable(name));
+    return found;
+}
+
+// The frame of a child found by its dynamic property (chips and tiles carry their value).
+QWidget* withProperty(QWidget* parent, const QString& objectName, const char* property,
+                      const QString& value) {
+    for (QWidget* w : parent->findChildren<QWidget*>(objectName))
+        if (w->property(property).toString() == value)
+            return w;
+    return nullptr;
+}
+
+// Runs `drive` on the next modal dialog once it is shown (it is opened from a queued call).
+void whenDialogShows(std::function<void(QDialog*)> drive) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        drive(dialog);
+    });
+    timer->start();
+}
+
+QString lastText() {
+    return MessageBar::lastMessage().text;
+}
+
+QStringList names(const QList<Personnel>& staff) {
+    QStringList r;
+    for (const auto& p : staff)
+        r << p.name;
+    return r;
+}
+
+const Personnel* staffNamed(const AppProvider& provider, const QString& name) {
+    for (const auto& p : provider.personnel())
+        if (p.name == name)
+            return &p;
+    return nullptr;
+}
+
+QStringList chipTexts(QWidget* section, const char* property) {
+    QStringList r;
+    const QString objectName =
+        QString::fromLatin1(property) == "category" ? "categoryChip" : "optionChip";
+    for (QWidget* w : section->findChildren<QWidget*>(objectName))
+        r << w->property(property).toString();
+    return r;
+}
+
+} // namespace
+
+class TestSettingsSections : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void photoFileName_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("digits") << "1765869015250"
+                                << "personnel_1765869015250";
+        QTest::newRow("letters, '_' and '-' kept") << "ab_C-9"
+                                                   << "personnel_ab_C-9";
+        QTest::newRow("folders climbed") << "../../x"
+                                         << "personnel_______x";
+        QTest::newRow("separators and dots") << "a\\b/c.d"
+                                             << "personnel_a_b_c_d";
+        QTest::newRow("non-ASCII letters") << "Çağ ı"
+                                           << "personnel__a___";
+    }
+    void photoFileName() {
+        QFETCH(QString, id);
+        QFETCH(QString, fileName);
+        QCOMPARE(personnelPhotoFileName(id), fileName);
+    }
+
+    void personnelAddRefusals_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("hasLeft");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty name") << "" << false << "Personel adı zorunludur.";
+        QTest::newRow("blank name is checked before the end date")
+            << "   " << true << "Personel adı zorunludur.";
+        QTest::newRow("has left without an end date")
+            << "Ali" << true << "İşten çıkış tarihi giriniz.";
+    }
+    void personnelAddRefusals() {
+        QFETCH(QString, name);
+        QFETCH(bool, hasLeft);
+        QFETCH(QString, message);
+        Fixture f;
+        auto* section = new PersonnelSettings(*f.provider, &f.window);
+        child<QLineEdit>(section, "personnelNameEdit")->setText(name);
+        child<QCheckBox>(section, "personnelHasLeftSwitch")->setChecked(hasLeft);
+        child<QPushButton>(section, "personnelAddButton")->click();
+        QCOMPARE(lastText(), message);
+        QVERIFY(f.provider->personnel().isEmpty());
+        QCOMPARE(child<QLineEdit>(section, "personnelNameEdit")->text(), name);
+    }
+
+    void personnelAddWithPhotoAndDates() {
+        Fixture f;
+        auto* section = new PersonnelSettings(*f.provider, &f.window);
+        f.window.show();
+        QVERIFY(child<QLabel>(section, "personnelEmptyLabel")->isVisible());
+
+        const QString source = f.picture("face.png", Qt::red);
+        f.platform.picker.answer = {source};
+        const QString photoStamp = f.tick();
+        child<QPushButton>(section, "personnelPhotoButton")->click();
+        QCOMPARE(f.platform.picker.requests.last().kind, FileKind::Image);
+        const QString copy = f.folder.imagesFolder() + "/personnel_" + photoStamp;
+        QCOMPARE(Fixture::bytes(copy), Fixture::bytes(source));
+        QVERIFY(child<QLabel>(section, "personnelPhotoCheck")->isVisible());
+
+        auto* startButton = child<QPushButton>(section, "personnelStartDateButton");
+        QCOMPARE(startButton->text(), QString("Seçiniz"));
+        f.platform.dates.dateAnswer = QDate(2019, 3, 4);
+        startButton->click();
+        const auto request = f.platform.dates.dateRequests.last();
+        QCOMPARE(request.first, QDate(2000, 1, 1));
+        QCOMPARE(request.last, QDate(2100, 1, 1));
+        QCOMPARE(request.initial, f.platform.clock.fixed.date()); // today when none is set
+        QCOMPARE(startButton->text(), QString("04.03.2019"));
+        f.platform.dates.dateAnswer.reset(); // a cancelled picker changes nothing
+        startButton->click();
+        QCOMPARE(f.platform.dates.dateRequests.last().initial, QDate(2019, 3, 4));
+        QCOMPARE(startButton->text(), QString("04.03.2019"));
+
+        // A leaving day chosen and then switched off is forgotten.
+        auto* hasLeft = child<QCheckBox>(section, "personnelHasLeftSwitch");
+        auto* endButton = child<QPushButton>(section, "personnelEndDateButton");
+        QVERIFY(!endButton->isVisible());
+        hasLeft->setChecked(true);
+        QVERIFY(endButton->isVisible());
+        f.platform.dates.dateAnswer = QDate(2024, 6, 30);
+        endButton->click();
+        hasLeft->setChecked(false);
+        hasLeft->setChecked(true);
+        QCOMPARE(endButton->text(), QString("Seçiniz"));
+        endButton->click();
+
+        child<QLineEdit>(section, "personnelNameEdit")->setText("  Ayşe Kaya ");
+        child<QLineEdit>(section, "personnelPhoneEdit")->setText("  ");
+        child<QLineEdit>(section, "personnelTitleEdit")->setText(" Teknisyen ");
+        const QString id = f.tick();
+        child<QPushButton>(section, "personnelAddButton")->click();
+        QCOMPARE(lastText(), QString("Personel eklendi"));
+
+        QCOMPARE(f.provider->personnel().size(), 1);
+        const Personnel stored = f.provider->personnel().first();
+        QCOMPARE(stored.id, id);
+        QCOMPARE(stored.name, QString("Ayşe Kaya"));
+        QCOMPARE(stored.phone, std::nullopt);
+        QCOMPARE(stored.title, std::optional<QString>("Teknisyen"));
+        QCOMPARE(stored.photoPath, std::optional<QString>(copy));
+        QCOMPARE(stored.startDate->date(), QDate(2019, 3, 4));
+        QCOMPARE(stored.endDate->date(), QDate(2024, 6, 30));
+        QCOMPARE(stored.isActive, false);
+
+        // The form starts over; the card shows the leaving day.
+        QCOMPARE(child<QLineEdit>(section, "personnelNameEdit")->text(), QString());
+        QCOMPARE(startButton->text(), QString("Seçiniz"));
+        QVERIFY(!hasLeft->isChecked());
+        QVERIFY(!child<QLabel>(section, "personnelPhotoCheck")->isVisible());
+        QWidget* card = child<QWidget>(section, "personnelCard_" + id);
+        QVERIFY(card);
+        QCOMPARE(child<QLabel>(card, "personnelEndDate")->text(), QString("Çıkış: 30.06.2024"));
+        QVERIFY(!child<QLabel>(section, "personnelEmptyLabel")->isVisible());
+    }
+
+    void personnelEditPhoto_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("plain id") << "1700000000000"
+                                  << "personnel_1700000000000";
+        QTest::newRow("id with folder parts") << "../../escape"
+                                              << "personnel_______escape";
+    }
+    // Replacing a photo twice, then cancelling a third pick.
+    void personnelEditPhoto() {
+        QFETCH(QString, id);
+        QFETCH(QString, fileName);
+        Fixture f;
+        auto* section = new PersonnelSettings(*f.provider, &f.window);
+
+        // The first photo as the add form stores it.
+        QDir().mkpath(f.folder.imagesFolder());
+        const QString first = f.folder.imagesFolder() + "/personnel_1";
+        QVERIFY(QFile::copy(f.picture("first.png", Qt::red), first));
+        Personnel person;
+        person.id = id;
+        person.name = "Ali";
+        person.phone = "0555";
+        person.title = "Usta";
+        person.photoPath = first;
+        person.isActive = false;
+        person.endDate = QDateTime(QDate(2025, 1, 2), QTime(0, 0));
+        f.provider->addPersonnel(person);
+
+        const QString target = f.folder.imagesFolder() + "/" + fileName;
+        const QList<Qt::GlobalColor> colours{Qt::green, Qt::blue};
+        QString storedName = "Ali";
+        for (Qt::GlobalColor colour : colours) {
+            const QString picked = f.picture(QString("new%1.png").arg(int(colour)), colour);
+            f.platform.picker.answer = {picked};
+            bool driven = false;
+            whenDialogShows([&](QDialog* dialog) {
+                QCOMPARE(dialog->objectName(), QString("personnelEditDialog"));
+                QCOMPARE(child<QLineEdit>(dialog, "editNameEdit")->text(), storedName);
+                QVERIFY(child<QLabel>(dialog, "editPhotoCheck")->isVisibleTo(dialog));
+                child<QPushButton>(dialog, "editPhotoButton")->click();
+                child<QLineEdit>(dialog, "editNameEdit")->setText(" Ali Veli ");
+                child<QLineEdit>(dialog, "editPhoneEdit")->clear();
+                // Back to work: the leaving day goes with the switch.
+                child<QCheckBox>(dialog, "editHasLeftSwitch")->setChecked(false);
+                child<QPushButton>(dialog, "editSaveButton")->click();
+                driven = true;
+            });
+            QWidget* card = child<QWidget>(section, "personnelCard_" + id);
+            child<QToolButton>(card, "personnelEditButton")->click();
+            QTRY_VERIFY(driven);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+
+            storedName = "Ali Veli";
+            const Personnel* stored = staffNamed(*f.provider, storedName);
+            QVERIFY(stored);
+            QCOMPARE(stored->photoPath, std::optional<QString>(target));
+            QCOMPARE(Fixture::bytes(target), Fixture::bytes(picked));
+            QCOMPARE(stored->phone, std::nullopt);
+            QCOMPARE(stored->title, std::optional<QString>("Usta"));
+            QCOMPARE(stored->isActive, true);
+            QCOMPARE(stored->endDate, std::nullopt);
+            QVERIFY(!QFile::exists(first));
+        }
+        QCOMPARE(QDir(f.folder.imagesFolder()).entryList(QDir::Files), QStringList{fileName});
+
+        // A picture picked and then cancelled leaves photo and file as they were.
+        const QByteArray before = Fixture::bytes(target);
+        f.platform.picker.answer = {f.picture("cancelled.png", Qt::yellow)};
+        bool driven = false;
+        whenDialogShows([&](QDialog* dialog) {
+            child<QPushButton>(dialog, "editPhotoButton")->click();
+            child<QPushButton>(dialog, "editCancelButton")->click();
+            driven = true;
+        });
+        child<QToolButton>(child<QWidget>(section, "personnelCard_" + id), "personnelEditButton")
+            ->click();
+        QTRY_VERIFY(driven);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Fixture::bytes(target), before);
+        QCOMPARE(staffNamed(*f.provider, "Ali Veli")->photoPath, std::optional<QString>(target));
+    }
+
+    void personnelEditRefusesInvalid() {
+        Fixture f;
+        auto* section = new PersonnelSettings(*f.provider, &f.window);
+        Personnel person;
+        person.id = f.tick();
+        person.name = "Ali";
+        f.provider->addPersonnel(person);
+
+        bool driven = false;
+        whenDialogShows([&](QDialog* dialog) {
+            auto* save = child<QPushButton>(dialog, "editSaveButton");
+            child<QLineEdit>(dialog, "editNameEdit")->setText("  ");
+            save->click();
+            QVERIFY(dialog->isVisible());
+            child<QLineEdit>(dialog, "editNameEdit")->setText("Ali");
+            child<QCheckBox>(dialog, "editHasLeftSwitch")->setChecked(true);
+            save->click(); // has left, no end date
+            QVERIFY(dialog->isVisible());
+            f.platform.dates.dateAnswer = QDate(2030, 5, 6);
+            child<QPushButton>(dialog, "editEndDateButton")->click();
+            save->click();
+            driven = true;
+        });
+        child<QToolButton>(child<QWidget>(section, "personnelCard_" + person.id),
+                           "personnelEditButton")
+            ->click();
+        QTRY_VERIFY(driven);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(MessageBar::lastMessage().text, QString()); // refusals say nothing
+        QCOMPARE(f.provider->personnel().first().isActive, false);
+        QCOMPARE(f.provider->personnel().first().endDate->date(), QDate(2030, 5, 6));
+    }
+
+    void personnelDelete() {
+        Fixture f;
+        auto* section = new PersonnelSettings(*f.provider, &f.window);
+        QDir().mkpath(f.folder.imagesFolder());
+        const QString photo = f.folder.imagesFolder() + "/personnel_9";
+        QVERIFY(QFile::copy(f.picture("p.png", Qt::red), photo));
+        for (const QString& name : QStringList{"Ali", "Zeynep"}) {
+            Personnel p;
+            p.id = f.tick();
+            p.name = name;
+            p.photoPath = photo;
+            f.provider->addPersonnel(p);
+        }
+        const QString aliId = staffNamed(*f.provider, "Ali")->id;
+        auto clickDelete = [&] {
+            child<QToolButton>(child<QWidget>(section, "personnelCard_" + aliId),
+                               "personnelDeleteButton")
+                ->click();
+        };
+
+        f.platform.confirmer.answer = false;
+        clickDelete();
+        QTRY_COMPARE(f.platform.confirmer.asked.size(), 1);
+        QCOMPARE(f.platform.confirmer.asked.last().title, QString("Personel Sil"));
+        QCOMPARE(f.platform.confirmer.asked.last().message,
+                 QString("\"Ali\" personelini silmek istiyor musunuz?"));
+        QCOMPARE(f.platform.confirmer.asked.last().confirmText, QString("Sil"));
+        QCOMPARE(names(f.provider->personnel()), (QStringList{"Ali", "Zeynep"}));
+
+        f.platform.confirmer.answer = true;
+        clickDelete();
+        QTRY_COMPARE(names(f.provider->personnel()), QStringList{"Zeynep"});
+        QVERIFY(!section->findChild<QWidget*>("personnelCard_" + aliId));
+        QVERIFY(QFile::exists(photo));
+        QCOMPARE(lastText(), QString());
+    }
+
+    void categories() {
+        Fixture f;
+        auto* section = new ProductCategorySettings(*f.provider, &f.window);
+        auto* input = child<QLineEdit>(section, "categoryInput");
+        auto* add = child<QPushButton>(section, "categoryAddButton");
+
+        struct Step {
+            QString typed;
+            bool byEnter;
+            QString inputAfter;
+            QStringList chips;
+        };
+        const QList<Step> steps{
+            {"  ", false, "  ", {}},
+            {"  Kablo ", false, "", {"Kablo"}},
+            {"Adaptör", true, "", {"Adaptör", "Kablo"}},
+            {"Kablo", false, "", {"Adaptör", "Kablo"}}, // left alone, no second chip
+            {"kablo", false, "", {"Adaptör", "Kablo", "kablo"}},
+        };
+        for (const auto& step : steps) {
+            input->setText(step.typed);
+            if (step.byEnter)
+                QTest::keyClick(input, Qt::Key_Return);
+            else
+                add->click();
+            QCOMPARE(input->text(), step.inputAfter);
+            QCOMPARE(f.provider->productCategories(), step.chips);
+            QCOMPARE(chipTexts(section, "category"), step.chips);
+        }
+        QCOMPARE(lastText(), QString());
+
+        QWidget* chip = withProperty(section, "categoryChip", "category", "Kablo");
+        f.platform.confirmer.answer = false;
+        child<QToolButton>(chip, "categoryDeleteButton")->click();
+        QTRY_COMPARE(f.platform.confirmer.asked.size(), 1);
+        QCOMPARE(f.platform.confirmer.asked.last().title, QString("Kategori Sil"));
+        QCOMPARE(f.platform.confirmer.asked.last().message,
+                 QString("\"Kablo\" kategorisini silmek istiyor musunuz?"));
+        QCOMPARE(f.provider->productCategories().size(), 3);
+
+        f.platform.confirmer.answer = true;
+        child<QToolButton>(chip, "categoryDeleteButton")->click();
+        QTRY_COMPARE(f.provider->productCategories(), (QStringList{"Adaptör", "kablo"}));
+        QCOMPARE(chipTexts(section, "category"), (QStringList{"Adaptör", "kablo"}));
+    }
+
+    // A dropdown, a field that depends on it, and what the dialogs refuse on the way.
+    void fieldEditorDependentDropdown() {
+        Fixture f;
+        auto* editor = new CustomFieldEditor(*f.provider, CustomForm::Appointment, &f.window);
+        f.window.show();
+
+        const QString brandId = f.tick();
+        bool driven = false;
+        whenDialogShows([&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Yeni Alan Ekle"));
+            auto* save = child<QPushButton>(d, "saveButton");
+            QCOMPARE(save->text(), QString("Ekle"));
+            save->click();
+            QCOMPARE(lastText(), QString("Alan adı boş bırakılamaz"));
+            child<QLineEdit>(d, "fieldNameEdit")->setText("Marka");
+            child<QComboBox>(d, "fieldTypeCombo")->setCurrentText("dropdown");
+            QVERIFY(!child<QComboBox>(d, "parentCombo")->isEnabled()); // no dropdown yet
+            QVERIFY(child<QLabel>(d, "noOptionsLabel")->isVisible());
+            save->click();
+            QCOMPARE(lastText(), QString("Dropdown için seçenek ekleyin"));
+            auto* input = child<QLineEdit>(d, "optionInput");
+            for (const QString& o : QStringList{" Apple ", "Samsung", "Apple"}) {
+                input->setText(o);
+                child<QPushButton>(d, "optionAddButton")->click();
+            }
+            QCOMPARE(input->text(), QString("Apple")); // the repeat stays in the input
+            child<QCheckBox>(d, "requiredCheck")->setChecked(true);
+            save->click();
+            QVERIFY(!d->isVisible());
+            driven = true;
+        });
+        child<QPushButton>(editor, "addFieldButton")->click();
+        QTRY_VERIFY(driven);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(lastText(), QString("Alan başarıyla eklendi ✓"));
+
+        const QString modelId = f.tick();
+        driven = false;
+        whenDialogShows([&](QDialog* d) {
+            child<QLineEdit>(d, "fieldNameEdit")->setText("Model");
+            child<QComboBox>(d, "fieldTypeCombo")->setCurrentText("dropdown");
+            auto* parents = child<QComboBox>(d, "parentCombo");
+            QCOMPARE(parents->count(), 1);
+            parents->setCurrentIndex(0);
+            QCOMPARE(child<QLabel>(d, "optionLabel")->text(), QString("Bağlı Seçenek Ekle"));
+            child<QPushButton>(d, "saveButton")->click();
+            QCOMPARE(lastText(), QString("Bağlı seçenekler için eşleme ekleyin"));
+            auto* input = child<QLineEdit>(d, "optionInput");
+            input->setText("Galaxy");
+            child<QPushButton>(d, "optionAddButton")->click();
+            QCOMPARE(input->text(), QString("Galaxy")); // no parent option chosen yet
+            auto* parentOptions = child<QComboBox>(d, "parentOptionCombo");
+            QCOMPARE(parentOptions->count(), 2);
+            parentOptions->setCurrentText("Samsung");
+            child<QPushButton>(d, "optionAddButton")->click();
+            parentOptions->setCurrentText("Apple");
+            for (const QString& o : QStringList{"iPhone", "iPad"}) {
+                input->setText(o);
+                QTest::keyClick(input, Qt::Key_Return);
+            }
+            QCOMPARE(chipTexts(d, "option"), (QStringList{"iPhone", "iPad"}));
+            child<QPushButton>(d, "saveButton")->click();
+            driven = true;
+        });
+        child<QPushButton>(editor, "addFieldButton")->click();
+        QTRY_VERIFY(driven);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        const auto& fields = f.provider->appointmentFormSettings().fields;
+        QCOMPARE(fields.size(), 2);
+        QCOMPARE(fields[0].id, brandId);
+        QCOMPARE(fields[0].isRequired, true);
+        QCOMPARE(fields[0].dropdownOptions, std::optional<QStringList>({"Apple", "Samsung"}));
+        QCOMPARE(fields[1].id, modelId);
+        QCOMPARE(fields[1].order, 1);
+        QCOMPARE(fields[1].dependsOnFieldId, std::optional<QString>(brandId));
+        QCOMPARE(fields[1].dropdownOptions, std::nullopt);
+        const OptionMap mapping{{"Samsung", {"Galaxy"}}, {"Apple", {"iPhone", "iPad"}}};
+        QCOMPARE(fields[1].dependentOptions, std::optional<OptionMap>(mapping));
+
+        // The tiles: stored sequence, badge for the required one.
+        const auto tiles = editor->findChildren<QFrame*>("fieldTile");
+        QCOMPARE(tiles.size(), 2);
+        QVERIFY(withProperty(editor, "fieldTile", "fieldId", brandId)
+                    ->findChild<QLabel*>("requiredBadge"));
+        QCOMPARE(child<QLabel>(withProperty(editor, "fieldTile", "fieldId", modelId), "fieldType")
+                     ->text(),
+                 QString("Tür: dropdown"));
+
+        // Editing the parent: its dependant is not offered, so no loop can be made.
+        driven = false;
+        whenDialogShows([&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Alan Düzenle"));
+            QCOMPARE(child<QComboBox>(d, "parentCombo")->count(), 0);
+            QVERIFY(!child<QComboBox>(d, "parentCombo")->isEnabled());
+            child<QPushButton>(d, "cancelButton")->click();
+            driven = true;
+        });
+        child<QToolButton>(withProperty(editor, "fieldTile", "fieldId", brandId), "fieldEditButton")
+            ->click();
+        QTRY_VERIFY(driven);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Editing a dependent dropdown into text drops its parent and mapping; deleting the parent
+    // leaves record values and the other links alone.
+    void fieldEditorEditAndDelete() {
+        Fixture f;
+        FormFieldDefinition brand;
+        brand.id = "b";
+        brand.fieldName = "Marka";
+        brand.fieldType = "dropdown";
+        brand.dropdownOptions = QStringList{"Apple"};
+        brand.dependentOptions = OptionMap{};
+        FormFieldDefinition model = brand;
+        model.id = "m";
+        model.fieldName = "Model";
+        model.dropdownOptions.reset();
+        model.dependsOnFieldId = "b";
+        model.dependentOptions = OptionMap{{"Apple", {"iPhone"}}};
+        model.helpText = "kept";
+        FormFieldDefinition color = model;
+        color.id = "c";
+        color.fieldName = "Renk";
+        color.dependsOnFieldId = "b";
+        for (const auto& field : {brand, model, color})
+            f.provider->addServiceFormField(field);
+        Device device;
+        device.id = "d1";
+        device.customerName = "Müşteri";
+        device.status = "servise-alindi";
+        device.date = QDateTime(QDate(2026, 1, 1), QTime(9, 0));
+        device.extraFields.setText("b", "Apple");
+        f.provider->addDevice(device);
+
+        auto* editor = new CustomFieldEditor(*f.provider, CustomForm::Service, &f.window);
+        bool driven = false;
+        whenDialogShows([&](QDialog* d) {
+            QCOMPARE(child<QComboBox>(d, "parentCombo")->currentText(), QString("Marka"));
+            child<QComboBox>(d, "fieldTypeCombo")->setCurrentText("text");
+            QVERIFY(!child<QWidget>(d, "dropdownSection")->isVisibleTo(d));
+            child<QLineEdit>(d, "fieldNameEdit")->setText("Model Adı");
+            child<QPushButton>(d, "saveButton")->click();
+            driven = true;
+        });
+        child<QToolButton>(withProperty(editor, "fieldTile", "fieldId", "m"), "fieldEditButton")
+            ->click();
+        QTRY_VERIFY(driven);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(lastText(), QString("Alan başarıyla güncellendi ✓"));
+        const FormFieldDefinition* edited = f.provider->serviceFormSettings().fieldById("m");
+        QCOMPARE(edited->fieldName, QString("Model Adı"));
+        QCOMPARE(edited->fieldType, QString("text"));
+        QCOMPARE(edited->dependsOnFieldId, std::nullopt);
+        QCOMPARE(edited->dependentOptions, std::nullopt);
+        QCOMPARE(edited->helpText, std::optional<QString>("kept"));
+        QCOMPARE(f.provider->serviceFormSettings().fields[1].id, QString("m")); // kept in place
+
+        f.platform.confirmer.answer = false;
+        child<QToolButton>(withProperty(editor, "fieldTile", "fieldId", "b"), "fieldDeleteButton")
+            ->click();
+        QTRY_COMPARE(f.platform.confirmer.asked.size(), 1);
+        QCOMPARE(f.platform.confirmer.asked.last().title, QString("Alan Sil"));
+        QCOMPARE(f.platform.confirmer.asked.last().message,
+                 QString("Marka alanını silmek istediğinize emin misiniz?"));
+        QCOMPARE(f.provider->serviceFormSettings().fields.size(), 3);
+
+        f.platform.confirmer.answer = true;
+        child<QToolButton>(withProperty(editor, "fieldTile", "fieldId", "b"), "fieldDeleteButton")
+            ->click();
+        QTRY_COMPARE(f.provider->serviceFormSettings().fields.size(), 2);
+        QCOMPARE(lastText(), QString("Alan başarıyla silindi ✓"));
+        QCOMPARE(MessageBar::lastMessage().color, QColor(0xF44336));
+        QCOMPARE(f.provider->serviceFormSettings().fieldById("c")->dependsOnFieldId,
+                 std::optional<QString>("b"));
+        QCOMPARE(f.provider->devices().first().extraFields.text("b"), QString("Apple"));
+        QCOMPARE(editor->findChildren<QFrame*>("fieldTile").size(), 2);
+    }
+
+    // A failed store shows the prefix with the error, logs the routing line and keeps the
+    // dialog (or the question) open.
+    void fieldEditorFailures() {
+        Fixture f;
+        auto* editor = new CustomFieldEditor(*f.provider, CustomForm::Quote, &f.window);
+        FormFieldDefinition field;
+        field.id = "q";
+        field.fieldName = "Not";
+        field.fieldType = "textarea";
+        f.provider->addQuoteFormField(field);
+        AppDatabase::instance().database().exec("DROP TABLE form_settings");
+        LogCapture log;
+
+        bool driven = false;
+        whenDialogShows([&](QDialog* d) {
+            child<QLineEdit>(d, "fieldNameEdit")->setText("Seri");
+            child<QPushButton>(d, "saveButton")->click();
+            QVERIFY(lastText().startsWith("Alan eklenirken hata oluştu: "));
+            QVERIFY(d->isVisible());
+            QCOMPARE(child<QLineEdit>(d, "fieldNameEdit")->text(), QString("Seri"));
+            child<QPushButton>(d, "cancelButton")->click();
+            driven = true;
+        });
+        child<QPushButton>(editor, "addFieldButton")->click();
+        QTRY_VERIFY(driven);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(log.startingWith("Error adding form field: ").size(), 1);
+
+        // "Sil" fails, the question comes back, "İptal" ends it.
+        f.platform.confirmer.queued = {true};
+        f.platform.confirmer.answer = false;
+        child<QToolButton>(withProperty(editor, "fieldTile", "fieldId", "q"), "fieldDeleteButton")
+            ->click();
+        QTRY_COMPARE(f.platform.confirmer.asked.size(), 2);
+        QVERIFY(lastText().startsWith("Alan silinirken hata oluştu: "));
+        QCOMPARE(log.startingWith("Error removing form field: ").size(), 1);
+        QCOMPARE(f.provider->quoteFormSettings().fields.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestSettingsSections)
+#include "test_settings_sections.moc"
