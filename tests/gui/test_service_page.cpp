@@ -26,17 +26,6 @@ using namespace selvano::test;
 
 namespace {
 
-std::unique_ptr<AppProvider> loadedProvider() {
-    auto provider = std::make_unique<AppProvider>();
-    bool started = false;
-    QObject::connect(provider.get(), &AppProvider::changed, provider.get(),
-                     [&started, p = provider.get()] { started = started || p->isLoading(); });
-    if (!QTest::qWaitFor([&] { return started && !provider->isLoading(); }, 10000))
-        qWarning("the provider did not finish loading");
-    QObject::disconnect(provider.get(), nullptr, nullptr, nullptr);
-    return provider;
-}
-
 FormFieldDefinition field(const QString& id, const QString& type, bool required = false,
                           QStringList options = {}) {
     FormFieldDefinition f;
@@ -100,7 +89,7 @@ int storedRows() {
 struct Page {
     TempDataFolder tmp;
     FakePlatform platform;
-    std::unique_ptr<AppProvider> provider = loadedProvider();
+    std::unique_ptr<AppProvider> provider = test::loadedProvider();
     std::unique_ptr<ServiceDeviceManagement> page;
 
     Page() { open(); }

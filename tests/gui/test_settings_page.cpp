@@ -21,17 +21,6 @@ using namespace selvano::test;
 
 namespace {
 
-std::unique_ptr<AppProvider> loadedProvider() {
-    auto provider = std::make_unique<AppProvider>();
-    bool started = false;
-    QObject::connect(provider.get(), &AppProvider::changed, provider.get(),
-                     [&started, p = provider.get()] { started = started || p->isLoading(); });
-    if (!QTest::qWaitFor([&] { return started && !provider->isLoading(); }, 10000))
-        qWarning("the provider did not finish loading");
-    QObject::disconnect(provider.get(), nullptr, nullptr, nullptr);
-    return provider;
-}
-
 // The database must be closed before its temporary folder goes.
 struct DatabaseCloser {
     ~DatabaseCloser() { AppDatabase::instance().closeDatabase(); }
@@ -72,7 +61,7 @@ struct Fixture {
     TempDataFolder folder;
     DatabaseCloser closer;
     FakePlatform platform;
-    std::unique_ptr<AppProvider> provider = loadedProvider();
+    std::unique_ptr<AppProvider> provider = test::loadedProvider();
     QWidget window;
     QTemporaryDir outside; // pictures to pick and backups to write, outside the data folder
     Settings* m_page = nullptr;
