@@ -33,13 +33,17 @@ void TestScreenshot::initTestCase() {
 void TestScreenshot::screens_data() {
     QTest::addColumn<bool>("introSeen");
     QTest::addColumn<QString>("file");
-    QTest::newRow("main screen") << true << "main_screen.png";
-    QTest::newRow("introduction") << false << "intro_screen.png";
+    QTest::addColumn<QString>("page"); // rail label, empty for the first page
+    QTest::newRow("main screen") << true << "main_screen.png" << QString();
+    QTest::newRow("settings page") << true << "settings_page.png"
+                                   << "Ayarlar";
+    QTest::newRow("introduction") << false << "intro_screen.png" << QString();
 }
 
 void TestScreenshot::screens() {
     QFETCH(bool, introSeen);
     QFETCH(QString, file);
+    QFETCH(QString, page);
     FakePlatform platform;
     TempDataFolder data;
     if (introSeen)
@@ -56,6 +60,16 @@ void TestScreenshot::screens() {
         AppProvider& provider = app.appProvider();
         QTRY_VERIFY(provider.isDatabaseReady() && !provider.isLoading());
         provider.updateCompanyInfo(provider.companyInfo().copyWith({.name = "Usta Servis"}));
+        if (!page.isEmpty()) {
+            const auto items = navigationItems();
+            int index = -1;
+            for (int i = 0; i < items.size(); ++i)
+                if (items[i].label == page)
+                    index = i;
+            QVERIFY(index >= 0);
+            startup->mainScreen()->selectIndex(index);
+            QTest::qWait(50);
+        }
         QVERIFY(startup->mainScreen()->currentPage());
     } else {
         QTRY_COMPARE(startup->stage(), StartupScreen::Stage::Introduction);
