@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
+#include <QToolButton>
 
 namespace selvano {
 
@@ -51,6 +52,18 @@ QLabel* makeIconLabel(const QString& name, const QColor& color, int size, QWidge
 void setMaterialIcon(QAbstractButton* button, const QString& name, const QColor& color, int size) {
     button->setIcon(materialIcon(name, color, size));
     button->setIconSize(QSize(size, size));
+}
+
+QToolButton* makeIconButton(QWidget* parent, const QString& objectName, const QString& iconName,
+                            const QColor& color, int size, const QString& toolTip) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    if (!toolTip.isEmpty())
+        button->setToolTip(toolTip);
+    setMaterialIcon(button, iconName, color, size);
+    return button;
 }
 
 } // namespace selvano

@@ -8,6 +8,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QToolButton;
 class QWidget;
 
 namespace selvano {
@@ -25,5 +26,9 @@ QLabel* makeIconLabel(const QString& name, const QColor& color, int size,
 // Sets the icon and icon size of a button.
 void setMaterialIcon(QAbstractButton* button, const QString& name, const QColor& color,
                      int size = 24);
+
+// A flat icon-only tool button, as the pages use for edit, delete and clear actions.
+QToolButton* makeIconButton(QWidget* parent, const QString& objectName, const QString& iconName,
+                            const QColor& color, int size, const QString& toolTip = {});
 
 } // namespace selvano

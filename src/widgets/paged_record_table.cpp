@@ -20,6 +20,16 @@
 
 namespace selvano {
 
+ColumnSpec fixedColumn(const QString& header, int minWidth, int maxWidth,
+                       std::function<QString(int record)> text) {
+    ColumnSpec c;
+    c.header = header;
+    c.minWidth = minWidth;
+    c.maxWidth = maxWidth;
+    c.text = std::move(text);
+    return c;
+}
+
 namespace {
 // Joins a record's search texts; a query never spans two of them.
 constexpr QChar kSeparator = QChar(0x1F);

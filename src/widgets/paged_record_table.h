@@ -53,6 +53,10 @@ struct ColumnSpec {
     std::optional<bool> headerBold;             // none: the table's setting
 };
 
+// A plain text column with its width limits.
+ColumnSpec fixedColumn(const QString& header, int minWidth, int maxWidth,
+                       std::function<QString(int record)> text);
+
 // The column of one custom field: its name as the header, the record's value under the
 // field's id as the cell, the page's missing text when the record holds no value.
 struct CustomFieldColumn {

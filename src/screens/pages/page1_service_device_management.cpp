@@ -63,11 +63,8 @@ QWidget* labelledSlot(QWidget* parent, const QString& label, QWidget* input,
 }
 
 QToolButton* smallCloseButton(QWidget* parent, const QString& objectName) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    setMaterialIcon(button, QStringLiteral("close"), QColor(material::kGrey), 16);
+    auto* button =
+        makeIconButton(parent, objectName, QStringLiteral("close"), QColor(material::kGrey), 16);
     button->hide();
     return button;
 }
@@ -82,16 +79,6 @@ QFrame* filterBox(QWidget* parent, const QString& objectName) {
     row->setContentsMargins(8, 2, 4, 2);
     row->setSpacing(4);
     return box;
-}
-
-ColumnSpec fixedColumn(const QString& header, int minWidth, int maxWidth,
-                       std::function<QString(int)> text) {
-    ColumnSpec c;
-    c.header = header;
-    c.minWidth = minWidth;
-    c.maxWidth = maxWidth;
-    c.text = std::move(text);
-    return c;
 }
 
 QList<CountCardSpec> cardSpecs() {

@@ -210,16 +210,11 @@ QWidget* CustomFieldEditor::makeTile(const FormFieldDefinition& field) {
     texts->addWidget(type);
     layout->addLayout(texts, 1);
 
-    auto* edit = new QToolButton(tile);
-    edit->setObjectName(QStringLiteral("fieldEditButton"));
-    edit->setToolTip(QStringLiteral("Düzenle"));
-    edit->setAutoRaise(true);
-    setMaterialIcon(edit, QStringLiteral("edit"), QColor(material::kBlue), 20);
-    auto* remove = new QToolButton(tile);
-    remove->setObjectName(QStringLiteral("fieldDeleteButton"));
-    remove->setToolTip(QStringLiteral("Sil"));
-    remove->setAutoRaise(true);
-    setMaterialIcon(remove, QStringLiteral("delete"), QColor(material::kRed), 20);
+    auto* edit = makeIconButton(tile, QStringLiteral("fieldEditButton"), QStringLiteral("edit"),
+                                QColor(material::kBlue), 20, QStringLiteral("Düzenle"));
+    auto* remove =
+        makeIconButton(tile, QStringLiteral("fieldDeleteButton"), QStringLiteral("delete"),
+                       QColor(material::kRed), 20, QStringLiteral("Sil"));
     layout->addWidget(edit, 0, Qt::AlignBottom);
     layout->addWidget(remove, 0, Qt::AlignBottom);
 

@@ -271,16 +271,11 @@ QWidget* PersonnelSettings::makeStaffCard(const Personnel& person) {
     }
     row->addLayout(texts);
 
-    auto* edit = new QToolButton(card);
-    edit->setObjectName(QStringLiteral("personnelEditButton"));
-    edit->setToolTip(QStringLiteral("Düzenle"));
-    edit->setAutoRaise(true);
-    setMaterialIcon(edit, QStringLiteral("edit"), QColor(scheme::kOnSurfaceVariant), 18);
-    auto* remove = new QToolButton(card);
-    remove->setObjectName(QStringLiteral("personnelDeleteButton"));
-    remove->setToolTip(QStringLiteral("Sil"));
-    remove->setAutoRaise(true);
-    setMaterialIcon(remove, QStringLiteral("close"), QColor(material::kBlue), 16);
+    auto* edit = makeIconButton(card, QStringLiteral("personnelEditButton"), QStringLiteral("edit"),
+                                QColor(scheme::kOnSurfaceVariant), 18, QStringLiteral("Düzenle"));
+    auto* remove =
+        makeIconButton(card, QStringLiteral("personnelDeleteButton"), QStringLiteral("close"),
+                       QColor(material::kBlue), 16, QStringLiteral("Sil"));
     row->addWidget(edit);
     row->addWidget(remove);
 
