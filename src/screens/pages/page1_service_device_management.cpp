@@ -8,6 +8,7 @@
 #include "utils/app_error.h"
 #include "utils/phone.h"
 #include "widgets/custom_form_fields.h"
+#include "widgets/filter_box.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icons.h"
 #include "widgets/input_filters.h"
@@ -67,18 +68,6 @@ QToolButton* smallCloseButton(QWidget* parent, const QString& objectName) {
         makeIconButton(parent, objectName, QStringLiteral("close"), QColor(material::kGrey), 16);
     button->hide();
     return button;
-}
-
-QFrame* filterBox(QWidget* parent, const QString& objectName) {
-    auto* box = new QFrame(parent);
-    box->setObjectName(objectName);
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid #E0E0E0; border-radius: 10px; "
-                                      "background: white; }")
-                           .arg(objectName));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(8, 2, 4, 2);
-    row->setSpacing(4);
-    return box;
 }
 
 QList<CountCardSpec> cardSpecs() {

@@ -1,0 +1,578 @@
+#include "database/app_database.h"
+#include "fakes.h"
+#include "providers/app_provider.h"
+#include "screens/pages/page7_device_buy_sell.h"
+#include "test_support.h"
+#include "widgets/message_bar.h"
+#include "widgets/paged_record_table.h"
+#include "widgets/theme.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace selvano;
+using namespace selvano::test;
+
+namespace {
+
+FormFieldDefinition field(const QString& id, const QString& type, bool active = true,
+                          bool required = false) {
+    FormFieldDefinition f;
+    f.id = id;
+    f.fieldName = QStringLiteral("F_") + id;
+    f.fieldType = type;
+    f.isActive = active;
+    f.isRequired = required;
+    return f;
+}
+
+DeviceTransaction trade(const QString& id, const QString& type, double price, const QDateTime& date,
+                        const QString& name = QStringLiteral("Ali Veli")) {
+    DeviceTransaction t;
+    t.id = id;
+    t.type = type;
+    t.price = price;
+    t.date = date;
+    t.customerName = name;
+    t.customerPhone = QStringLiteral("+90532000") + id.right(4).rightJustified(4, '0');
+    t.customerTc = QStringLiteral("1234567") + id.right(4).rightJustified(4, '0');
+    t.physicalCondition = QStringLiteral("İyi");
+    return t;
+}
+
+QDateTime march(int day, int hour = 12, int minute = 0) {
+    return QDateTime(QDate(2026, 3, day), QTime(hour, minute));
+}
+
+// Types text key by key, letters outside ASCII included.
+void typeText(QWidget* widget, const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void choose(QComboBox* box, const QString& text) {
+    QVERIFY(box);
+    const int index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+int storedRows() {
+    SQLite::Statement q(AppDatabase::instance().database(),
+                        "SELECT COUNT(*) FROM device_transactions");
+    q.executeStep();
+    return q.getColumn(0).getInt();
+}
+
+struct StoredRow {
+    QString type, deviceType, serialNo, condition, phone, photos, extra;
+    double price = 0;
+    qint64 date = 0;
+};
+
+std::optional<StoredRow> storedRow() {
+    SQLite::Statement q(AppDatabase::instance().database(),
+                        "SELECT type, device_type, serial_no, physical_condition, customer_phone, "
+                        "photos, extra_fields, price, date FROM device_transactions");
+    if (!q.executeStep())
+        return std::nullopt;
+    auto text = [&](int i) { return QString::fromStdString(q.getColumn(i).getString()); };
+    return StoredRow{text(0),
+                     text(1),
+                     text(2),
+                     text(3),
+                     text(4),
+                     text(5),
+                     text(6),
+                     q.getColumn(7).getDouble(),
+                     q.getColumn(8).getInt64()};
+}
+
+struct Page {
+    TempDataFolder tmp;
+    FakePlatform platform;
+    std::unique_ptr<AppProvider> provider = test::loadedProvider();
+    std::unique_ptr<DeviceBuySell> page;
+
+    void open() {
+        page = std::make_unique<DeviceBuySell>(*provider);
+        new QAbstractItemModelTester(page->table()->model(),
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     page.get());
+        page->resize(1400, 900);
+        page->show();
+    }
+    template <class T> T* child(const QString& name) const {
+        T* w = page->findChild<T*>(name);
+        if (!w)
+            qWarning("no child %s", qPrintable(name));
+        return w;
+    }
+    QString text(const QString& label) const { return child<QLabel>(label)->text(); }
+    QStringList listedIds() const {
+        QStringList ids;
+        for (int r : page->table()->visibleRecords())
+            ids << page->transactionAt(r).id;
+        return ids;
+    }
+    QStringList matchedIds() const {
+        QStringList ids;
+        for (int r : page->table()->matches())
+            ids << page->transactionAt(r).id;
+        ids.sort();
+        return ids;
+    }
+    void search(const QString& text) {
+        auto* box = child<QLineEdit>("searchField");
+        box->clear();
+        typeText(box, text);
+    }
+    void pickStart(const QDate& d) {
+        platform.dates.dateAnswer = d;
+        child<QPushButton>("startDateButton")->click();
+    }
+    void pickEnd(const QDate& d) {
+        platform.dates.dateAnswer = d;
+        child<QPushButton>("endDateButton")->click();
+    }
+    // Fills every fixed input of the form validly (no photos).
+    void fillForm(const QString& type) {
+        child<QPushButton>(type == "alış" ? "typeSegment_alis" : "typeSegment_satis")->click();
+        typeText(child<QLineEdit>("customerNameInput"), QStringLiteral("Ayşe Kaya"));
+        typeText(child<QLineEdit>("phoneInput"), QStringLiteral("5321234567"));
+        typeText(child<QLineEdit>("addressInput"), QStringLiteral("Kadıköy"));
+        typeText(child<QLineEdit>("tcInput"), QStringLiteral("12345678901"));
+        choose(child<QComboBox>("conditionInput"), QStringLiteral("Çok İyi"));
+        typeText(child<QLineEdit>("buyPriceInput"), QStringLiteral("800.5"));
+        if (type == "satış")
+            typeText(child<QLineEdit>("sellPriceInput"), QStringLiteral("1200"));
+    }
+    void addPhotos(int count) {
+        QStringList paths;
+        for (int i = 0; i < count; ++i)
+            paths << makeImage(QStringLiteral("pick%1.png").arg(i));
+        platform.picker.answer = paths;
+        child<QToolButton>("addPhotoButton")->click();
+    }
+    int thumbnails() const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int n = 0;
+        for (auto* l : page->findChildren<QLabel*>())
+            n += l->objectName().startsWith("photoThumb_") ? 1 : 0;
+        return n;
+    }
+    void save() { child<QPushButton>("saveButton")->click(); }
+    // Images the picker hands over: real files in the temporary folder.
+    QString makeImage(const QString& name) const {
+        const QString path = tmp.root() + QStringLiteral("/") + name;
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        image.save(path, "PNG");
+        return path;
+    }
+};
+
+} // namespace
+
+class TestDeviceBuySell : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // The cards count every record by its exact type, whatever the list's search and filter;
+    // the profit is green only when the sales exceed the purchases.
+    void totals_data() {
+        QTest::addColumn<QList<double>>("purchases");
+        QTest::addColumn<QList<double>>("sales");
+        QTest::addColumn<QString>("purchaseText");
+        QTest::addColumn<QString>("saleText");
+        QTest::addColumn<QString>("profitText");
+        QTest::addColumn<bool>("profitGreen");
+        QTest::newRow("none") << QList<double>{} << QList<double>{} << "₺0,00"
+                              << "₺0,00"
+                              << "₺0,00" << false;
+        QTest::newRow("loss") << QList<double>{400, 600} << QList<double>{750} << "₺1000,00"
+                              << "₺750,00"
+                              << "₺-250,00" << false;
+        QTest::newRow("profit") << QList<double>{750} << QList<double>{1000.5} << "₺750,00"
+                                << "₺1000,50"
+                                << "₺250,50" << true;
+        QTest::newRow("equal") << QList<double>{500} << QList<double>{500} << "₺500,00"
+                               << "₺500,00"
+                               << "₺0,00" << false;
+    }
+    void totals() {
+        QFETCH(QList<double>, purchases);
+        QFETCH(QList<double>, sales);
+        QFETCH(QString, purchaseText);
+        QFETCH(QString, saleText);
+        QFETCH(QString, profitText);
+        QFETCH(bool, profitGreen);
+        Page p;
+        int n = 0;
+        for (double price : purchases) {
+            ++n;
+            p.provider->addDeviceTransaction(
+                trade(QString::number(n), QStringLiteral("alış"), price, march(n)));
+        }
+        for (double price : sales) {
+            ++n;
+            p.provider->addDeviceTransaction(
+                trade(QString::number(n), QStringLiteral("satış"), price, march(n)));
+        }
+        // A type of its own counts in neither card.
+        p.provider->addDeviceTransaction(
+            trade(QStringLiteral("99"), QStringLiteral("takas"), 5000, march(20)));
+        p.open();
+        auto check = [&] {
+            QCOMPARE(p.text("summaryCount_purchases"), QString::number(purchases.size()));
+            QCOMPARE(p.text("summaryAmount_purchases"), purchaseText);
+            QCOMPARE(p.text("summaryCount_sales"), QString::number(sales.size()));
+            QCOMPARE(p.text("summaryAmount_sales"), saleText);
+            QCOMPARE(p.text("summaryAmount_profit"), profitText);
+            QCOMPARE(
+                p.child<QLabel>("summaryAmount_profit")->property("profitColor").value<QColor>(),
+                QColor(profitGreen ? material::kGreen : material::kRed));
+        };
+        check();
+        QCOMPARE(p.text("listCount"), QString::number(n + 1) + " işlem");
+        // Filters narrow the list only.
+        choose(p.child<QComboBox>("typeFilter"), QStringLiteral("Satım"));
+        p.search(QStringLiteral("zzz"));
+        check();
+        QCOMPARE(p.text("listCount"), QStringLiteral("0 işlem"));
+        QCOMPARE(p.page->table()->emptyTextShown().value_or(QString()),
+                 QStringLiteral("Henüz işlem yok."));
+    }
+
+    // Search finds the name lower-cased, phone and T.C. number as stored and words of the
+    // notes, never custom values, prices or conditions; the type and the date range (whole
+    // calendar days) combine with it.
+    void filters_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("type"); // dropdown text, "" none
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<QStringList>("expected");
+        const QDate none;
+        QTest::newRow("all") << ""
+                             << "" << none << none << QStringList{"1", "2", "3", "4", "5"};
+        QTest::newRow("name lower-cased") << "ayse"
+                                          << "" << none << none << QStringList{"2"};
+        QTest::newRow("query not trimmed") << "kaya "
+                                           << "" << none << none << QStringList{};
+        QTest::newRow("phone part") << "0000003"
+                                    << "" << none << none << QStringList{"3"};
+        QTest::newRow("tc part") << "67000"
+                                 << "" << none << none << QStringList{"1", "2", "3", "4", "5"};
+        QTest::newRow("notes word") << "çizik"
+                                    << "" << none << none << QStringList{"4"};
+        QTest::newRow("custom value") << "mavi"
+                                      << "" << none << none << QStringList{};
+        QTest::newRow("price") << "1500"
+                               << "" << none << none << QStringList{};
+        QTest::newRow("condition") << "iyi"
+                                   << "" << none << none << QStringList{};
+        QTest::newRow("purchases") << ""
+                                   << "Alım" << none << none << QStringList{"1", "3", "5"};
+        QTest::newRow("sales") << ""
+                               << "Satım" << none << none << QStringList{"2", "4"};
+        QTest::newRow("all types")
+            << ""
+            << "Tüm İşlemler" << none << none << QStringList{"1", "2", "3", "4", "5"};
+        QTest::newRow("from start day midnight")
+            << ""
+            << "" << QDate(2026, 3, 10) << none << QStringList{"2", "3", "4", "5"};
+        QTest::newRow("until end day 23:59")
+            << ""
+            << "" << none << QDate(2026, 3, 20) << QStringList{"1", "2", "3"};
+        QTest::newRow("range and type")
+            << ""
+            << "Alım" << QDate(2026, 3, 10) << QDate(2026, 3, 20) << QStringList{"3"};
+    }
+    void filters() {
+        QFETCH(QString, query);
+        QFETCH(QString, type);
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        QFETCH(QStringList, expected);
+        Page p;
+        p.platform.clock.fixed = QDateTime(QDate(2026, 4, 1), QTime(9, 0));
+        auto t1 = trade("1", "alış", 1500, march(9, 23, 59), "Mehmet Can");
+        auto t2 = trade("2", "satış", 900, march(10, 0, 0), "AYSE KAYA");
+        auto t3 = trade("3", "alış", 300, march(20, 23, 59), "Zeki Bal");
+        auto t4 = trade("4", "satış", 200, march(21, 0, 0), "Ece Su");
+        t4.notes = QStringLiteral("Kasada Çizik var");
+        auto t5 = trade("5", "alış", 100, march(25), "Can Er");
+        t5.extraFields.setText(QStringLiteral("color"), QStringLiteral("mavi"));
+        for (const auto& t : {t1, t2, t3, t4, t5})
+            p.provider->addDeviceTransaction(t);
+        p.open();
+        auto* clear = p.child<QToolButton>("clearFiltersButton");
+        QVERIFY(clear->isHidden());
+        if (!query.isEmpty())
+            p.search(query);
+        if (!type.isEmpty())
+            choose(p.child<QComboBox>("typeFilter"), type);
+        if (start.isValid())
+            p.pickStart(start);
+        if (end.isValid())
+            p.pickEnd(end);
+        QCOMPARE(p.matchedIds(), expected);
+        QCOMPARE(p.text("listCount"), QString::number(expected.size()) + " işlem");
+        const bool anySet = !query.isEmpty() || (!type.isEmpty() && type != "Tüm İşlemler") ||
+                            start.isValid() || end.isValid();
+        QCOMPARE(clear->isHidden(), !anySet);
+        if (start.isValid()) {
+            // The end picker cannot go before the start day nor past today.
+            QCOMPARE(p.platform.dates.dateRequests.last().first,
+                     end.isValid() ? start : QDate(2020, 1, 1));
+            QCOMPARE(p.platform.dates.dateRequests.last().last, QDate(2026, 4, 1));
+        }
+        // Clearing empties everything, the search box included.
+        clear->click();
+        QCOMPARE(p.child<QLineEdit>("searchField")->text(), QString());
+        QCOMPARE(p.matchedIds().size(), 5);
+        QVERIFY(clear->isHidden());
+    }
+
+    // Twenty rows a page, newest first; any filter change returns to page 1; the pager is blue.
+    void paging() {
+        Page p;
+        for (int i = 1; i <= 21; ++i)
+            p.provider->addDeviceTransaction(trade(QString::number(i), "alış", i, march(i)));
+        p.open();
+        QCOMPARE(p.page->table()->pageCount(), 2);
+        QCOMPARE(p.listedIds().size(), 20);
+        QCOMPARE(p.listedIds().first(), QStringLiteral("21"));
+        p.child<QToolButton>("pagerNext")->click();
+        QCOMPARE(p.listedIds(), QStringList{"1"});
+        p.pickEnd(QDate(2026, 3, 31));
+        QCOMPARE(p.page->table()->currentPage(), 1);
+        p.child<QToolButton>("pagerNext")->click();
+        p.provider->deleteDeviceTransaction(QStringLiteral("1"));
+        QCOMPARE(p.page->table()->currentPage(), 1);
+        QCOMPARE(p.page->table()->pageCount(), 1);
+        QCOMPARE(p.text("listCount"), QStringLiteral("20 işlem"));
+    }
+
+    // Fixed columns, the price coloured by type, and custom columns for active fields other
+    // than the table's own ids.
+    void columns() {
+        Page p;
+        p.provider->addDeviceTransactionFormField(field("price", "text"));
+        p.provider->addDeviceTransactionFormField(field("address", "text"));
+        p.provider->addDeviceTransactionFormField(field("old", "text", false));
+        p.provider->addDeviceTransactionFormField(field("color", "text"));
+        auto sale = trade("1", "satış", 1250.5, march(2));
+        sale.extraFields.setText(QStringLiteral("color"), QStringLiteral("Mavi"));
+        p.provider->addDeviceTransaction(sale);
+        p.provider->addDeviceTransaction(trade("2", "alış", 10, march(1)));
+        p.open();
+        auto* model = p.page->table()->model();
+        QStringList headers;
+        for (int c = 0; c < model->columnCount(); ++c)
+            headers << model->headerData(c, Qt::Horizontal).toString();
+        QStringList expectedHeaders{"", "Ad Soyad", "Telefon", "Fiyat", "Fiziksel Durum", "Notlar"};
+        for (const auto& f : p.provider->deviceTransactionFormSettings().fields)
+            if (f.isActive && !QStringList{"customer_name", "phone", "transaction_type", "price",
+                                           "brand", "model"}
+                                   .contains(f.id))
+                expectedHeaders << f.fieldName;
+        QCOMPARE(headers, expectedHeaders);
+        QVERIFY(headers.contains("F_address") && headers.contains("F_color"));
+        QVERIFY(!headers.contains("F_price") && !headers.contains("F_old"));
+        const int color = int(headers.indexOf("F_color"));
+        const int address = int(headers.indexOf("F_address"));
+        QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("₺1250,50"));
+        QCOMPARE(model->index(0, 3).data(Qt::ForegroundRole).value<QColor>(),
+                 QColor(material::kGreen));
+        QCOMPARE(model->index(1, 3).data(Qt::ForegroundRole).value<QColor>(),
+                 QColor(material::kRed));
+        QCOMPARE(model->index(0, color).data().toString(), QStringLiteral("Mavi"));
+        QCOMPARE(model->index(0, address).data().toString(), QString());
+    }
+
+    // Fewer than two photos stops the save whatever the inputs; invalid inputs show their
+    // texts either way.
+    void tooFewPhotosBlocksSave_data() {
+        QTest::addColumn<int>("photos");
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("none, filled") << 0 << true;
+        QTest::newRow("one, filled") << 1 << true;
+        QTest::newRow("one, empty") << 1 << false;
+        QTest::newRow("two, empty") << 2 << false;
+    }
+    void tooFewPhotosBlocksSave() {
+        QFETCH(int, photos);
+        QFETCH(bool, filled);
+        Page p;
+        p.open();
+        if (filled)
+            p.fillForm("alış");
+        p.addPhotos(photos);
+        MessageBar::clearLastMessage();
+        p.save();
+        QCOMPARE(storedRows(), 0);
+        QCOMPARE(MessageBar::lastMessage().text,
+                 photos < 2 ? QStringLiteral("En az 2 fotoğraf eklemelisiniz.") : QString());
+        QCOMPARE(p.child<QLabel>("customerNameError")->isHidden(), filled);
+        QCOMPARE(p.thumbnails(), photos); // nothing is reset
+    }
+
+    // A purchase stores the purchase price; a sale the sale price with the purchase price as
+    // typed under "buyPrice". Photos are copies in the images folder; custom fields land in
+    // the extra fields, the serial number and device type filled from theirs.
+    void storesTransaction_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("extra");
+        QTest::newRow("purchase")
+            << "alış" << 800.5
+            << R"({"imei_serial":"IMEI-1","device_type":"Telefon","note_area":""})";
+        QTest::newRow("sale")
+            << "satış" << 1200.0
+            << R"({"imei_serial":"IMEI-1","device_type":"Telefon","note_area":"","buyPrice":"800.5"})";
+    }
+    void storesTransaction() {
+        QFETCH(QString, type);
+        QFETCH(double, price);
+        QFETCH(QString, extra);
+        Page p;
+        p.provider->addDeviceTransactionFormField(field("imei_serial", "text"));
+        p.provider->addDeviceTransactionFormField(field("buy_price", "text")); // the form's own
+        p.provider->addDeviceTransactionFormField(field("device_type", "text", true, true));
+        p.provider->addDeviceTransactionFormField(field("note_area", "textarea"));
+        p.provider->addDeviceTransactionFormField(field("gone", "text", false));
+        p.open();
+        QVERIFY(!p.page->findChild<QWidget*>("customField_note_area"));
+        QVERIFY(!p.page->findChild<QWidget*>("customField_buy_price"));
+        p.fillForm(type);
+        typeText(p.child<QLineEdit>("customField_imei_serial"), QStringLiteral("IMEI-1"));
+
+        // Three picked, one of which is gone: two copies.
+        const QString a = p.makeImage("a.png");
+        const QString b = p.makeImage("b.png");
+        p.platform.picker.answer = {a, p.tmp.root() + "/missing.png", b};
+        p.child<QToolButton>("addPhotoButton")->click();
+        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("2 fotoğraf kaydedildi"));
+        QCOMPARE(p.thumbnails(), 2);
+
+        // The required custom field blocks the save until filled.
+        p.save();
+        QCOMPARE(storedRows(), 0);
+        QVERIFY(!p.child<QLabel>("customFieldError_device_type")->isHidden());
+        typeText(p.child<QLineEdit>("customField_device_type"), QStringLiteral("Telefon"));
+        p.save();
+
+        const auto row = storedRow();
+        QVERIFY(row);
+        QCOMPARE(storedRows(), 1);
+        QCOMPARE(row->type, type);
+        QCOMPARE(row->price, price);
+        QCOMPARE(row->extra, extra);
+        QCOMPARE(row->serialNo, QStringLiteral("IMEI-1"));
+        QCOMPARE(row->deviceType, QStringLiteral("Telefon"));
+        QCOMPARE(row->condition, QStringLiteral("Çok İyi"));
+        QCOMPARE(row->phone, QStringLiteral("+905321234567"));
+        QCOMPARE(row->date, p.platform.clock.fixed.toMSecsSinceEpoch());
+        const QJsonArray photos = QJsonDocument::fromJson(row->photos.toUtf8()).array();
+        QCOMPARE(photos.size(), 2);
+        for (const auto& v : photos) {
+            const QFileInfo copy(v.toString());
+            QCOMPARE(copy.absolutePath(), QDir(p.tmp.imagesFolder()).absolutePath());
+            QVERIFY(copy.isFile());
+        }
+        QVERIFY(QFile::exists(a) && QFile::exists(b));
+        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("İşlem kaydedildi"));
+        // A stored transaction empties the form and returns it to a sale.
+        QCOMPARE(p.thumbnails(), 0);
+        QCOMPARE(p.child<QLineEdit>("customerNameInput")->text(), QString());
+        QCOMPARE(p.child<QLineEdit>("buyPriceInput")->text(), QString());
+        QVERIFY(p.child<QPushButton>("typeSegment_satis")->isChecked());
+    }
+
+    // A picked file that is no picture is still copied but shows the broken-image tile;
+    // removing a thumbnail forgets the photo and leaves its copy in the images folder.
+    void thumbnails() {
+        Page p;
+        p.open();
+        const QString good = p.makeImage("good.png");
+        const QString bad = p.tmp.root() + "/bad.png";
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+        f.close();
+        p.platform.picker.answer = {good, bad};
+        p.child<QToolButton>("addPhotoButton")->click();
+        QCOMPARE(p.thumbnails(), 2);
+        QVERIFY(!p.child<QLabel>("photoThumb_0")->property("broken").toBool());
+        QVERIFY(!p.child<QLabel>("photoThumb_0")->pixmap().isNull());
+        QVERIFY(p.child<QLabel>("photoThumb_1")->property("broken").toBool());
+        const QStringList copies = QDir(p.tmp.imagesFolder()).entryList(QDir::Files);
+        QCOMPARE(copies.size(), 2);
+        p.child<QToolButton>("photoRemove_0")->click();
+        QTRY_COMPARE(p.thumbnails(), 1);
+        QVERIFY(p.child<QLabel>("photoThumb_0")->property("broken").toBool());
+        QCOMPARE(QDir(p.tmp.imagesFolder()).entryList(QDir::Files), copies);
+    }
+
+    // A second press while the first store runs stores nothing more: two transactions must not
+    // share the same photo files.
+    void secondPressDuringSaveStoresOneRow() {
+        Page p;
+        p.open();
+        p.fillForm("alış");
+        p.addPhotos(2);
+        int presses = 0;
+        QObject::connect(p.provider.get(), &AppProvider::changed, p.page.get(), [&] {
+            if (presses++ == 0) {
+                p.platform.clock.fixed = p.platform.clock.fixed.addSecs(1); // a fresh id
+                p.save();
+            }
+        });
+        p.save();
+        QCOMPARE(storedRows(), 1);
+        QVERIFY(p.child<QPushButton>("saveButton")->isEnabled());
+    }
+
+    // A failed store shows the error and leaves the form as filled.
+    void failedSaveKeepsForm() {
+        Page p;
+        p.open();
+        p.fillForm("satış");
+        p.addPhotos(2);
+        AppDatabase::instance().database().exec("DROP TABLE device_transactions");
+        p.save();
+        QVERIFY2(MessageBar::lastMessage().text.startsWith(
+                     QStringLiteral("İşlem kaydedilirken hata oluştu: ")),
+                 qPrintable(MessageBar::lastMessage().text));
+        QCOMPARE(p.thumbnails(), 2);
+        QCOMPARE(p.child<QLineEdit>("customerNameInput")->text(), QStringLiteral("Ayşe Kaya"));
+        QCOMPARE(p.child<QLineEdit>("sellPriceInput")->text(), QStringLiteral("1200"));
+        QCOMPARE(p.child<QComboBox>("conditionInput")->currentText(), QStringLiteral("Çok İyi"));
+        QVERIFY(p.child<QPushButton>("saveButton")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestDeviceBuySell)
+#include "test_device_buy_sell.moc"
