@@ -1,5 +1,9 @@
 #include "services/message_templates.h"
 
+#include "utils/app_utils.h"
+
+#include <cmath>
+
 namespace selvano {
 
 QString templateKindName(TemplateKind kind) {
@@ -48,6 +52,14 @@ MessageTemplates MessageTemplates::service() {
     return t;
 }
 
+MessageTemplates MessageTemplates::deviceTransaction() {
+    MessageTemplates t;
+    t.keyPrefix = QStringLiteral("device_");
+    t.whatsappSuffix = QStringLiteral("_wa");
+    t.receiptSuffix = QStringLiteral("_rc");
+    return t;
+}
+
 QString formatRecordDate(const QDateTime& date) {
     const QDate d = date.date();
     return QStringLiteral("%1.%2.%3")
@@ -79,6 +91,76 @@ const TokenTable<Device>& serviceTokenTable() {
         return t;
     }();
     return table;
+}
+
+namespace {
+
+const QString kPurchase = QStringLiteral("alış");
+const QString kSale = QStringLiteral("satış");
+
+// A stored purchase price on a sale: any finite number, else 0 (as typed it may be anything).
+double storedAmount(const QString& text) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+} // namespace
+
+const TokenTable<DeviceTransaction>& deviceTransactionTokenTable() {
+    static const TokenTable<DeviceTransaction> table = [] {
+        using T = DeviceTransaction;
+        TokenTable<T> t;
+        t.tokens = {
+            {QStringLiteral("{musteri_adi}"), [](const T& r) { return r.customerName; }},
+            {QStringLiteral("{telefon}"), [](const T& r) { return r.customerPhone; }},
+            {QStringLiteral("{adres}"), [](const T& r) { return r.customerAddress; }},
+            {QStringLiteral("{tc_kimlik}"), [](const T& r) { return r.customerTc; }},
+            {QStringLiteral("{fiziksel_durum}"), [](const T& r) { return r.physicalCondition; }},
+            {QStringLiteral("{islem_turu}"),
+             [](const T& r) {
+                 return r.type == kPurchase ? QStringLiteral("Alım") : QStringLiteral("Satım");
+             }},
+            {QStringLiteral("{satis_fiyati}"),
+             [](const T& r) {
+                 return r.type == kSale ? AppUtils::formatCurrency(r.price) : QString();
+             }},
+            {QStringLiteral("{alis_fiyati}"),
+             [](const T& r) {
+                 if (r.type == kPurchase)
+                     return AppUtils::formatCurrency(r.price);
+                 const QString stored = r.extraFields.text(QStringLiteral("buyPrice"));
+                 return stored.isEmpty() ? QString()
+                                         : AppUtils::formatCurrency(storedAmount(stored));
+             }},
+            {QStringLiteral("{tarih}"),
+             [](const T& r) { return r.date.date().toString(QStringLiteral("dd.MM.yyyy")); }},
+            {QStringLiteral("{notlar}"), [](const T& r) { return r.notes.value_or(QString()); }},
+            {QStringLiteral("{fotograf1}"), [](const T& r) { return r.photos.value(0); }},
+            {QStringLiteral("{fotograf2}"), [](const T& r) { return r.photos.value(1); }},
+            {QStringLiteral("{fiyat}"),
+             [](const T& r) { return AppUtils::formatCurrency(r.price); }, false},
+            {QStringLiteral("{cihaz_marka_model}"), [](const T&) { return QString(); }, false},
+        };
+        t.customValues = [](const T& r) { return r.extraFields; };
+        t.customTokens = CustomFieldTokens::ByNameThenId;
+        return t;
+    }();
+    return table;
+}
+
+QList<FormFieldDefinition> deviceTransactionChipFields(const QList<FormFieldDefinition>& fields) {
+    static const QStringList excluded = {QStringLiteral("customer_name"),
+                                         QStringLiteral("phone"),
+                                         QStringLiteral("transaction_type"),
+                                         QStringLiteral("price"),
+                                         QStringLiteral("brand"),
+                                         QStringLiteral("model")};
+    QList<FormFieldDefinition> out;
+    for (const auto& f : fields)
+        if (!excluded.contains(f.id))
+            out << f;
+    return out;
 }
 
 } // namespace selvano

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/device.h"
+#include "models/device_transaction.h"
 #include "models/form_field_definition.h"
 #include "utils/json_map.h"
 
@@ -92,6 +93,9 @@ struct MessageTemplates {
 
     // The service page: the status key itself for both kinds, with its two default texts.
     static MessageTemplates service();
+    // The device buy-and-sell page: "device_" + type + "_wa" / "_rc", empty when nothing is
+    // stored.
+    static MessageTemplates deviceTransaction();
 };
 
 // A date as "dd.MM.yyyy" with day and month padded to two digits and the year unpadded.
@@ -99,5 +103,12 @@ QString formatRecordDate(const QDateTime& date);
 
 // The service page's tokens in fill order (the date by formatRecordDate).
 const TokenTable<Device>& serviceTokenTable();
+
+// The device buy-and-sell page's tokens in fill order: money by AppUtils::formatCurrency,
+// the date as "dd.MM.yyyy", custom fields by name and then by id.
+const TokenTable<DeviceTransaction>& deviceTransactionTokenTable();
+// The fields of the device form that get a chip: all but those the list shows as its own
+// columns.
+QList<FormFieldDefinition> deviceTransactionChipFields(const QList<FormFieldDefinition>& fields);
 
 } // namespace selvano

@@ -145,7 +145,9 @@ struct RollReceiptBuilder::Item {
     Align align = Align::Left;
     bool wrap = true;
     QList<QImage> images;
+    QList<double> imageAbovePt; // per image; empty: none
     double widthPt = 0;
+    double boxHeightPt = 0; // > 0: each image fitted and centred in widthPt × boxHeightPt
     double spacingPt = 0;
     std::function<void(QPainter&, const QRectF&)> custom;
 };
@@ -242,6 +244,25 @@ void RollReceiptBuilder::addImages(const QList<QImage>& images, double widthPt, 
         if (!image.isNull())
             item->images.append(image);
     item->widthPt = widthPt;
+    item->spacingPt = spacingPt;
+    item->belowPt = abovePt;
+    m_items.append(item);
+}
+
+void RollReceiptBuilder::addPictures(const QList<ReceiptPicture>& pictures, const QSizeF& boxPt,
+                                     double spacingPt, double abovePt) {
+    if (!(boxPt.width() > 0) || !(boxPt.height() > 0))
+        return;
+    auto item = std::make_shared<Item>();
+    item->kind = Item::Kind::Images;
+    for (const auto& picture : pictures) {
+        if (picture.image.isNull())
+            continue;
+        item->images.append(picture.image);
+        item->imageAbovePt.append(picture.abovePt);
+    }
+    item->widthPt = boxPt.width();
+    item->boxHeightPt = boxPt.height();
     item->spacingPt = spacingPt;
     item->belowPt = abovePt;
     m_items.append(item);
@@ -352,19 +373,34 @@ double RollReceiptBuilder::run(QPaintDevice* device, QPainter* painter) const {
             y += item->belowPt;
             double x = 0;
             double rowH = 0;
-            for (const auto& image : item->images) {
+            for (qsizetype i = 0; i < item->images.size(); ++i) {
+                const QImage& image = item->images[i];
+                const double above = item->imageAbovePt.value(i);
                 const double w = std::min(item->widthPt, width);
-                const double h = w * image.height() / std::max(1, image.width());
+                const double h = item->boxHeightPt > 0
+                                     ? item->boxHeightPt * w / item->widthPt
+                                     : w * image.height() / std::max(1, image.width());
                 if (x > 0 && x + w > width + 0.01) {
                     y += rowH + item->spacingPt;
                     x = 0;
                     rowH = 0;
                 }
-                if (painter)
-                    painter->drawImage(QRectF((margin + x) * k, (margin + y) * k, w * k, h * k),
+                if (painter) {
+                    QRectF target(margin + x, margin + y + above, w, h);
+                    if (item->boxHeightPt > 0) {
+                        const double scale = std::min(w / std::max(1, image.width()),
+                                                      h / std::max(1, image.height()));
+                        const QSizeF fitted(image.width() * scale, image.height() * scale);
+                        target = QRectF(target.center().x() - fitted.width() / 2,
+                                        target.center().y() - fitted.height() / 2, fitted.width(),
+                                        fitted.height());
+                    }
+                    painter->drawImage(QRectF(target.x() * k, target.y() * k, target.width() * k,
+                                              target.height() * k),
                                        image);
+                }
                 x += w + item->spacingPt;
-                rowH = std::max(rowH, h);
+                rowH = std::max(rowH, above + h);
             }
             y += rowH;
             break;

@@ -96,6 +96,12 @@ struct ReceiptFooter {
     double pt = 6;
 };
 
+// One picture of a row of pictures, with its own space above it.
+struct ReceiptPicture {
+    QImage image;
+    double abovePt = 0;
+};
+
 // A finished one-page document and the means to paint it again on a printer.
 struct ReceiptDocument {
     QByteArray pdf;
@@ -128,6 +134,11 @@ public:
     // Images scaled to widthPt (aspect kept), wrapped spacingPt apart; null images are skipped.
     void addImages(const QList<QImage>& images, double widthPt, double spacingPt,
                    double abovePt = 0);
+    // Pictures each fitted inside boxPt (proportions kept, centred in the box) after its own
+    // space, in rows that wrap spacingPt apart in both directions, the row after abovePt.
+    // Null images are skipped; a box wider than the content is narrowed with its proportions.
+    void addPictures(const QList<ReceiptPicture>& pictures, const QSizeF& boxPt, double spacingPt,
+                     double abovePt = 0);
     // A block painted by the caller in points inside (0, 0, content width, heightPt).
     void addCustom(double heightPt, std::function<void(QPainter&, const QRectF&)> paint);
 

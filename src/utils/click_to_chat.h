@@ -30,6 +30,15 @@ struct ClickToChat {
     QString messageFor(Result result) const;
 
     static ClickToChat service() { return {}; }
+    // The device buy-and-sell page: no number test, the can-open test first, and the answer
+    // of the open itself is not reported.
+    static ClickToChat deviceTrade() {
+        ClickToChat c;
+        c.requireDigits = false;
+        c.askCanOpen = true;
+        c.reportNotOpened = false;
+        return c;
+    }
 };
 
 } // namespace selvano

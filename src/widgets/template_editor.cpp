@@ -4,19 +4,40 @@
 #include "utils/log.h"
 #include "widgets/chip.h"
 #include "widgets/flow_layout.h"
+#include "widgets/icons.h"
 #include "widgets/message_bar.h"
 #include "widgets/theme.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextBlock>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace selvano {
+
+namespace {
+
+QLabel* boldLabel(const QString& text, int pt, const QColor& color, QWidget* parent,
+                  const QString& objectName) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    QFont f = label->font();
+    f.setPointSize(pt);
+    f.setBold(true);
+    label->setFont(f);
+    if (color.isValid())
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(color)));
+    return label;
+}
+
+} // namespace
 
 TemplateEditor::TemplateEditor(TemplateEditorConfig config, QWidget* parent)
     : QFrame(parent), m_config(std::move(config)) {
@@ -26,76 +47,184 @@ TemplateEditor::TemplateEditor(TemplateEditorConfig config, QWidget* parent)
                                      "12px; }")
                           .arg(cssColor(m_config.tint)));
     }
+    const bool dialog = m_config.form == TemplateEditorConfig::Form::Dialog;
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(8);
+    column->setContentsMargins(dialog ? QMargins() : QMargins(16, 16, 16, 16));
+    column->setSpacing(dialog ? 0 : 8);
 
-    if (!m_config.title.isEmpty()) {
-        auto* title = new QLabel(m_config.title, this);
+    if (dialog) {
+        auto* header = new QFrame(this);
+        header->setObjectName(QStringLiteral("templateEditorHeader"));
+        header->setStyleSheet(QStringLiteral("QFrame#templateEditorHeader { border-bottom: 1px "
+                                             "solid %1; }")
+                                  .arg(cssColor(QColor(scheme::kOutlineVariant))));
+        auto* row = new QHBoxLayout(header);
+        row->setContentsMargins(24, 16, 16, 12);
+        auto* title = new QLabel(m_config.title, header);
         title->setObjectName(QStringLiteral("templateEditorTitle"));
         QFont f = title->font();
-        f.setPointSize(14);
-        f.setBold(true);
+        f.setPointSize(22);
         title->setFont(f);
-        column->addWidget(title);
+        if (m_config.titleColor.isValid())
+            title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(m_config.titleColor)));
+        row->addWidget(title, 1);
+        auto* close = new QToolButton(header);
+        close->setObjectName(QStringLiteral("templateEditorCloseButton"));
+        close->setAutoRaise(true);
+        setMaterialIcon(close, QStringLiteral("close"), QColor(scheme::kOnSurfaceVariant));
+        connect(close, &QToolButton::clicked, this, [this] { emit closeRequested(); });
+        row->addWidget(close);
+        column->addWidget(header);
+
+        auto* scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("templateEditorBody"));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* body = new QWidget(scroll);
+        auto* slotColumn = new QVBoxLayout(body);
+        slotColumn->setContentsMargins(24, 16, 24, 16);
+        slotColumn->setSpacing(m_config.slotSpacing);
+        for (int s = 0; s < m_config.entries.size(); ++s)
+            slotColumn->addWidget(buildSlot(s, body));
+        slotColumn->addStretch(1);
+        scroll->setWidget(body);
+        column->addWidget(scroll, 1);
+
+        auto* footer = new QFrame(this);
+        footer->setObjectName(QStringLiteral("templateEditorFooter"));
+        footer->setStyleSheet(QStringLiteral("QFrame#templateEditorFooter { border-top: 1px "
+                                             "solid %1; }")
+                                  .arg(cssColor(QColor(scheme::kOutlineVariant))));
+        auto* buttons = new QHBoxLayout(footer);
+        buttons->setContentsMargins(24, 12, 24, 16);
+        buttons->setSpacing(12);
+        buttons->addStretch();
+        auto* cancel = new QPushButton(m_config.cancelText, footer);
+        cancel->setObjectName(QStringLiteral("templateCancelButton"));
+        cancel->setFlat(true);
+        connect(cancel, &QPushButton::clicked, this, [this] { emit closeRequested(); });
+        buttons->addWidget(cancel);
+        buttons->addWidget(buildSaveButton(footer));
+        column->addWidget(footer);
+        return;
     }
 
-    for (int s = 0; s < m_config.entries.size(); ++s) {
-        const auto& slot = m_config.entries[s];
-        if (!slot.chipsCaption.isEmpty())
-            column->addWidget(new QLabel(slot.chipsCaption, this));
-        auto* chipBox = new QWidget(this);
-        auto* flow = new FlowLayout(chipBox, 8, 8);
-        flow->setContentsMargins(0, 0, 0, 0);
-        const QString base =
-            slot.objectName.isEmpty() ? QStringLiteral("templateInput%1").arg(s) : slot.objectName;
-        for (int c = 0; c < m_config.chips.size(); ++c) {
-            const QString token = m_config.chips[c];
-            auto* chip = new Chip(token, Chip::Kind::Action, chipBox,
-                                  base + QStringLiteral("_chip_%1").arg(c));
-            if (m_config.chipColor.isValid() || m_config.chipPt > 0) {
-                QString css = QStringLiteral("QPushButton { border-radius: 8px; padding: 0 12px; ");
-                if (m_config.chipColor.isValid())
-                    css += QStringLiteral("background: %1; border: 1px solid %1; ")
-                               .arg(cssColor(m_config.chipColor));
-                if (m_config.chipTextColor.isValid())
-                    css += QStringLiteral("color: %1; ").arg(cssColor(m_config.chipTextColor));
-                if (m_config.chipPt > 0)
-                    css += QStringLiteral("font-size: %1pt; ").arg(m_config.chipPt);
-                chip->setStyleSheet(css + QStringLiteral("}"));
-            }
-            connect(chip, &QPushButton::clicked, this, [this, s, token] { insertToken(s, token); });
-            flow->addWidget(chip);
-        }
-        column->addWidget(chipBox);
-
-        if (!slot.label.isEmpty())
-            column->addWidget(new QLabel(slot.label, this));
-        auto* input = new QPlainTextEdit(this);
-        input->setObjectName(base);
-        input->setPlaceholderText(slot.hint);
-        input->setTabChangesFocus(true);
-        const QFontMetrics metrics(input->font());
-        const int frame = 2 * input->frameWidth() + int(2 * input->document()->documentMargin());
-        input->setFixedHeight(metrics.lineSpacing() * std::max(1, slot.lines) + frame + 4);
-        input->installEventFilter(this);
-        column->addWidget(input);
-        m_inputs.append(input);
-        m_caretPlaced.append(false);
-    }
-
+    if (!m_config.title.isEmpty())
+        column->addWidget(boldLabel(m_config.title, 14, m_config.titleColor, this,
+                                    QStringLiteral("templateEditorTitle")));
+    auto* slotColumn = new QVBoxLayout;
+    slotColumn->setContentsMargins(0, 0, 0, 0);
+    slotColumn->setSpacing(m_config.slotSpacing);
+    for (int s = 0; s < m_config.entries.size(); ++s)
+        slotColumn->addWidget(buildSlot(s, this));
+    column->addLayout(slotColumn);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_save = new QPushButton(m_config.saveText, this);
+    buttons->addWidget(buildSaveButton(this));
+    column->addLayout(buttons);
+}
+
+QWidget* TemplateEditor::buildSlot(int s, QWidget* parent) {
+    const auto& slot = m_config.entries[s];
+    const bool section = slot.color.isValid() || !slot.title.isEmpty();
+    auto* box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("templateSection_%1").arg(s));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(section ? QMargins(16, 16, 16, 16) : QMargins());
+    column->setSpacing(8);
+    if (slot.color.isValid()) {
+        QColor tint = slot.color;
+        tint.setAlphaF(0.08);
+        QColor border = slot.color;
+        border.setAlphaF(0.3);
+        box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; "
+                                          "border-radius: 12px; }")
+                               .arg(box->objectName(), cssColor(tint), cssColor(border)));
+    }
+    if (!slot.title.isEmpty())
+        column->addWidget(boldLabel(slot.title, 14, slot.color, box,
+                                    QStringLiteral("templateSectionTitle_%1").arg(s)));
+    if (!slot.chipsCaption.isEmpty())
+        column->addWidget(new QLabel(slot.chipsCaption, box));
+    auto* chipBox = new QWidget(box);
+    auto* flow = new FlowLayout(chipBox, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const QString base =
+        slot.objectName.isEmpty() ? QStringLiteral("templateInput%1").arg(s) : slot.objectName;
+    for (int c = 0; c < m_config.chips.size(); ++c) {
+        const QString token = m_config.chips[c];
+        auto* chip =
+            new Chip(token, Chip::Kind::Action, chipBox, base + QStringLiteral("_chip_%1").arg(c));
+        if (m_config.chipColor.isValid() || m_config.chipPt > 0) {
+            QString css = QStringLiteral("QPushButton { border-radius: 8px; padding: 0 12px; ");
+            if (m_config.chipColor.isValid())
+                css += QStringLiteral("background: %1; border: 1px solid %1; ")
+                           .arg(cssColor(m_config.chipColor));
+            if (m_config.chipTextColor.isValid())
+                css += QStringLiteral("color: %1; ").arg(cssColor(m_config.chipTextColor));
+            if (m_config.chipPt > 0)
+                css += QStringLiteral("font-size: %1pt; ").arg(m_config.chipPt);
+            chip->setStyleSheet(css + QStringLiteral("}"));
+        }
+        connect(chip, &QPushButton::clicked, this, [this, s, token] { insertToken(s, token); });
+        flow->addWidget(chip);
+    }
+    column->addWidget(chipBox);
+
+    if (!slot.label.isEmpty())
+        column->addWidget(new QLabel(slot.label, box));
+    auto* input = new QPlainTextEdit(box);
+    input->setObjectName(base);
+    input->setPlaceholderText(slot.hint);
+    input->setTabChangesFocus(true);
+    if (section)
+        input->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
+    const QFontMetrics metrics(input->font());
+    const int frame = 2 * input->frameWidth() + int(2 * input->document()->documentMargin());
+    input->setFixedHeight(metrics.lineSpacing() * std::max(1, slot.lines) + frame + 4);
+    input->installEventFilter(this);
+    column->addWidget(input);
+    m_inputs.append(input);
+    m_caretPlaced.append(false);
+    return box;
+}
+
+QPushButton* TemplateEditor::buildSaveButton(QWidget* parent) {
+    m_save = new QPushButton(m_config.saveText, parent);
     m_save->setObjectName(QStringLiteral("templateSaveButton"));
+    if (m_config.saveMinSize.isValid())
+        m_save->setMinimumSize(m_config.saveMinSize);
     if (m_config.saveColor.isValid())
         m_save->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; "
                            "padding: 8px 20px; }")
                 .arg(cssColor(m_config.saveColor)));
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    buttons->addWidget(m_save);
-    column->addLayout(buttons);
+    return m_save;
+}
+
+QDialog* TemplateEditor::openDialog(TemplateEditorConfig config, const QStringList& texts,
+                                    QWidget* over) {
+    config.form = TemplateEditorConfig::Form::Dialog;
+    auto* dialog = new QDialog(over);
+    dialog->setObjectName(QStringLiteral("templateEditorDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(config.title);
+    dialog->setModal(true);
+    const QWidget* window = over ? over->window() : nullptr;
+    const int height = window ? int(window->height() * config.dialogHeightFraction) : 600;
+    dialog->resize(config.dialogWidth, std::max(300, height));
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(0, 0, 0, 0);
+    const bool closeOnSave = config.closeOnSave;
+    auto* editor = new TemplateEditor(std::move(config), dialog);
+    editor->setTexts(texts);
+    column->addWidget(editor);
+    connect(editor, &TemplateEditor::closeRequested, dialog, &QDialog::reject);
+    if (closeOnSave)
+        connect(editor, &TemplateEditor::saved, dialog, &QDialog::accept);
+    dialog->open();
+    return dialog;
 }
 
 void TemplateEditor::setTexts(const QStringList& texts) {
@@ -121,7 +250,8 @@ void TemplateEditor::insertToken(int slot, const QString& token) {
         cursor.insertText(token);
         break;
     case TemplateEditorConfig::ChipInsert::AtCaret:
-        if (!m_caretPlaced.value(slot))
+        // A selection is a placed caret too, however it was made.
+        if (!m_caretPlaced.value(slot) && !cursor.hasSelection())
             cursor.movePosition(QTextCursor::End);
         cursor.insertText(token); // replaces the selection, caret after the token
         break;
@@ -152,12 +282,22 @@ bool TemplateEditor::eventFilter(QObject* watched, QEvent* event) {
 void TemplateEditor::save() {
     QPointer<TemplateEditor> alive(this);
     const QStringList current = texts();
+    bool failed = true;
+    QString error;
     try {
         if (m_config.save)
             m_config.save(current);
+        failed = false;
+    } catch (const std::exception& e) {
+        error = errorText(e);
     } catch (...) {
-        // The store has logged its failure; the inputs keep what was typed.
-        logLine(QStringLiteral("Error saving templates: ") + currentErrorText());
+        error = currentErrorText();
+    }
+    if (failed) {
+        // The inputs keep what was typed.
+        logLine(QStringLiteral("Error saving templates: ") + error);
+        if (alive && m_config.failurePrefix)
+            showMessage(this, *m_config.failurePrefix + error, QColor(material::kRed));
         return;
     }
     if (!alive)

@@ -44,6 +44,24 @@ Device device(const QString& name, const QString& issue, const QString& extraSpe
     return d;
 }
 
+DeviceTransaction trade(const QString& type, double price, const QString& extraSpec,
+                        const QStringList& photos, const std::optional<QString>& notes) {
+    DeviceTransaction t;
+    t.id = QStringLiteral("7");
+    t.type = type;
+    t.price = price;
+    t.customerName = QStringLiteral("Çağla Öz");
+    t.customerPhone = QStringLiteral("+905321112233");
+    t.customerAddress = QStringLiteral("Kadıköy");
+    t.customerTc = QStringLiteral("12345678901");
+    t.physicalCondition = QStringLiteral("Çok İyi");
+    t.date = QDateTime(QDate(2026, 3, 5), QTime(23, 30));
+    t.notes = notes;
+    t.photos = photos;
+    t.extraFields = extras(extraSpec);
+    return t;
+}
+
 } // namespace
 
 class TestMessageTemplates : public QObject {
@@ -52,6 +70,9 @@ class TestMessageTemplates : public QObject {
 private slots:
     void serviceFill_data();
     void serviceFill();
+    void deviceFill_data();
+    void deviceFill();
+    void deviceChipsAndKeys();
     void customTokensById_data();
     void customTokensById();
     void storedTextOrDefault_data();
@@ -165,6 +186,114 @@ void TestMessageTemplates::serviceFill() {
     QFETCH(QString, expected);
     QCOMPARE(serviceTokenTable().fill(text, device(name, issue, extra), fields(fieldSpec)),
              expected);
+}
+
+void TestMessageTemplates::deviceFill_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QStringList>("photos");
+    QTest::addColumn<std::optional<QString>>("notes");
+    QTest::addColumn<QString>("fieldSpec");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    const QStringList two{"/data/files/images/a.jpg", "/data/files/images/b.jpg"};
+    const auto note = std::optional<QString>(QStringLiteral("Kutulu"));
+    const auto none = std::optional<QString>();
+    const QString prices = QStringLiteral("{islem_turu}|{satis_fiyati}|{alis_fiyati}|{fiyat}");
+    QTest::newRow("purchase, every fixed token")
+        << "alış" << 1250.5 << "" << two << note << ""
+        << "{musteri_adi}|{telefon}|{adres}|{tc_kimlik}|{fiziksel_durum}|{islem_turu}|"
+           "{satis_fiyati}|{alis_fiyati}|{tarih}|{notlar}|{fotograf1}|{fotograf2}|{fiyat}|"
+           "{cihaz_marka_model}"
+        << "Çağla Öz|+905321112233|Kadıköy|12345678901|Çok İyi|Alım||₺1250,50|05.03.2026|"
+           "Kutulu|/data/files/images/a.jpg|/data/files/images/b.jpg|₺1250,50|";
+    QTest::newRow("sale with a stored purchase price")
+        << "satış" << 1200.0 << "buyPrice=800.5" << QStringList() << none << "" << prices
+        << "Satım|₺1200,00|₺800,50|₺1200,00";
+    QTest::newRow("sale without a purchase price")
+        << "satış" << 1200.0 << "" << QStringList() << none << "" << prices
+        << "Satım|₺1200,00||₺1200,00";
+    QTest::newRow("sale with an empty purchase price")
+        << "satış" << 1200.0 << "buyPrice=" << QStringList() << none << "" << prices
+        << "Satım|₺1200,00||₺1200,00";
+    QTest::newRow("unreadable purchase price is zero")
+        << "satış" << 10.0 << "buyPrice=800,50" << QStringList() << none << ""
+        << "{alis_fiyati}"
+        << "₺0,00";
+    QTest::newRow("non-finite purchase price is zero")
+        << "satış" << 10.0 << "buyPrice=inf" << QStringList() << none << ""
+        << "{alis_fiyati}"
+        << "₺0,00";
+    QTest::newRow("purchase ignores a stored purchase price")
+        << "alış" << 500.0 << "buyPrice=800" << QStringList() << none << "" << prices
+        << "Alım||₺500,00|₺500,00";
+    QTest::newRow("another type counts as a sale without price")
+        << "takas" << 5.0 << "" << QStringList() << none << "" << prices << "Satım|||₺5,00";
+    QTest::newRow("no notes, one photo")
+        << "alış" << 1.0 << "" << QStringList{"x.png"} << none << ""
+        << "[{notlar}][{fotograf1}][{fotograf2}]"
+        << "[][x.png][]";
+    QTest::newRow("custom field by name and by id")
+        << "alış" << 1.0 << "garanti_suresi=2 yıl" << QStringList() << none
+        << "garanti_suresi:Garanti"
+        << "{Garanti} / {garanti_suresi}"
+        << "2 yıl / 2 yıl";
+    QTest::newRow("custom field without value")
+        << "alış" << 1.0 << "" << QStringList() << none << "garanti_suresi:Garanti"
+        << "[{Garanti}{garanti_suresi}]"
+        << "[]";
+    // The name form goes first: a field named like another field's id takes that token.
+    QTest::newRow("name form before id form")
+        << "alış" << 1.0 << "a=Bir;b=İki" << QStringList() << none << "a:b;b:c"
+        << "{b}"
+        << "Bir";
+    QTest::newRow("value holding a later token")
+        << "alış" << 75.0 << "" << QStringList() << std::optional<QString>("{fiyat} peşin") << ""
+        << "{notlar}"
+        << "₺75,00 peşin";
+    QTest::newRow("capitals and unknown braces stay")
+        << "alış" << 1.0 << "" << QStringList() << none << ""
+        << "{FIYAT} {marka} {cihaz_marka_model}."
+        << "{FIYAT} {marka} .";
+}
+
+void TestMessageTemplates::deviceFill() {
+    QFETCH(QString, type);
+    QFETCH(double, price);
+    QFETCH(QString, extra);
+    QFETCH(QStringList, photos);
+    QFETCH(std::optional<QString>, notes);
+    QFETCH(QString, fieldSpec);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(deviceTransactionTokenTable().fill(text, trade(type, price, extra, photos, notes),
+                                                fields(fieldSpec)),
+             expected);
+}
+
+void TestMessageTemplates::deviceChipsAndKeys() {
+    // Every field but the list's own columns gets a chip, active or not; ids never do.
+    auto formFields =
+        fields(QStringLiteral("customer_name:Ad;phone:Tel;device_type:Cihaz Türü;"
+                              "transaction_type:Tür;price:Fiyat;brand:Marka;model:Model;"
+                              "imei_serial:IMEI"));
+    formFields[2].isActive = false;
+    const QStringList chips =
+        deviceTransactionTokenTable().chips(deviceTransactionChipFields(formFields));
+    QCOMPARE(chips, (QStringList{"{musteri_adi}", "{telefon}", "{adres}", "{tc_kimlik}",
+                                 "{fiziksel_durum}", "{islem_turu}", "{satis_fiyati}",
+                                 "{alis_fiyati}", "{tarih}", "{notlar}", "{fotograf1}",
+                                 "{fotograf2}", "{Cihaz Türü}", "{IMEI}"}));
+
+    const auto templates = MessageTemplates::deviceTransaction();
+    QCOMPARE(templates.key(TemplateKind::Whatsapp, QStringLiteral("alış")),
+             QStringLiteral("device_alış_wa"));
+    QCOMPARE(templates.key(TemplateKind::Receipt, QStringLiteral("satış")),
+             QStringLiteral("device_satış_rc"));
+    QCOMPARE(templates.textOr(TemplateKind::Whatsapp, std::nullopt), QString());
+    QCOMPARE(templates.textOr(TemplateKind::Receipt, std::nullopt), QString());
 }
 
 void TestMessageTemplates::customTokensById_data() {

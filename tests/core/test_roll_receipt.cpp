@@ -1,4 +1,5 @@
 #include "services/roll_receipt.h"
+#include "services/trade_receipt.h"
 #include "test_support.h"
 
 #include <QtTest>
@@ -6,6 +7,9 @@
 #ifdef SELVANO_HAVE_POPPLER
 #include <poppler-qt6.h>
 #endif
+
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -70,6 +74,12 @@ struct Pdf {
                 out << l.trimmed();
         return out;
     }
+    const Poppler::TextBox* boxStartingWith(const QString& prefix) const {
+        for (const auto& b : boxes)
+            if (b->text().startsWith(prefix))
+                return b.get();
+        return nullptr;
+    }
     const Poppler::TextBox* box(const QString& word) const {
         for (const auto& b : boxes)
             if (b->text() == word)
@@ -85,6 +95,27 @@ struct Pdf {
     }
 };
 #endif
+
+// The pictures a PDF holds (each drawn image is one image object).
+int imageCount(const QByteArray& pdf) {
+    return int(pdf.count("/Subtype /Image"));
+}
+
+DeviceTransaction tradeWithPhotos(const QStringList& photos) {
+    DeviceTransaction t;
+    t.id = QStringLiteral("42");
+    t.type = QStringLiteral("satış");
+    t.price = 1500;
+    t.customerName = QStringLiteral("Çağrı Işık");
+    t.date = QDateTime(QDate(2026, 3, 5), QTime(10, 0));
+    t.photos = photos;
+    return t;
+}
+
+ReceiptDocument tradeReceipt(const CompanyInfo& info, const QString& text,
+                             const QStringList& photos = {}) {
+    return buildDeviceTransactionReceipt(info, text, tradeWithPhotos(photos), {});
+}
 
 } // namespace
 
@@ -103,6 +134,12 @@ private slots:
     void longLineWraps();
     void fontChain_data();
     void fontChain();
+    void tradeReceiptSizes_data();
+    void tradeReceiptSizes();
+    void tradeReceiptEmptyTemplate();
+    void tradeReceiptPhotos_data();
+    void tradeReceiptPhotos();
+    void tradeReceiptPhotoFitted();
 };
 
 void TestRollReceipt::headingRule_data() {
@@ -347,6 +384,161 @@ void TestRollReceipt::fontChain() {
     expectedFonts.removeDuplicates();
     expectedFonts.sort();
     QCOMPARE(pdf.fontNames(), expectedFonts);
+#endif
+}
+
+void TestRollReceipt::tradeReceiptSizes_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("prefix"); // the start of the line's first word on the page
+    QTest::addColumn<double>("pt");      // its size, against the 12-pt phone line
+    QTest::addColumn<bool>("bold");
+
+    QTest::newRow("company name") << ""
+                                  << "Öztürk" << 18.0 << true;
+    QTest::newRow("79 capitals") << QString(79, QLatin1Char('B')) << "BBBB" << 13.0 << true;
+    QTest::newRow("80 capitals") << QString(80, QLatin1Char('B')) << "BBBB" << 12.0 << false;
+    QTest::newRow("capitals with colon") << "GARANTİ: VAR"
+                                         << "GARANTİ:" << 12.0 << false;
+    QTest::newRow("mixed case") << "Garanti belgesi"
+                                << "Garanti" << 12.0 << false;
+    // Judged and drawn trimmed: the spaces count neither for the rule nor on the paper.
+    QTest::newRow("capitals after spaces") << "   GARANTİ   "
+                                           << "GARANTİ" << 13.0 << true;
+}
+
+void TestRollReceipt::tradeReceiptSizes() {
+#ifndef SELVANO_HAVE_POPPLER
+    QSKIP("poppler-qt6 is not available");
+#else
+    QFETCH(QString, line);
+    QFETCH(QString, prefix);
+    QFETCH(double, pt);
+    QFETCH(bool, bold);
+    // Without a name the bold face appears only for a heading line.
+    const auto info = company(line.isEmpty() ? QStringLiteral("Öztürk Teknik") : QString(),
+                              QStringLiteral("02125554433"), QStringLiteral("Kadıköy"));
+    const auto doc = tradeReceipt(info, QStringLiteral("referans\n") + line);
+    Pdf pdf(doc.pdf);
+    QVERIFY(pdf.ok());
+    const auto* phone = pdf.box(QStringLiteral("02125554433"));
+    const auto* reference = pdf.box(QStringLiteral("referans"));
+    const auto* found = pdf.boxStartingWith(prefix);
+    QVERIFY(phone && reference && found);
+    // Body lines are regular 12 pt like the phone and address.
+    QVERIFY(qAbs(reference->boundingBox().height() / phone->boundingBox().height() - 1) < 0.02);
+    const double ratio = found->boundingBox().height() / phone->boundingBox().height();
+    QVERIFY2(qAbs(ratio - pt / 12) < 0.02, qPrintable(QString::number(ratio)));
+    if (!line.isEmpty())
+        QVERIFY(qAbs(found->boundingBox().left() - reference->boundingBox().left()) < 0.5);
+    QCOMPARE(pdf.fontNames().contains(QStringLiteral("Roboto-Bold")), bold);
+    // No footer.
+    QVERIFY(!pdf.lines().join(QLatin1Char(' ')).contains(QStringLiteral("BİLGİ")));
+#endif
+}
+
+void TestRollReceipt::tradeReceiptEmptyTemplate() {
+    // Nothing stored: the header, the divider and one 6-pt space, no footer.
+    const auto info = company(QStringLiteral("Selvano"), QStringLiteral("0212"), {});
+    const double empty = tradeReceipt(info, QString()).pageSizePt.height();
+    QVERIFY(qAbs(tradeReceipt(info, QStringLiteral("\n")).pageSizePt.height() - empty - 6) <= 1);
+    QVERIFY(qAbs(tradeReceipt(info, QStringLiteral("  \n\t")).pageSizePt.height() - empty - 6) <=
+            1);
+    // A drawn line adds its height and the 4 pt under it instead of the 6-pt space.
+    const double one = tradeReceipt(info, QStringLiteral("x")).pageSizePt.height();
+    QVERIFY(one - empty > 12 + 4 - 6 - 1);
+#ifdef SELVANO_HAVE_POPPLER
+    Pdf pdf(tradeReceipt(info, QString()).pdf);
+    QVERIFY(pdf.ok());
+    QCOMPARE(pdf.lines(), (QStringList{"Selvano", "0212"}));
+#endif
+}
+
+void TestRollReceipt::tradeReceiptPhotos_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("photos"); // "ok" a picture, "bad" not one, "web" an address
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<double>("extraPt"); // page height added by the pictures
+
+    const double w = mmToPt(80 - 8);
+    const double h = 0.7 * w;
+    const QString both = QStringLiteral("Fotoğraflar {fotograf1} {fotograf2}");
+    QTest::newRow("both tokens, one photo") << both << QStringList{"ok"} << 1 << 12 + 12 + h;
+    QTest::newRow("both tokens, two photos")
+        << both << QStringList{"ok", "ok"} << 2 << 12 + 12 + h + 12 + 8 + h;
+    QTest::newRow("no token, two photos") << "Fotoğraflar" << QStringList{"ok", "ok"} << 0 << 0.0;
+    QTest::newRow("second token only")
+        << "Fotoğraflar {fotograf2}" << QStringList{"ok", "ok"} << 1 << 12 + 8 + h;
+    QTest::newRow("first token, no photo")
+        << "Fotoğraflar {fotograf1}" << QStringList() << 0 << 0.0;
+    QTest::newRow("unreadable first photo") << both << QStringList{"bad", "ok"} << 1 << 12 + 8 + h;
+    QTest::newRow("web address") << both << QStringList{"web"} << 0 << 0.0;
+}
+
+void TestRollReceipt::tradeReceiptPhotos() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, photos);
+    QFETCH(int, pictures);
+    QFETCH(double, extraPt);
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < photos.size(); ++i) {
+        const QString path = dir.filePath(QStringLiteral("p%1.png").arg(i));
+        if (photos[i] == QLatin1String("ok")) {
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            QVERIFY(image.save(path, "PNG"));
+        } else if (photos[i] == QLatin1String("bad")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a picture");
+        }
+        paths << (photos[i] == QLatin1String("web") ? QStringLiteral("https://example.com/a.jpg")
+                                                    : path);
+    }
+    const auto info = company(QStringLiteral("Selvano"), {}, {});
+    const auto plain = tradeReceipt(info, QStringLiteral("Fotoğraflar"));
+    const auto doc = tradeReceipt(info, text, paths);
+    QCOMPARE(imageCount(doc.pdf), pictures);
+    const double added = doc.pageSizePt.height() - plain.pageSizePt.height();
+    QVERIFY2(qAbs(added - extraPt) <= 1.0, qPrintable(QString::number(added)));
+#ifdef SELVANO_HAVE_POPPLER
+    // The tokens are taken out before filling: no path reaches the paper.
+    Pdf pdf(doc.pdf);
+    QVERIFY(pdf.ok());
+    QCOMPARE(pdf.lines(), (QStringList{"Selvano", "Fotoğraflar"}));
+#endif
+}
+
+void TestRollReceipt::tradeReceiptPhotoFitted() {
+#ifndef SELVANO_HAVE_POPPLER
+    QSKIP("poppler-qt6 is not available");
+#else
+    // A tall picture fills the box's height and sits in the middle of its width.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tall.png"));
+    QImage image(50, 100, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(path, "PNG"));
+    const auto doc = tradeReceipt(company({}, {}, {}, 58), QStringLiteral("{fotograf1}"), {path});
+    Pdf pdf(doc.pdf);
+    QVERIFY(pdf.ok());
+    const QImage page = pdf.page->renderToImage(72, 72);
+    const double boxW = mmToPt(58 - 8);
+    const double boxH = 0.7 * boxW;
+    const double left = mmToPt(3);
+    const double top = page.height() - mmToPt(3) - boxH;
+    auto isBlue = [&](double x, double y) {
+        const QColor c = page.pixelColor(int(x), int(y));
+        return c.blue() > 200 && c.red() < 60;
+    };
+    const double midX = left + boxW / 2;
+    QVERIFY(isBlue(midX, top + 2));
+    QVERIFY(isBlue(midX, top + boxH - 2));
+    const double pictureW = boxH / 2;
+    QVERIFY(isBlue(midX - pictureW / 2 + 2, top + boxH / 2));
+    QVERIFY(!isBlue(midX - pictureW / 2 - 3, top + boxH / 2));
+    QVERIFY(!isBlue(left + 2, top + boxH / 2));
+    QVERIFY(!isBlue(midX + pictureW / 2 + 3, top + boxH / 2));
 #endif
 }
 

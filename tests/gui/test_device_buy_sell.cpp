@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -189,6 +191,22 @@ struct Page {
         return path;
     }
 };
+
+// The page shown and its templates read.
+void openLoaded(Page& p) {
+    p.open();
+    QTRY_VERIFY(p.page->templatesLoaded());
+}
+
+QDialog* templateDialog(const Page& p) {
+    return p.page->findChild<QDialog*>(QStringLiteral("templateEditorDialog"));
+}
+
+QString storedTemplate(AppProvider& provider, const QString& kind, const QString& key) {
+    const auto text = kind == QLatin1String("wa") ? provider.getWhatsappTemplate(key)
+                                                  : provider.getReceiptTemplate(key);
+    return text.value_or(QStringLiteral("<none>"));
+}
 
 } // namespace
 
@@ -555,6 +573,15 @@ private slots:
         QVERIFY(p.child<QPushButton>("saveButton")->isEnabled());
     }
 
+    void templatesLoadAfterShow();
+    void failedTemplateReadEndsLoading();
+    void editorInsertsAndSaves();
+    void failedTemplateSaveKeepsEditor();
+    void sendWhatsApp_data();
+    void sendWhatsApp();
+    void printReceipt_data();
+    void printReceipt();
+
     // A failed store shows the error and leaves the form as filled.
     void failedSaveKeepsForm() {
         Page p;
@@ -573,6 +600,213 @@ private slots:
         QVERIFY(p.child<QPushButton>("saveButton")->isEnabled());
     }
 };
+
+void TestDeviceBuySell::templatesLoadAfterShow() {
+    Page p;
+    p.provider->setWhatsappTemplate(QStringLiteral("device_alış_wa"), QStringLiteral("A-wa"));
+    p.provider->setReceiptTemplate(QStringLiteral("device_alış_rc"), QStringLiteral("A-rc"));
+    p.provider->setReceiptTemplate(QStringLiteral("device_satış_rc"), QStringLiteral("S-rc"));
+    p.page = std::make_unique<DeviceBuySell>(*p.provider);
+    QCoreApplication::processEvents();
+    // Not shown yet: nothing read, and the editor does not open over empty texts.
+    QVERIFY(!p.page->templatesLoaded());
+    p.page->showTemplateEditor(p.page.get(), trade("1", "alış", 10, march(1)));
+    QVERIFY(!templateDialog(p));
+
+    p.page->show();
+    QTRY_VERIFY(p.page->templatesLoaded());
+    QCOMPARE(p.page->transactionTemplates("alış").whatsapp, QStringLiteral("A-wa"));
+    QCOMPARE(p.page->transactionTemplates("alış").receipt, QStringLiteral("A-rc"));
+    QCOMPARE(p.page->transactionTemplates("satış").whatsapp, QString());
+    QCOMPARE(p.page->transactionTemplates("satış").receipt, QStringLiteral("S-rc"));
+
+    p.page->showTemplateEditor(p.page.get(), trade("1", "alış", 10, march(1)));
+    QDialog* dialog = templateDialog(p);
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->findChild<QLabel*>("templateEditorTitle")->text(),
+             QStringLiteral("Alım Şablonları"));
+    QCOMPARE(dialog->findChild<QPlainTextEdit*>("whatsappTemplateInput")->toPlainText(),
+             QStringLiteral("A-wa"));
+    QCOMPARE(dialog->findChild<QPlainTextEdit*>("receiptTemplateInput")->toPlainText(),
+             QStringLiteral("A-rc"));
+    // "İptal" closes without storing.
+    dialog->findChild<QPlainTextEdit*>("whatsappTemplateInput")->setPlainText("değişti");
+    dialog->findChild<QPushButton*>("templateCancelButton")->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(storedTemplate(*p.provider, "wa", "device_alış_wa"), QStringLiteral("A-wa"));
+    QCOMPARE(p.page->transactionTemplates("alış").whatsapp, QStringLiteral("A-wa"));
+}
+
+// A read that fails ends the loading: the types read before keep their texts, the rest stay
+// empty, and the editor stays closed so it cannot overwrite what could not be read.
+void TestDeviceBuySell::failedTemplateReadEndsLoading() {
+    Page p;
+    p.provider->setWhatsappTemplate(QStringLiteral("device_alış_wa"), QStringLiteral("A-wa"));
+    p.provider->setReceiptTemplate(QStringLiteral("device_satış_rc"), QStringLiteral("S-rc"));
+    // A value of the wrong kind makes the strict row reader fail.
+    AppDatabase::instance().database().exec(
+        "INSERT INTO templates (type, status, content) VALUES ('whatsapp', 'device_satış_wa', "
+        "X'00')");
+    LogCapture log;
+    p.open();
+    QTRY_VERIFY(
+        !log.startingWith(QStringLiteral("Error loading transaction templates: ")).isEmpty());
+    QVERIFY(!p.page->templatesLoaded());
+    QCOMPARE(p.page->transactionTemplates("alış").whatsapp, QStringLiteral("A-wa"));
+    QCOMPARE(p.page->transactionTemplates("satış").receipt, QString());
+    p.page->showTemplateEditor(p.page.get(), trade("1", "satış", 10, march(1)));
+    QVERIFY(!templateDialog(p));
+}
+
+// A chip replaces the selected word (and, with no caret placed, goes to the end); "Kaydet"
+// stores both texts, updates the page's copy and closes the editor.
+void TestDeviceBuySell::editorInsertsAndSaves() {
+    Page p;
+    openLoaded(p);
+    p.page->showTemplateEditor(p.page.get(), trade("1", "satış", 10, march(1)));
+    QPointer<QDialog> dialog = templateDialog(p);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QLabel*>("templateEditorTitle")->text(),
+             QStringLiteral("Satış Şablonları"));
+    auto* wa = dialog->findChild<QPlainTextEdit*>("whatsappTemplateInput");
+    auto* rc = dialog->findChild<QPlainTextEdit*>("receiptTemplateInput");
+    QVERIFY(wa && rc);
+    QCOMPARE(wa->placeholderText(), QStringLiteral("Şablon metnini buraya yazın..."));
+
+    wa->setPlainText(QStringLiteral("Sayın KİŞİ, teşekkürler"));
+    QTextCursor select = wa->textCursor();
+    select.setPosition(6);
+    select.setPosition(10, QTextCursor::KeepAnchor);
+    wa->setTextCursor(select);
+    dialog->findChild<QPushButton*>("whatsappTemplateInput_chip_0")->click(); // {musteri_adi}
+    QCOMPARE(wa->toPlainText(), QStringLiteral("Sayın {musteri_adi}, teşekkürler"));
+    QCOMPARE(wa->textCursor().position(), 6 + 13);
+    QVERIFY(!wa->textCursor().hasSelection());
+
+    rc->setPlainText(QStringLiteral("FİŞ\n"));
+    dialog->findChild<QPushButton*>("receiptTemplateInput_chip_10")->click(); // {fotograf1}
+    QCOMPARE(rc->toPlainText(), QStringLiteral("FİŞ\n{fotograf1}"));
+
+    auto* save = dialog->findChild<QPushButton*>("templateSaveButton");
+    QVERIFY(save->minimumWidth() >= 120 && save->minimumHeight() >= 45);
+    save->click();
+    QCOMPARE(storedTemplate(*p.provider, "wa", "device_satış_wa"),
+             QStringLiteral("Sayın {musteri_adi}, teşekkürler"));
+    QCOMPARE(storedTemplate(*p.provider, "rc", "device_satış_rc"),
+             QStringLiteral("FİŞ\n{fotograf1}"));
+    QCOMPARE(p.page->transactionTemplates("satış").whatsapp,
+             QStringLiteral("Sayın {musteri_adi}, teşekkürler"));
+    QCOMPARE(p.page->transactionTemplates("satış").receipt, QStringLiteral("FİŞ\n{fotograf1}"));
+    QCOMPARE(storedTemplate(*p.provider, "wa", "device_alış_wa"), QStringLiteral("<none>"));
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Şablonlar kaydedildi"));
+    QTRY_VERIFY(!dialog || !dialog->isVisible());
+}
+
+// A failed store shows the error, keeps the editor open with its text and leaves the page's
+// copy as it was.
+void TestDeviceBuySell::failedTemplateSaveKeepsEditor() {
+    Page p;
+    p.provider->setWhatsappTemplate(QStringLiteral("device_alış_wa"), QStringLiteral("eski"));
+    openLoaded(p);
+    p.page->showTemplateEditor(p.page.get(), trade("1", "alış", 10, march(1)));
+    QDialog* dialog = templateDialog(p);
+    QVERIFY(dialog);
+    auto* wa = dialog->findChild<QPlainTextEdit*>("whatsappTemplateInput");
+    wa->setPlainText(QStringLiteral("yeni"));
+    AppDatabase::instance().database().exec("DROP TABLE templates");
+    dialog->findChild<QPushButton*>("templateSaveButton")->click();
+    QVERIFY2(MessageBar::lastMessage().text.startsWith(QStringLiteral("Şablonlar kaydedilemedi: ")),
+             qPrintable(MessageBar::lastMessage().text));
+    QVERIFY(MessageBar::lastMessage().text.size() > 26); // the error follows
+    QCoreApplication::processEvents();
+    QVERIFY(templateDialog(p) == dialog && dialog->isVisible());
+    QCOMPARE(wa->toPlainText(), QStringLiteral("yeni"));
+    QCOMPARE(p.page->transactionTemplates("alış").whatsapp, QStringLiteral("eski"));
+}
+
+void TestDeviceBuySell::sendWhatsApp_data() {
+    QTest::addColumn<QString>("stored"); // the "alış" WhatsApp text; empty: none stored
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<bool>("canOpen");
+    QTest::addColumn<QString>("link"); // opened; empty: none
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing stored")
+        << ""
+        << "+90 532 111 22 33" << true << "https://wa.me/905321112233?text="
+        << "";
+    QTest::newRow("no digits still opens") << ""
+                                           << "yok" << true << "https://wa.me/?text="
+                                           << "";
+    QTest::newRow("filled text") << "{islem_turu} {fiyat}"
+                                 << "0532" << true
+                                 << "https://wa.me/0532?text=Al%C4%B1m%20%E2%82%BA10%2C00"
+                                 << "";
+    QTest::newRow("cannot open") << "x"
+                                 << "0532" << false << ""
+                                 << "WhatsApp açılamadı";
+}
+
+void TestDeviceBuySell::sendWhatsApp() {
+    QFETCH(QString, stored);
+    QFETCH(QString, phone);
+    QFETCH(bool, canOpen);
+    QFETCH(QString, link);
+    QFETCH(QString, message);
+    Page p;
+    if (!stored.isEmpty())
+        p.provider->setWhatsappTemplate(QStringLiteral("device_alış_wa"), stored);
+    openLoaded(p);
+    p.platform.links.canOpenAnswer = canOpen;
+    p.platform.links.openAnswer = false; // ignored
+    DeviceTransaction t = trade("1", "alış", 10, march(1));
+    t.customerPhone = phone;
+    p.page->sendTransactionWhatsApp(t);
+    QStringList opened;
+    for (const QUrl& url : p.platform.links.opened)
+        opened << QString::fromLatin1(url.toEncoded());
+    QCOMPARE(opened, link.isEmpty() ? QStringList() : QStringList{link});
+    QCOMPARE(p.platform.links.asked.size(), 1);
+    QCOMPARE(MessageBar::lastMessage().text, message);
+}
+
+// The receipt goes to the printer and then to the save dialog under its file name; a failure
+// of the save is reported, a cancel is not.
+void TestDeviceBuySell::printReceipt_data() {
+    QTest::addColumn<QString>("answer"); // relative to the temporary folder; empty: cancelled
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("messageStart");
+    QTest::newRow("cancelled") << "" << false << "";
+    QTest::newRow("saved") << "fis.pdf" << true << "";
+    QTest::newRow("save fails") << "yok/fis.pdf" << false << "Yazdırma hatası: ";
+}
+
+void TestDeviceBuySell::printReceipt() {
+    QFETCH(QString, answer);
+    QFETCH(bool, written);
+    QFETCH(QString, messageStart);
+    Page p;
+    p.provider->setReceiptTemplate(QStringLiteral("device_satış_rc"),
+                                   QStringLiteral("SATIŞ FİŞİ\n{musteri_adi}"));
+    openLoaded(p);
+    const QString path = p.tmp.root() + QStringLiteral("/") + answer;
+    if (!answer.isEmpty())
+        p.platform.save.answer = path;
+    p.platform.save.writeContent = true;
+    p.page->printDeviceTransactionReceipt(trade("1766", "satış", 10, march(1)));
+    QCOMPARE(p.platform.print.jobs.size(), 1);
+    QCOMPARE(p.platform.save.requests.size(), 1);
+    const SaveRequest& request = p.platform.save.requests.first();
+    QCOMPARE(request.suggestedName, QStringLiteral("cihaz_fis_1766.pdf"));
+    QVERIFY(request.bytes && request.bytes->startsWith("%PDF"));
+    QCOMPARE(*request.bytes, p.platform.print.jobs.first().pdf);
+    QCOMPARE(QFileInfo::exists(path) && !answer.isEmpty(), written);
+    const QString message = MessageBar::lastMessage().text;
+    if (messageStart.isEmpty())
+        QCOMPARE(message, QString());
+    else
+        QVERIFY2(message.startsWith(messageStart) && message.size() > messageStart.size(),
+                 qPrintable(message));
+}
 
 QTEST_MAIN(TestDeviceBuySell)
 #include "test_device_buy_sell.moc"

@@ -6,7 +6,11 @@
 #include "platform/web_image_loader.h"
 #include "providers/app_provider.h"
 #include "services/file_service.h"
+#include "services/message_templates.h"
+#include "services/trade_receipt.h"
 #include "utils/app_utils.h"
+#include "utils/click_to_chat.h"
+#include "utils/log.h"
 #include "utils/phone.h"
 #include "widgets/custom_form_fields.h"
 #include "widgets/filter_box.h"
@@ -16,6 +20,8 @@
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 #include "widgets/paged_record_table.h"
+#include "widgets/print_then_share.h"
+#include "widgets/template_editor.h"
 #include "widgets/theme.h"
 
 #include <QComboBox>
@@ -188,6 +194,9 @@ DeviceBuySell::DeviceBuySell(AppProvider& provider, QWidget* parent)
     column->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll);
+
+    m_transactionTemplates.insert(kPurchase, {});
+    m_transactionTemplates.insert(kSale, {});
 
     connect(&m_provider, &AppProvider::changed, this,
             [this] { guardedSilent([this] { redraw(); }); });
@@ -901,6 +910,132 @@ void DeviceBuySell::redraw() {
     }
     m_table->reload(int(m_transactions.size()));
     updateCount();
+}
+
+// --- Templates, messages and receipts -------------------------------------------------------
+
+void DeviceBuySell::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_templatesRequested)
+        return;
+    m_templatesRequested = true;
+    // After the first frame, so the page shows before the reads.
+    QTimer::singleShot(0, this, [this] { guardedSilent([this] { loadTransactionTemplates(); }); });
+}
+
+void DeviceBuySell::loadTransactionTemplates() {
+    const MessageTemplates templates = MessageTemplates::deviceTransaction();
+    try {
+        for (const QString& type : {kPurchase, kSale}) {
+            TransactionTemplateTexts texts;
+            texts.whatsapp =
+                m_provider.getWhatsappTemplate(templates.key(TemplateKind::Whatsapp, type))
+                    .value_or(QString());
+            texts.receipt =
+                m_provider.getReceiptTemplate(templates.key(TemplateKind::Receipt, type))
+                    .value_or(QString());
+            m_transactionTemplates.insert(type, texts); // a type is replaced whole
+        }
+    } catch (...) {
+        // The types not read keep their empty texts, and the editor stays closed.
+        logLine(QStringLiteral("Error loading transaction templates: ") + currentErrorText());
+        return;
+    }
+    m_templatesLoaded = true;
+    emit templatesReady();
+}
+
+void DeviceBuySell::sendTransactionWhatsApp(const DeviceTransaction& transaction) {
+    const ClickToChat chat = ClickToChat::deviceTrade();
+    ClickToChat::Result result = ClickToChat::Result::CannotOpen;
+    try {
+        const QString text = deviceTransactionTokenTable().fill(
+            m_transactionTemplates.value(transaction.type).whatsapp, transaction,
+            m_provider.deviceTransactionFormSettings().fields);
+        result = chat.send(transaction.customerPhone, text);
+    } catch (...) {
+        logLine(QStringLiteral("Error sending WhatsApp message: ") + currentErrorText());
+    }
+    const QString message = chat.messageFor(result);
+    if (!message.isEmpty())
+        showMessage(this, message);
+}
+
+void DeviceBuySell::printDeviceTransactionReceipt(const DeviceTransaction& transaction) {
+    const QString receiptTemplate = m_transactionTemplates.value(transaction.type).receipt;
+    guarded(this, QStringLiteral("Yazdırma hatası: "), [&] {
+        try {
+            const ReceiptDocument document = buildDeviceTransactionReceipt(
+                m_provider.companyInfo(), receiptTemplate, transaction,
+                m_provider.deviceTransactionFormSettings().fields);
+            if (document.pdf.isEmpty())
+                return;
+            printThenShare(document,
+                           documentFileName(QStringLiteral("cihaz_fis_"), transaction.id));
+        } catch (...) {
+            logLine(QStringLiteral("Error printing receipt: ") + currentErrorText());
+            throw;
+        }
+    });
+}
+
+void DeviceBuySell::showTemplateEditor(QWidget* over, const DeviceTransaction& transaction) {
+    if (!m_templatesLoaded) {
+        logLine(QStringLiteral("Templates not loaded yet"));
+        return;
+    }
+    try {
+        const QString type = transaction.type;
+        TemplateEditorConfig config;
+        config.form = TemplateEditorConfig::Form::Dialog;
+        config.title = type == kPurchase ? QStringLiteral("Alım Şablonları")
+                                         : QStringLiteral("Satış Şablonları");
+        config.titleColor = kPurple;
+        const QString hint = QStringLiteral("Şablon metnini buraya yazın...");
+        TemplateEditorSlot whatsapp;
+        whatsapp.title = QStringLiteral("WhatsApp Mesaj Şablonu");
+        whatsapp.color = kGreen;
+        whatsapp.chipsCaption = QStringLiteral("Değişkenler");
+        whatsapp.lines = 6;
+        whatsapp.hint = hint;
+        whatsapp.objectName = QStringLiteral("whatsappTemplateInput");
+        TemplateEditorSlot receipt = whatsapp;
+        receipt.title = QStringLiteral("Fiş / Yazdırma Şablonu");
+        receipt.color = QColor(material::kOrange);
+        receipt.objectName = QStringLiteral("receiptTemplateInput");
+        config.entries = {whatsapp, receipt};
+        config.slotSpacing = 24;
+        config.chips = deviceTransactionTokenTable().chips(
+            deviceTransactionChipFields(m_provider.deviceTransactionFormSettings().fields));
+        config.chipInsert = TemplateEditorConfig::ChipInsert::AtCaret;
+        config.chipColor = QColor(0xFFE1F5FE);     // light blue
+        config.chipTextColor = QColor(0xFF0D47A1); // dark blue
+        config.chipPt = 12;
+        config.saveColor = kGreen;
+        config.saveMinSize = QSize(120, 45);
+        config.failurePrefix = QStringLiteral("Şablonlar kaydedilemedi: ");
+        config.closeOnSave = true;
+        config.dialogWidth = 760;
+        config.dialogHeightFraction = 0.85;
+        AppProvider* provider = &m_provider;
+        QPointer<DeviceBuySell> page(this);
+        config.save = [provider, page, type](const QStringList& texts) {
+            const MessageTemplates templates = MessageTemplates::deviceTransaction();
+            provider->setWhatsappTemplate(templates.key(TemplateKind::Whatsapp, type),
+                                          texts.value(0));
+            provider->setReceiptTemplate(templates.key(TemplateKind::Receipt, type),
+                                         texts.value(1));
+            // Only now: a failed store must not leave the page sending texts that are not
+            // stored.
+            if (page)
+                page->m_transactionTemplates.insert(type, {texts.value(0), texts.value(1)});
+        };
+        const TransactionTemplateTexts texts = m_transactionTemplates.value(type);
+        TemplateEditor::openDialog(std::move(config), {texts.whatsapp, texts.receipt},
+                                   over ? over : this);
+    } catch (...) {
+        logLine(QStringLiteral("Error opening the template editor: ") + currentErrorText());
+    }
 }
 
 } // namespace selvano

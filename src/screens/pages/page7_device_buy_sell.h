@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <QWidget>
 
@@ -28,6 +29,12 @@ class PagedRecordTable;
 // The device buy-and-sell page: the purchase, sale and profit totals, the entry form and the
 // list of transactions with its search, type and date-range filters.
 // The main screen builds a new instance each time its rail item is chosen.
+// The two texts the page keeps for one transaction type.
+struct TransactionTemplateTexts {
+    QString whatsapp;
+    QString receipt;
+};
+
 class DeviceBuySell : public QWidget {
     Q_OBJECT
 
@@ -48,11 +55,39 @@ public:
     // The transaction of a table record (its index into the page's list).
     const DeviceTransaction& transactionAt(int record) const { return m_transactions[record]; }
 
+    // The page's copy of the stored texts of a type ("alış", "satış"), read once after the
+    // page was first shown and replaced by each successful editor save; empty texts before.
+    TransactionTemplateTexts transactionTemplates(const QString& type) const {
+        return m_transactionTemplates.value(type);
+    }
+    // All four texts were read. Until then the editor does not open, so a save cannot
+    // overwrite stored texts with the empty ones the page starts with.
+    bool templatesLoaded() const { return m_templatesLoaded; }
+
+    // The actions of a transaction's detail dialog. None of them throws: a failure is logged
+    // and, where the user must know, shown on the page's message bar.
+    // Fills the WhatsApp text of the transaction's type and opens its click-to-chat link
+    // ("WhatsApp açılamadı" when the system cannot open such links).
+    void sendTransactionWhatsApp(const DeviceTransaction& transaction);
+    // Builds the receipt, prints it and offers it as "cihaz_fis_" + id + ".pdf"
+    // ("Yazdırma hatası: " + error on a failure).
+    void printDeviceTransactionReceipt(const DeviceTransaction& transaction);
+    // Opens the template editor of the transaction's type over `over` (the page when null)
+    // and returns at once; does nothing until templatesLoaded().
+    void showTemplateEditor(QWidget* over, const DeviceTransaction& transaction);
+
 signals:
     // "Detay" in a row.
     void detailRequested(const QString& transactionId);
+    // The templates finished loading (templatesLoaded() is true from now on).
+    void templatesReady();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void loadTransactionTemplates();
+
     QWidget* buildSummary();
     QWidget* buildForm();
     QWidget* buildPhotoPicker();
@@ -118,6 +153,11 @@ private:
     FlowLayout* m_photoFlow = nullptr;
     CustomFormFields* m_custom = nullptr;
     QPushButton* m_saveButton = nullptr;
+
+    // Templates by transaction type.
+    QMap<QString, TransactionTemplateTexts> m_transactionTemplates;
+    bool m_templatesRequested = false;
+    bool m_templatesLoaded = false;
 
     // List.
     std::optional<QDate> m_filterStartDate;

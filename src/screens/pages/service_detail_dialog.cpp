@@ -148,12 +148,16 @@ QWidget* ServiceDetailDialog::buildTemplateEditor(const Device& device) {
          QStringLiteral("WhatsApp Şablonu"),
          3,
          {},
-         QStringLiteral("whatsappTemplateInput")},
+         QStringLiteral("whatsappTemplateInput"),
+         {},
+         {}},
         {QStringLiteral("Değişkenler (Fiş / Yazdırma)"),
          QStringLiteral("Fiş / Yazdırma Şablonu"),
          3,
          {},
-         QStringLiteral("receiptTemplateInput")},
+         QStringLiteral("receiptTemplateInput"),
+         {},
+         {}},
     };
     config.chips = serviceTokenTable().chips(m_fields);
     config.chipInsert = TemplateEditorConfig::ChipInsert::Append;
