@@ -5,8 +5,10 @@
 #include "widgets/chip.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icons.h"
+#include "widgets/photo_thumbnail.h"
 #include "widgets/theme.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,12 +51,19 @@ QLabel* boxTitle(const QString& text, const QColor& color, QWidget* parent) {
     return label;
 }
 
-QFrame* tintedBox(const QString& objectName, const QColor& tint, QWidget* parent) {
+QFrame* tintedBox(const QString& objectName, const QColor& tint, QWidget* parent,
+                  const QColor& border = {}, int radius = 12) {
     auto* box = new QFrame(parent);
     box->setObjectName(objectName);
-    if (tint.isValid())
-        box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 12px; }")
-                               .arg(objectName, cssColor(tint)));
+    if (tint.isValid() || border.isValid()) {
+        const QString ground = tint.isValid() ? cssColor(tint) : QStringLiteral("transparent");
+        const QString edge = border.isValid()
+                                 ? QStringLiteral("border: 1px solid %1; ").arg(cssColor(border))
+                                 : QString();
+        box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; %3border-radius: %4px; }")
+                               .arg(objectName, ground, edge)
+                               .arg(radius));
+    }
     return box;
 }
 
@@ -65,7 +74,7 @@ RecordDetailDialog::RecordDetailDialog(RecordDetailConfig config,
     : QDialog(parent), m_config(std::move(config)), m_build(std::move(build)) {
     setObjectName(QStringLiteral("recordDetailDialog"));
     setWindowTitle(m_config.title);
-    setModal(true);
+    setModal(!m_config.closeOnOutsideClick);
     const QWidget* window = parent ? parent->window() : nullptr;
     const int height = window ? int(window->height() * m_config.heightFraction) : 700;
     resize(m_config.width, std::max(300, height));
@@ -115,7 +124,41 @@ RecordDetailDialog::RecordDetailDialog(RecordDetailConfig config,
 void RecordDetailDialog::showEvent(QShowEvent* event) {
     if (!m_built)
         rebuild();
+    if (m_config.closeOnOutsideClick && !m_watching) {
+        qApp->installEventFilter(this);
+        m_watching = true;
+    }
     QDialog::showEvent(event);
+}
+
+void RecordDetailDialog::hideEvent(QHideEvent* event) {
+    if (m_watching) {
+        qApp->removeEventFilter(this);
+        m_watching = false;
+    }
+    QDialog::hideEvent(event);
+}
+
+bool RecordDetailDialog::isBelow(const QWidget* window) const {
+    // A window opened from this dialog (an edit dialog, a photo viewer) is above it.
+    for (const QWidget* w = window; w; w = w->parentWidget())
+        if (w == this)
+            return false;
+    return true;
+}
+
+bool RecordDetailDialog::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (!press && type != QEvent::MouseButtonRelease && type != QEvent::Wheel)
+        return QDialog::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !isVisible() || !isBelow(widget->window()))
+        return QDialog::eventFilter(watched, event);
+    // The window below gets neither the press nor what follows it; the press closes.
+    if (press)
+        QTimer::singleShot(0, this, [this] { reject(); });
+    return true;
 }
 
 void RecordDetailDialog::scheduleRebuild() {
@@ -153,7 +196,8 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
     column->setSpacing(24);
 
     // "Bilgiler"
-    QFrame* info = tintedBox(QStringLiteral("detailInfoBox"), m_config.infoTint, body);
+    QFrame* info = tintedBox(QStringLiteral("detailInfoBox"), m_config.infoTint, body,
+                             m_config.infoBorder, m_config.infoRadius);
     auto* infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(16, 16, 16, 16);
     infoColumn->setSpacing(12);
@@ -181,6 +225,8 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
         ++row;
     }
     infoColumn->addLayout(grid);
+    if (!content.photos.isEmpty())
+        infoColumn->addWidget(buildPhotos(content.photos, info));
     column->addWidget(info);
 
     // "Durum"
@@ -221,19 +267,30 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
             button->setMinimumHeight(m_config.actionMinHeight);
             if (m_config.actionMinWidth > 0)
                 button->setMinimumWidth(m_config.actionMinWidth);
+            if (m_config.equalActionWidths)
+                button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
             button->setAutoDefault(false);
             const QColor color = a.color.isValid() ? a.color : QColor(scheme::kPrimary);
             if (!a.iconName.isEmpty())
-                setMaterialIcon(button, a.iconName, a.outlined ? color : QColor(Qt::white), 22);
+                setMaterialIcon(button, a.iconName, a.outlined ? color : QColor(Qt::white),
+                                m_config.actionIconSize);
             const QString css =
                 a.outlined
                     ? QStringLiteral("QPushButton { background: transparent; color: %1; "
                                      "border: 1px solid %1; border-radius: 8px; "
-                                     "font-size: %2pt; font-weight: bold; padding: 0 12px; }")
+                                     "font-size: %2pt; font-weight: bold; padding: 0 %3px; %4}")
                     : QStringLiteral("QPushButton { background: %1; color: white; border: "
                                      "none; border-radius: 8px; font-size: %2pt; "
-                                     "font-weight: bold; padding: 0 12px; }");
-            button->setStyleSheet(css.arg(cssColor(color)).arg(m_config.actionPt));
+                                     "font-weight: bold; padding: 0 %3px; %4}");
+            // In the button's own sheet: the application's sheet would override the widget's
+            // minimum size.
+            QString minimum = QStringLiteral("min-height: %1px; ").arg(m_config.actionMinHeight);
+            if (m_config.actionMinWidth > 0)
+                minimum += QStringLiteral("min-width: %1px; ").arg(m_config.actionMinWidth);
+            button->setStyleSheet(css.arg(cssColor(color))
+                                      .arg(m_config.actionPt)
+                                      .arg(m_config.actionPadding)
+                                      .arg(minimum));
             auto run = a.run;
             connect(button, &QPushButton::clicked, this, [run] {
                 try {
@@ -254,6 +311,40 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
     }
     column->addStretch();
     return body;
+}
+
+QWidget* RecordDetailDialog::buildPhotos(const QStringList& photos, QWidget* parent) {
+    auto* section = new QWidget(parent);
+    section->setObjectName(QStringLiteral("detailPhotos"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(12);
+    auto* divider = new QFrame(section);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(
+        QStringLiteral("color: %1;").arg(cssColor(QColor(scheme::kOutlineVariant))));
+    column->addWidget(divider);
+    QLabel* title = boxTitle(m_config.photoTitle, m_config.photoTitleColor, section);
+    title->setObjectName(QStringLiteral("detailPhotosTitle"));
+    QFont f = title->font();
+    f.setBold(false);
+    f.setWeight(QFont::DemiBold);
+    title->setFont(f);
+    column->addWidget(title);
+    auto* tiles = new QWidget(section);
+    auto* flow = new FlowLayout(tiles, 12, 12);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < photos.size(); ++i) {
+        auto* tile = new PhotoThumbnail(photos[i], m_config.photoSize, tiles);
+        tile->setObjectName(QStringLiteral("detailPhoto_%1").arg(i));
+        tile->setBrokenCaption(m_config.brokenPhotoCaption);
+        const QString source = photos[i];
+        connect(tile, &PhotoThumbnail::clicked, this,
+                [this, source] { PhotoViewerDialog::showFor(this, source); });
+        flow->addWidget(tile);
+    }
+    column->addWidget(tiles);
+    return section;
 }
 
 } // namespace selvano

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -52,6 +53,8 @@ struct RecordDetailConfig {
     QString infoTitle = QStringLiteral("Bilgiler");
     QColor infoTitleColor;
     QColor infoTint;
+    QColor infoBorder; // invalid: none
+    int infoRadius = 12;
     int labelWidth = 170;
     bool labelColon = false;
     QString statusTitle = QStringLiteral("Durum");
@@ -61,6 +64,18 @@ struct RecordDetailConfig {
     int actionMinHeight = 48;
     int actionMinWidth = 0;
     int actionPt = 18;
+    int actionIconSize = 22;
+    int actionPadding = 12; // left and right of the icon and text
+    // Every action button as wide as the others, whatever its text.
+    bool equalActionWidths = false;
+    // The record's photos at the foot of the "Bilgiler" box, under a divider and this heading.
+    QString photoTitle = QStringLiteral("Fotoğraflar");
+    QColor photoTitleColor;
+    int photoSize = 120;
+    QStringList brokenPhotoCaption = {QStringLiteral("Fotoğraf"), QStringLiteral("bulunamadı")};
+    // A press on the window below closes the dialog (and reaches nothing there). The dialog
+    // then blocks that window itself, so it is not a Qt-modal window.
+    bool closeOnOutsideClick = false;
 };
 
 // What one build of the dialog shows.
@@ -68,6 +83,7 @@ struct DetailContent {
     DetailRows rows;
     QString status; // the selected chip's key
     QList<DetailAction> actions;
+    QStringList photos;        // shown only when there are any; a click opens the photo viewer
     QWidget* footer = nullptr; // e.g. a TemplateEditor; the dialog takes it over
 };
 
@@ -94,15 +110,20 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildBody(const DetailContent& content);
+    QWidget* buildPhotos(const QStringList& photos, QWidget* parent);
+    bool isBelow(const QWidget* window) const;
 
     RecordDetailConfig m_config;
     std::function<DetailContent()> m_build;
     QScrollArea* m_scroll;
     bool m_rebuildQueued = false;
     bool m_built = false;
+    bool m_watching = false;
 };
 
 } // namespace selvano

@@ -1,0 +1,170 @@
+#include "screens/pages/device_trade_detail_dialog.h"
+
+#include "providers/app_provider.h"
+#include "screens/pages/device_trade_edit_dialog.h"
+#include "utils/app_error.h"
+#include "utils/app_utils.h"
+#include "utils/log.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/input_filters.h"
+#include "widgets/message_bar.h"
+#include "widgets/theme.h"
+
+#include <QPointer>
+
+namespace selvano {
+
+namespace {
+
+const QString kPurchase = QStringLiteral("alış");
+const QString kSale = QStringLiteral("satış");
+
+QColor withAlpha(QRgb rgb, double alpha) {
+    QColor c(rgb);
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
+RecordDetailConfig detailConfig() {
+    RecordDetailConfig c;
+    c.title = QStringLiteral("İşlem Detayı");
+    c.titleColor = QColor(material::kPurple);
+    c.width = 820;
+    c.heightFraction = 0.9;
+    c.editButton = true;
+    c.infoTitleColor = QColor(material::kBlue);
+    c.infoTint = withAlpha(material::kBlue, 0.06);
+    c.infoBorder = withAlpha(material::kBlue, 0.2);
+    c.infoRadius = 8;
+    c.labelWidth = 160;
+    c.photoTitleColor = QColor(material::kBlue);
+    c.photoSize = 120;
+    c.actionMinHeight = 45;
+    c.actionMinWidth = 120;
+    c.actionPt = 14;
+    // Four equal buttons in 820: a smaller icon and padding leave the labels their room.
+    c.actionIconSize = 18;
+    c.actionPadding = 6;
+    c.equalActionWidths = true;
+    c.closeOnOutsideClick = true;
+    return c;
+}
+
+} // namespace
+
+DeviceTradeDetailDialog::DeviceTradeDetailDialog(AppProvider& provider,
+                                                 const DeviceTransaction& transaction,
+                                                 DeviceTradeActions actions, QWidget* parent)
+    : RecordDetailDialog(
+          detailConfig(), [this] { return build(); }, parent),
+      m_provider(provider), m_opened(transaction),
+      m_fields(provider.deviceTransactionFormSettings().fields), m_actions(std::move(actions)) {
+    setObjectName(QStringLiteral("deviceTradeDetailDialog"));
+    connect(this, &RecordDetailDialog::editRequested, this, [this] { edit(); });
+    rebuild();
+}
+
+DeviceTradeDetailDialog* DeviceTradeDetailDialog::showFor(QWidget* parent, AppProvider& provider,
+                                                          const DeviceTransaction& transaction,
+                                                          DeviceTradeActions actions) {
+    auto* dialog = new DeviceTradeDetailDialog(provider, transaction, std::move(actions), parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog;
+}
+
+DetailRows DeviceTradeDetailDialog::detailRows(const DeviceTransaction& t,
+                                               const QList<FormFieldDefinition>& fields) {
+    DetailRows rows;
+    rows.set(QStringLiteral("Ad Soyad"), t.customerName);
+    rows.set(QStringLiteral("Telefon"), t.customerPhone);
+    rows.set(QStringLiteral("Adres"), t.customerAddress);
+    rows.set(QStringLiteral("T.C. Kimlik No"), t.customerTc);
+    rows.set(QStringLiteral("Fiziksel Durum"), t.physicalCondition);
+    rows.set(QStringLiteral("İşlem Türü"),
+             t.type == kPurchase ? QStringLiteral("Alım") : QStringLiteral("Satım"));
+    if (t.type == kSale)
+        rows.set(QStringLiteral("Satış Fiyatı"), AppUtils::formatCurrency(t.price));
+    if (t.type == kPurchase)
+        rows.set(QStringLiteral("Alış Fiyatı"), AppUtils::formatCurrency(t.price));
+    const QString buyPrice = QStringLiteral("buyPrice");
+    if (t.type == kSale && t.extraFields.contains(buyPrice)) {
+        const QString stored = t.extraFields.text(buyPrice);
+        if (!stored.isEmpty())
+            rows.set(QStringLiteral("Alış Fiyatı"),
+                     AppUtils::formatCurrency(parseFiniteDecimal(stored).value_or(0.0)));
+    }
+    rows.set(QStringLiteral("Tarih"), t.date.toLocalTime().toString(QStringLiteral("dd.MM.yyyy")));
+    if (t.notes && !t.notes->isEmpty())
+        rows.set(QStringLiteral("Notlar"), *t.notes);
+    // Every shown field sets its row, an empty one too: a field named like a fixed row takes
+    // that row, and an empty value then removes it.
+    for (const auto& field : deviceTradeDialogFieldSelect().apply(fields))
+        rows.set(field.fieldName, t.extraFields.text(field.id));
+    return rows;
+}
+
+DetailContent DeviceTradeDetailDialog::build() {
+    DetailContent content;
+    content.rows = detailRows(m_opened, m_fields);
+    content.photos = m_opened.photos;
+    auto call = [this](const std::function<void(const DeviceTransaction&)>& action) {
+        return [this, action] {
+            if (action)
+                action(m_opened);
+        };
+    };
+    DetailAction templates{QStringLiteral("Şablon Düzenle"), QStringLiteral("edit"),
+                           QColor(scheme::kPrimary), QStringLiteral("editTemplatesButton"), [this] {
+                               if (m_actions.editTemplates)
+                                   m_actions.editTemplates(this, m_opened);
+                           }};
+    templates.outlined = true;
+    content.actions = {
+        {QStringLiteral("WhatsApp"), QStringLiteral("chat"), QColor(material::kGreen),
+         QStringLiteral("whatsappSendButton"), call(m_actions.sendWhatsApp)},
+        {QStringLiteral("Fiş / Yazdır"), QStringLiteral("print"), QColor(material::kBlue),
+         QStringLiteral("printReceiptButton"), call(m_actions.print)},
+        templates,
+        {QStringLiteral("Kaydı Sil"), QStringLiteral("delete"), QColor(material::kRed),
+         QStringLiteral("deleteRecordButton"), [this] { deleteRecord(); }},
+    };
+    return content;
+}
+
+void DeviceTradeDetailDialog::deleteRecord() {
+    ConfirmSpec spec;
+    spec.title = QStringLiteral("Kaydı sil");
+    spec.message = QStringLiteral("Bu işlem kaydını silmek istediğinize emin misiniz?");
+    spec.cancelText = QStringLiteral("İptal");
+    spec.confirmText = QStringLiteral("Sil");
+    spec.confirmColor = QColor(material::kRed);
+    if (!confirm(this, spec))
+        return;
+    QPointer<DeviceTradeDetailDialog> alive(this);
+    try {
+        m_provider.deleteDeviceTransaction(m_opened.id);
+    } catch (const std::exception& e) {
+        if (alive)
+            showMessage(this, QStringLiteral("Silinirken hata oluştu: ") + errorText(e),
+                        QColor(material::kRed));
+        return;
+    }
+    if (!alive)
+        return;
+    showMessage(parentWidget() ? parentWidget() : this, QStringLiteral("İşlem kaydı silindi"),
+                QColor(material::kGreen));
+    accept();
+}
+
+void DeviceTradeDetailDialog::edit() {
+    try {
+        // Over this dialog, which stays open below it with what it showed.
+        auto* dialog = DeviceTradeEditDialog::showFor(this, m_provider, m_opened);
+        emit editDialogOpened(dialog);
+    } catch (...) {
+        logLine(QStringLiteral("Error opening the edit dialog: ") + currentErrorText());
+    }
+}
+
+} // namespace selvano

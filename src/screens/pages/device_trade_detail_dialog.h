@@ -1,0 +1,61 @@
+#pragma once
+
+#include "models/device_transaction.h"
+#include "models/form_field_definition.h"
+#include "widgets/record_detail_dialog.h"
+
+#include <QList>
+
+#include <functional>
+
+namespace selvano {
+
+class AppProvider;
+
+// What the detail dialog's message, receipt and template buttons do; the page supplies them.
+// Each gets the transaction as the dialog shows it. An action left empty does nothing.
+struct DeviceTradeActions {
+    std::function<void(const DeviceTransaction&)> sendWhatsApp;
+    std::function<void(const DeviceTransaction&)> print;
+    // Opens the template editor over `over` (the detail dialog).
+    std::function<void(QWidget* over, const DeviceTransaction&)> editTemplates;
+};
+
+// "İşlem Detayı": a device transaction's rows and photos with the actions "WhatsApp",
+// "Fiş / Yazdır", "Şablon Düzenle" and "Kaydı Sil". It shows the transaction as it was opened:
+// a change saved meanwhile (also through its own edit button) shows the next time it opens.
+class DeviceTradeDetailDialog : public RecordDetailDialog {
+    Q_OBJECT
+
+public:
+    DeviceTradeDetailDialog(AppProvider& provider, const DeviceTransaction& transaction,
+                            DeviceTradeActions actions, QWidget* parent = nullptr);
+
+    // Opens it without waiting; it deletes itself when closed.
+    static DeviceTradeDetailDialog* showFor(QWidget* parent, AppProvider& provider,
+                                            const DeviceTransaction& transaction,
+                                            DeviceTradeActions actions = {});
+
+    const DeviceTransaction& transaction() const { return m_opened; }
+
+    // The "Bilgiler" rows of a transaction for the device form's fields (all of them; the
+    // dialog's own selection is applied here).
+    static DetailRows detailRows(const DeviceTransaction& transaction,
+                                 const QList<FormFieldDefinition>& fields);
+
+signals:
+    // The edit dialog opened over this one.
+    void editDialogOpened(QDialog* dialog);
+
+private:
+    DetailContent build();
+    void deleteRecord();
+    void edit();
+
+    AppProvider& m_provider;
+    DeviceTransaction m_opened;
+    QList<FormFieldDefinition> m_fields;
+    DeviceTradeActions m_actions;
+};
+
+} // namespace selvano

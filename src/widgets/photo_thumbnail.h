@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QPixmap>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QToolButton;
+
+namespace selvano {
+
+// True for an "http://" or "https://" address; anything else is a stored file path.
+bool isWebPhoto(const QString& source);
+
+// A square photo tile: a stored file or a web address (loaded through the web-image seam),
+// cropped to fill, with rounded corners. A photo that cannot be read shows a light grey tile
+// with a broken-image icon and the optional caption lines under it.
+class PhotoThumbnail : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class State { Loading, Shown, Broken };
+
+    PhotoThumbnail(const QString& source, int size, QWidget* parent = nullptr);
+
+    const QString& source() const { return m_source; }
+    int tileSize() const { return m_size; }
+    State state() const { return m_state; }
+    // The cropped picture the tile draws; null unless shown.
+    QImage picture() const { return m_picture; }
+
+    // Lines drawn under the broken-image icon, 10 pt grey, centred.
+    void setBrokenCaption(const QStringList& lines);
+    const QStringList& brokenCaption() const { return m_caption; }
+    // A small red round badge with a white close icon at the top right.
+    void setRemovable(bool removable);
+    QToolButton* removeBadge() const { return m_badge; }
+
+    QSize sizeHint() const override { return {m_size, m_size}; }
+
+signals:
+    void clicked();
+    void removeRequested();
+    // After a web photo has answered (shown or broken).
+    void loaded();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void showPicture(const QImage& image);
+    void showBroken();
+
+    QString m_source;
+    int m_size;
+    State m_state = State::Loading;
+    QImage m_picture;
+    QStringList m_caption;
+    QToolButton* m_badge = nullptr;
+    bool m_pressed = false;
+};
+
+// The picture of a photo, fitted into the view: the wheel and the buttons zoom between the
+// fitted size and kMaxZoom times it, a drag pans while the picture is larger than the view.
+class PhotoViewer : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double kMinZoom = 1.0; // the whole photo in the view
+    static constexpr double kMaxZoom = 8.0;
+    static constexpr double kStep = 1.25;
+
+    explicit PhotoViewer(QWidget* parent = nullptr);
+
+    void setImage(const QImage& image);
+    const QImage& image() const { return m_image; }
+    double zoom() const { return m_zoom; }
+    QPointF offset() const { return m_offset; }
+    // Zooms about a point of the view (the centre when none is given).
+    void setZoom(double zoom, std::optional<QPointF> anchor = std::nullopt);
+    void zoomIn();
+    void zoomOut();
+    void resetView();
+
+signals:
+    void zoomChanged(double zoom);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    double fittedScale() const;
+    QSizeF shownSize() const;
+    void clampOffset();
+
+    QImage m_image;
+    double m_zoom = kMinZoom;
+    QPointF m_offset; // of the picture's centre from the view's centre
+    std::optional<QPointF> m_dragFrom;
+};
+
+// A photo in a large frameless window over the parent's window; Esc or a click outside it
+// closes it.
+class PhotoViewerDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    PhotoViewerDialog(const QString& source, QWidget* parent = nullptr);
+    // Opens it without waiting; it deletes itself when closed.
+    static PhotoViewerDialog* showFor(QWidget* parent, const QString& source);
+
+    PhotoViewer* viewer() const { return m_viewer; }
+    // True when the photo could not be read (a message shows instead); false while a web
+    // photo is still loading.
+    bool isBroken() const;
+
+private:
+    void showImage(const std::optional<QImage>& image);
+
+    PhotoViewer* m_viewer;
+    QLabel* m_missing;
+};
+
+} // namespace selvano

@@ -1,0 +1,317 @@
+#include "fakes.h"
+#include "widgets/photo_thumbnail.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace selvano;
+using namespace selvano::test;
+
+namespace {
+
+// Three vertical bands: a red quarter, a green half, a blue quarter.
+QImage bands(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, width / 4, height, Qt::red);
+    p.fillRect(width / 4, 0, width / 2, height, Qt::green);
+    p.fillRect(3 * width / 4, 0, width - 3 * (width / 4), height, Qt::blue);
+    return image;
+}
+
+using State = PhotoThumbnail::State;
+
+} // namespace
+
+Q_DECLARE_METATYPE(PhotoThumbnail::State)
+
+class TestPhotoWidgets : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void thumbnailSources_data();
+    void thumbnailSources();
+    void thumbnailCropsToFill();
+    void brokenCaptionIsDrawn();
+    void clickAndRemoveBadge();
+    void viewerZoomStaysWithinLimits();
+    void viewerPansOnlyWhenLarger();
+    void viewerDialogCloses_data();
+    void viewerDialogCloses();
+    void viewerDialogSources_data();
+    void viewerDialogSources();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakePlatform> m_platform;
+    QString m_photo;
+};
+
+void TestPhotoWidgets::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_platform = std::make_unique<FakePlatform>();
+    m_photo = m_dir->filePath(QStringLiteral("bands.png"));
+    QVERIFY(bands(400, 100).save(m_photo));
+    QFile junk(m_dir->filePath(QStringLiteral("junk.jpg")));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+}
+
+void TestPhotoWidgets::cleanup() {
+    m_platform.reset();
+    m_dir.reset();
+}
+
+void TestPhotoWidgets::thumbnailSources_data() {
+    QTest::addColumn<QString>("source"); // "@" stands for the temporary folder
+    QTest::addColumn<bool>("webAnswers");
+    QTest::addColumn<State>("state");
+    QTest::addColumn<int>("webRequests");
+    QTest::newRow("stored file") << "@/bands.png" << false << State::Shown << 0;
+    QTest::newRow("missing file") << "@/gone.jpg" << false << State::Broken << 0;
+    QTest::newRow("not a picture") << "@/junk.jpg" << false << State::Broken << 0;
+    QTest::newRow("empty path") << "" << false << State::Broken << 0;
+    QTest::newRow("web photo") << "https://example.com/a.jpg" << true << State::Shown << 1;
+    QTest::newRow("web photo, upper-case scheme")
+        << "HTTP://example.com/a.jpg" << true << State::Shown << 1;
+    QTest::newRow("web photo that fails")
+        << "http://example.com/a.jpg" << false << State::Broken << 1;
+}
+
+void TestPhotoWidgets::thumbnailSources() {
+    QFETCH(QString, source);
+    QFETCH(bool, webAnswers);
+    QFETCH(State, state);
+    QFETCH(int, webRequests);
+    source.replace(QStringLiteral("@"), m_dir->path());
+    if (webAnswers)
+        m_platform->images.reply = bands(90, 30);
+    PhotoThumbnail tile(source, 80);
+    QCOMPARE(tile.size(), QSize(80, 80));
+    QCOMPARE(m_platform->images.requested.size(), webRequests);
+    if (webRequests > 0) {
+        // The web answers later, from the event loop.
+        QCOMPARE(tile.state(), State::Loading);
+        QSignalSpy loaded(&tile, &PhotoThumbnail::loaded);
+        QTRY_COMPARE(loaded.size(), 1);
+        QCOMPARE(m_platform->images.requested.first(), QUrl(source));
+    }
+    QCOMPARE(tile.state(), state);
+    QCOMPARE(tile.picture().isNull(), state != State::Shown);
+}
+
+void TestPhotoWidgets::thumbnailCropsToFill() {
+    // A wide photo keeps its middle: the tile is all green, the side bands cut off.
+    PhotoThumbnail tile(m_photo, 120);
+    const QImage picture = tile.picture();
+    QCOMPARE(picture.size(), QSize(240, 240));
+    for (const QPoint at : {QPoint(0, 0), QPoint(239, 239), QPoint(120, 120), QPoint(2, 237)})
+        QCOMPARE(QColor(picture.pixel(at)).name(), QStringLiteral("#00ff00"));
+
+    // Drawn with rounded corners: the corner pixel is not the photo's green.
+    tile.resize(120, 120);
+    const QImage drawn = tile.grab().toImage();
+    QVERIFY(QColor(drawn.pixel(0, 0)).name() != QStringLiteral("#00ff00"));
+    QCOMPARE(QColor(drawn.pixel(60, 60)).name(), QStringLiteral("#00ff00"));
+}
+
+void TestPhotoWidgets::brokenCaptionIsDrawn() {
+    PhotoThumbnail plain(m_dir->filePath(QStringLiteral("gone.jpg")), 120);
+    PhotoThumbnail captioned(m_dir->filePath(QStringLiteral("gone.jpg")), 120);
+    captioned.setBrokenCaption({QStringLiteral("Fotoğraf"), QStringLiteral("bulunamadı")});
+    QCOMPARE(captioned.brokenCaption(),
+             (QStringList{QStringLiteral("Fotoğraf"), QStringLiteral("bulunamadı")}));
+    const QImage a = plain.grab().toImage();
+    const QImage b = captioned.grab().toImage();
+    // The light grey ground fills the tile; the caption adds grey text in the lower half.
+    QCOMPARE(QColor(a.pixel(60, 2)).name(), QStringLiteral("#eeeeee"));
+    auto darkPixelsBelow = [](const QImage& image, int fromY) {
+        int n = 0;
+        for (int y = fromY; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 200)
+                    ++n;
+        return n;
+    };
+    QCOMPARE(darkPixelsBelow(a, 90), 0);
+    QVERIFY(darkPixelsBelow(b, 75) > 20);
+}
+
+void TestPhotoWidgets::clickAndRemoveBadge() {
+    PhotoThumbnail tile(m_photo, 80);
+    QVERIFY(!tile.removeBadge());
+    tile.setRemovable(true);
+    QToolButton* badge = tile.removeBadge();
+    QVERIFY(badge);
+    // At the top right corner.
+    QVERIFY(badge->geometry().right() >= 70);
+    QVERIFY(badge->geometry().top() <= 4);
+    tile.show();
+    QSignalSpy clicked(&tile, &PhotoThumbnail::clicked);
+    QSignalSpy removed(&tile, &PhotoThumbnail::removeRequested);
+
+    QTest::mouseClick(badge, Qt::LeftButton);
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(clicked.size(), 0);
+
+    QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(20, 60));
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(removed.size(), 1);
+
+    // A press that is dragged off the tile before its release is no click.
+    QTest::mousePress(&tile, Qt::LeftButton, {}, QPoint(20, 60));
+    QTest::mouseRelease(&tile, Qt::LeftButton, {}, QPoint(200, 60));
+    QCOMPARE(clicked.size(), 1);
+
+    tile.setRemovable(false);
+    QVERIFY(!tile.removeBadge());
+}
+
+void TestPhotoWidgets::viewerZoomStaysWithinLimits() {
+    PhotoViewer viewer;
+    viewer.resize(400, 400);
+    viewer.setImage(bands(300, 100));
+    QSignalSpy changed(&viewer, &PhotoViewer::zoomChanged);
+    QCOMPARE(viewer.zoom(), 1.0);
+
+    viewer.zoomOut(); // already the whole photo
+    QCOMPARE(viewer.zoom(), 1.0);
+    QCOMPARE(changed.size(), 0);
+
+    viewer.zoomIn();
+    QCOMPARE(viewer.zoom(), PhotoViewer::kStep);
+    for (int i = 0; i < 30; ++i)
+        viewer.zoomIn();
+    QCOMPARE(viewer.zoom(), PhotoViewer::kMaxZoom);
+
+    // The wheel zooms too: one notch back, one notch forward.
+    viewer.show();
+    QWheelEvent back(QPointF(200, 200), viewer.mapToGlobal(QPointF(200, 200)), {}, {0, -120},
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&viewer, &back);
+    QCOMPARE(viewer.zoom(), PhotoViewer::kMaxZoom / PhotoViewer::kStep);
+    QWheelEvent forward(QPointF(200, 200), viewer.mapToGlobal(QPointF(200, 200)), {}, {0, 120},
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&viewer, &forward);
+    QCOMPARE(viewer.zoom(), PhotoViewer::kMaxZoom);
+
+    viewer.setZoom(qInf());
+    QCOMPARE(viewer.zoom(), PhotoViewer::kMaxZoom);
+    viewer.setZoom(0.01);
+    QCOMPARE(viewer.zoom(), PhotoViewer::kMinZoom);
+    QCOMPARE(viewer.offset(), QPointF());
+}
+
+void TestPhotoWidgets::viewerPansOnlyWhenLarger() {
+    PhotoViewer viewer;
+    viewer.resize(400, 400);
+    viewer.setImage(bands(300, 100)); // fitted: 400 × 133
+    viewer.show();
+    auto drag = [&viewer](QPoint from, QPoint to) {
+        QTest::mousePress(&viewer, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), viewer.mapToGlobal(QPointF(to)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&viewer, &move);
+        QTest::mouseRelease(&viewer, Qt::LeftButton, {}, to);
+    };
+    drag({200, 200}, {260, 230});
+    QCOMPARE(viewer.offset(), QPointF()); // the whole photo is in view: nothing to pan
+
+    viewer.setZoom(4.0); // 1600 × 533: 600 to spare each side, 66.5 above and below
+    drag({200, 200}, {260, 230});
+    QCOMPARE(viewer.offset(), QPointF(60, 30));
+    drag({1, 1}, {399, 399});
+    QCOMPARE(viewer.offset().x(), 458.0);
+    QCOMPARE(viewer.offset().y(), (1600.0 / 3 - 400) / 2); // held at the lower edge
+    drag({399, 1}, {1, 1});
+    drag({399, 1}, {1, 1});
+    QCOMPARE(viewer.offset().x(), -338.0);
+    for (int i = 0; i < 3; ++i)
+        drag({399, 1}, {1, 1});
+    QCOMPARE(viewer.offset().x(), -600.0); // held at the right edge
+
+    // Zooming back out brings the photo back into the middle.
+    viewer.resetView();
+    QCOMPARE(viewer.offset(), QPointF());
+    QCOMPARE(viewer.zoom(), 1.0);
+}
+
+void TestPhotoWidgets::viewerDialogCloses_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("click outside") << "outside";
+    QTest::newRow("close button") << "button";
+}
+
+void TestPhotoWidgets::viewerDialogCloses() {
+    QFETCH(QString, how);
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPointer<PhotoViewerDialog> dialog = PhotoViewerDialog::showFor(&window, m_photo);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isBroken());
+    // Most of the window, centred on it.
+    QCOMPARE(dialog->size(), QSize(810, 630));
+
+    // The buttons zoom the photo.
+    QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("photoZoomIn")),
+                      Qt::LeftButton);
+    QCOMPARE(dialog->viewer()->zoom(), PhotoViewer::kStep);
+    QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("photoZoomOut")),
+                      Qt::LeftButton);
+    QCOMPARE(dialog->viewer()->zoom(), 1.0);
+    QVERIFY(dialog->isVisible());
+
+    if (how == QLatin1String("escape"))
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else if (how == QLatin1String("outside"))
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(-20, -20));
+    else
+        QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("photoViewerClose")),
+                          Qt::LeftButton);
+    QTRY_VERIFY(!dialog);
+    QVERIFY(window.isVisible());
+}
+
+void TestPhotoWidgets::viewerDialogSources_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("webAnswers");
+    QTest::addColumn<bool>("broken");
+    QTest::newRow("stored file") << "@/bands.png" << false << false;
+    QTest::newRow("missing file") << "@/gone.jpg" << false << true;
+    QTest::newRow("web photo") << "https://example.com/a.jpg" << true << false;
+    QTest::newRow("web photo that fails") << "https://example.com/a.jpg" << false << true;
+}
+
+void TestPhotoWidgets::viewerDialogSources() {
+    QFETCH(QString, source);
+    QFETCH(bool, webAnswers);
+    QFETCH(bool, broken);
+    source.replace(QStringLiteral("@"), m_dir->path());
+    if (webAnswers)
+        m_platform->images.reply = bands(90, 30);
+    PhotoViewerDialog dialog(source);
+    if (isWebPhoto(source)) {
+        QCOMPARE(dialog.isBroken(), false); // still loading
+        QCOMPARE(m_platform->images.requested.size(), 1);
+        QTRY_VERIFY(dialog.isBroken() || !dialog.viewer()->image().isNull());
+    }
+    QCOMPARE(dialog.isBroken(), broken);
+    QCOMPARE(dialog.viewer()->image().isNull(), broken);
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("photoViewerMissing"))->text(),
+             QStringLiteral("Fotoğraf bulunamadı"));
+    if (!broken)
+        QCOMPARE(dialog.viewer()->image().width(), isWebPhoto(source) ? 90 : 400);
+}
+
+QTEST_MAIN(TestPhotoWidgets)
+#include "test_photo_widgets.moc"
