@@ -1,10 +1,12 @@
 #include "database/app_database.h"
 #include "fakes.h"
 #include "providers/app_provider.h"
+#include "screens/pages/device_trade_detail_dialog.h"
 #include "screens/pages/page7_device_buy_sell.h"
 #include "test_support.h"
 #include "widgets/message_bar.h"
 #include "widgets/paged_record_table.h"
+#include "widgets/photo_thumbnail.h"
 #include "widgets/theme.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -177,8 +179,8 @@ struct Page {
     int thumbnails() const {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         int n = 0;
-        for (auto* l : page->findChildren<QLabel*>())
-            n += l->objectName().startsWith("photoThumb_") ? 1 : 0;
+        for (auto* t : page->findChildren<PhotoThumbnail*>())
+            n += t->objectName().startsWith("photoThumb_") ? 1 : 0;
         return n;
     }
     void save() { child<QPushButton>("saveButton")->click(); }
@@ -543,14 +545,14 @@ private slots:
         p.platform.picker.answer = {good, bad};
         p.child<QToolButton>("addPhotoButton")->click();
         QCOMPARE(p.thumbnails(), 2);
-        QVERIFY(!p.child<QLabel>("photoThumb_0")->property("broken").toBool());
-        QVERIFY(!p.child<QLabel>("photoThumb_0")->pixmap().isNull());
-        QVERIFY(p.child<QLabel>("photoThumb_1")->property("broken").toBool());
+        QCOMPARE(p.child<PhotoThumbnail>("photoThumb_0")->state(), PhotoThumbnail::State::Shown);
+        QVERIFY(!p.child<PhotoThumbnail>("photoThumb_0")->picture().isNull());
+        QCOMPARE(p.child<PhotoThumbnail>("photoThumb_1")->state(), PhotoThumbnail::State::Broken);
         const QStringList copies = QDir(p.tmp.imagesFolder()).entryList(QDir::Files);
         QCOMPARE(copies.size(), 2);
         p.child<QToolButton>("photoRemove_0")->click();
         QTRY_COMPARE(p.thumbnails(), 1);
-        QVERIFY(p.child<QLabel>("photoThumb_0")->property("broken").toBool());
+        QCOMPARE(p.child<PhotoThumbnail>("photoThumb_0")->state(), PhotoThumbnail::State::Broken);
         QCOMPARE(QDir(p.tmp.imagesFolder()).entryList(QDir::Files), copies);
     }
 
@@ -583,6 +585,35 @@ private slots:
     void printReceipt();
 
     // A failed store shows the error and leaves the form as filled.
+    // "Detay" opens the transaction's detail dialog; its buttons run the page's message and
+    // template operations for that transaction.
+    void detailOpensWithPageActions() {
+        Page p;
+        p.provider->setWhatsappTemplate(QStringLiteral("device_satış_wa"),
+                                        QStringLiteral("{musteri_adi} {fiyat}"));
+        p.provider->addDeviceTransaction(trade("7", "satış", 1500, march(2), "Zeynep Ak"));
+        openLoaded(p);
+        p.platform.links.canOpenAnswer = true;
+        auto* detail = p.child<QToolButton>("detailButton_0");
+        QVERIFY(detail);
+        detail->click();
+        QPointer<DeviceTradeDetailDialog> dialog = p.page->findChild<DeviceTradeDetailDialog*>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->transaction().id, QStringLiteral("7"));
+        dialog->findChild<QPushButton*>("whatsappSendButton")->click();
+        QCOMPARE(
+            p.platform.links.opened.value(0).toString(QUrl::FullyEncoded),
+            QStringLiteral("https://wa.me/905320000007?text=Zeynep%20Ak%20%E2%82%BA1500%2C00"));
+        dialog->findChild<QPushButton*>("editTemplatesButton")->click();
+        QDialog* editor = dialog->findChild<QDialog*>(QStringLiteral("templateEditorDialog"));
+        QVERIFY(editor);
+        QCOMPARE(editor->findChild<QPlainTextEdit*>("whatsappTemplateInput")->toPlainText(),
+                 QStringLiteral("{musteri_adi} {fiyat}"));
+        editor->close();
+        dialog->close();
+    }
+
     void failedSaveKeepsForm() {
         Page p;
         p.open();

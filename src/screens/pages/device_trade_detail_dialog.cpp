@@ -99,7 +99,7 @@ DetailRows DeviceTradeDetailDialog::detailRows(const DeviceTransaction& t,
         rows.set(QStringLiteral("Notlar"), *t.notes);
     // Every shown field sets its row, an empty one too: a field named like a fixed row takes
     // that row, and an empty value then removes it.
-    for (const auto& field : deviceTradeDialogFieldSelect().apply(fields))
+    for (const auto& field : deviceTradeFieldSelect().apply(fields))
         rows.set(field.fieldName, t.extraFields.text(field.id));
     return rows;
 }

@@ -35,17 +35,10 @@ const QString kSale = QStringLiteral("satış");
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 constexpr int kPhotoSize = 80;
 
-const QStringList& physicalConditions() {
-    static const QStringList list = {QStringLiteral("Sıfır / Yeni"), QStringLiteral("Çok İyi"),
-                                     QStringLiteral("İyi"), QStringLiteral("Orta"),
-                                     QStringLiteral("Kötü")};
-    return list;
-}
-
 CustomFieldsConfig editFieldsConfig() {
     CustomFieldsConfig c;
     c.mode = CustomFieldsConfig::Mode::EditDialog;
-    c.select = deviceTradeDialogFieldSelect();
+    c.select = deviceTradeFieldSelect();
     c.inputs = {{QStringLiteral("number"), CustomInputKind::Number},
                 {QStringLiteral("textarea"), CustomInputKind::TextArea},
                 {QStringLiteral("dropdown"), CustomInputKind::Dropdown}};
@@ -89,7 +82,14 @@ QComboBox* addCombo(QVBoxLayout* column, QWidget* parent, const QString& label,
 
 } // namespace
 
-FieldSelect deviceTradeDialogFieldSelect() {
+const QStringList& deviceTradePhysicalConditions() {
+    static const QStringList list = {QStringLiteral("Sıfır / Yeni"), QStringLiteral("Çok İyi"),
+                                     QStringLiteral("İyi"), QStringLiteral("Orta"),
+                                     QStringLiteral("Kötü")};
+    return list;
+}
+
+FieldSelect deviceTradeFieldSelect() {
     FieldSelect s;
     s.activeOnly = true;
     s.excludedIds = {QStringLiteral("customer_name"),
@@ -164,8 +164,8 @@ DeviceTradeEditDialog::DeviceTradeEditDialog(AppProvider& provider,
 
     m_conditionInput = addCombo(column, content, QStringLiteral("Fiziksel Durum"),
                                 QStringLiteral("editConditionInput"));
-    m_conditionInput->addItems(physicalConditions());
-    m_conditionInput->setCurrentIndex(int(physicalConditions().indexOf(m_condition)));
+    m_conditionInput->addItems(deviceTradePhysicalConditions());
+    m_conditionInput->setCurrentIndex(int(deviceTradePhysicalConditions().indexOf(m_condition)));
     connect(m_conditionInput, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
             m_condition = m_conditionInput->itemText(index);

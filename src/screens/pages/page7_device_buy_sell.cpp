@@ -1,5 +1,8 @@
 #include "screens/pages/page7_device_buy_sell.h"
 
+#include "screens/pages/device_trade_detail_dialog.h"
+#include "screens/pages/device_trade_edit_dialog.h"
+
 #include "platform/clock.h"
 #include "platform/date_time_picker.h"
 #include "platform/file_picker.h"
@@ -20,6 +23,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 #include "widgets/paged_record_table.h"
+#include "widgets/photo_thumbnail.h"
 #include "widgets/print_then_share.h"
 #include "widgets/template_editor.h"
 #include "widgets/theme.h"
@@ -54,31 +58,6 @@ const QString kPurchase = QStringLiteral("alış");
 const QString kSale = QStringLiteral("satış");
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
-const QStringList& physicalConditions() {
-    static const QStringList list = {QStringLiteral("Sıfır / Yeni"), QStringLiteral("Çok İyi"),
-                                     QStringLiteral("İyi"), QStringLiteral("Orta"),
-                                     QStringLiteral("Kötü")};
-    return list;
-}
-
-// The form's own inputs stand for these ids, so no custom input is made for them.
-FieldSelect formFieldSelect() {
-    FieldSelect s;
-    s.activeOnly = true;
-    s.excludedIds = {QStringLiteral("customer_name"),
-                     QStringLiteral("phone"),
-                     QStringLiteral("address"),
-                     QStringLiteral("tc"),
-                     QStringLiteral("photos"),
-                     QStringLiteral("physical_condition"),
-                     QStringLiteral("transaction_type"),
-                     QStringLiteral("buy_price"),
-                     QStringLiteral("sell_price"),
-                     QStringLiteral("brand"),
-                     QStringLiteral("model")};
-    return s;
-}
-
 FieldSelect columnFieldSelect() {
     FieldSelect s;
     s.activeOnly = true;
@@ -94,7 +73,7 @@ FieldSelect columnFieldSelect() {
 CustomFieldsConfig formFieldsConfig() {
     CustomFieldsConfig c;
     c.mode = CustomFieldsConfig::Mode::AddForm;
-    c.select = formFieldSelect();
+    c.select = deviceTradeFieldSelect();
     c.inputs = {{QStringLiteral("text"), CustomInputKind::Text},
                 {QStringLiteral("number"), CustomInputKind::Number},
                 {QStringLiteral("date"), CustomInputKind::DatePicker},
@@ -136,19 +115,6 @@ QWidget* labelledSlot(QWidget* parent, const QString& label, QWidget* input,
     }
     column->addStretch(1);
     return box;
-}
-
-// A picture cropped to fill size × size.
-QPixmap cropped(const QImage& image, int size) {
-    const QImage scaled =
-        image.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return QPixmap::fromImage(
-        scaled.copy((scaled.width() - size) / 2, (scaled.height() - size) / 2, size, size));
-}
-
-void showBrokenImage(QLabel* label) {
-    label->setPixmap(materialPixmap(QStringLiteral("broken_image"), kGrey, 32));
-    label->setProperty("broken", true);
 }
 
 } // namespace
@@ -200,7 +166,33 @@ DeviceBuySell::DeviceBuySell(AppProvider& provider, QWidget* parent)
 
     connect(&m_provider, &AppProvider::changed, this,
             [this] { guardedSilent([this] { redraw(); }); });
+    connect(this, &DeviceBuySell::detailRequested, this,
+            [this](const QString& id) { guardedSilent([this, &id] { showDetail(id); }); });
     redraw();
+}
+
+void DeviceBuySell::showDetail(const QString& transactionId) {
+    for (const DeviceTransaction& t : m_provider.deviceTransactions()) {
+        if (t.id != transactionId)
+            continue;
+        // The dialog may outlive a page switch; its actions then do nothing.
+        QPointer<DeviceBuySell> page(this);
+        DeviceTradeActions actions;
+        actions.sendWhatsApp = [page](const DeviceTransaction& tr) {
+            if (page)
+                page->sendTransactionWhatsApp(tr);
+        };
+        actions.print = [page](const DeviceTransaction& tr) {
+            if (page)
+                page->printDeviceTransactionReceipt(tr);
+        };
+        actions.editTemplates = [page](QWidget* over, const DeviceTransaction& tr) {
+            if (page)
+                page->showTemplateEditor(over, tr);
+        };
+        DeviceTradeDetailDialog::showFor(this, m_provider, t, std::move(actions));
+        return;
+    }
 }
 
 // --- Totals -----------------------------------------------------------------------------------
@@ -327,7 +319,7 @@ QWidget* DeviceBuySell::buildForm() {
     installDigitsFilter(m_tc);
     m_condition = new QComboBox;
     m_condition->setObjectName(QStringLiteral("conditionInput"));
-    m_condition->addItems(physicalConditions());
+    m_condition->addItems(deviceTradePhysicalConditions());
     m_condition->setCurrentIndex(-1);
     m_dateButton = new QPushButton;
     m_dateButton->setObjectName(QStringLiteral("dateButton"));
@@ -426,40 +418,13 @@ void DeviceBuySell::refreshPhotos() {
         delete item;
     }
     for (int i = 0; i < m_photos.size(); ++i) {
-        const QString path = m_photos[i];
-        auto* tile = new QLabel(m_photoStrip);
+        auto* tile = new PhotoThumbnail(m_photos[i], 80, m_photoStrip);
         tile->setObjectName(QStringLiteral("photoThumb_%1").arg(i));
-        tile->setFixedSize(80, 80);
-        tile->setAlignment(Qt::AlignCenter);
-        tile->setStyleSheet(QStringLiteral("background: #EEEEEE; border-radius: 8px;"));
-        tile->setToolTip(path);
-        if (path.startsWith(QStringLiteral("http://")) ||
-            path.startsWith(QStringLiteral("https://"))) {
-            QPointer<QLabel> alive(tile);
-            webImageLoader().load(QUrl(path), tile, [alive](const std::optional<QImage>& image) {
-                if (!alive)
-                    return;
-                if (image && !image->isNull())
-                    alive->setPixmap(cropped(*image, 80));
-                else
-                    showBrokenImage(alive);
-            });
-        } else {
-            const QImage image(path);
-            if (image.isNull())
-                showBrokenImage(tile);
-            else
-                tile->setPixmap(cropped(image, 80));
-        }
-        auto* remove = new QToolButton(tile);
-        remove->setObjectName(QStringLiteral("photoRemove_%1").arg(i));
-        remove->setFixedSize(20, 20);
-        remove->move(58, 2);
-        remove->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 10px; }")
-                                  .arg(cssColor(kRed)));
-        setMaterialIcon(remove, QStringLiteral("close"), Qt::white, 14);
+        tile->setToolTip(m_photos[i]);
+        tile->setRemovable(true);
+        tile->removeBadge()->setObjectName(QStringLiteral("photoRemove_%1").arg(i));
         // The stored copy stays in the images folder: only the form forgets it.
-        connect(remove, &QToolButton::clicked, this, [this, i] {
+        connect(tile, &PhotoThumbnail::removeRequested, this, [this, i] {
             if (i < m_photos.size()) {
                 m_photos.removeAt(i);
                 QTimer::singleShot(0, this, [this] { refreshPhotos(); });

@@ -88,6 +88,7 @@ protected:
 private:
     void loadTransactionTemplates();
 
+    void showDetail(const QString& transactionId);
     QWidget* buildSummary();
     QWidget* buildForm();
     QWidget* buildPhotoPicker();
