@@ -72,18 +72,6 @@ DeviceTransaction trade(const QString& id, const QString& type = QStringLiteral(
     return t;
 }
 
-// The rows the dialog shows, as "label=value".
-QStringList shownRows(QWidget* dialog) {
-    QStringList out;
-    for (int i = 0;; ++i) {
-        auto* label = dialog->findChild<QLabel*>(QStringLiteral("detailLabel_%1").arg(i));
-        auto* value = dialog->findChild<QLabel*>(QStringLiteral("detailValue_%1").arg(i));
-        if (!label || !value)
-            return out;
-        out << label->text() + "=" + value->text();
-    }
-}
-
 template <class W> W* child(QWidget* parent, const char* name) {
     W* w = parent->findChild<W*>(QString::fromLatin1(name));
     if (!w)
@@ -269,7 +257,7 @@ void TestDeviceTradeDialogs::detailRows() {
         m_provider->addDeviceTransactionFormField(field(f));
 
     auto* dialog = openDetail(t);
-    QCOMPARE(shownRows(dialog), expected);
+    QCOMPARE(shownDetailRows(dialog), expected);
     dialog->close();
 }
 
@@ -507,7 +495,7 @@ void TestDeviceTradeDialogs::editSavesAndDetailKeepsOldValues() {
     t.notes = QStringLiteral("Not");
     m_provider->addDeviceTransaction(t);
     auto* detail = openDetail(t);
-    const QStringList before = shownRows(detail);
+    const QStringList before = shownDetailRows(detail);
     QPointer<DeviceTradeEditDialog> edit = openEdit(detail);
     QVERIFY(edit);
 
@@ -571,12 +559,12 @@ void TestDeviceTradeDialogs::editSavesAndDetailKeepsOldValues() {
     // The open detail dialog still shows the transaction as it was opened.
     QTest::qWait(0);
     QVERIFY(detail->isVisible());
-    QCOMPARE(shownRows(detail), before);
+    QCOMPARE(shownDetailRows(detail), before);
     detail->close();
 
     // Opened again: a purchase now, its price as "Alış Fiyatı", the stored one no longer shown.
     auto* again = openDetail(m_provider->deviceTransactions().first());
-    QCOMPARE(shownRows(again),
+    QCOMPARE(shownDetailRows(again),
              (QStringList{"Telefon=0532 111", "Adres=Kadıköy", "T.C. Kimlik No=12345678901",
                           "Fiziksel Durum=Kötü", "İşlem Türü=Alım", "Alış Fiyatı=₺1000,00",
                           "Tarih=02.01.2027"}));

@@ -45,18 +45,6 @@ Device job(const QString& id, const QString& phone = QStringLiteral("+90 532 111
     return d;
 }
 
-// The rows the dialog shows, as "label=value".
-QStringList shownRows(QWidget* dialog) {
-    QStringList out;
-    for (int i = 0;; ++i) {
-        auto* label = dialog->findChild<QLabel*>(QStringLiteral("detailLabel_%1").arg(i));
-        auto* value = dialog->findChild<QLabel*>(QStringLiteral("detailValue_%1").arg(i));
-        if (!label || !value)
-            return out;
-        out << label->text() + "=" + value->text();
-    }
-}
-
 QString checkedChip(QWidget* dialog) {
     for (auto* chip : dialog->findChildren<Chip*>())
         if (chip->isChecked())
@@ -153,7 +141,7 @@ void TestServiceDetailDialog::rows() {
     m_provider->addDevice(d);
 
     ServiceDetailDialog dialog(*m_provider, d, m_window.get());
-    QCOMPARE(shownRows(&dialog), expected);
+    QCOMPARE(shownDetailRows(&dialog), expected);
 }
 
 void TestServiceDetailDialog::chipStoresStatusAtOnce_data() {

@@ -5,6 +5,7 @@
 #include "utils/log.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 namespace selvano::test {
@@ -13,7 +14,9 @@ LogCapture::LogCapture() {
     m_id = addLogSink([this](const QString& line) { m_lines << line; });
 }
 
-LogCapture::~LogCapture() { removeLogSink(m_id); }
+LogCapture::~LogCapture() {
+    removeLogSink(m_id);
+}
 
 QStringList LogCapture::startingWith(const QString& prefix) const {
     QStringList result;
@@ -29,19 +32,31 @@ TempDataFolder::TempDataFolder() {
                                                         QStringLiteral("/build/bin/selvano"));
 }
 
-TempDataFolder::~TempDataFolder() { AppDatabase::instance().setExecutablePathForTesting({}); }
+TempDataFolder::~TempDataFolder() {
+    AppDatabase::instance().setExecutablePathForTesting({});
+}
 
 std::unique_ptr<AppProvider> loadedProvider() {
     auto provider = std::make_unique<AppProvider>();
     bool started = false;
-    auto connection = QObject::connect(provider.get(), &AppProvider::changed, provider.get(),
-                                       [&started, p = provider.get()] {
-                                           started = started || p->isLoading();
-                                       });
+    auto connection =
+        QObject::connect(provider.get(), &AppProvider::changed, provider.get(),
+                         [&started, p = provider.get()] { started = started || p->isLoading(); });
     if (!QTest::qWaitFor([&] { return started && !provider->isLoading(); }, 10000))
         qWarning("the provider did not finish loading");
     QObject::disconnect(connection);
     return provider;
+}
+
+QStringList shownDetailRows(QWidget* dialog) {
+    QStringList out;
+    for (int i = 0;; ++i) {
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("detailLabel_%1").arg(i));
+        auto* value = dialog->findChild<QLabel*>(QStringLiteral("detailValue_%1").arg(i));
+        if (!label || !value)
+            return out;
+        out << label->text() + "=" + value->text();
+    }
 }
 
 } // namespace selvano::test

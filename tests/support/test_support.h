@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace selvano {
 class AppProvider;
 }
@@ -49,5 +51,8 @@ private:
 
 // An AppProvider whose start-up load has finished (it loads from the event loop).
 std::unique_ptr<AppProvider> loadedProvider();
+
+// The "Bilgiler" rows a detail dialog shows, as "label=value".
+QStringList shownDetailRows(QWidget* dialog);
 
 } // namespace selvano::test

@@ -8,6 +8,7 @@
 #include "utils/app_error.h"
 #include "utils/log.h"
 #include "widgets/flow_layout.h"
+#include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
@@ -124,23 +125,15 @@ DeviceTradeEditDialog::DeviceTradeEditDialog(AppProvider& provider,
     setFixedWidth(520);
 
     auto* outer = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("İşlem Düzenle"), this);
-    heading->setObjectName(QStringLiteral("editDialogTitle"));
-    QFont headingFont = heading->font();
-    headingFont.setPointSize(16);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
+    QLabel* heading =
+        makeDialogTitle(this, QStringLiteral("İşlem Düzenle"), QStringLiteral("editDialogTitle"));
     outer->addWidget(heading);
 
     // Taller than the window: the inputs scroll, the buttons stay.
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("editDialogScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setSpacing(12);
+    const ScrollColumn body =
+        makeScrollColumn(this, QStringLiteral("editDialogScroll"), {}, QMargins(9, 9, 9, 9), 12);
+    QWidget* content = body.content;
+    QVBoxLayout* column = body.column;
 
     m_typeInput =
         addCombo(column, content, QStringLiteral("İşlem Türü"), QStringLiteral("editTypeInput"));
@@ -233,8 +226,7 @@ DeviceTradeEditDialog::DeviceTradeEditDialog(AppProvider& provider,
     m_custom->setVisible(!m_custom->shownFields().isEmpty());
     column->addWidget(m_custom);
     column->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    outer->addWidget(body.scroll, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

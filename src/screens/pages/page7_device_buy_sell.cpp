@@ -18,6 +18,7 @@
 #include "widgets/custom_form_fields.h"
 #include "widgets/filter_box.h"
 #include "widgets/flow_layout.h"
+#include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
@@ -92,31 +93,6 @@ QString fieldsSignature(const QList<FormFieldDefinition>& fields) {
     return s;
 }
 
-QLabel* errorLabel(QWidget* parent, const QString& objectName) {
-    auto* error = new QLabel(QStringLiteral("Gerekli"), parent);
-    error->setObjectName(objectName);
-    error->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor(scheme::kError))));
-    error->hide();
-    return error;
-}
-
-QWidget* labelledSlot(QWidget* parent, const QString& label, QWidget* input,
-                      QLabel* error = nullptr) {
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(new QLabel(label, box));
-    input->setParent(box);
-    column->addWidget(input);
-    if (error) {
-        error->setParent(box);
-        column->addWidget(error);
-    }
-    column->addStretch(1);
-    return box;
-}
-
 } // namespace
 
 DeviceBuySell::Totals DeviceBuySell::totalsOf(const QList<DeviceTransaction>& transactions) {
@@ -139,16 +115,10 @@ DeviceBuySell::DeviceBuySell(AppProvider& provider, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("tradeScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("tradeContent"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(32);
+    const ScrollColumn body =
+        makeScrollColumn(this, QStringLiteral("tradeScroll"), QStringLiteral("tradeContent"),
+                         QMargins(16, 16, 16, 16), 32);
+    QVBoxLayout* column = body.column;
 
     column->addWidget(buildSummary());
     auto* formRow = new QHBoxLayout;
@@ -158,8 +128,7 @@ DeviceBuySell::DeviceBuySell(AppProvider& provider, QWidget* parent)
     column->addLayout(formRow);
     column->addWidget(buildList());
     column->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
+    outer->addWidget(body.scroll);
 
     m_transactionTemplates.insert(kPurchase, {});
     m_transactionTemplates.insert(kSale, {});
@@ -307,7 +276,7 @@ QWidget* DeviceBuySell::buildForm() {
         return e;
     };
     auto required = [this](const QString& name) {
-        QLabel* e = errorLabel(nullptr, name);
+        QLabel* e = makeErrorLabel(nullptr, QStringLiteral("Gerekli"), name);
         m_requiredErrors << e;
         return e;
     };

@@ -4,6 +4,7 @@
 #include "providers/app_provider.h"
 #include "utils/app_error.h"
 #include "widgets/custom_form_fields.h"
+#include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
@@ -56,23 +57,14 @@ ServiceEditDialog::ServiceEditDialog(AppProvider& provider, const Device& device
             m_staffNames << p.name;
 
     auto* outer = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Hizmet Kaydı Düzenle"), this);
-    heading->setObjectName(QStringLiteral("editDialogTitle"));
-    QFont headingFont = heading->font();
-    headingFont.setPointSize(16);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    outer->addWidget(heading);
+    outer->addWidget(makeDialogTitle(this, QStringLiteral("Hizmet Kaydı Düzenle"),
+                                     QStringLiteral("editDialogTitle")));
 
     // Taller than the window: the inputs scroll, the buttons stay.
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("editDialogScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setSpacing(6);
+    const ScrollColumn body =
+        makeScrollColumn(this, QStringLiteral("editDialogScroll"), {}, QMargins(9, 9, 9, 9), 6);
+    QWidget* content = body.content;
+    QVBoxLayout* column = body.column;
 
     m_name = addLine(column, content, QStringLiteral("İsim Soyisim *"),
                      QStringLiteral("editNameInput"), device.customerName);
@@ -114,8 +106,7 @@ ServiceEditDialog::ServiceEditDialog(AppProvider& provider, const Device& device
     m_custom->setFields(fields);
     column->addWidget(m_custom);
     column->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    outer->addWidget(body.scroll, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMargins>
+#include <QString>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+namespace selvano {
+
+// A frameless, vertically scrolling column as wide as its view (pages and edit dialogs).
+struct ScrollColumn {
+    QScrollArea* scroll = nullptr;
+    QWidget* content = nullptr;
+    QVBoxLayout* column = nullptr;
+};
+ScrollColumn makeScrollColumn(QWidget* parent, const QString& scrollName,
+                              const QString& contentName, const QMargins& margins, int spacing);
+
+// A field caption above its input, with an optional error label under it (hidden until a
+// check fails); the slot takes the input and the label over.
+QWidget* labelledSlot(QWidget* parent, const QString& label, QWidget* input,
+                      QLabel* error = nullptr);
+// The hidden error text under an input, in the error colour.
+QLabel* makeErrorLabel(QWidget* parent, const QString& text, const QString& objectName);
+
+// The bold heading at the top of an edit dialog.
+QLabel* makeDialogTitle(QWidget* parent, const QString& text, const QString& objectName,
+                        int pointSize = 16);
+
+} // namespace selvano
