@@ -1,7 +1,11 @@
 #include "database/database_helper.h"
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
 
+#include <sqlite3.h>
+
+#include <cstring>
 #include <stdexcept>
 
 namespace selvano {
@@ -14,8 +18,167 @@ std::runtime_error kindError(const char* column, const char* expected) {
     return std::runtime_error(std::string("column '") + column + "' does not hold " + expected);
 }
 
-QString columnText(const SQLite::Column& c) {
-    return QString::fromUtf8(static_cast<const char*>(c.getBlob()), c.getBytes());
+QString utf8Text(const char* text, int bytes) {
+    return QString::fromUtf8(text, bytes);
+}
+
+// A scanner for the plain JSON the program writes itself: arrays of strings and objects of
+// string values, without escapes. Anything else is left to the full parser, so a text this
+// accepts gives exactly what the full parser gives; it only skips the detours through
+// QString and the generic parser for the common case.
+class PlainJson {
+public:
+    PlainJson(const char* text, int bytes) : m_p(text), m_end(text + bytes) {}
+
+    std::optional<QStringList> stringArray() {
+        QStringList out;
+        if (!open('['))
+            return std::nullopt;
+        if (!close(']')) {
+            do {
+                const char* s;
+                int n;
+                if (!string(s, n))
+                    return std::nullopt;
+                out.append(utf8Text(s, n));
+            } while (next(']'));
+            if (!m_closed)
+                return std::nullopt;
+        }
+        if (!atEnd())
+            return std::nullopt;
+        return out;
+    }
+
+    std::optional<OrderedJson> stringObject() {
+        OrderedJson out = OrderedJson::object();
+        if (!open('{'))
+            return std::nullopt;
+        if (!close('}')) {
+            do {
+                const char* k;
+                int kn;
+                const char* v;
+                int vn;
+                if (!string(k, kn))
+                    return std::nullopt;
+                std::string key = utf8(k, kn);
+                skipSpace();
+                if (m_p == m_end || *m_p != ':')
+                    return std::nullopt;
+                ++m_p;
+                skipSpace();
+                if (!string(v, vn))
+                    return std::nullopt;
+                // A repeated key keeps its first place and takes the later value, as in the
+                // full parser.
+                out[std::move(key)] = utf8(v, vn);
+            } while (next('}'));
+            if (!m_closed)
+                return std::nullopt;
+        }
+        if (!atEnd())
+            return std::nullopt;
+        return out;
+    }
+
+private:
+    void skipSpace() {
+        while (m_p != m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+    bool open(char c) {
+        skipSpace();
+        if (m_p == m_end || *m_p != c)
+            return false;
+        ++m_p;
+        skipSpace();
+        return true;
+    }
+    bool close(char c) {
+        if (m_p == m_end || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
+    // After an element: true on a comma (another element follows), false otherwise, with
+    // m_closed telling whether the closing bracket ended the container.
+    bool next(char closing) {
+        skipSpace();
+        m_closed = false;
+        if (m_p != m_end && *m_p == ',') {
+            ++m_p;
+            skipSpace();
+            return true;
+        }
+        m_closed = close(closing);
+        return false;
+    }
+    bool atEnd() {
+        skipSpace();
+        return m_p == m_end;
+    }
+    // A string without escapes or control characters; its bytes between the quotes.
+    bool string(const char*& s, int& n) {
+        if (m_p == m_end || *m_p != '"')
+            return false;
+        const char* begin = ++m_p;
+        bool ascii = true;
+        while (m_p != m_end && *m_p != '"') {
+            const auto c = static_cast<unsigned char>(*m_p);
+            if (c == '\\' || c < 0x20)
+                return false;
+            ascii = ascii && c < 0x80;
+            ++m_p;
+        }
+        if (m_p == m_end)
+            return false;
+        s = begin;
+        n = int(m_p - begin);
+        m_ascii = ascii;
+        ++m_p;
+        return true;
+    }
+    // The stored text as the full parser would see it: invalid UTF-8 replaced, as the
+    // detour through QString does.
+    std::string utf8(const char* s, int n) const {
+        if (m_ascii)
+            return std::string(s, std::size_t(n));
+        return utf8Text(s, n).toStdString();
+    }
+
+    const char* m_p;
+    const char* m_end;
+    bool m_closed = false;
+    bool m_ascii = true;
+};
+
+QStringList listFromBytes(const char* text, int bytes) {
+    if (bytes == 0)
+        return {};
+    if (auto plain = PlainJson(text, bytes).stringArray())
+        return std::move(*plain);
+    return DatabaseHelper::jsonToList(utf8Text(text, bytes));
+}
+
+JsonMap mapFromBytes(const char* text, int bytes) {
+    if (bytes == 0)
+        return {};
+    if (auto plain = PlainJson(text, bytes).stringObject())
+        return JsonMap(std::move(*plain));
+    return DatabaseHelper::jsonToMap(utf8Text(text, bytes));
+}
+
+// Qt re-reads the zone rules before every local-time conversion; without TZ that means a
+// look at /etc/localtime per date. Naming that same file in TZ keeps the zone and lets the
+// C library see it unchanged. Done once, before the first date is decoded.
+void pinLocalZone() {
+    static const bool pinned = [] {
+        if (qEnvironmentVariableIsSet("TZ"))
+            return false;
+        return qputenv("TZ", ":/etc/localtime");
+    }();
+    Q_UNUSED(pinned);
 }
 
 } // namespace
@@ -41,14 +204,75 @@ QStringList DatabaseHelper::jsonToList(const std::optional<QString>& text) {
 QDateTime DatabaseHelper::intToDateTime(qint64 milliseconds) {
     if (milliseconds > kMaxMilliseconds || milliseconds < -kMaxMilliseconds)
         throw std::out_of_range("date value out of range: " + std::to_string(milliseconds));
+    pinLocalZone();
     return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::LocalTime);
 }
 
+int RowReader::rawIndex(const char* column) const {
+    const std::size_t n = m_columns.size();
+    for (std::size_t step = 0; step < n; ++step) {
+        const std::size_t i = (m_next + step) % n;
+        if (m_columns[i].first == column || std::strcmp(m_columns[i].first, column) == 0) {
+            m_next = (i + 1) % n;
+            return m_columns[i].second;
+        }
+    }
+    const int count = sqlite3_column_count(m_raw);
+    for (int c = 0; c < count; ++c) {
+        if (std::strcmp(sqlite3_column_name(m_raw, c), column) == 0) {
+            m_columns.emplace_back(column, c);
+            m_next = 0;
+            return c;
+        }
+    }
+    throw SQLite::Exception("Unknown column name.");
+}
+
+RowReader::Value RowReader::value(const char* column) const {
+    Value v;
+    if (m_raw) {
+        const int index = rawIndex(column);
+        v.type = sqlite3_column_type(m_raw, index);
+        switch (v.type) {
+        case SQLITE_INTEGER:
+            v.integer = sqlite3_column_int64(m_raw, index);
+            break;
+        case SQLITE_FLOAT:
+            v.real = sqlite3_column_double(m_raw, index);
+            break;
+        case SQLITE_TEXT:
+            v.text = reinterpret_cast<const char*>(sqlite3_column_text(m_raw, index));
+            v.bytes = sqlite3_column_bytes(m_raw, index);
+            break;
+        default:
+            break;
+        }
+        return v;
+    }
+    const SQLite::Column c = m_statement->getColumn(column);
+    v.type = c.getType();
+    switch (v.type) {
+    case SQLITE_INTEGER:
+        v.integer = c.getInt64();
+        break;
+    case SQLITE_FLOAT:
+        v.real = c.getDouble();
+        break;
+    case SQLITE_TEXT:
+        v.text = static_cast<const char*>(c.getBlob());
+        v.bytes = c.getBytes();
+        break;
+    default:
+        break;
+    }
+    return v;
+}
+
 QString RowReader::text(const char* column) const {
-    auto c = m_statement.getColumn(column);
-    if (!c.isText())
+    const Value v = value(column);
+    if (v.type != SQLITE_TEXT)
         throw kindError(column, "text");
-    return columnText(c);
+    return utf8Text(v.text, v.bytes);
 }
 
 QString RowReader::textOr(const char* column, const QString& fallback) const {
@@ -56,51 +280,63 @@ QString RowReader::textOr(const char* column, const QString& fallback) const {
 }
 
 std::optional<QString> RowReader::optionalText(const char* column) const {
-    auto c = m_statement.getColumn(column);
-    if (c.isNull())
+    const Value v = value(column);
+    if (v.type == SQLITE_NULL)
         return std::nullopt;
-    if (!c.isText())
+    if (v.type != SQLITE_TEXT)
         throw kindError(column, "text");
-    return columnText(c);
+    return utf8Text(v.text, v.bytes);
 }
 
 qint64 RowReader::integer(const char* column) const {
-    auto c = m_statement.getColumn(column);
-    if (!c.isInteger())
+    const Value v = value(column);
+    if (v.type != SQLITE_INTEGER)
         throw kindError(column, "an integer");
-    return c.getInt64();
+    return v.integer;
 }
 
 qint64 RowReader::integerOr(const char* column, qint64 fallback) const {
-    auto c = m_statement.getColumn(column);
-    if (c.isNull())
+    const Value v = value(column);
+    if (v.type == SQLITE_NULL)
         return fallback;
-    return integer(column);
+    if (v.type != SQLITE_INTEGER)
+        throw kindError(column, "an integer");
+    return v.integer;
 }
 
-double RowReader::real(const char* column) const {
-    auto c = m_statement.getColumn(column);
-    if (c.isFloat())
-        return c.getDouble();
-    if (c.isInteger())
-        return double(c.getInt64());
+namespace {
+double realValue(int type, qint64 integer, double real, const char* column) {
+    if (type == SQLITE_FLOAT)
+        return real;
+    if (type == SQLITE_INTEGER)
+        return double(integer);
     throw kindError(column, "a number");
+}
+} // namespace
+
+double RowReader::real(const char* column) const {
+    const Value v = value(column);
+    return realValue(v.type, v.integer, v.real, column);
 }
 
 double RowReader::realOr(const char* column, double fallback) const {
-    auto c = m_statement.getColumn(column);
-    if (c.isNull())
+    const Value v = value(column);
+    if (v.type == SQLITE_NULL)
         return fallback;
-    return real(column);
+    return realValue(v.type, v.integer, v.real, column);
 }
 
-bool RowReader::flag(const char* column) const { return integer(column) == 1; }
+bool RowReader::flag(const char* column) const {
+    return integer(column) == 1;
+}
 
 bool RowReader::flagOr(const char* column, bool fallback) const {
-    auto c = m_statement.getColumn(column);
-    if (c.isNull())
+    const Value v = value(column);
+    if (v.type == SQLITE_NULL)
         return fallback;
-    return flag(column);
+    if (v.type != SQLITE_INTEGER)
+        throw kindError(column, "an integer");
+    return v.integer == 1;
 }
 
 QDateTime RowReader::date(const char* column) const {
@@ -108,18 +344,30 @@ QDateTime RowReader::date(const char* column) const {
 }
 
 std::optional<QDateTime> RowReader::optionalDate(const char* column) const {
-    auto c = m_statement.getColumn(column);
-    if (c.isNull())
+    const Value v = value(column);
+    if (v.type == SQLITE_NULL)
         return std::nullopt;
-    return date(column);
+    if (v.type != SQLITE_INTEGER)
+        throw kindError(column, "an integer");
+    return DatabaseHelper::intToDateTime(v.integer);
 }
 
 QStringList RowReader::list(const char* column) const {
-    return DatabaseHelper::jsonToList(optionalText(column));
+    const Value v = value(column);
+    if (v.type == SQLITE_NULL)
+        return {};
+    if (v.type != SQLITE_TEXT)
+        throw kindError(column, "text");
+    return listFromBytes(v.text, v.bytes);
 }
 
 JsonMap RowReader::map(const char* column) const {
-    return DatabaseHelper::jsonToMap(optionalText(column));
+    const Value v = value(column);
+    if (v.type == SQLITE_NULL)
+        return {};
+    if (v.type != SQLITE_TEXT)
+        throw kindError(column, "text");
+    return mapFromBytes(v.text, v.bytes);
 }
 
 SqlValue sqlText(const std::optional<QString>& text) {
@@ -128,7 +376,9 @@ SqlValue sqlText(const std::optional<QString>& text) {
     return *text;
 }
 
-SqlValue sqlDate(const QDateTime& date) { return qint64(date.toMSecsSinceEpoch()); }
+SqlValue sqlDate(const QDateTime& date) {
+    return qint64(date.toMSecsSinceEpoch());
+}
 
 SqlValue sqlDate(const std::optional<QDateTime>& date) {
     if (!date)
@@ -136,11 +386,17 @@ SqlValue sqlDate(const std::optional<QDateTime>& date) {
     return sqlDate(*date);
 }
 
-SqlValue sqlFlag(bool value) { return qint64(value ? 1 : 0); }
+SqlValue sqlFlag(bool value) {
+    return qint64(value ? 1 : 0);
+}
 
-SqlValue sqlJson(const QStringList& list) { return encodeJson(toJson(list)); }
+SqlValue sqlJson(const QStringList& list) {
+    return encodeJson(toJson(list));
+}
 
-SqlValue sqlJson(const JsonMap& map) { return map.toJsonText(); }
+SqlValue sqlJson(const JsonMap& map) {
+    return map.toJsonText();
+}
 
 void bindValue(SQLite::Statement& statement, int index, const SqlValue& value) {
     std::visit(

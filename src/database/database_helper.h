@@ -11,6 +11,9 @@
 #include <optional>
 #include <utility>
 #include <variant>
+#include <vector>
+
+struct sqlite3_stmt;
 
 namespace selvano {
 
@@ -28,7 +31,10 @@ struct DatabaseHelper {
 // the field's kind, or the read throws and the whole list load fails.
 class RowReader {
 public:
-    explicit RowReader(const SQLite::Statement& statement) : m_statement(statement) {}
+    explicit RowReader(const SQLite::Statement& statement) : m_statement(&statement) {}
+    // Over a bare statement, for list loads: reads the column values in place and resolves
+    // each column name once per statement instead of once per row.
+    explicit RowReader(sqlite3_stmt* statement) : m_raw(statement) {}
 
     QString text(const char* column) const;
     QString textOr(const char* column, const QString& fallback) const;
@@ -45,7 +51,23 @@ public:
     JsonMap map(const char* column) const;
 
 private:
-    const SQLite::Statement& m_statement;
+    // One column value of the current row; text points into the statement's row.
+    struct Value {
+        int type;
+        qint64 integer = 0;
+        double real = 0;
+        const char* text = nullptr;
+        int bytes = 0;
+    };
+    Value value(const char* column) const;
+    int rawIndex(const char* column) const;
+
+    const SQLite::Statement* m_statement = nullptr;
+    sqlite3_stmt* m_raw = nullptr;
+    // Row readers ask for the same names in the same order on every row: a cursor over the
+    // names resolved so far finds the next one at once.
+    mutable std::vector<std::pair<const char*, int>> m_columns;
+    mutable std::size_t m_next = 0;
 };
 
 // One value of a row to write: NULL, text, integer or real.

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace selvano {
 
 namespace {
@@ -58,14 +60,25 @@ void AppProvider::loadAllData() {
     }
 }
 
+namespace {
+// These loads never fail (a failure gives an empty list), so the old list can go first: the
+// new one then reuses its memory instead of touching as much again.
+template <class T, class Load> void replaceList(QList<T>& list, Load&& load) {
+    list = QList<T>();
+    list = load();
+}
+} // namespace
+
 void AppProvider::loadAllDataOrThrow() {
-    m_devices = m_deviceService.getAllDevices();
-    m_appointments = m_appointmentService.getAllAppointments();
-    m_expenses = m_expenseService.getAllExpenses();
-    m_products = m_productService.getAllProducts();
-    m_deviceTransactions = m_deviceTransactionService.getAllTransactions();
-    m_salesTransactions = m_salesTransactionService.getAllTransactions();
-    m_quotes = m_quoteService.getAllQuotes();
+    replaceList(m_devices, [this] { return m_deviceService.getAllDevices(); });
+    replaceList(m_appointments, [this] { return m_appointmentService.getAllAppointments(); });
+    replaceList(m_expenses, [this] { return m_expenseService.getAllExpenses(); });
+    replaceList(m_products, [this] { return m_productService.getAllProducts(); });
+    replaceList(m_deviceTransactions,
+                [this] { return m_deviceTransactionService.getAllTransactions(); });
+    replaceList(m_salesTransactions,
+                [this] { return m_salesTransactionService.getAllTransactions(); });
+    replaceList(m_quotes, [this] { return m_quoteService.getAllQuotes(); });
     m_personnel = m_personnelService.getAllPersonnel();
     m_companyInfo = m_companyInfoService.getCompanyInfo();
     m_sectorSettings = m_sectorSettingsService.getSectorSettings();
@@ -134,38 +147,131 @@ void AppProvider::run(const char* failureText, Store&& store, Reload&& reload) {
 
 // Records ---------------------------------------------------------------------------------
 
-#define SELVANO_RECORD_OPS(Name, Type, service, addCall, updateCall, removeCall, list, loadAll,   \
-                           addText, updateText, deleteText)                                      \
-    void AppProvider::add##Name(const Type& value) {                                              \
-        run(addText, [&] { service.addCall(value); }, [&] { list = service.loadAll(); });            \
-    }                                                                                             \
-    void AppProvider::update##Name(const Type& value) {                                           \
-        run(updateText, [&] { service.updateCall(value); }, [&] { list = service.loadAll(); });      \
-    }                                                                                             \
-    void AppProvider::delete##Name(const QString& id) {                                           \
-        run(deleteText, [&] { service.removeCall(id); }, [&] { list = service.loadAll(); });         \
+namespace {
+
+// After a change to the row `id` of a newest-first list, brings the list to what a full load
+// would give without reading the whole table: the stored row is read back and put at its place
+// in the order. The load sorts equal dates in table order, which the list cannot see, so an
+// equal date loads the whole list; so do an empty list (it may stand for a failed load) and a
+// read that fails. `sameRow` says the change kept the table row (an update), so an unchanged
+// date keeps its place.
+template <class T, class Find, class LoadAll, class Key>
+void refreshRow(QList<T>& list, const QString& id, bool sameRow, Find&& find, LoadAll&& loadAll,
+                Key&& key) {
+    if (list.isEmpty()) {
+        list = loadAll();
+        return;
+    }
+    std::optional<T> stored;
+    try {
+        stored = find(id);
+    } catch (...) {
+        list = loadAll();
+        return;
+    }
+    qsizetype old = -1;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).id == id) {
+            old = i;
+            break;
+        }
+    }
+    if (!stored) {
+        if (old >= 0)
+            list.removeAt(old);
+        return;
+    }
+    const qint64 k = key(*stored);
+    if (old >= 0 && sameRow && key(list.at(old)) == k) {
+        list[old] = std::move(*stored);
+        return;
+    }
+    if (old >= 0)
+        list.removeAt(old);
+    const auto place =
+        std::partition_point(list.cbegin(), list.cend(), [&](const T& r) { return key(r) > k; });
+    if (place != list.cend() && key(*place) == k) {
+        list = loadAll();
+        return;
+    }
+    list.insert(place - list.cbegin(), std::move(*stored));
+}
+
+// A deleted row leaves the others in their order.
+template <class T, class LoadAll>
+void dropRow(QList<T>& list, const QString& id, LoadAll&& loadAll) {
+    if (list.isEmpty()) {
+        list = loadAll();
+        return;
+    }
+    list.removeIf([&](const T& r) { return r.id == id; });
+}
+
+} // namespace
+
+// Lists ordered by one date, newest first: the changed row alone is read back.
+#define SELVANO_DATED_OPS(Name, Type, service, addCall, updateCall, removeCall, findCall, list,    \
+                          loadAll, dateField, addText, updateText, deleteText)                     \
+    void AppProvider::add##Name(const Type& value) {                                               \
+        run(                                                                                       \
+            addText, [&] { service.addCall(value); }, [&] { refresh##Name(value.id, false); });    \
+    }                                                                                              \
+    void AppProvider::update##Name(const Type& value) {                                            \
+        run(                                                                                       \
+            updateText, [&] { service.updateCall(value); },                                        \
+            [&] { refresh##Name(value.id, true); });                                               \
+    }                                                                                              \
+    void AppProvider::delete##Name(const QString& id) {                                            \
+        run(                                                                                       \
+            deleteText, [&] { service.removeCall(id); },                                           \
+            [&] { dropRow(list, id, [&] { return service.loadAll(); }); });                        \
+    }                                                                                              \
+    void AppProvider::refresh##Name(const QString& id, bool sameRow) {                             \
+        refreshRow(                                                                                \
+            list, id, sameRow, [&](const QString& i) { return service.findCall(i); },              \
+            [&] { return service.loadAll(); },                                                     \
+            [](const Type& r) { return r.dateField.toMSecsSinceEpoch(); });                        \
     }
 
-SELVANO_RECORD_OPS(Device, Device, m_deviceService, addDevice, updateDevice, deleteDevice,
-                   m_devices, getAllDevices, "Error adding device: ", "Error updating device: ",
-                   "Error deleting device: ")
-SELVANO_RECORD_OPS(Appointment, Appointment, m_appointmentService, addAppointment,
-                   updateAppointment, deleteAppointment, m_appointments, getAllAppointments,
-                   "Error adding appointment: ", "Error updating appointment: ",
-                   "Error deleting appointment: ")
-SELVANO_RECORD_OPS(Quote, Quote, m_quoteService, addQuote, updateQuote, deleteQuote, m_quotes,
-                   getAllQuotes, "Error adding quote: ", "Error updating quote: ",
-                   "Error deleting quote: ")
+SELVANO_DATED_OPS(Device, Device, m_deviceService, addDevice, updateDevice, deleteDevice,
+                  getDeviceById, m_devices, getAllDevices, date,
+                  "Error adding device: ", "Error updating device: ", "Error deleting device: ")
+SELVANO_DATED_OPS(Appointment, Appointment, m_appointmentService, addAppointment, updateAppointment,
+                  deleteAppointment, getAppointmentById, m_appointments, getAllAppointments,
+                  appointmentDate, "Error adding appointment: ", "Error updating appointment: ",
+                  "Error deleting appointment: ")
+SELVANO_DATED_OPS(Quote, Quote, m_quoteService, addQuote, updateQuote, deleteQuote, getQuoteById,
+                  m_quotes, getAllQuotes, quoteDate,
+                  "Error adding quote: ", "Error updating quote: ", "Error deleting quote: ")
+SELVANO_DATED_OPS(Expense, Expense, m_expenseService, addExpense, updateExpense, deleteExpense,
+                  getExpenseById, m_expenses, getAllExpenses, date,
+                  "Error adding expense: ", "Error updating expense: ", "Error deleting expense: ")
+SELVANO_DATED_OPS(DeviceTransaction, DeviceTransaction, m_deviceTransactionService, addTransaction,
+                  updateTransaction, deleteTransaction, getTransactionById, m_deviceTransactions,
+                  getAllTransactions, date, "Error adding device transaction: ",
+                  "Error updating device transaction: ", "Error deleting device transaction: ")
+
+#undef SELVANO_DATED_OPS
+
+// Lists in name order: the whole list is read again.
+#define SELVANO_RECORD_OPS(Name, Type, service, addCall, updateCall, removeCall, list, loadAll,    \
+                           addText, updateText, deleteText)                                        \
+    void AppProvider::add##Name(const Type& value) {                                               \
+        run(                                                                                       \
+            addText, [&] { service.addCall(value); }, [&] { list = service.loadAll(); });          \
+    }                                                                                              \
+    void AppProvider::update##Name(const Type& value) {                                            \
+        run(                                                                                       \
+            updateText, [&] { service.updateCall(value); }, [&] { list = service.loadAll(); });    \
+    }                                                                                              \
+    void AppProvider::delete##Name(const QString& id) {                                            \
+        run(                                                                                       \
+            deleteText, [&] { service.removeCall(id); }, [&] { list = service.loadAll(); });       \
+    }
+
 SELVANO_RECORD_OPS(Product, Product, m_productService, addProduct, updateProduct, deleteProduct,
-                   m_products, getAllProducts, "Error adding product: ",
-                   "Error updating product: ", "Error deleting product: ")
-SELVANO_RECORD_OPS(Expense, Expense, m_expenseService, addExpense, updateExpense, deleteExpense,
-                   m_expenses, getAllExpenses, "Error adding expense: ",
-                   "Error updating expense: ", "Error deleting expense: ")
-SELVANO_RECORD_OPS(DeviceTransaction, DeviceTransaction, m_deviceTransactionService,
-                   addTransaction, updateTransaction, deleteTransaction, m_deviceTransactions,
-                   getAllTransactions, "Error adding device transaction: ",
-                   "Error updating device transaction: ", "Error deleting device transaction: ")
+                   m_products, getAllProducts,
+                   "Error adding product: ", "Error updating product: ", "Error deleting product: ")
 SELVANO_RECORD_OPS(Personnel, Personnel, m_personnelService, addPersonnel, updatePersonnel,
                    deletePersonnel, m_personnel, getAllPersonnel, "Error adding personnel: ",
                    "Error updating personnel: ", "Error deleting personnel: ")
@@ -176,14 +282,23 @@ void AppProvider::addSalesTransaction(const SalesTransaction& transaction) {
     run(
         "Error adding sales transaction: ",
         [&] { m_salesTransactionService.addTransaction(transaction); },
-        [&] { m_salesTransactions = m_salesTransactionService.getAllTransactions(); });
+        [&] {
+            refreshRow(
+                m_salesTransactions, transaction.id, false,
+                [&](const QString& id) { return m_salesTransactionService.getTransactionById(id); },
+                [&] { return m_salesTransactionService.getAllTransactions(); },
+                [](const SalesTransaction& t) { return t.date.toMSecsSinceEpoch(); });
+        });
 }
 
 void AppProvider::deleteSalesTransaction(const QString& id) {
     run(
         "Error deleting sales transaction: ",
         [&] { m_salesTransactionService.deleteTransaction(id); },
-        [&] { m_salesTransactions = m_salesTransactionService.getAllTransactions(); });
+        [&] {
+            dropRow(m_salesTransactions, id,
+                    [&] { return m_salesTransactionService.getAllTransactions(); });
+        });
 }
 
 // Settings --------------------------------------------------------------------------------
@@ -201,24 +316,22 @@ void AppProvider::updateKdvRate(double rate) {
         [&] { m_companyInfo = m_companyInfoService.getCompanyInfo(); });
 }
 
-#define SELVANO_FORM_OPS(Form, member, Settings, updateCall, getCall, addText, updateText,       \
-                         removeText)                                                             \
-    void AppProvider::add##Form##FormField(const FormFieldDefinition& field) {                   \
-        run(                                                                                     \
-            addText,                                                                             \
-            [&] { m_formSettingsService.updateCall(member.addOrUpdateField(field)); },           \
-            [&] { member = m_formSettingsService.getCall(); });                                 \
-    }                                                                                            \
-    void AppProvider::update##Form##FormField(const FormFieldDefinition& field) {                \
-        run(                                                                                     \
-            updateText,                                                                          \
-            [&] { m_formSettingsService.updateCall(member.addOrUpdateField(field)); },           \
-            [&] { member = m_formSettingsService.getCall(); });                                 \
-    }                                                                                            \
-    void AppProvider::remove##Form##FormField(const QString& fieldId) {                          \
-        run(                                                                                     \
-            removeText, [&] { m_formSettingsService.updateCall(member.removeField(fieldId)); },  \
-            [&] { member = m_formSettingsService.getCall(); });                                 \
+#define SELVANO_FORM_OPS(Form, member, Settings, updateCall, getCall, addText, updateText,         \
+                         removeText)                                                               \
+    void AppProvider::add##Form##FormField(const FormFieldDefinition& field) {                     \
+        run(                                                                                       \
+            addText, [&] { m_formSettingsService.updateCall(member.addOrUpdateField(field)); },    \
+            [&] { member = m_formSettingsService.getCall(); });                                    \
+    }                                                                                              \
+    void AppProvider::update##Form##FormField(const FormFieldDefinition& field) {                  \
+        run(                                                                                       \
+            updateText, [&] { m_formSettingsService.updateCall(member.addOrUpdateField(field)); }, \
+            [&] { member = m_formSettingsService.getCall(); });                                    \
+    }                                                                                              \
+    void AppProvider::remove##Form##FormField(const QString& fieldId) {                            \
+        run(                                                                                       \
+            removeText, [&] { m_formSettingsService.updateCall(member.removeField(fieldId)); },    \
+            [&] { member = m_formSettingsService.getCall(); });                                    \
     }
 
 SELVANO_FORM_OPS(Service, m_serviceFormSettings, ServiceFormSettings, updateServiceFormSettings,
@@ -226,15 +339,14 @@ SELVANO_FORM_OPS(Service, m_serviceFormSettings, ServiceFormSettings, updateServ
                  "Error updating service form field: ", "Error removing service form field: ")
 SELVANO_FORM_OPS(Appointment, m_appointmentFormSettings, AppointmentFormSettings,
                  updateAppointmentFormSettings, getAppointmentFormSettings,
-                 "Error adding appointment form field: ",
-                 "Error updating appointment form field: ",
+                 "Error adding appointment form field: ", "Error updating appointment form field: ",
                  "Error removing appointment form field: ")
 SELVANO_FORM_OPS(Quote, m_quoteFormSettings, QuoteFormSettings, updateQuoteFormSettings,
                  getQuoteFormSettings, "Error adding quote form field: ",
                  "Error updating quote form field: ", "Error removing quote form field: ")
-SELVANO_FORM_OPS(DeviceTransaction, m_deviceTransactionFormSettings,
-                 DeviceTransactionFormSettings, updateDeviceTransactionFormSettings,
-                 getDeviceTransactionFormSettings, "Error adding device transaction form field: ",
+SELVANO_FORM_OPS(DeviceTransaction, m_deviceTransactionFormSettings, DeviceTransactionFormSettings,
+                 updateDeviceTransactionFormSettings, getDeviceTransactionFormSettings,
+                 "Error adding device transaction form field: ",
                  "Error updating device transaction form field: ",
                  "Error removing device transaction form field: ")
 
@@ -248,8 +360,7 @@ void AppProvider::addProductCategory(const QString& name) {
 
 void AppProvider::removeProductCategory(const QString& name) {
     run(
-        "Error removing product category: ",
-        [&] { m_productCategoryService.removeCategory(name); },
+        "Error removing product category: ", [&] { m_productCategoryService.removeCategory(name); },
         [&] { m_productCategories = m_productCategoryService.getAllCategories(); });
 }
 

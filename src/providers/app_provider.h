@@ -137,6 +137,12 @@ private:
     // failure is logged with the operation's text and passed on.
     template <class Store, class Reload>
     void run(const char* failureText, Store&& store, Reload&& reload);
+    // The changed row of a newest-first list put at its place, or the list reloaded.
+    void refreshDevice(const QString& id, bool sameRow);
+    void refreshAppointment(const QString& id, bool sameRow);
+    void refreshQuote(const QString& id, bool sameRow);
+    void refreshExpense(const QString& id, bool sameRow);
+    void refreshDeviceTransaction(const QString& id, bool sameRow);
 
     DeviceService m_deviceService;
     AppointmentService m_appointmentService;

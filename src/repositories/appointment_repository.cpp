@@ -29,6 +29,9 @@ void AppointmentRepository::updateAppointment(const Appointment& a) const {
 void AppointmentRepository::deleteAppointment(const QString& id) const {
     m_table.remove(id);
 }
+std::optional<Appointment> AppointmentRepository::getAppointmentById(const QString& id) const {
+    return m_table.findById(id);
+}
 
 SqlRow AppointmentRepository::_toMap(const Appointment& a) {
     return {{"id", a.id},

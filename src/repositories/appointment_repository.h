@@ -14,6 +14,8 @@ public:
     void insertAppointment(const Appointment& appointment) const;
     void updateAppointment(const Appointment& appointment) const;
     void deleteAppointment(const QString& id) const;
+    std::optional<Appointment>
+    getAppointmentById(const QString& id) const; // None when no row has it
 
 private:
     static SqlRow _toMap(const Appointment& appointment);

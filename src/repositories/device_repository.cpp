@@ -28,6 +28,9 @@ void DeviceRepository::updateDevice(const Device& device) const {
 void DeviceRepository::deleteDevice(const QString& id) const {
     m_table.remove(id);
 }
+std::optional<Device> DeviceRepository::getDeviceById(const QString& id) const {
+    return m_table.findById(id);
+}
 
 SqlRow DeviceRepository::_toMap(const Device& d) {
     return {{"id", d.id},

@@ -14,6 +14,7 @@ public:
     void insertDevice(const Device& device) const;
     void updateDevice(const Device& device) const;
     void deleteDevice(const QString& id) const;
+    std::optional<Device> getDeviceById(const QString& id) const; // None when no row has it
 
 private:
     static SqlRow _toMap(const Device& device);

@@ -28,6 +28,9 @@ void QuoteRepository::updateQuote(const Quote& quote) const {
 void QuoteRepository::deleteQuote(const QString& id) const {
     m_table.remove(id);
 }
+std::optional<Quote> QuoteRepository::getQuoteById(const QString& id) const {
+    return m_table.findById(id);
+}
 
 SqlRow QuoteRepository::_toMap(const Quote& q) {
     return {{"id", q.id},

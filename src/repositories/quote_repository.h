@@ -14,6 +14,7 @@ public:
     void insertQuote(const Quote& quote) const;
     void updateQuote(const Quote& quote) const;
     void deleteQuote(const QString& id) const;
+    std::optional<Quote> getQuoteById(const QString& id) const; // None when no row has it
 
 private:
     static SqlRow _toMap(const Quote& quote);

@@ -6,6 +6,8 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <sqlite3.h>
+
 namespace selvano {
 
 namespace {
@@ -14,15 +16,50 @@ QString text(const char* s) {
 }
 } // namespace
 
-void RecordTableBase::selectAll(const RowHandler& onRow,
-                                const std::function<void()>& onFailure) const {
+namespace {
+
+// A statement of the bare C interface, finalized on every way out.
+struct BareStatement {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+
+    BareStatement(sqlite3* connection, const std::string& sql) : db(connection) {
+        const int rc =
+            sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()) + 1, &statement, nullptr);
+        if (rc != SQLITE_OK)
+            throw SQLite::Exception(db, rc);
+    }
+    ~BareStatement() { sqlite3_finalize(statement); }
+    BareStatement(const BareStatement&) = delete;
+    BareStatement& operator=(const BareStatement&) = delete;
+
+    bool step() {
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            throw SQLite::Exception(db, rc);
+        return false;
+    }
+};
+
+} // namespace
+
+void RecordTableBase::selectAll(const RowHandler& onRow, const std::function<void()>& onFailure,
+                                const std::function<void(qsizetype)>& onSize) const {
     try {
-        SQLite::Database& db = m_db.database();
-        SQLite::Statement query(db, std::string("SELECT * FROM ") + m_traits.table + " ORDER BY " +
-                                        m_traits.orderBy);
-        const RowReader reader(query);
+        sqlite3* db = m_db.database().getHandle();
+        if (onSize) {
+            // Sizing the list once spares the regrowth (and its copies) of a large list.
+            BareStatement count(db, std::string("SELECT COUNT(*) FROM ") + m_traits.table);
+            if (count.step())
+                onSize(qsizetype(sqlite3_column_int64(count.statement, 0)));
+        }
+        BareStatement query(db, std::string("SELECT * FROM ") + m_traits.table + " ORDER BY " +
+                                    m_traits.orderBy);
+        const RowReader reader(query.statement);
         int count = 0;
-        while (query.executeStep()) {
+        while (query.step()) {
             onRow(reader);
             ++count;
         }

@@ -38,7 +38,9 @@ protected:
 
     // Calls onRow for each row in list order. On failure either rethrows or logs, calls
     // onFailure and returns, as the table's traits say.
-    void selectAll(const RowHandler& onRow, const std::function<void()>& onFailure) const;
+    // onSize, when given, hears the row count before the first row.
+    void selectAll(const RowHandler& onRow, const std::function<void()>& onFailure,
+                   const std::function<void(qsizetype)>& onSize = {}) const;
     // False when no row has that id.
     bool selectById(const QString& id, const RowHandler& onRow) const;
     void insert(const SqlRow& row, const QString& id) const;
@@ -61,7 +63,8 @@ public:
 
     QList<Record> loadAll() const {
         QList<Record> list;
-        selectAll([&](const RowReader& row) { list.append(m_read(row)); }, [&] { list.clear(); });
+        selectAll([&](const RowReader& row) { list.append(m_read(row)); }, [&] { list.clear(); },
+                  [&](qsizetype size) { list.reserve(size); });
         return list;
     }
 

@@ -26,6 +26,10 @@ void SalesTransactionRepository::insertTransaction(const SalesTransaction& t) co
 void SalesTransactionRepository::deleteTransaction(const QString& id) const {
     m_table.remove(id);
 }
+std::optional<SalesTransaction>
+SalesTransactionRepository::getTransactionById(const QString& id) const {
+    return m_table.findById(id);
+}
 
 SqlRow SalesTransactionRepository::_toMap(const SalesTransaction& t) {
     return {{"id", t.id},

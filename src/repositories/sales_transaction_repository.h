@@ -13,6 +13,8 @@ public:
     QList<SalesTransaction> getAllTransactions() const; // never fails: empty list, failure logged
     void insertTransaction(const SalesTransaction& transaction) const;
     void deleteTransaction(const QString& id) const;
+    std::optional<SalesTransaction>
+    getTransactionById(const QString& id) const; // None when no row has it
 
 private:
     static SqlRow _toMap(const SalesTransaction& transaction);

@@ -7,6 +7,10 @@ AppointmentService::AppointmentService(AppDatabase& db) : m_repository(db) {}
 QList<Appointment> AppointmentService::getAllAppointments() {
     return m_repository.getAllAppointments();
 }
+
+std::optional<Appointment> AppointmentService::getAppointmentById(const QString& id) {
+    return m_repository.getAppointmentById(id);
+}
 void AppointmentService::addAppointment(const Appointment& appointment) {
     m_repository.insertAppointment(appointment);
 }

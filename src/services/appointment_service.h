@@ -10,6 +10,8 @@ public:
     explicit AppointmentService(AppDatabase& db = AppDatabase::instance());
 
     QList<Appointment> getAllAppointments();
+    // The stored row as a list load reads it; None when no row has the id.
+    std::optional<Appointment> getAppointmentById(const QString& id);
     void addAppointment(const Appointment& appointment);
     void updateAppointment(const Appointment& appointment);
     void deleteAppointment(const QString& id);

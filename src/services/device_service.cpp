@@ -7,6 +7,10 @@ DeviceService::DeviceService(AppDatabase& db) : m_repository(db) {}
 QList<Device> DeviceService::getAllDevices() {
     return m_repository.getAllDevices();
 }
+
+std::optional<Device> DeviceService::getDeviceById(const QString& id) {
+    return m_repository.getDeviceById(id);
+}
 void DeviceService::addDevice(const Device& device) {
     m_repository.insertDevice(device);
 }

@@ -10,6 +10,8 @@ public:
     explicit DeviceService(AppDatabase& db = AppDatabase::instance());
 
     QList<Device> getAllDevices();
+    // The stored row as a list load reads it; None when no row has the id.
+    std::optional<Device> getDeviceById(const QString& id);
     void addDevice(const Device& device);
     void updateDevice(const Device& device);
     void deleteDevice(const QString& id);

@@ -9,6 +9,10 @@ QList<DeviceTransaction> DeviceTransactionService::getAllTransactions() {
     return m_repository.getAllTransactions();
 }
 
+std::optional<DeviceTransaction> DeviceTransactionService::getTransactionById(const QString& id) {
+    return m_repository.getTransactionById(id);
+}
+
 void DeviceTransactionService::addTransaction(const DeviceTransaction& transaction) {
     m_repository.insertTransaction(transaction);
 }

@@ -11,6 +11,8 @@ public:
     explicit DeviceTransactionService(AppDatabase& db = AppDatabase::instance());
 
     QList<DeviceTransaction> getAllTransactions();
+    // The stored row as a list load reads it; None when no row has the id.
+    std::optional<DeviceTransaction> getTransactionById(const QString& id);
     void addTransaction(const DeviceTransaction& transaction);
     void updateTransaction(const DeviceTransaction& transaction); // keeps every photo
     void deleteTransaction(const QString& id);

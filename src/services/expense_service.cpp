@@ -8,6 +8,10 @@ QList<Expense> ExpenseService::getAllExpenses() {
     return m_repository.getAllExpenses();
 }
 
+std::optional<Expense> ExpenseService::getExpenseById(const QString& id) {
+    return m_repository.getExpenseById(id);
+}
+
 void ExpenseService::addExpense(const Expense& expense) {
     m_repository.insertExpense(expense);
 }

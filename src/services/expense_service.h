@@ -11,6 +11,8 @@ public:
     explicit ExpenseService(AppDatabase& db = AppDatabase::instance());
 
     QList<Expense> getAllExpenses();
+    // The stored row as a list load reads it; None when no row has the id.
+    std::optional<Expense> getExpenseById(const QString& id);
     void addExpense(const Expense& expense);
     void updateExpense(const Expense& expense); // keeps every file
     void deleteExpense(const QString& id);

@@ -7,6 +7,10 @@ QuoteService::QuoteService(AppDatabase& db) : m_repository(db) {}
 QList<Quote> QuoteService::getAllQuotes() {
     return m_repository.getAllQuotes();
 }
+
+std::optional<Quote> QuoteService::getQuoteById(const QString& id) {
+    return m_repository.getQuoteById(id);
+}
 void QuoteService::addQuote(const Quote& quote) {
     m_repository.insertQuote(quote);
 }

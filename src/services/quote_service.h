@@ -10,6 +10,8 @@ public:
     explicit QuoteService(AppDatabase& db = AppDatabase::instance());
 
     QList<Quote> getAllQuotes();
+    // The stored row as a list load reads it; None when no row has the id.
+    std::optional<Quote> getQuoteById(const QString& id);
     void addQuote(const Quote& quote);
     void updateQuote(const Quote& quote);
     void deleteQuote(const QString& id);

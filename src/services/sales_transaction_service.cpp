@@ -7,6 +7,10 @@ SalesTransactionService::SalesTransactionService(AppDatabase& db) : m_repository
 QList<SalesTransaction> SalesTransactionService::getAllTransactions() {
     return m_repository.getAllTransactions();
 }
+
+std::optional<SalesTransaction> SalesTransactionService::getTransactionById(const QString& id) {
+    return m_repository.getTransactionById(id);
+}
 void SalesTransactionService::addTransaction(const SalesTransaction& transaction) {
     m_repository.insertTransaction(transaction);
 }

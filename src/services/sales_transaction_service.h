@@ -10,6 +10,8 @@ public:
     explicit SalesTransactionService(AppDatabase& db = AppDatabase::instance());
 
     QList<SalesTransaction> getAllTransactions();
+    // The stored row as a list load reads it; None when no row has the id.
+    std::optional<SalesTransaction> getTransactionById(const QString& id);
     void addTransaction(const SalesTransaction& transaction);
     void deleteTransaction(const QString& id);
 

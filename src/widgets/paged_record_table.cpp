@@ -1,12 +1,14 @@
 #include "widgets/paged_record_table.h"
 
-#include "widgets/flow_layout.h"
 #include "widgets/icons.h"
 #include "widgets/theme.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -16,7 +18,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 #include <numeric>
+#include <thread>
 
 namespace selvano {
 
@@ -166,7 +170,192 @@ Qt::ItemFlags PagedRecordModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
+// --- SearchTextWriter ----------------------------------------------------------------------
+
+void SearchTextWriter::separate() {
+    if (!m_first)
+        m_out += kSeparator;
+    m_first = false;
+}
+
+void SearchTextWriter::add(QStringView text) {
+    separate();
+    m_out += text;
+}
+
+void SearchTextWriter::add(const JsonMap& map, const std::string& key) {
+    separate();
+    const OrderedJson& object = map.json();
+    const auto it = object.find(key);
+    if (it == object.end())
+        return;
+    if (!it->is_string()) {
+        m_out += jsonValueText(*it);
+        return;
+    }
+    const std::string& text = it->get_ref<const std::string&>();
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        m_out += QLatin1StringView(text.data(), qsizetype(text.size()));
+    else
+        m_out += QString::fromStdString(text);
+}
+
 // --- Pager ---------------------------------------------------------------------------------
+
+PageNumbers::PageNumbers(PagerStyle style, QWidget* parent) : QWidget(parent), m_style(style) {
+    setObjectName(QStringLiteral("pagerNumbers"));
+    setCursor(Qt::PointingHandCursor);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void PageNumbers::setPages(int count, int current) {
+    count = std::max(0, count);
+    if (count == m_count && current == m_current)
+        return;
+    m_count = count;
+    m_current = current;
+    m_pressed = 0;
+    measure();
+    relayout();
+    updateGeometry();
+    update();
+}
+
+void PageNumbers::measure() {
+    // As an outlined button: 1-pixel border, 4 pixels above and below the number, 10 beside.
+    QFont boldFont = font();
+    boldFont.setBold(m_style.currentBold);
+    const QFontMetrics normal(font());
+    const QFontMetrics bold(boldFont);
+    m_sizes.resize(std::size_t(m_count));
+    for (int page = 1; page <= m_count; ++page) {
+        const QFontMetrics& metrics = page == m_current ? bold : normal;
+        m_sizes[std::size_t(page - 1)] =
+            QSize(metrics.horizontalAdvance(QString::number(page)) + 22, metrics.height() + 10);
+    }
+}
+
+QSize PageNumbers::buttonSize(int page) const {
+    return m_sizes[std::size_t(page - 1)];
+}
+
+int PageNumbers::arrange(int width, std::vector<QRect>* rects) const {
+    if (rects)
+        rects->clear();
+    int x = 0;
+    int y = 0;
+    int lineHeight = 0;
+    for (int page = 1; page <= m_count; ++page) {
+        const QSize size = buttonSize(page);
+        // A new line only when something is on this one already.
+        if (x > 0 && x + size.width() > width) {
+            x = 0;
+            y += lineHeight + m_style.spacing;
+            lineHeight = 0;
+        }
+        if (rects)
+            rects->push_back(QRect(QPoint(x, y), size));
+        x += size.width() + m_style.spacing;
+        lineHeight = std::max(lineHeight, size.height());
+    }
+    return y + lineHeight;
+}
+
+void PageNumbers::relayout() {
+    arrange(width(), &m_rects);
+}
+
+QRect PageNumbers::buttonRect(int page) const {
+    if (page < 1 || page > int(m_rects.size()))
+        return {};
+    return m_rects[std::size_t(page - 1)];
+}
+
+int PageNumbers::pageAt(const QPoint& point) const {
+    for (std::size_t i = 0; i < m_rects.size(); ++i)
+        if (m_rects[i].contains(point))
+            return int(i) + 1;
+    return 0;
+}
+
+QSize PageNumbers::sizeHint() const {
+    // One line of everything: the width a parent should offer to avoid wrapping.
+    int width = 0;
+    int height = 0;
+    for (int page = 1; page <= m_count; ++page) {
+        const QSize size = buttonSize(page);
+        width += (page > 1 ? m_style.spacing : 0) + size.width();
+        height = std::max(height, size.height());
+    }
+    return QSize(width, height).expandedTo(minimumSizeHint());
+}
+
+QSize PageNumbers::minimumSizeHint() const {
+    QSize size;
+    for (int page = 1; page <= m_count; ++page)
+        size = size.expandedTo(buttonSize(page));
+    return size.isValid() ? size : QSize(0, 0);
+}
+
+int PageNumbers::heightForWidth(int width) const {
+    return arrange(width, nullptr);
+}
+
+void PageNumbers::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor tint = m_style.accent;
+    tint.setAlphaF(m_style.tintPercent / 100.0);
+    QFont normal = font();
+    normal.setBold(false);
+    QFont bold = font();
+    bold.setBold(m_style.currentBold);
+    for (std::size_t i = 0; i < m_rects.size(); ++i) {
+        const QRect& r = m_rects[i];
+        if (!r.intersects(event->rect()))
+            continue;
+        const bool current = int(i) + 1 == m_current;
+        painter.setPen(QPen(current ? m_style.accent : QColor(0xFFD0D0D0), 1));
+        painter.setBrush(current ? QBrush(tint) : QBrush(Qt::NoBrush));
+        painter.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        painter.setPen(current ? m_style.accent : QColor(0xFF424242));
+        painter.setFont(current ? bold : normal);
+        painter.drawText(r, Qt::AlignCenter, QString::number(int(i) + 1));
+    }
+}
+
+void PageNumbers::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton ? pageAt(event->position().toPoint()) : 0;
+    event->accept();
+}
+
+void PageNumbers::mouseReleaseEvent(QMouseEvent* event) {
+    const int pressed = m_pressed;
+    m_pressed = 0;
+    // A click is a press and a release on the same button.
+    if (event->button() == Qt::LeftButton && pressed > 0 &&
+        pageAt(event->position().toPoint()) == pressed)
+        emit pageClicked(pressed);
+    event->accept();
+}
+
+void PageNumbers::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void PageNumbers::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        measure();
+        relayout();
+        updateGeometry();
+    }
+}
 
 Pager::Pager(PagerStyle style, QWidget* parent) : QWidget(parent), m_style(style) {
     setObjectName(QStringLiteral("pager"));
@@ -181,10 +370,7 @@ Pager::Pager(PagerStyle style, QWidget* parent) : QWidget(parent), m_style(style
     setMaterialIcon(m_next, QStringLiteral("chevron_right"), QColor(scheme::kOnSurface), 24);
     m_previous->setAutoRaise(true);
     m_next->setAutoRaise(true);
-    m_numbers = new QWidget(this);
-    m_numbers->setObjectName(QStringLiteral("pagerNumbers"));
-    m_flow = new FlowLayout(m_numbers, m_style.spacing, m_style.spacing);
-    m_flow->setContentsMargins(0, 0, 0, 0);
+    m_numbers = new PageNumbers(m_style, this);
     row->addStretch(1);
     row->addWidget(m_previous);
     row->addWidget(m_numbers, 0);
@@ -198,37 +384,15 @@ Pager::Pager(PagerStyle style, QWidget* parent) : QWidget(parent), m_style(style
         if (m_current < m_pageCount)
             emit pageRequested(m_current + 1);
     });
+    connect(m_numbers, &PageNumbers::pageClicked, this, &Pager::pageRequested);
 }
 
 void Pager::setPages(int pageCount, int currentPage) {
     m_previous->setEnabled(currentPage > 1);
     m_next->setEnabled(currentPage < pageCount);
-    if (pageCount == m_pageCount && currentPage == m_current && m_flow->count() == pageCount)
-        return;
     m_pageCount = pageCount;
     m_current = currentPage;
-    m_flow->clear();
-    const QColor accent = m_style.accent;
-    QColor tint = accent;
-    tint.setAlphaF(m_style.tintPercent / 100.0);
-    const QString current =
-        QStringLiteral("QPushButton { border: 1px solid %1; background: %2; color: %1; "
-                       "font-weight: %3; border-radius: 6px; padding: 4px 10px; }")
-            .arg(cssColor(accent), cssColor(tint),
-                 m_style.currentBold ? QStringLiteral("bold") : QStringLiteral("normal"));
-    const QString other = QStringLiteral(
-        "QPushButton { border: 1px solid #D0D0D0; background: transparent; color: #424242; "
-        "font-weight: normal; border-radius: 6px; padding: 4px 10px; }");
-    for (int page = 1; page <= pageCount; ++page) {
-        auto* button = new QPushButton(QString::number(page), m_numbers);
-        button->setObjectName(QStringLiteral("pagerPage_%1").arg(page));
-        button->setStyleSheet(page == currentPage ? current : other);
-        button->setProperty("current", page == currentPage);
-        button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QPushButton::clicked, this, [this, page] { emit pageRequested(page); });
-        m_flow->addWidget(button);
-    }
-    m_numbers->updateGeometry();
+    m_numbers->setPages(pageCount, currentPage);
 }
 
 // --- PagedRecordTable ----------------------------------------------------------------------
@@ -300,15 +464,55 @@ void PagedRecordTable::setColumns(std::vector<ColumnSpec> columns) {
     refresh();
 }
 
+void PagedRecordTable::prepareSearchTexts(int from, int to) {
+    for (int i = from; i < to; ++i) {
+        if (m_config.writeSearchTexts) {
+            QString text;
+            text.reserve(160);
+            SearchTextWriter writer(text);
+            m_config.writeSearchTexts(i, writer);
+            m_haystack[size_t(i)] = std::move(text).toLower();
+        } else if (m_config.searchTexts) {
+            m_haystack[size_t(i)] = m_config.searchTexts(i).join(kSeparator).toLower();
+        }
+        if (m_config.searchTextsAsStored)
+            m_storedHaystack[size_t(i)] = m_config.searchTextsAsStored(i).join(kSeparator);
+    }
+}
+
 void PagedRecordTable::reload(int recordCount) {
     m_count = std::max(0, recordCount);
     m_haystack.assign(size_t(m_count), QString());
     m_storedHaystack.assign(size_t(m_count), QString());
-    for (int i = 0; i < m_count; ++i) {
-        if (m_config.searchTexts)
-            m_haystack[size_t(i)] = m_config.searchTexts(i).join(kSeparator).toLower();
-        if (m_config.searchTextsAsStored)
-            m_storedHaystack[size_t(i)] = m_config.searchTextsAsStored(i).join(kSeparator);
+    // A long list is prepared by several threads, each over its own range of records, when
+    // the page's text functions allow it.
+    constexpr int kRecordsPerThread = 4096;
+    const int threads = m_config.searchTextsFromAnyThread
+                            ? std::clamp(m_count / kRecordsPerThread, 1,
+                                         std::clamp(int(std::thread::hardware_concurrency()), 1, 8))
+                            : 1;
+    if (threads == 1) {
+        prepareSearchTexts(0, m_count);
+    } else {
+        std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
+        std::vector<std::thread> workers;
+        const int chunk = (m_count + threads - 1) / threads;
+        for (int t = 0; t < threads; ++t) {
+            const int from = t * chunk;
+            const int to = std::min(m_count, from + chunk);
+            workers.emplace_back([this, from, to, &failure = failures[size_t(t)]] {
+                try {
+                    prepareSearchTexts(from, to);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+        }
+        for (std::thread& worker : workers)
+            worker.join();
+        for (const std::exception_ptr& failure : failures)
+            if (failure)
+                std::rethrow_exception(failure);
     }
     m_order.resize(size_t(m_count));
     std::iota(m_order.begin(), m_order.end(), 0);

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -21,8 +22,6 @@ class QTableView;
 class QToolButton;
 
 namespace selvano {
-
-class FlowLayout;
 
 // Records on one page of every record table.
 inline constexpr int rowsPerPage = 20;
@@ -94,6 +93,22 @@ struct PagerStyle {
     int spacing = 4;
 };
 
+// Writes a record's search texts straight into one string, each text after a separator that
+// no query holds: the same string as joining them, without a list and a copy per text. For
+// pages whose lists run to tens of thousands of records.
+class SearchTextWriter {
+public:
+    explicit SearchTextWriter(QString& out) : m_out(out) {}
+    void add(QStringView text);
+    // The map's text for the key, the empty text when it holds none (as JsonMap::text).
+    void add(const JsonMap& map, const std::string& key);
+
+private:
+    void separate();
+    QString& m_out;
+    bool m_first = true;
+};
+
 struct PagedTableConfig {
     int rowsPerPage = selvano::rowsPerPage;
     std::optional<DetailColumnSpec> detail = DetailColumnSpec{};
@@ -113,6 +128,11 @@ struct PagedTableConfig {
     // The texts a record is found by: searchTexts are lower-cased (language-independent
     // Unicode) before the comparison, searchTextsAsStored are compared as they are.
     std::function<QStringList(int record)> searchTexts;
+    // In place of searchTexts: the same texts written one after the other.
+    std::function<void(int record, SearchTextWriter& out)> writeSearchTexts;
+    // The text functions only read data that stays unchanged during reload, so a long list
+    // may have its texts prepared by several threads at once.
+    bool searchTextsFromAnyThread = false;
     std::function<QStringList(int record)> searchTextsAsStored;
     // The order: true when a comes before b; empty keeps the page's list order. Records that
     // compare equal keep their list order.
@@ -148,6 +168,52 @@ private:
     const PagedTableConfig* m_config = nullptr;
 };
 
+// The numbered buttons of a pager, 1 to count, spacing apart and wrapping onto further lines.
+// They are painted by one widget rather than made one widget each: a large shop's list has
+// thousands of pages, and thousands of buttons take longer to build than the whole page.
+class PageNumbers : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PageNumbers(PagerStyle style = {}, QWidget* parent = nullptr);
+    void setPages(int count, int current);
+    int count() const { return m_count; }
+    int current() const { return m_current; }
+    // Where the button of a page (1 to count) sits at the widget's present width.
+    QRect buttonRect(int page) const;
+    // The page whose button is under a point, or 0.
+    int pageAt(const QPoint& point) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+signals:
+    void pageClicked(int page);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void measure();
+    QSize buttonSize(int page) const;
+    // Places the buttons in lines of at most width; returns the height they take.
+    int arrange(int width, std::vector<QRect>* rects) const;
+    void relayout();
+
+    PagerStyle m_style;
+    int m_count = 0;
+    int m_current = 1;
+    int m_pressed = 0;
+    std::vector<QSize> m_sizes; // per page, index page - 1
+    std::vector<QRect> m_rects;
+};
+
 // Previous arrow, one numbered button per page (wrapping onto further lines) and next arrow.
 class Pager : public QWidget {
     Q_OBJECT
@@ -157,6 +223,7 @@ public:
     void setPages(int pageCount, int currentPage);
     int pageCount() const { return m_pageCount; }
     int currentPage() const { return m_current; }
+    PageNumbers* numbers() const { return m_numbers; }
 
 signals:
     void pageRequested(int page);
@@ -165,8 +232,7 @@ private:
     PagerStyle m_style;
     QToolButton* m_previous;
     QToolButton* m_next;
-    QWidget* m_numbers;
-    FlowLayout* m_flow;
+    PageNumbers* m_numbers;
     int m_pageCount = 0;
     int m_current = 1;
 };
@@ -225,6 +291,7 @@ private:
     void placeDetailButtons();
     void fitHeight();
     bool passesSearch(int record) const;
+    void prepareSearchTexts(int from, int to);
 
     PagedTableConfig m_config;
     std::vector<ColumnSpec> m_pageColumns;

@@ -15,12 +15,15 @@ using namespace selvano::test;
 
 namespace {
 
-QDateTime at(int day) { return QDateTime(QDate(2026, 5, day), QTime(10, 0)); }
+QDateTime at(int day) {
+    return QDateTime(QDate(2026, 5, day), QTime(10, 0));
+}
 
 // One record kind seen through the provider's operation family.
 struct Kind {
     std::function<void(AppProvider&, const QString& id, int day, const QString& text)> add;
-    std::function<void(AppProvider&, const QString& id, const QString& text)> update; // may be empty
+    std::function<void(AppProvider&, const QString& id, const QString& text)>
+        update; // may be empty
     std::function<void(AppProvider&, const QString& id)> remove;
     std::function<QStringList(const AppProvider&)> texts; // "id:text" in list order
     QString addFailure;
@@ -45,8 +48,10 @@ Kind kindNamed(const QString& name) {
                 },
                 [](AppProvider& p, const QString& id, const QString& t) {
                     for (const auto& d : p.devices())
-                        if (d.id == id)
+                        if (d.id == id) {
                             p.updateDevice(d.copyWith({.customerName = t}));
+                            return; // the call replaced the list being walked
+                        }
                 },
                 [](AppProvider& p, const QString& id) { p.deleteDevice(id); },
                 [](const AppProvider& p) {
@@ -66,8 +71,10 @@ Kind kindNamed(const QString& name) {
                 },
                 [](AppProvider& p, const QString& id, const QString& t) {
                     for (const auto& a : p.appointments())
-                        if (a.id == id)
+                        if (a.id == id) {
                             p.updateAppointment(a.copyWith({.customerName = t}));
+                            return; // the call replaced the list being walked
+                        }
                 },
                 [](AppProvider& p, const QString& id) { p.deleteAppointment(id); },
                 [](const AppProvider& p) {
@@ -86,8 +93,10 @@ Kind kindNamed(const QString& name) {
                 },
                 [](AppProvider& p, const QString& id, const QString& t) {
                     for (const auto& q : p.quotes())
-                        if (q.id == id)
+                        if (q.id == id) {
                             p.updateQuote(q.copyWith({.customerName = t}));
+                            return; // the call replaced the list being walked
+                        }
                 },
                 [](AppProvider& p, const QString& id) { p.deleteQuote(id); },
                 [](const AppProvider& p) {
@@ -105,8 +114,10 @@ Kind kindNamed(const QString& name) {
                 },
                 [](AppProvider& p, const QString& id, const QString& t) {
                     for (const auto& x : p.products())
-                        if (x.id == id)
+                        if (x.id == id) {
                             p.updateProduct(x.copyWith({.name = x.name.left(1) + t}));
+                            return; // the call replaced the list being walked
+                        }
                 },
                 [](AppProvider& p, const QString& id) { p.deleteProduct(id); },
                 [](const AppProvider& p) {
@@ -124,8 +135,10 @@ Kind kindNamed(const QString& name) {
                 },
                 [](AppProvider& p, const QString& id, const QString& t) {
                     for (const auto& e : p.expenses())
-                        if (e.id == id)
+                        if (e.id == id) {
                             p.updateExpense(e.copyWith({.description = t}));
+                            return; // the call replaced the list being walked
+                        }
                 },
                 [](AppProvider& p, const QString& id) { p.deleteExpense(id); },
                 [](const AppProvider& p) {
@@ -160,8 +173,10 @@ Kind kindNamed(const QString& name) {
                 },
                 [](AppProvider& p, const QString& id, const QString& t) {
                     for (const auto& d : p.deviceTransactions())
-                        if (d.id == id)
+                        if (d.id == id) {
                             p.updateDeviceTransaction(d.copyWith({.customerName = t}));
+                            return; // the call replaced the list being walked
+                        }
                 },
                 [](AppProvider& p, const QString& id) { p.deleteDeviceTransaction(id); },
                 [](const AppProvider& p) {
@@ -178,10 +193,12 @@ Kind kindNamed(const QString& name) {
             },
             [](AppProvider& p, const QString& id, const QString& t) {
                 for (const auto& s : p.personnel())
-                    if (s.id == id)
+                    if (s.id == id) {
                         p.updatePersonnel(s.copyWith(s.name.left(1) + t, s.phone, s.title,
                                                      s.photoPath, s.startDate, s.endDate,
                                                      s.isActive));
+                        return; // the call replaced the list being walked
+                    }
             },
             [](AppProvider& p, const QString& id) { p.deletePersonnel(id); },
             [](const AppProvider& p) {
@@ -207,7 +224,134 @@ private slots:
     void staffTakeOver();
     void resetAfterFailedStart();
     void backupAndRestoreRoundTrip();
+    void changesMatchAFreshLoad_data();
+    void changesMatchAFreshLoad();
+    void jobsMatchAFreshLoadAcrossDateChanges();
+    void changesAfterAFailedLoadMatchAFreshLoad();
 };
+
+namespace {
+
+// The jobs as a fresh provider over the same database lists them, and as this one does.
+QStringList jobPrints(const AppProvider& p) {
+    QStringList r;
+    for (const Device& d : p.devices())
+        r << d.id + "|" + d.customerName + "|" + QString::number(d.date.toMSecsSinceEpoch()) + "|" +
+                 d.extraFields.toJsonText();
+    return r;
+}
+
+} // namespace
+
+// After every change the list is the one a full load gives: in place, at its place in the
+// order, with equal sort keys in the order the load gives them.
+void TestAppProvider::changesMatchAFreshLoad_data() {
+    recordOperations_data();
+}
+
+void TestAppProvider::changesMatchAFreshLoad() {
+    QFETCH(QString, kind);
+    TempDataFolder tmp;
+    auto provider = loadedProvider();
+    const Kind k = kindNamed(kind);
+    QSignalSpy spy(provider.get(), &AppProvider::changed);
+    int notified = 0;
+    const auto matchesFreshLoad = [&](const char* step) {
+        ++notified;
+        QCOMPARE(spy.count(), notified);
+        // The step's name rides along, so a failure says which change went wrong.
+        QCOMPARE(k.texts(*provider) << step, k.texts(*loadedProvider()) << step);
+    };
+    k.add(*provider, "a", 5, "Ali");
+    matchesFreshLoad("first");
+    k.add(*provider, "b", 2, "Berk");
+    matchesFreshLoad("older");
+    k.add(*provider, "c", 8, "Can");
+    matchesFreshLoad("newer");
+    k.add(*provider, "d", 5, "Deniz");
+    matchesFreshLoad("same key as another");
+    k.add(*provider, "e", 3, "Ece");
+    matchesFreshLoad("between");
+    k.add(*provider, "f", 5, "Fulya");
+    matchesFreshLoad("third of the same key");
+    if (k.update) {
+        k.update(*provider, "d", "Derya");
+        matchesFreshLoad("update keeping the key");
+    }
+    k.remove(*provider, "a");
+    matchesFreshLoad("delete among equal keys");
+    k.remove(*provider, "c");
+    matchesFreshLoad("delete the first");
+    k.remove(*provider, "nobody");
+    matchesFreshLoad("delete of no row");
+    QCOMPARE(k.texts(*provider).size(), 4);
+}
+
+void TestAppProvider::jobsMatchAFreshLoadAcrossDateChanges() {
+    TempDataFolder tmp;
+    auto provider = loadedProvider();
+    for (int day = 1; day <= 6; ++day) {
+        Device d;
+        d.id = QString::number(day);
+        d.customerName = "Müşteri " + QString::number(day);
+        d.status = "servise-alindi";
+        d.date = at(day);
+        d.extraFields.setText("renk", "Mavi");
+        provider->addDevice(d);
+    }
+    const auto redate = [&](const QString& id, const QDateTime& date) {
+        for (const Device& d : provider->devices())
+            if (d.id == id) {
+                const Device changed = d.copyWith({.date = date});
+                provider->updateDevice(changed);
+                return;
+            }
+    };
+    QSignalSpy spy(provider.get(), &AppProvider::changed);
+    redate("2", at(9));
+    QCOMPARE(provider->devices().first().id, QStringLiteral("2"));
+    QCOMPARE(jobPrints(*provider), jobPrints(*loadedProvider()));
+    redate("5", at(1).addSecs(-60));
+    QCOMPARE(provider->devices().last().id, QStringLiteral("5"));
+    QCOMPARE(jobPrints(*provider), jobPrints(*loadedProvider()));
+    redate("4", at(3)); // now equal to job 3
+    QCOMPARE(jobPrints(*provider), jobPrints(*loadedProvider()));
+    redate("6", at(6).addMSecs(1)); // a millisecond later: same place
+    QCOMPARE(jobPrints(*provider), jobPrints(*loadedProvider()));
+    QCOMPARE(spy.count(), 4);
+
+    // A failed write keeps the list as it was and says nothing.
+    const QStringList before = jobPrints(*provider);
+    Device duplicate;
+    duplicate.id = "3";
+    duplicate.status = "servise-alindi";
+    duplicate.date = at(20);
+    QVERIFY_THROWS_EXCEPTION(std::exception, provider->addDevice(duplicate));
+    QCOMPARE(jobPrints(*provider), before);
+    QCOMPARE(spy.count(), 4);
+}
+
+// A list emptied by a row it cannot read is not patched: a change loads it again, and a
+// delete of the unreadable row brings back the rest.
+void TestAppProvider::changesAfterAFailedLoadMatchAFreshLoad() {
+    TempDataFolder tmp;
+    {
+        auto provider = loadedProvider();
+        kindNamed("device").add(*provider, "good", 2, "Ali");
+    }
+    AppDatabase::instance().database().exec(
+        "INSERT INTO devices (id, customer_name, phone, device_type, brand, model, serial_no, "
+        "issue, status, date) VALUES ('bad', 'X', '1', 'T', 'B', 'M', 'S', 'I', "
+        "'servise-alindi', 'not a date')");
+    auto provider = loadedProvider();
+    QVERIFY(provider->devices().isEmpty());
+    kindNamed("device").add(*provider, "new", 3, "Veli");
+    QVERIFY(provider->devices().isEmpty());
+    QCOMPARE(jobPrints(*provider), jobPrints(*loadedProvider()));
+    provider->deleteDevice("bad");
+    QCOMPARE(provider->devices().size(), 2);
+    QCOMPARE(jobPrints(*provider), jobPrints(*loadedProvider()));
+}
 
 void TestAppProvider::startLoadsAndNotifies() {
     TempDataFolder tmp;
@@ -353,8 +497,8 @@ void TestAppProvider::staffTakeOver_data() {
     QTest::addColumn<QStringList>("names");
     QTest::newRow("mixed case id") << "PerSonel" << QStringList{" Ali ", "", "  ", "Veli"} << false
                                    << QStringList{"Ali", "Veli"};
-    QTest::newRow("staff already there") << "personel" << QStringList{"Ali"} << true
-                                         << QStringList{"Mevcut"};
+    QTest::newRow("staff already there")
+        << "personel" << QStringList{"Ali"} << true << QStringList{"Mevcut"};
     QTest::newRow("no such field") << "usta" << QStringList{"Ali"} << false << QStringList();
     QTest::newRow("no options") << "personel" << QStringList() << false << QStringList();
 }

@@ -1,4 +1,5 @@
 #include "database/app_database.h"
+#include "database/database_helper.h"
 #include "services/appointment_service.h"
 #include "services/device_service.h"
 #include "services/device_transaction_service.h"
@@ -16,6 +17,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -420,7 +422,138 @@ private slots:
     void malformedRowEmptiesTable();
     void serviceFileDeletions_data();
     void serviceFileDeletions();
+    void storedJsonReadsAsParsed_data();
+    void storedJsonReadsAsParsed();
+    void datesReadInTheZoneOfTheMoment_data();
+    void datesReadInTheZoneOfTheMoment();
 };
+
+namespace {
+
+// One stored job whose photos and extra_fields columns hold the given bytes, as written by
+// any program (the bytes need not be valid UTF-8).
+void storeRawJob(const QByteArray& photos, const QByteArray& extraFields, qint64 date = 0) {
+    SQLite::Statement insert(AppDatabase::instance().database(),
+                             "INSERT INTO devices (id, customer_name, phone, device_type, brand, "
+                             "model, serial_no, issue, photos, warranty, status, date, notes, "
+                             "extra_fields) VALUES ('j', 'A', '1', 'T', 'B', 'M', 'S', 'I', ?, 0, "
+                             "'servise-alindi', ?, '[]', ?)");
+    insert.bind(1, photos.toStdString()); // as text, byte for byte
+    insert.bind(2, static_cast<int64_t>(date));
+    insert.bind(3, extraFields.toStdString());
+    insert.exec();
+}
+
+// TZ for the length of a test, then back as it was.
+struct ZoneScope {
+    QByteArray old = qgetenv("TZ");
+    explicit ZoneScope(const QByteArray& zone) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneScope() {
+        qputenv("TZ", old);
+        tzset();
+    }
+};
+
+} // namespace
+
+// The list load reads the JSON columns from the row's bytes; whatever the bytes, it gives
+// what parsing the column's text gives.
+void TestRecordRepositories::storedJsonReadsAsParsed_data() {
+    QTest::addColumn<QByteArray>("photos");
+    QTest::addColumn<QByteArray>("extra");
+    QTest::newRow("empty texts") << QByteArray("") << QByteArray("");
+    QTest::newRow("empty containers") << QByteArray("[]") << QByteArray("{}");
+    QTest::newRow("blanks around") << QByteArray(" [ \"a.jpg\" ,\n\"b.jpg\" ] ")
+                                   << QByteArray("\t{ \"k\" : \"v\" , \"l\":\"w\" }\r\n");
+    QTest::newRow("turkish") << QByteArray(R"(["çağrı.jpg"])") << QByteArray(R"({"renk":"Gümüş"})");
+    QTest::newRow("escapes") << QByteArray(R"(["a\"b","\u00e7"])")
+                             << QByteArray(R"({"k\n":"\\v"})");
+    QTest::newRow("other values") << QByteArray(R"(["a",1,true,null])")
+                                  << QByteArray(R"({"n":1.5,"b":false,"o":{"x":"y"}})");
+    QTest::newRow("repeated key") << QByteArray(R"(["a","a"])")
+                                  << QByteArray(R"({"k":"1","m":"2","k":"3"})");
+    QTest::newRow("trailing comma") << QByteArray(R"(["a",])") << QByteArray(R"({"k":"v",})");
+    QTest::newRow("text after") << QByteArray(R"(["a"] x)") << QByteArray(R"({"k":"v"}})");
+    QTest::newRow("unclosed") << QByteArray(R"(["a")") << QByteArray(R"({"k":"v")");
+    QTest::newRow("control character")
+        << QByteArray("[\"a\tb\"]") << QByteArray("{\"k\":\"\x01\"}");
+    QTest::newRow("wrong kind") << QByteArray(R"({"k":"v"})") << QByteArray(R"(["v"])");
+    QTest::newRow("invalid utf-8")
+        << QByteArray("[\"a\xC3\"]") << QByteArray("{\"\xFFk\":\"\xE2\x82\"}");
+}
+
+void TestRecordRepositories::storedJsonReadsAsParsed() {
+    QFETCH(QByteArray, photos);
+    QFETCH(QByteArray, extra);
+    TempDataFolder tmp;
+    storeRawJob(photos, extra);
+    const QList<Device> jobs = DeviceService().getAllDevices();
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(jobs[0].photos, DatabaseHelper::jsonToList(QString::fromUtf8(photos)));
+    QCOMPARE(jobs[0].extraFields.toJsonText(),
+             DatabaseHelper::jsonToMap(QString::fromUtf8(extra)).toJsonText());
+    QCOMPARE(jobs[0].extraFields.keys(),
+             DatabaseHelper::jsonToMap(QString::fromUtf8(extra)).keys());
+}
+
+// Stored instants come back as local times of the zone in force, on both sides of a change
+// of offset, through the list load and the single-row read alike; a zone set while the
+// program runs is followed.
+void TestRecordRepositories::datesReadInTheZoneOfTheMoment_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<qint64>("stored");
+    QTest::addColumn<QString>("local");
+    // New York springs forward at 07:00 UTC on 10 March 2024 and falls back at 06:00 UTC on
+    // 3 November 2024; Auckland falls back at 14:00 UTC on 6 April 2024.
+    QTest::newRow("new york, last winter ms")
+        << QByteArray("America/New_York") << qint64(1710053999999)
+        << "2024-03-10T01:59:59.999-05:00";
+    QTest::newRow("new york, first summer ms")
+        << QByteArray("America/New_York") << qint64(1710054000000)
+        << "2024-03-10T03:00:00.000-04:00";
+    QTest::newRow("new york, hour repeated, first")
+        << QByteArray("America/New_York") << qint64(1730613600000 - 1800000)
+        << "2024-11-03T01:30:00.000-04:00";
+    QTest::newRow("new york, hour repeated, second")
+        << QByteArray("America/New_York") << qint64(1730613600000 + 1800000)
+        << "2024-11-03T01:30:00.000-05:00";
+    QTest::newRow("auckland, before fall back")
+        << QByteArray("Pacific/Auckland") << qint64(1712411999000)
+        << "2024-04-07T02:59:59.000+13:00";
+    QTest::newRow("auckland, after fall back")
+        << QByteArray("Pacific/Auckland") << qint64(1712412000000)
+        << "2024-04-07T02:00:00.000+12:00";
+    QTest::newRow("istanbul, old summer time")
+        << QByteArray("Europe/Istanbul") << qint64(1435752000000)
+        << "2015-07-01T15:00:00.000+03:00";
+}
+
+void TestRecordRepositories::datesReadInTheZoneOfTheMoment() {
+    QFETCH(QByteArray, zone);
+    QFETCH(qint64, stored);
+    QFETCH(QString, local);
+    TempDataFolder tmp;
+    storeRawJob("[]", "{}", stored);
+    const ZoneScope scope(zone);
+    const auto iso = [](const QDateTime& d) {
+        return d.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
+               d.toOffsetFromUtc(d.offsetFromUtc())
+                   .toString(QStringLiteral("t"))
+                   .replace(QStringLiteral("UTC"), QString());
+    };
+    const QList<Device> jobs = DeviceService().getAllDevices();
+    QCOMPARE(jobs.size(), 1);
+    const std::optional<Device> one = DeviceService().getDeviceById(QStringLiteral("j"));
+    QVERIFY(one.has_value());
+    for (const QDateTime& date : {jobs[0].date, one->date}) {
+        QCOMPARE(date.timeSpec(), Qt::LocalTime);
+        QCOMPARE(date.toMSecsSinceEpoch(), stored);
+        QCOMPARE(iso(date), local);
+    }
+}
 
 void TestRecordRepositories::loadOrder_data() {
     QTest::addColumn<QString>("kind");

@@ -2,7 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
-#include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -119,16 +119,45 @@ private slots:
         Fixture f;
         f.fill(count);
         // Reach the page the way the user does: numbered button.
-        if (auto* button = f.child<QPushButton>(QStringLiteral("pagerPage_%1").arg(page)))
-            button->click();
+        PageNumbers* numbers = f.table->pager()->numbers();
+        if (numbers->isVisible())
+            QTest::mouseClick(numbers, Qt::LeftButton, {}, numbers->buttonRect(page).center());
         QCOMPARE(f.table->currentPage(), page);
         const QStringList names = f.visibleNames();
         QCOMPARE((QStringList{names.first(), names.last()}), firstAndLast);
         QCOMPARE(f.table->pager()->isVisible(), pagerShown);
-        QCOMPARE(f.table->pager()->findChildren<QPushButton*>().size(), numberButtons);
+        QCOMPARE(numbers->count(), numberButtons);
         QCOMPARE(f.child<QToolButton>("pagerPrevious")->isEnabled(), previousEnabled);
         QCOMPARE(f.child<QToolButton>("pagerNext")->isEnabled(), nextEnabled);
         QCOMPARE(f.table->model()->rowCount(), int(names.size()));
+    }
+
+    // Thousands of pages wrap onto lines within the width, in reading order, and a click is a
+    // press and a release on the same number.
+    void numbersWrapAndClick() {
+        PageNumbers numbers;
+        numbers.setPages(300, 7);
+        numbers.resize(400, numbers.heightForWidth(400));
+        numbers.show();
+        QVERIFY(numbers.heightForWidth(400) > numbers.minimumSizeHint().height() * 10);
+        QCOMPARE(numbers.heightForWidth(400), numbers.buttonRect(300).bottom() + 1);
+        for (int page = 1; page <= 300; ++page) {
+            const QRect r = numbers.buttonRect(page);
+            QVERIFY2(r.left() >= 0 && r.right() < 400, qPrintable(QString::number(page)));
+            if (page > 1) {
+                const QRect before = numbers.buttonRect(page - 1);
+                QVERIFY(r.top() > before.top() ||
+                        (r.top() == before.top() && r.left() > before.right()));
+            }
+            QCOMPARE(numbers.pageAt(r.center()), page);
+        }
+
+        QSignalSpy clicked(&numbers, &PageNumbers::pageClicked);
+        QTest::mouseClick(&numbers, Qt::LeftButton, {}, numbers.buttonRect(150).center());
+        QTest::mousePress(&numbers, Qt::LeftButton, {}, numbers.buttonRect(3).center());
+        QTest::mouseRelease(&numbers, Qt::LeftButton, {}, numbers.buttonRect(4).center());
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.first().first().toInt(), 150);
     }
 
     void arrowsAndClampAfterShrinking() {

@@ -4,6 +4,7 @@
 #include "models/device.h"
 #include "providers/app_provider.h"
 #include "screens/pages/page1_service_device_management.h"
+#include "screens/pages/page_search.h"
 #include "services/device_service.h"
 #include "services/roll_receipt.h"
 #include "services/sales_transaction_service.h"
@@ -23,9 +24,12 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -115,6 +119,30 @@ QString receiptTemplate() {
                           "olduğu müşteri tarafından kontrol edilmiştir.");
 }
 
+// A word of customer names that every kind of the search page holds (the smallest such), so
+// the query reaches all four lists at any scale.
+QString commonNameWord(const AppProvider& provider) {
+    const auto words = [](const auto& list) {
+        std::set<QString> out;
+        for (const auto& record : list)
+            for (const QString& word :
+                 record.customerName.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                out.insert(word);
+        return out;
+    };
+    std::set<QString> common = words(provider.devices());
+    for (const std::set<QString>& other : {words(provider.appointments()), words(provider.quotes()),
+                                           words(provider.deviceTransactions())}) {
+        std::set<QString> both;
+        std::set_intersection(common.begin(), common.end(), other.begin(), other.end(),
+                              std::inserter(both, both.begin()));
+        common = std::move(both);
+    }
+    if (common.empty())
+        throw std::runtime_error("no name word is common to the four searched lists");
+    return *common.begin();
+}
+
 void printTable(const std::vector<Row>& rows) {
     std::printf("\n%-34s %12s  %-22s %12s %8s  %s\n", "measure", "ms", "reference", "ref ms",
                 "ratio", "target");
@@ -190,17 +218,24 @@ int run(const QString& root) {
         std::fprintf(stderr, "addDevice notified %d times\n", notifications);
 
     // The service page as the main screen builds it, laid out and painted once; then one
-    // letter typed into its search field and the page painted again.
+    // letter typed into its search field and the page painted again. The first build of any
+    // page also pays the process's one-time widget costs (fonts, style sheets, icons), which
+    // the program pays while showing its main screen, so it is shown apart; the target is for
+    // building the page again, as every switch to it does.
     {
         QWidget window;
         window.resize(1400, 900);
         std::unique_ptr<ServiceDeviceManagement> page;
-        const double showMs = timeMs([&] {
+        const auto showPage = [&] {
+            page.reset();
             page = std::make_unique<ServiceDeviceManagement>(provider, &window);
             page->resize(window.size());
             window.show();
             window.repaint();
-        });
+        };
+        const double firstShowMs = timeMs(showPage);
+        rows.push_back({QStringLiteral("  service page, first build"), firstShowMs, {}, 0, {}});
+        const double showMs = timeMs(showPage);
         rows.push_back(
             {QStringLiteral("service page shown"), showMs, {}, 0, QStringLiteral("<= 150 ms")});
         auto* search = page->findChild<QLineEdit*>(QStringLiteral("searchField"));
@@ -221,6 +256,50 @@ int run(const QString& root) {
                         {},
                         0,
                         QStringLiteral("<= 30 ms")});
+
+        // The same change as above while the page is open: it redraws from the new list.
+        Device another = device;
+        another.id += QStringLiteral("-open");
+        const double openAddMs = timeMs([&] {
+            provider.addDevice(another);
+            window.repaint();
+        });
+        provider.deleteDevice(another.id);
+        rows.push_back({QStringLiteral("  addDevice, service page open"), openAddMs, {}, 0, {}});
+    }
+
+    // The search page: a first query builds the folded texts of the four lists; the measure
+    // is the next query, as typed: search, the result model reset, the page painted.
+    {
+        QWidget window;
+        window.resize(1400, 900);
+        SearchPage page(provider, &window);
+        page.resize(window.size());
+        window.show();
+        auto* field = page.findChild<QLineEdit*>(QStringLiteral("searchField"));
+        if (!field)
+            throw std::runtime_error("the search page has no search field");
+        field->setText(QStringLiteral("05"));
+        window.repaint();
+        const int firstHits = page.resultModel().rowCount();
+        const QString query = commonNameWord(provider);
+        const double queryMs = timeMs([&] {
+            field->setText(query);
+            window.repaint();
+        });
+        const int hits = page.resultModel().rowCount();
+        if (firstHits == 0 || hits == 0)
+            throw std::runtime_error("the search queries found nothing");
+        std::set<SearchType> kinds;
+        for (int i = 0; i < hits; ++i)
+            kinds.insert(page.resultModel().results().type(i));
+        if (int(kinds.size()) != kSearchTypeCount)
+            throw std::runtime_error("the search query did not reach all four kinds");
+        rows.push_back({QStringLiteral("search query \"%1\" (%2 hits)").arg(query).arg(hits),
+                        queryMs,
+                        {},
+                        0,
+                        QStringLiteral("<= 50 ms")});
     }
 
     ReceiptDocument receipt;

@@ -491,7 +491,7 @@ void ServiceDeviceManagement::applyFilters() {
     // The day is the local calendar day of the job's date; its time does not matter.
     m_table->setFilter(
         [this, day, status](int record) {
-            const Device& d = m_devices[record];
+            const Device& d = job(record);
             if (day && d.date.toLocalTime().date() != *day)
                 return false;
             return !status || d.status == *status;
@@ -505,46 +505,62 @@ void ServiceDeviceManagement::buildTable() {
     config.emptyText = [](bool filterSet, bool searchSet) -> std::optional<QString> {
         return emptyListText(filterSet, searchSet);
     };
-    config.searchTexts = [this](int record) {
-        const Device& d = m_devices[record];
-        QStringList texts{d.customerName, d.phone, d.issue};
-        for (const auto& f : m_fields)
-            texts << d.extraFields.text(f.id); // a missing value is the empty text
-        texts << d.extraFields.text(QStringLiteral("repairPrice"))
-              << d.extraFields.text(QStringLiteral("partPrice"));
-        return texts;
+    config.writeSearchTexts = [this](int record, SearchTextWriter& out) {
+        static const std::string repairPrice("repairPrice");
+        static const std::string partPrice("partPrice");
+        const Device& d = job(record);
+        out.add(d.customerName);
+        out.add(d.phone);
+        out.add(d.issue);
+        for (const std::string& key : std::as_const(m_fieldKeys))
+            out.add(d.extraFields, key); // a missing value is the empty text
+        out.add(d.extraFields, repairPrice);
+        out.add(d.extraFields, partPrice);
     };
-    config.before = [this](int a, int b) { return m_devices[a].date > m_devices[b].date; };
+    // The texts only read the provider's list, which nothing changes during a reload.
+    config.searchTextsFromAnyThread = true;
+    config.before = [this](int a, int b) { return job(a).date > job(b).date; };
     m_table = new PagedRecordTable(config, this);
     connect(m_table, &PagedRecordTable::detailRequested, this, [this](int record) {
-        if (record >= 0 && record < m_devices.size())
-            emit detailRequested(m_devices[record].id);
+        if (record >= 0 && record < m_provider.devices().size())
+            emit detailRequested(job(record).id);
     });
 }
 
+const Device& ServiceDeviceManagement::job(int record) const {
+    // The table's rows are record indexes of the list as of the last redraw; the provider
+    // notifies right after every change, so they only run ahead of the list for a moment in
+    // which nothing is drawn. Should one be asked for then all the same, it reads as empty.
+    static const Device none;
+    const QList<Device>& jobs = m_provider.devices();
+    return record >= 0 && record < jobs.size() ? jobs.at(record) : none;
+}
+
 void ServiceDeviceManagement::redraw() {
-    m_devices = m_provider.devices();
     // Over every job, whatever the list's filters.
-    m_cards->setCounts(CountCardRow::countByKey(cardSpecs(), int(m_devices.size()),
-                                                [this](int i) { return m_devices[i].status; }));
+    m_cards->setCounts(CountCardRow::countByKey(cardSpecs(), int(m_provider.devices().size()),
+                                                [this](int i) { return job(i).status; }));
 
     const QList<FormFieldDefinition>& fields = m_provider.serviceFormSettings().fields;
     const QString signature = fieldsSignature(fields);
     if (signature != m_fieldsSignature || m_table->model()->columnCount() <= 1) {
         m_fieldsSignature = signature;
         m_fields = fields;
+        m_fieldKeys.clear();
+        for (const auto& f : std::as_const(m_fields))
+            m_fieldKeys.push_back(f.id.toStdString());
         m_custom->setFields(m_fields);
         layoutIntake();
-        auto extra = [this](int record) -> const JsonMap& { return m_devices[record].extraFields; };
+        auto extra = [this](int record) -> const JsonMap& { return job(record).extraFields; };
         std::vector<ColumnSpec> columns = {
             fixedColumn(QStringLiteral("Tarih"), 70, 120,
-                        [this](int r) { return formatServiceDate(m_devices[r].date); }),
+                        [this](int r) { return formatServiceDate(job(r).date); }),
             fixedColumn(QStringLiteral("İsim Soyisim"), 90, 180,
-                        [this](int r) { return m_devices[r].customerName; }),
+                        [this](int r) { return job(r).customerName; }),
             fixedColumn(QStringLiteral("Telefon"), 110, 180,
-                        [this](int r) { return m_devices[r].phone; }),
+                        [this](int r) { return job(r).phone; }),
             fixedColumn(QStringLiteral("Açıklama"), 110, 400,
-                        [this](int r) { return m_devices[r].issue; }),
+                        [this](int r) { return job(r).issue; }),
         };
         for (auto& c : CustomFieldColumn::columnsFor(m_fields, FieldSelect{}, QStringLiteral("-"),
                                                      false, extra))
@@ -552,7 +568,7 @@ void ServiceDeviceManagement::redraw() {
         m_table->setColumns(std::move(columns));
     }
     updatePersonnelChoices();
-    m_table->reload(int(m_devices.size()));
+    m_table->reload(int(m_provider.devices().size()));
 }
 
 bool ServiceDeviceManagement::showEditDeviceDialog(const Device& device) {

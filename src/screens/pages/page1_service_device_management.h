@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -50,7 +52,7 @@ public:
 
     PagedRecordTable* table() const { return m_table; }
     // The job shown in a table row (the row's record index into the page's list).
-    const Device& deviceAt(int record) const { return m_devices[record]; }
+    const Device& deviceAt(int record) const { return job(record); }
 
     // Opens the edit dialog of a job and waits for it; true when a change was stored. The
     // detail dialog's edit action calls this.
@@ -61,6 +63,9 @@ signals:
     void detailRequested(const QString& deviceId);
 
 private:
+    // The provider's job at a record index; the page keeps no copy of the list, so a change
+    // does not have to copy the provider's list first.
+    const Device& job(int record) const;
     QWidget* buildIntakeCard();
     QWidget* buildListHeader();
     void buildTable();
@@ -79,8 +84,8 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     AppProvider& m_provider;
-    QList<Device> m_devices; // the provider's list as of the last redraw
     QList<FormFieldDefinition> m_fields;
+    std::vector<std::string> m_fieldKeys; // the fields' ids as the records' maps hold them
     QString m_fieldsSignature;
 
     // Intake form.
