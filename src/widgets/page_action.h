@@ -4,6 +4,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/theme.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 
@@ -34,6 +35,20 @@ template <class F> bool guardedOk(QWidget* context, const QString& failurePrefix
 
 template <class F> void guarded(QWidget* context, const QString& failurePrefix, F&& f) {
     guardedOk(context, failurePrefix, std::forward<F>(f));
+}
+
+// An edit dialog's store, run with its save button disabled so that a second press while it
+// runs stores nothing; a failure shows failurePrefix + the error on the dialog, which stays
+// open. True when the store finished.
+template <class F>
+bool guardedSave(QWidget* dialog, QAbstractButton* saveButton, const QString& failurePrefix,
+                 F&& store) {
+    if (!saveButton->isEnabled())
+        return false;
+    saveButton->setEnabled(false);
+    const bool ok = guardedOk(dialog, failurePrefix, std::forward<F>(store));
+    saveButton->setEnabled(true);
+    return ok;
 }
 
 // For actions whose failure the user is not told about; true when f finished.

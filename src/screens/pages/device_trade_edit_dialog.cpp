@@ -37,15 +37,9 @@ const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 constexpr int kPhotoSize = 80;
 
 CustomFieldsConfig editFieldsConfig() {
-    CustomFieldsConfig c;
-    c.mode = CustomFieldsConfig::Mode::EditDialog;
+    // The service edit dialog's inputs, with this page's field list and parent rule.
+    CustomFieldsConfig c = CustomFieldsConfig::serviceEdit();
     c.select = deviceTradeFieldSelect();
-    c.inputs = {{QStringLiteral("number"), CustomInputKind::Number},
-                {QStringLiteral("textarea"), CustomInputKind::TextArea},
-                {QStringLiteral("dropdown"), CustomInputKind::Dropdown}};
-    c.otherType = CustomInputKind::Text;
-    c.requiredMark = false;
-    c.requiredText.reset();
     // A parent this dialog does not show gives no options: the dropdown stays disabled.
     c.missingParent = CustomFieldsConfig::MissingParent::Disabled;
     c.clearOnlyWhenNoParent = true;
@@ -332,27 +326,16 @@ DeviceTransaction DeviceTradeEditDialog::changedTransaction() const {
 }
 
 void DeviceTradeEditDialog::save() {
-    // A second press while the store runs must not store twice.
-    if (!m_save->isEnabled())
+    DeviceTransaction changed;
+    if (!guardedSave(this, m_save, QStringLiteral("Güncellenemedi: "), [&] {
+            changed = changedTransaction();
+            m_provider.updateDeviceTransaction(changed);
+        }))
         return;
-    m_save->setEnabled(false);
-    try {
-        const DeviceTransaction changed = changedTransaction();
-        m_provider.updateDeviceTransaction(changed);
-        showMessage(parentWidget() ? parentWidget() : this, QStringLiteral("İşlem güncellendi"),
-                    QColor(material::kGreen));
-        emit transactionUpdated(changed.id);
-        m_save->setEnabled(true);
-        accept();
-        return;
-    } catch (const std::exception& e) {
-        showMessage(this, QStringLiteral("Güncellenemedi: ") + errorText(e),
-                    QColor(material::kRed));
-    } catch (...) {
-        showMessage(this, QStringLiteral("Güncellenemedi: ") + currentErrorText(),
-                    QColor(material::kRed));
-    }
-    m_save->setEnabled(true);
+    showMessage(parentWidget() ? parentWidget() : this, QStringLiteral("İşlem güncellendi"),
+                QColor(material::kGreen));
+    emit transactionUpdated(changed.id);
+    accept();
 }
 
 } // namespace selvano

@@ -10,6 +10,7 @@
 #include "widgets/custom_form_fields.h"
 #include "widgets/filter_box.h"
 #include "widgets/flow_layout.h"
+#include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
@@ -40,27 +41,6 @@ QString fieldsSignature(const QList<FormFieldDefinition>& fields) {
     for (const auto& f : fields)
         s += encodeJson(f.toJson()) + QChar(0x1F);
     return s;
-}
-
-// A labelled input with its error text below (hidden until a check fails).
-QWidget* labelledSlot(QWidget* parent, const QString& label, QWidget* input,
-                      QLabel** error = nullptr, const QString& errorName = {}) {
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(new QLabel(label, box));
-    input->setParent(box);
-    column->addWidget(input);
-    if (error) {
-        *error = new QLabel(QStringLiteral("Zorunlu alan"), box);
-        (*error)->setObjectName(errorName);
-        (*error)->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor(scheme::kError))));
-        (*error)->hide();
-        column->addWidget(*error);
-    }
-    column->addStretch(1);
-    return box;
 }
 
 QToolButton* smallCloseButton(QWidget* parent, const QString& objectName) {
@@ -109,16 +89,11 @@ ServiceDeviceManagement::ServiceDeviceManagement(AppProvider& provider, QWidget*
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("serviceScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("serviceContent"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(24);
+    const ScrollColumn body =
+        makeScrollColumn(this, QStringLiteral("serviceScroll"), QStringLiteral("serviceContent"),
+                         QMargins(24, 24, 24, 24), 24);
+    QWidget* content = body.content;
+    QVBoxLayout* column = body.column;
 
     m_cards = new CountCardRow(cardSpecs(), 12, content);
     column->addWidget(m_cards);
@@ -142,8 +117,7 @@ ServiceDeviceManagement::ServiceDeviceManagement(AppProvider& provider, QWidget*
         }
     });
     column->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
+    outer->addWidget(body.scroll);
 
     connect(&m_provider, &AppProvider::changed, this,
             [this] { guardedSilent([this] { redraw(); }); });
@@ -202,10 +176,12 @@ QWidget* ServiceDeviceManagement::buildIntakeCard() {
     m_issue->setFixedHeight(m_issue->fontMetrics().lineSpacing() * 3 + 16);
 
     m_halfSlots = {
-        labelledSlot(m_form, QStringLiteral("İsim Soyisim *"), m_customerName, &m_customerNameError,
-                     QStringLiteral("customerNameError")),
-        labelledSlot(m_form, QStringLiteral("Telefon *"), m_phone, &m_phoneError,
-                     QStringLiteral("phoneError")),
+        labelledSlot(m_form, QStringLiteral("İsim Soyisim *"), m_customerName,
+                     m_customerNameError = makeErrorLabel(nullptr, QStringLiteral("Zorunlu alan"),
+                                                          QStringLiteral("customerNameError"))),
+        labelledSlot(m_form, QStringLiteral("Telefon *"), m_phone,
+                     m_phoneError = makeErrorLabel(nullptr, QStringLiteral("Zorunlu alan"),
+                                                   QStringLiteral("phoneError"))),
         labelledSlot(m_form, QStringLiteral("Ücret"), m_repairPrice),
         labelledSlot(m_form, QStringLiteral("Gider"), m_partPrice),
         labelledSlot(m_form, QStringLiteral("Tarih *"), m_dateButton),

@@ -154,25 +154,16 @@ Device ServiceEditDialog::changedDevice() const {
 }
 
 void ServiceEditDialog::save() {
-    // A second press while the store runs must not store twice.
-    if (!m_save->isEnabled())
+    Device changed;
+    if (!guardedSave(this, m_save, QStringLiteral("Güncellenemedi: "), [&] {
+            changed = changedDevice();
+            m_provider.updateDevice(changed);
+        }))
         return;
-    m_save->setEnabled(false);
-    try {
-        const Device changed = changedDevice();
-        m_provider.updateDevice(changed);
-        showMessage(parentWidget() ? parentWidget() : this,
-                    QStringLiteral("Hizmet kaydı güncellendi"), QColor(material::kGreen));
-        emit deviceUpdated(changed.id);
-        accept();
-    } catch (const std::exception& e) {
-        showMessage(this, QStringLiteral("Güncellenemedi: ") + errorText(e),
-                    QColor(material::kRed));
-    } catch (...) {
-        showMessage(this, QStringLiteral("Güncellenemedi: ") + currentErrorText(),
-                    QColor(material::kRed));
-    }
-    m_save->setEnabled(true);
+    showMessage(parentWidget() ? parentWidget() : this, QStringLiteral("Hizmet kaydı güncellendi"),
+                QColor(material::kGreen));
+    emit deviceUpdated(changed.id);
+    accept();
 }
 
 bool ServiceEditDialog::editDevice(QWidget* parent, AppProvider& provider, const Device& device,
