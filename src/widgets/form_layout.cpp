@@ -1,11 +1,14 @@
 #include "widgets/form_layout.h"
 
+#include "widgets/icons.h"
 #include "widgets/theme.h"
 
 #include <QColor>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace selvano {
@@ -61,6 +64,34 @@ QLabel* makeDialogTitle(QWidget* parent, const QString& text, const QString& obj
     font.setBold(true);
     title->setFont(font);
     return title;
+}
+
+DialogHeader makeDialogHeader(QWidget* parent, const QString& frameName, const QString& titleName,
+                              const QString& title, const QColor& titleColor) {
+    DialogHeader h;
+    h.frame = new QFrame(parent);
+    h.frame->setObjectName(frameName);
+    h.frame->setStyleSheet(QStringLiteral("QFrame#%1 { border-bottom: 1px solid %2; }")
+                               .arg(frameName, cssColor(QColor(scheme::kOutlineVariant))));
+    h.row = new QHBoxLayout(h.frame);
+    h.row->setContentsMargins(24, 16, 16, 12);
+    h.title = new QLabel(title, h.frame);
+    h.title->setObjectName(titleName);
+    QFont f = h.title->font();
+    f.setPointSize(22);
+    h.title->setFont(f);
+    if (titleColor.isValid())
+        h.title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(titleColor)));
+    h.row->addWidget(h.title, 1);
+    return h;
+}
+
+QToolButton* makeHeaderButton(QWidget* parent, const QString& objectName, const QString& icon) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    setMaterialIcon(button, icon, QColor(scheme::kOnSurfaceVariant));
+    return button;
 }
 
 } // namespace selvano

@@ -3,7 +3,11 @@
 #include <QMargins>
 #include <QString>
 
+class QColor;
+class QFrame;
+class QHBoxLayout;
 class QLabel;
+class QToolButton;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -29,5 +33,17 @@ QLabel* makeErrorLabel(QWidget* parent, const QString& text, const QString& obje
 // The bold heading at the top of an edit dialog.
 QLabel* makeDialogTitle(QWidget* parent, const QString& text, const QString& objectName,
                         int pointSize = 16);
+
+// A dialog's header strip: the large title (in titleColor when valid) at the left and a thin
+// line under it; the caller adds its icon buttons to `row`.
+struct DialogHeader {
+    QFrame* frame = nullptr;
+    QHBoxLayout* row = nullptr;
+    QLabel* title = nullptr;
+};
+DialogHeader makeDialogHeader(QWidget* parent, const QString& frameName, const QString& titleName,
+                              const QString& title, const QColor& titleColor);
+// A flat Material-icon button of a dialog header (edit, close).
+QToolButton* makeHeaderButton(QWidget* parent, const QString& objectName, const QString& icon);
 
 } // namespace selvano

@@ -4,6 +4,7 @@
 #include "utils/log.h"
 #include "widgets/chip.h"
 #include "widgets/flow_layout.h"
+#include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/photo_thumbnail.h"
 #include "widgets/theme.h"
@@ -83,36 +84,20 @@ RecordDetailDialog::RecordDetailDialog(RecordDetailConfig config,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (m_config.headerBar) {
-        auto* header = new QFrame(this);
-        header->setObjectName(QStringLiteral("detailHeader"));
-        header->setStyleSheet(QStringLiteral("QFrame#detailHeader { border-bottom: 1px solid "
-                                             "%1; }")
-                                  .arg(cssColor(QColor(scheme::kOutlineVariant))));
-        auto* row = new QHBoxLayout(header);
-        row->setContentsMargins(24, 16, 16, 12);
-        auto* title = new QLabel(m_config.title, header);
-        title->setObjectName(QStringLiteral("detailTitle"));
-        QFont f = title->font();
-        f.setPointSize(22);
-        title->setFont(f);
-        if (m_config.titleColor.isValid())
-            title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(m_config.titleColor)));
-        row->addWidget(title, 1);
+        const DialogHeader header =
+            makeDialogHeader(this, QStringLiteral("detailHeader"), QStringLiteral("detailTitle"),
+                             m_config.title, m_config.titleColor);
         if (m_config.editButton) {
-            auto* edit = new QToolButton(header);
-            edit->setObjectName(QStringLiteral("detailEditButton"));
-            edit->setAutoRaise(true);
-            setMaterialIcon(edit, QStringLiteral("edit"), QColor(scheme::kOnSurfaceVariant));
+            QToolButton* edit = makeHeaderButton(header.frame, QStringLiteral("detailEditButton"),
+                                                 QStringLiteral("edit"));
             connect(edit, &QToolButton::clicked, this, [this] { emit editRequested(); });
-            row->addWidget(edit);
+            header.row->addWidget(edit);
         }
-        auto* close = new QToolButton(header);
-        close->setObjectName(QStringLiteral("detailCloseButton"));
-        close->setAutoRaise(true);
-        setMaterialIcon(close, QStringLiteral("close"), QColor(scheme::kOnSurfaceVariant));
+        QToolButton* close = makeHeaderButton(header.frame, QStringLiteral("detailCloseButton"),
+                                              QStringLiteral("close"));
         connect(close, &QToolButton::clicked, this, &QDialog::reject);
-        row->addWidget(close);
-        column->addWidget(header);
+        header.row->addWidget(close);
+        column->addWidget(header.frame);
     }
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("detailBody"));

@@ -4,6 +4,7 @@
 #include "utils/log.h"
 #include "widgets/chip.h"
 #include "widgets/flow_layout.h"
+#include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
 #include "widgets/theme.h"
@@ -53,28 +54,14 @@ TemplateEditor::TemplateEditor(TemplateEditorConfig config, QWidget* parent)
     column->setSpacing(dialog ? 0 : 8);
 
     if (dialog) {
-        auto* header = new QFrame(this);
-        header->setObjectName(QStringLiteral("templateEditorHeader"));
-        header->setStyleSheet(QStringLiteral("QFrame#templateEditorHeader { border-bottom: 1px "
-                                             "solid %1; }")
-                                  .arg(cssColor(QColor(scheme::kOutlineVariant))));
-        auto* row = new QHBoxLayout(header);
-        row->setContentsMargins(24, 16, 16, 12);
-        auto* title = new QLabel(m_config.title, header);
-        title->setObjectName(QStringLiteral("templateEditorTitle"));
-        QFont f = title->font();
-        f.setPointSize(22);
-        title->setFont(f);
-        if (m_config.titleColor.isValid())
-            title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(m_config.titleColor)));
-        row->addWidget(title, 1);
-        auto* close = new QToolButton(header);
-        close->setObjectName(QStringLiteral("templateEditorCloseButton"));
-        close->setAutoRaise(true);
-        setMaterialIcon(close, QStringLiteral("close"), QColor(scheme::kOnSurfaceVariant));
+        const DialogHeader header = makeDialogHeader(this, QStringLiteral("templateEditorHeader"),
+                                                     QStringLiteral("templateEditorTitle"),
+                                                     m_config.title, m_config.titleColor);
+        QToolButton* close = makeHeaderButton(
+            header.frame, QStringLiteral("templateEditorCloseButton"), QStringLiteral("close"));
         connect(close, &QToolButton::clicked, this, [this] { emit closeRequested(); });
-        row->addWidget(close);
-        column->addWidget(header);
+        header.row->addWidget(close);
+        column->addWidget(header.frame);
 
         auto* scroll = new QScrollArea(this);
         scroll->setObjectName(QStringLiteral("templateEditorBody"));
