@@ -8,6 +8,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
+#include "widgets/page_action.h"
 #include "widgets/theme.h"
 
 #include <QPointer>
@@ -142,15 +143,9 @@ void DeviceTradeDetailDialog::deleteRecord() {
     if (!confirm(this, spec))
         return;
     QPointer<DeviceTradeDetailDialog> alive(this);
-    try {
-        m_provider.deleteDeviceTransaction(m_opened.id);
-    } catch (const std::exception& e) {
-        if (alive)
-            showMessage(this, QStringLiteral("Silinirken hata oluştu: ") + errorText(e),
-                        QColor(material::kRed));
-        return;
-    }
-    if (!alive)
+    if (!guardedOk(this, QStringLiteral("Silinirken hata oluştu: "),
+                   [this] { m_provider.deleteDeviceTransaction(m_opened.id); }) ||
+        !alive)
         return;
     showMessage(parentWidget() ? parentWidget() : this, QStringLiteral("İşlem kaydı silindi"),
                 QColor(material::kGreen));
