@@ -579,6 +579,7 @@ private slots:
     void failedTemplateReadEndsLoading();
     void editorInsertsAndSaves();
     void failedTemplateSaveKeepsEditor();
+    void failedReceiptStoreKeepsStoredMessage();
     void sendWhatsApp_data();
     void sendWhatsApp();
     void printReceipt_data();
@@ -753,6 +754,30 @@ void TestDeviceBuySell::failedTemplateSaveKeepsEditor() {
     QVERIFY(templateDialog(p) == dialog && dialog->isVisible());
     QCOMPARE(wa->toPlainText(), QStringLiteral("yeni"));
     QCOMPARE(p.page->transactionTemplates("alış").whatsapp, QStringLiteral("eski"));
+}
+
+// When the message is stored but the receipt text is not, the page's copy takes the stored
+// message and keeps the old receipt text: it never uses a text the database does not hold.
+void TestDeviceBuySell::failedReceiptStoreKeepsStoredMessage() {
+    Page p;
+    p.provider->setReceiptTemplate(QStringLiteral("device_alış_rc"), QStringLiteral("eski fiş"));
+    openLoaded(p);
+    AppDatabase::instance().database().exec(
+        "CREATE TRIGGER no_receipts BEFORE INSERT ON templates WHEN NEW.type = 'receipt' "
+        "BEGIN SELECT RAISE(ABORT, 'receipt store refused'); END");
+    p.page->showTemplateEditor(p.page.get(), trade("1", "alış", 10, march(1)));
+    QDialog* dialog = templateDialog(p);
+    QVERIFY(dialog);
+    dialog->findChild<QPlainTextEdit*>("whatsappTemplateInput")->setPlainText("yeni mesaj");
+    dialog->findChild<QPlainTextEdit*>("receiptTemplateInput")->setPlainText("yeni fiş");
+    dialog->findChild<QPushButton*>("templateSaveButton")->click();
+    QVERIFY(MessageBar::lastMessage().text.startsWith(QStringLiteral("Şablonlar kaydedilemedi: ")));
+    QCoreApplication::processEvents();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(storedTemplate(*p.provider, "wa", "device_alış_wa"), QStringLiteral("yeni mesaj"));
+    QCOMPARE(storedTemplate(*p.provider, "rc", "device_alış_rc"), QStringLiteral("eski fiş"));
+    QCOMPARE(p.page->transactionTemplates("alış").whatsapp, QStringLiteral("yeni mesaj"));
+    QCOMPARE(p.page->transactionTemplates("alış").receipt, QStringLiteral("eski fiş"));
 }
 
 void TestDeviceBuySell::sendWhatsApp_data() {

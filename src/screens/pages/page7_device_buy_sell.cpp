@@ -955,14 +955,16 @@ void DeviceBuySell::showTemplateEditor(QWidget* over, const DeviceTransaction& t
         QPointer<DeviceBuySell> page(this);
         config.save = [provider, page, type](const QStringList& texts) {
             const MessageTemplates templates = MessageTemplates::deviceTransaction();
+            // The page's copy follows each text only once it is stored, so it never sends or
+            // prints a text that a failed store left out of the database.
             provider->setWhatsappTemplate(templates.key(TemplateKind::Whatsapp, type),
                                           texts.value(0));
+            if (page)
+                page->m_transactionTemplates[type].whatsapp = texts.value(0);
             provider->setReceiptTemplate(templates.key(TemplateKind::Receipt, type),
                                          texts.value(1));
-            // Only now: a failed store must not leave the page sending texts that are not
-            // stored.
             if (page)
-                page->m_transactionTemplates.insert(type, {texts.value(0), texts.value(1)});
+                page->m_transactionTemplates[type].receipt = texts.value(1);
         };
         const TransactionTemplateTexts texts = m_transactionTemplates.value(type);
         TemplateEditor::openDialog(std::move(config), {texts.whatsapp, texts.receipt},
