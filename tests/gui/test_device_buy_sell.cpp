@@ -65,20 +65,6 @@ QDateTime march(int day, int hour = 12, int minute = 0) {
     return QDateTime(QDate(2026, 3, day), QTime(hour, minute));
 }
 
-// Types text key by key, letters outside ASCII included.
-void typeText(QWidget* widget, const QString& text) {
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void choose(QComboBox* box, const QString& text) {
-    QVERIFY(box);
-    const int index = box->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
-
 int storedRows() {
     SQLite::Statement q(AppDatabase::instance().database(),
                         "SELECT COUNT(*) FROM device_transactions");

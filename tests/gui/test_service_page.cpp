@@ -56,21 +56,6 @@ QDateTime at(int day, int hour = 10, int minute = 0) {
     return QDateTime(QDate(2026, 5, day), QTime(hour, minute));
 }
 
-// Types text key by key, letters outside ASCII included (QTest::keyClicks takes ASCII only).
-void typeText(QWidget* widget, const QString& text) {
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-// Chooses an item the way a user does: the box changes, then reports the choice.
-void choose(QComboBox* box, const QString& text) {
-    QVERIFY(box);
-    const int index = box->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
-
 QString rawExtraFields(const QString& id) {
     SQLite::Statement q(AppDatabase::instance().database(),
                         "SELECT extra_fields FROM devices WHERE id = ?");

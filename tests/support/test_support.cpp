@@ -4,6 +4,7 @@
 #include "providers/app_provider.h"
 #include "utils/log.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -46,6 +47,19 @@ std::unique_ptr<AppProvider> loadedProvider() {
         qWarning("the provider did not finish loading");
     QObject::disconnect(connection);
     return provider;
+}
+
+void typeText(QWidget* widget, const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void choose(QComboBox* box, const QString& text) {
+    QVERIFY(box);
+    const int index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
 }
 
 QStringList shownDetailRows(QWidget* dialog) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QComboBox;
 class QWidget;
 
 namespace selvano {
@@ -51,6 +52,11 @@ private:
 
 // An AppProvider whose start-up load has finished (it loads from the event loop).
 std::unique_ptr<AppProvider> loadedProvider();
+
+// Types text key by key, letters outside ASCII included (QTest::keyClicks takes ASCII only).
+void typeText(QWidget* widget, const QString& text);
+// Chooses an item the way a user does: the box changes, then reports the choice.
+void choose(QComboBox* box, const QString& text);
 
 // The "Bilgiler" rows a detail dialog shows, as "label=value".
 QStringList shownDetailRows(QWidget* dialog);
