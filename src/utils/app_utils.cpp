@@ -24,6 +24,13 @@ QString AppUtils::formatAmount(double amount) {
     return digits;
 }
 
+QString presetDecimalText(double amount) {
+    QString text = QString::number(amount, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
 std::optional<double> parseFiniteDecimal(const QString& text) {
     bool ok = false;
     // QString::toDouble always reads the C form (a point, no grouping), whatever the locale.
