@@ -129,15 +129,15 @@ void StokManagementPage::buildTable() {
     m_table = new PagedRecordTable(config, this);
 
     auto product = [this](int record) -> const Product& { return m_products[record]; };
-    ColumnDef photo = fixedColumn(QStringLiteral("Fotoğraf"), 84, 84, {});
+    ColumnDef photo = fixedColumn(QStringLiteral("Fotoğraf"), 104, 120, {});
     photo.cellWidget =
         photoCell({.source = [product](int r) { return product(r).imagePath.value_or(QString()); },
                    .size = 60,
                    .emptyIcon = QStringLiteral("image")});
-    ColumnDef name = fixedColumn(QStringLiteral("Ürün Adı"), 200, 300,
+    ColumnDef name = fixedColumn(QStringLiteral("Ürün Adı"), 200, 360,
                                  [product](int r) { return product(r).name; });
     name.activated = [this](int r) { editProduct(Product(m_products[r])); };
-    ColumnDef stock = fixedColumn(QStringLiteral("Stok"), 110, 140,
+    ColumnDef stock = fixedColumn(QStringLiteral("Stok"), 120, 160,
                                   [product](int r) { return stockCountText(product(r).stock); });
     stock.cellWidget = pillCell({.pill =
                                      [product](int r) {
@@ -147,7 +147,7 @@ void StokManagementPage::buildTable() {
                                                      QColor(level.lightTint)};
                                      },
                                  .pointSize = 14});
-    ColumnDef actions = fixedColumn(QStringLiteral("İşlemler"), 220, 240, {});
+    ColumnDef actions = fixedColumn(QStringLiteral("İşlemler"), 220, 260, {});
     auto act = [this](void (StokManagementPage::*action)(const Product&)) {
         // A copy: the action may reload the list the record came from.
         return [this, action](int r) {
@@ -171,12 +171,12 @@ void StokManagementPage::buildTable() {
     m_table->setColumns({
         photo,
         name,
-        fixedColumn(QStringLiteral("Barkod"), 150, 180,
+        fixedColumn(QStringLiteral("Barkod"), 150, 200,
                     [product](int r) { return product(r).barcode; }),
-        fixedColumn(QStringLiteral("Kategori"), 100, 160,
+        fixedColumn(QStringLiteral("Kategori"), 110, 180,
                     [product](int r) { return product(r).category; }),
         stock,
-        fixedColumn(QStringLiteral("Alış / Satış Fiyatı"), 150, 190,
+        fixedColumn(QStringLiteral("Alış / Satış Fiyatı"), 200, 240,
                     [product](int r) {
                         return saleWholeMoneyText(product(r).buyPrice) + QStringLiteral(" / ") +
                                saleWholeMoneyText(product(r).sellPrice);

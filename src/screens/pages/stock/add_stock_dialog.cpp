@@ -38,6 +38,10 @@ AddStockDialog::AddStockDialog(AppProvider& provider, const Product& product, QW
                          QString());
     m_quantity->setInputMethodHints(Qt::ImhDigitsOnly);
     m_problem = makeErrorLabel(body(), QString(), QStringLiteral("addStockProblem"));
+    // The reason takes its room from the start, so showing it moves nothing.
+    QSizePolicy keep = m_problem->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_problem->setSizePolicy(keep);
     column()->addWidget(m_problem);
     column()->addStretch(1);
     connect(m_quantity, &QLineEdit::textEdited, m_problem, &QLabel::hide);
