@@ -81,8 +81,8 @@ bool confirm(QWidget* parent, const ConfirmOptions& question) {
     return confirmer().confirm(parent, question);
 }
 
-bool confirmThenRun(QWidget* context, const ConfirmOptions& question,
-                    const QString& failurePrefix, const std::function<void()>& act) {
+bool confirmThenRun(QWidget* context, const ConfirmOptions& question, const QString& failurePrefix,
+                    const std::function<void()>& act) {
     QPointer<QWidget> alive(context);
     auto ask = [&] {
         bool yes = false;

@@ -61,10 +61,10 @@ QImage storedTile(const QString& path, int pixels) {
     const QFileInfo info(path);
     if (!info.isFile())
         return {};
-    const QString key = path + QChar(0x1F) + QString::number(pixels) + QChar(0x1F) +
-                        QString::number(info.size()) + QChar(0x1F) +
-                        QString::number(info.fileTime(QFileDevice::FileModificationTime)
-                                            .toMSecsSinceEpoch());
+    const QString key =
+        path + QChar(0x1F) + QString::number(pixels) + QChar(0x1F) + QString::number(info.size()) +
+        QChar(0x1F) +
+        QString::number(info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch());
     static QCache<QString, QImage> cache(16 * 1024 * 1024); // cost: bytes
     if (const QImage* hit = cache.object(key))
         return *hit;
@@ -202,9 +202,9 @@ void PhotoThumbnail::paintEvent(QPaintEvent*) {
     const int captionHeight = int(caption.size()) * metrics.height();
     const int gap = caption.isEmpty() ? 0 : 4;
     double y = (m_size - (icon + gap + captionHeight)) / 2.0;
-    painter.drawPixmap(
-        QPointF((m_size - icon) / 2.0, y),
-        materialPixmap(empty ? m_placeholderIcon : QStringLiteral("broken_image"), grey, icon, dpr));
+    painter.drawPixmap(QPointF((m_size - icon) / 2.0, y),
+                       materialPixmap(empty ? m_placeholderIcon : QStringLiteral("broken_image"),
+                                      grey, icon, dpr));
     y += icon + gap;
     painter.setFont(captionFont);
     painter.setPen(grey);
