@@ -20,7 +20,7 @@ struct PhotoCellDef {
     int size = 60;
     QString objectName = QStringLiteral("photoCell");
     // For an empty source a light grey tile with this icon instead of nothing.
-    QString emptyIcon;
+    QString emptyIcon{};
 };
 std::function<QWidget*(int record)> photoCell(PhotoCellDef def);
 
@@ -28,7 +28,7 @@ std::function<QWidget*(int record)> photoCell(PhotoCellDef def);
 struct Pill {
     QString text;
     QColor color;
-    QColor ground; // invalid: the colour at the cell's tintPercent
+    QColor ground{}; // invalid: the colour at the cell's tintPercent
 };
 struct PillCellDef {
     std::function<Pill(int record)> pill;
@@ -45,7 +45,7 @@ struct RowAction {
     QString toolTip;
     QString objectName; // of the button
     std::function<void(int record)> run;
-    QString text; // beside the icon, in the colour; empty: an icon alone
+    QString text{}; // beside the icon, in the colour; empty: an icon alone
 };
 struct ActionsCellDef {
     std::vector<RowAction> actions;
