@@ -103,6 +103,13 @@ QString saleDiscountMoneyText(double amount) {
     return QStringLiteral("-TL") + AppUtils::formatAmount(amount);
 }
 
+QString saleWholeMoneyText(double amount) {
+    if (!std::isfinite(amount))
+        return QStringLiteral("TL") + AppUtils::formatAmount(amount);
+    // + 0.0 turns the -0 of a small negative amount into 0.
+    return QStringLiteral("TL") + QString::number(std::round(amount) + 0.0, 'f', 0);
+}
+
 QString subtotalCaption(int productCount) {
     return productCount < 2 ? QStringLiteral("Ürün Tutarı") : QStringLiteral("Ara Toplam");
 }

@@ -75,6 +75,9 @@ SaleTotals calculateSaleTotals(const QList<Product>& products, const QList<CartL
 // and a decimal comma ("TL108,00"); a discount "-TL10,00".
 QString saleMoneyText(double amount);
 QString saleDiscountMoneyText(double amount);
+// A product's price on the sales grid and in the stock table: "TL" + the amount rounded half
+// away from zero to a whole number ("TL120"; 99.5 gives "TL100", 149.49 "TL149").
+QString saleWholeMoneyText(double amount);
 
 // "Ürün Tutarı" for fewer than two products, else "Ara Toplam".
 QString subtotalCaption(int productCount);

@@ -26,6 +26,13 @@ QString AppUtils::formatAmount(double amount) {
     return digits;
 }
 
+QString presetDecimalText(double amount) {
+    QString text = QString::number(amount, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
 std::optional<double> parseFiniteDecimal(const QString& text) {
     QString number = text.trimmed();
     const qsizetype commas = number.count(QLatin1Char(','));

@@ -14,6 +14,10 @@ struct AppUtils {
     static QString formatAmount(double amount);
 };
 
+// An amount as an edit dialog presets it: the shortest exact decimal with a point and at least
+// one decimal digit (1500 → "1500.0", 1250.5 → "1250.5").
+QString presetDecimalText(double amount);
+
 // A decimal number as a Turkish user types it: the decimal mark is a point or a comma ("1250,50"
 // and "1250.50" are both 1250.5), independent of the system locale; blanks around it are
 // ignored. Nothing for text that is not a number, for text with both marks or with two commas

@@ -1,6 +1,7 @@
 #include "widgets/confirm_dialog.h"
 
 #include "platform/seam.h"
+#include "widgets/page_action.h"
 #include "widgets/theme.h"
 
 #include <QHBoxLayout>
@@ -78,6 +79,21 @@ bool DialogConfirmer::confirm(QWidget* parent, const ConfirmOptions& question) {
 
 bool confirm(QWidget* parent, const ConfirmOptions& question) {
     return confirmer().confirm(parent, question);
+}
+
+bool confirmThenRun(QWidget* context, const ConfirmOptions& question, const QString& failurePrefix,
+                    const std::function<void()>& act) {
+    QPointer<QWidget> alive(context);
+    auto ask = [&] {
+        bool yes = false;
+        guardedSilent([&] { yes = confirm(context, question); });
+        return yes && alive;
+    };
+    while (ask()) {
+        if (guardedOk(context, failurePrefix, act))
+            return true;
+    }
+    return false;
 }
 
 Confirmer& confirmer() {

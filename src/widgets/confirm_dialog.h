@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -53,6 +55,11 @@ public:
 };
 
 bool confirm(QWidget* parent, const ConfirmOptions& question);
+// Asks, and on yes runs act as a guarded page action (a failure shows failurePrefix + the
+// error). After a failure the question comes back, as if its dialog had stayed open; a no,
+// or context gone, ends it. True when act finished.
+bool confirmThenRun(QWidget* context, const ConfirmOptions& question, const QString& failurePrefix,
+                    const std::function<void()>& act);
 Confirmer& confirmer();
 // nullptr restores the dialog; returns the replacement installed before.
 Confirmer* setConfirmerForTesting(Confirmer* replacement);

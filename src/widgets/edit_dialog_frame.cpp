@@ -86,6 +86,11 @@ void EditDialogFrame::fitHeight() {
 }
 
 void EditDialogFrame::save() {
+    if (!m_save->isEnabled())
+        return;
+    bool ready = false;
+    if (!guardedOk(this, m_config.failurePrefix, [&] { ready = readyToStore(); }) || !ready)
+        return;
     if (!guardedSave(this, m_save, m_config.failurePrefix, [this] { store(); }))
         return;
     if (!m_config.savedMessage.isEmpty())

@@ -69,6 +69,9 @@ signals:
     void saved();
 
 protected:
+    // Whether "Kaydet" stores now; while it answers false a press does nothing and the
+    // dialog stays open (a dialog whose empty inputs mean "not yet").
+    virtual bool readyToStore() { return true; }
     // Stores the changed record; throws on a failed store.
     virtual void store() = 0;
 

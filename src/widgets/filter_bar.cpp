@@ -4,6 +4,7 @@
 #include "widgets/filter_box.h"
 #include "widgets/icons.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +43,8 @@ FilterBar::FilterBar(FilterBarConfig config, QWidget* parent)
         buildDay();
     if (m_config.range)
         buildRange();
+    if (m_config.toggle)
+        buildToggle();
     if (m_config.clearAll)
         buildClearAll();
     updateControls();
@@ -146,6 +149,13 @@ void FilterBar::buildRange() {
     connect(m_end, &DateButton::datePicked, this, [this] { changed(); });
 }
 
+void FilterBar::buildToggle() {
+    m_toggle = new QCheckBox(m_config.toggle->text, this);
+    m_toggle->setObjectName(m_config.toggle->name);
+    layout()->addWidget(m_toggle);
+    connect(m_toggle, &QCheckBox::toggled, this, [this] { changed(); });
+}
+
 void FilterBar::buildClearAll() {
     const FilterClearAllDef& def = *m_config.clearAll;
     m_clearAll = makeIconButton(this, QStringLiteral("clearFiltersButton"), def.iconName, def.color,
@@ -171,6 +181,10 @@ void FilterBar::clearAll() {
             m_end->setFirstDate(m_config.range->button.firstDate);
         }
     }
+    if (def.toggle && m_toggle) {
+        const QSignalBlocker block(m_toggle);
+        m_toggle->setChecked(false);
+    }
     changed();
 }
 
@@ -195,8 +209,12 @@ std::optional<QDate> FilterBar::rangeEnd() const {
     return m_end ? m_end->date() : std::nullopt;
 }
 
+bool FilterBar::toggleOn() const {
+    return m_toggle && m_toggle->isChecked();
+}
+
 bool FilterBar::filtersSet() const {
-    return m_choiceKey || day() || rangeStart() || rangeEnd();
+    return m_choiceKey || day() || rangeStart() || rangeEnd() || toggleOn();
 }
 
 FilterBar::DateWindow FilterBar::dateWindow() const {
@@ -256,7 +274,7 @@ void FilterBar::updateControls() {
         const FilterClearAllDef& def = *m_config.clearAll;
         const bool dates = day() || rangeStart() || rangeEnd();
         m_clearAll->setVisible((def.search && !query().isEmpty()) || (def.choice && m_choiceKey) ||
-                               (def.dates && dates));
+                               (def.dates && dates) || (def.toggle && toggleOn()));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
@@ -59,6 +60,13 @@ struct FilterRangeDef {
     DateButtonConfig button; // both buttons; their objectNames are the bar's
 };
 
+// A check box that keeps only the records the page's own test passes (the stock page's low
+// stocks); its objectName is name.
+struct FilterToggleDef {
+    QString name = QStringLiteral("filterToggle");
+    QString text;
+};
+
 // A button that clears several filters at once ("clearFiltersButton"), shown while one of
 // them is set.
 struct FilterClearAllDef {
@@ -69,6 +77,7 @@ struct FilterClearAllDef {
     bool search = true; // the search text too
     bool choice = true;
     bool dates = true;
+    bool toggle = true;
 };
 
 struct FilterBarConfig {
@@ -84,6 +93,7 @@ struct FilterBarConfig {
     std::optional<FilterChoiceDef> choice;
     std::optional<FilterDayDef> day;
     std::optional<FilterRangeDef> range;
+    std::optional<FilterToggleDef> toggle; // after the choice and the dates
     std::optional<FilterClearAllDef> clearAll;
 };
 
@@ -106,7 +116,9 @@ public:
     std::optional<QDate> day() const;
     std::optional<QDate> rangeStart() const;
     std::optional<QDate> rangeEnd() const;
-    // A choice, a day or a range bound is set (the search does not count).
+    // The toggle is ticked (false without one); the page applies its own test.
+    bool toggleOn() const;
+    // A choice, a day, a range bound or the toggle is set (the search does not count).
     bool filtersSet() const;
     // Whether a moment passes the day or range set now (true when none is).
     bool datesPass(const QDateTime& at) const;
@@ -124,6 +136,7 @@ public:
     DateButton* dayButton() const { return m_day; }
     DateButton* startButton() const { return m_start; }
     DateButton* endButton() const { return m_end; }
+    QCheckBox* toggleBox() const { return m_toggle; }
 
 signals:
     void filtersChanged();
@@ -141,6 +154,7 @@ private:
     void buildChoice();
     void buildDay();
     void buildRange();
+    void buildToggle();
     void buildClearAll();
     void setChoice(std::optional<QString> key);
     void changed();
@@ -155,6 +169,7 @@ private:
     QToolButton* m_dayClear = nullptr;
     DateButton* m_start = nullptr;
     DateButton* m_end = nullptr;
+    QCheckBox* m_toggle = nullptr;
     QToolButton* m_clearAll = nullptr;
     std::optional<QString> m_choiceKey;
 };

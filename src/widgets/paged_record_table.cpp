@@ -2,6 +2,7 @@
 
 #include "services/record_search.h"
 #include "widgets/icons.h"
+#include "widgets/page_action.h"
 #include "widgets/theme.h"
 
 #include <QHBoxLayout>
@@ -240,6 +241,9 @@ PagedRecordTable::PagedRecordTable(PagedTableConfig config, QWidget* parent)
     m_view->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_view->setMinimumWidth(0);
     column->addWidget(m_view);
+    m_view->viewport()->setMouseTracking(true);
+    m_view->viewport()->installEventFilter(this);
+    connect(m_view, &QTableView::clicked, this, &PagedRecordTable::activate);
 
     m_pager = new Pager(m_config.pager, this);
     column->addWidget(m_pager);
@@ -498,6 +502,33 @@ void PagedRecordTable::fitHeight() {
     if (sideways)
         h += m_view->horizontalScrollBar()->sizeHint().height();
     m_view->setFixedHeight(h);
+}
+
+void PagedRecordTable::activate(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    const auto& columns = m_model->columns();
+    const auto column = size_t(index.column());
+    if (column >= columns.size() || !columns[column].activated)
+        return;
+    const int record = index.data(PagedRecordModel::RecordRole).toInt();
+    guardedSilent([&] { columns[column].activated(record); });
+}
+
+bool PagedRecordTable::eventFilter(QObject* watched, QEvent* event) {
+    // A pointing hand over the cells that act on a click.
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseMove) {
+        const QModelIndex index =
+            m_view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        const auto& columns = m_model->columns();
+        const bool acts = index.isValid() && size_t(index.column()) < columns.size() &&
+                          columns[size_t(index.column())].activated;
+        if (acts)
+            m_view->viewport()->setCursor(Qt::PointingHandCursor);
+        else
+            m_view->viewport()->unsetCursor();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PagedRecordTable::resizeEvent(QResizeEvent* event) {

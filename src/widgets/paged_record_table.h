@@ -54,6 +54,9 @@ struct ColumnDef {
     // A widget in place of the text (a photo, a pill, row actions: widgets/table_cells), made
     // for each row of the page shown; the text, when given, stays the cell's tooltip.
     std::function<QWidget*(int record)> cellWidget;
+    // Run when the user clicks the cell (the stock table's name opens its edit dialog); a
+    // pointing hand shows over such cells.
+    std::function<void(int record)> activated;
 };
 
 // A plain text column with its width limits.
@@ -216,9 +219,11 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    void activate(const QModelIndex& index);
     void applyColumnWidths();
     void placeCellWidgets();
     void fitHeight();

@@ -1,22 +1,17 @@
 #include "widgets/photo_list_editor.h"
 
-#include "platform/file_picker.h"
-#include "utils/app_error.h"
-#include "utils/log.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
+#include "widgets/photo_picker.h"
 #include "widgets/photo_thumbnail.h"
 #include "widgets/theme.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace selvano {
 
@@ -99,33 +94,16 @@ void PhotoListEditor::remove(int index) {
 }
 
 void PhotoListEditor::pickAndCopy() {
-    QStringList picked;
-    int copied = 0;
-    std::optional<QString> failure;
-    try {
-        picked = pickFiles(FileKind::Image);
-        for (const QString& path : std::as_const(picked)) {
-            if (!QFileInfo(path).isFile())
-                continue;
-            if (!m_config.copy)
-                throw AppError(QStringLiteral("Fotoğraf kopyalanamadı"));
-            m_photos << m_config.copy(path);
-            ++copied;
-        }
-    } catch (const std::exception& e) {
-        failure = errorText(e);
-    } catch (...) {
-        failure = currentErrorText();
-    }
-    if (failure)
-        logLine(QStringLiteral("Error copying photo: ") + *failure);
+    const PickedPhotos picked = pickAndCopyPhotos(m_config.copy, true);
+    const int copied = int(picked.copies.size());
     if (copied > 0) {
+        m_photos << picked.copies;
         refresh();
         emit photosChanged();
     }
-    if (failure && m_config.failurePrefix)
-        showMessage(this, *m_config.failurePrefix + *failure, QColor(material::kRed));
-    else if (!failure && copied > 0 && m_config.addedMessage)
+    if (picked.failure && m_config.failurePrefix)
+        showMessage(this, *m_config.failurePrefix + *picked.failure, QColor(material::kRed));
+    else if (!picked.failure && copied > 0 && m_config.addedMessage)
         showMessage(this, m_config.addedMessage(copied));
 }
 

@@ -4,6 +4,8 @@
 #include "widgets/icons.h"
 #include "widgets/theme.h"
 
+#include <QCache>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -52,6 +54,28 @@ QImage croppedToFill(const QImage& image, int size) {
     return scaled.copy((scaled.width() - size) / 2, (scaled.height() - size) / 2, size, size);
 }
 
+// The tile of a stored file, decoded once per file, size and version: a table builds its
+// page's cells again at every keystroke of its search, and a camera photo takes far longer to
+// decode than to draw. Null when the file cannot be read.
+QImage storedTile(const QString& path, int pixels) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    const QString key =
+        path + QChar(0x1F) + QString::number(pixels) + QChar(0x1F) + QString::number(info.size()) +
+        QChar(0x1F) +
+        QString::number(info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch());
+    static QCache<QString, QImage> cache(16 * 1024 * 1024); // cost: bytes
+    if (const QImage* hit = cache.object(key))
+        return *hit;
+    const QImage image = readScaled(path, pixels);
+    if (image.isNull())
+        return {};
+    const QImage tile = croppedToFill(image, pixels);
+    cache.insert(key, new QImage(tile), tile.sizeInBytes());
+    return tile;
+}
+
 } // namespace
 
 bool isWebPhoto(const QString& source) {
@@ -81,11 +105,11 @@ PhotoThumbnail::PhotoThumbnail(const QString& source, int size, QWidget* parent)
                                   emit alive->loaded();
                               });
     } else {
-        const QImage image = source.isEmpty() ? QImage() : readScaled(source, pixels);
-        if (image.isNull())
+        const QImage tile = source.isEmpty() ? QImage() : storedTile(source, pixels);
+        if (tile.isNull())
             showBroken();
         else
-            showPicture(croppedToFill(image, pixels));
+            showPicture(tile);
     }
 }
 
@@ -103,6 +127,19 @@ void PhotoThumbnail::showBroken() {
 
 void PhotoThumbnail::setBrokenCaption(const QStringList& lines) {
     m_caption = lines;
+    update();
+}
+
+void PhotoThumbnail::setPlaceholder(const QString& iconName, const QStringList& caption) {
+    m_placeholderIcon = iconName;
+    m_placeholderCaption = caption;
+    if (m_source.isEmpty())
+        m_state = iconName.isEmpty() ? State::Broken : State::Empty;
+    update();
+}
+
+void PhotoThumbnail::setEditMark(bool shown) {
+    m_editMark = shown;
     update();
 }
 
@@ -133,33 +170,45 @@ void PhotoThumbnail::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal dpr = painter.device()->devicePixelRatioF();
     const QRectF tile(0, 0, m_size, m_size);
     QPainterPath clip;
     clip.addRoundedRect(tile, kRadius, kRadius);
     painter.setClipPath(clip);
     if (m_state == State::Shown) {
         painter.drawImage(tile, m_picture);
+        if (m_editMark) {
+            const int mark = std::clamp(m_size / 4, 16, 28);
+            const QRectF circle(m_size - mark - 4, m_size - mark - 4, mark, mark);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(scheme::kPrimary));
+            painter.drawEllipse(circle);
+            painter.drawPixmap(circle.topLeft() + QPointF(3, 3),
+                               materialPixmap(QStringLiteral("edit"), Qt::white, mark - 6, dpr));
+        }
         return;
     }
     painter.fillRect(tile, kTileGround);
     if (m_state == State::Loading)
         return;
-    // The broken-image icon with its caption lines, centred together.
+    // The broken-image (or placeholder) icon with its caption lines, centred together.
+    const bool empty = m_state == State::Empty;
+    const QStringList& caption = empty ? m_placeholderCaption : m_caption;
     const QColor grey(material::kGrey);
     QFont captionFont = font();
     captionFont.setPointSize(10);
     const QFontMetrics metrics(captionFont);
     const int icon = std::clamp(m_size / 3, 16, 40);
-    const int captionHeight = int(m_caption.size()) * metrics.height();
-    const int gap = m_caption.isEmpty() ? 0 : 4;
+    const int captionHeight = int(caption.size()) * metrics.height();
+    const int gap = caption.isEmpty() ? 0 : 4;
     double y = (m_size - (icon + gap + captionHeight)) / 2.0;
     painter.drawPixmap(QPointF((m_size - icon) / 2.0, y),
-                       materialPixmap(QStringLiteral("broken_image"), grey, icon,
-                                      painter.device()->devicePixelRatioF()));
+                       materialPixmap(empty ? m_placeholderIcon : QStringLiteral("broken_image"),
+                                      grey, icon, dpr));
     y += icon + gap;
     painter.setFont(captionFont);
     painter.setPen(grey);
-    for (const QString& line : m_caption) {
+    for (const QString& line : caption) {
         painter.drawText(QRectF(0, y, m_size, metrics.height()), Qt::AlignCenter, line);
         y += metrics.height();
     }

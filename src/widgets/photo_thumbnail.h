@@ -20,12 +20,14 @@ bool isWebPhoto(const QString& source);
 
 // A square photo tile: a stored file or a web address (loaded through the web-image seam),
 // cropped to fill, with rounded corners. A photo that cannot be read shows a light grey tile
-// with a broken-image icon and the optional caption lines under it.
+// with a broken-image icon and the optional caption lines under it. A stored file is decoded
+// at twice the tile's size at most, so a page of camera photos stays light.
 class PhotoThumbnail : public QWidget {
     Q_OBJECT
 
 public:
-    enum class State { Loading, Shown, Broken };
+    // Empty: no source, and a placeholder was set.
+    enum class State { Loading, Shown, Broken, Empty };
 
     PhotoThumbnail(const QString& source, int size, QWidget* parent = nullptr);
 
@@ -38,8 +40,15 @@ public:
     // Lines drawn under the broken-image icon, 10 pt grey, centred.
     void setBrokenCaption(const QStringList& lines);
     const QStringList& brokenCaption() const { return m_caption; }
+    // For a tile without a source: a light grey tile with this icon and the caption lines
+    // under it (state Empty) in place of the broken-image tile.
+    void setPlaceholder(const QString& iconName, const QStringList& caption = {});
     // A small red round badge with a white close icon at the top right.
     void setRemovable(bool removable);
+    // A small round edit mark at the bottom right while a photo is shown (the tile is clicked
+    // to change it).
+    void setEditMark(bool shown);
+    bool hasEditMark() const { return m_editMark; }
     QToolButton* removeBadge() const { return m_badge; }
 
     QSize sizeHint() const override { return {m_size, m_size}; }
@@ -64,7 +73,10 @@ private:
     State m_state = State::Loading;
     QImage m_picture;
     QStringList m_caption;
+    QString m_placeholderIcon;
+    QStringList m_placeholderCaption;
     QToolButton* m_badge = nullptr;
+    bool m_editMark = false;
     bool m_pressed = false;
 };
 

@@ -59,6 +59,18 @@ RecordForm::RecordForm(RecordFormConfig config, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    if (!m_config.cancelText.isEmpty()) {
+        m_cancel = new QPushButton(m_config.cancelText, m_card);
+        m_cancel->setObjectName(m_config.cancelName);
+        m_cancel->setAutoDefault(false);
+        if (m_config.submitMinSize.isValid())
+            m_cancel->setMinimumSize(m_config.submitMinSize);
+        m_cancel->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; "
+                                               "border: 1px solid %1; border-radius: 8px; "
+                                               "padding: 6px 16px; }")
+                                    .arg(cssColor(m_config.accent)));
+        buttons->addWidget(m_cancel);
+    }
     m_submit = new QPushButton(m_config.submitText, m_card);
     m_submit->setObjectName(m_config.submitName);
     if (m_config.submitMinSize.isValid())

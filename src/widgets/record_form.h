@@ -37,6 +37,10 @@ struct RecordFormConfig {
     QString submitName = QStringLiteral("submitButton");
     QString submitIcon; // empty: none
     QSize submitMinSize;
+    // An outlined button before the submit button (the page decides what it does); empty:
+    // none.
+    QString cancelText;
+    QString cancelName = QStringLiteral("cancelButton");
 };
 
 // The white card of a record page's entry form: a title, then slots two a row (half) or a
@@ -55,6 +59,7 @@ public:
     // The area the slots lie in; their parent.
     QWidget* area() const { return m_area; }
     QPushButton* submitButton() const { return m_submit; }
+    QPushButton* cancelButton() const { return m_cancel; } // nullptr without cancelText
 
     // Slots in the order they are added.
     void addHalf(QWidget* slot);
@@ -75,6 +80,7 @@ private:
     QHBoxLayout* m_header;
     QWidget* m_area;
     QPushButton* m_submit;
+    QPushButton* m_cancel = nullptr;
     QList<QWidget*> m_halfSlots;
     QList<QWidget*> m_fullSlots;
 };

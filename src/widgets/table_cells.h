@@ -19,6 +19,8 @@ struct PhotoCellDef {
     std::function<QString(int record)> source;
     int size = 60;
     QString objectName = QStringLiteral("photoCell");
+    // For an empty source a light grey tile with this icon instead of nothing.
+    QString emptyIcon{};
 };
 std::function<QWidget*(int record)> photoCell(PhotoCellDef def);
 
@@ -26,10 +28,12 @@ std::function<QWidget*(int record)> photoCell(PhotoCellDef def);
 struct Pill {
     QString text;
     QColor color;
+    QColor ground{}; // invalid: the colour at the cell's tintPercent
 };
 struct PillCellDef {
     std::function<Pill(int record)> pill;
     int tintPercent = 15; // the ground: the pill's colour at this opacity
+    int pointSize = 0;    // 0: the table's
     QString objectName = QStringLiteral("pillCell");
 };
 std::function<QWidget*(int record)> pillCell(PillCellDef def);
@@ -41,6 +45,7 @@ struct RowAction {
     QString toolTip;
     QString objectName; // of the button
     std::function<void(int record)> run;
+    QString text{}; // beside the icon, in the colour; empty: an icon alone
 };
 struct ActionsCellDef {
     std::vector<RowAction> actions;

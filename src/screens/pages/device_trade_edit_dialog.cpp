@@ -1,6 +1,7 @@
 #include "screens/pages/device_trade_edit_dialog.h"
 
 #include "providers/app_provider.h"
+#include "utils/app_utils.h"
 #include "widgets/date_button.h"
 #include "widgets/input_filters.h"
 #include "widgets/photo_list_editor.h"
@@ -54,10 +55,7 @@ PhotoListConfig photoConfig(AppProvider& provider) {
 } // namespace
 
 QString deviceTradePriceText(double price) {
-    QString text = QString::number(price, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.'))
-        text += QStringLiteral(".0");
-    return text;
+    return presetDecimalText(price);
 }
 
 DeviceTradeEditDialog::DeviceTradeEditDialog(AppProvider& provider,

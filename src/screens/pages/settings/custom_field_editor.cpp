@@ -254,20 +254,9 @@ void CustomFieldEditor::deleteField(const FormFieldDefinition& field) {
     question.message =
         field.fieldName + QStringLiteral(" alanını silmek istediğinize emin misiniz?");
     question.confirmColor = QColor(material::kRed);
-    QPointer<CustomFieldEditor> self(this);
-    auto ask = [&] {
-        bool yes = false;
-        guardedSilent([&] { yes = confirm(this, question); });
-        return yes && self;
-    };
-    // After a failure the question comes back, as if its dialog had stayed open.
-    while (ask()) {
-        if (guardedOk(this, QStringLiteral("Alan silinirken hata oluştu: "),
-                      [&] { removeFieldFromFormSettings(m_provider, m_form, field); })) {
-            showMessage(this, QStringLiteral("Alan başarıyla silindi ✓"), QColor(material::kRed));
-            return;
-        }
-    }
+    if (confirmThenRun(this, question, QStringLiteral("Alan silinirken hata oluştu: "),
+                       [&] { removeFieldFromFormSettings(m_provider, m_form, field); }))
+        showMessage(this, QStringLiteral("Alan başarıyla silindi ✓"), QColor(material::kRed));
 }
 
 // ---------------------------------------------------------------------------------------------

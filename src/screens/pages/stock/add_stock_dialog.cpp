@@ -1,0 +1,77 @@
+#include "screens/pages/stock/add_stock_dialog.h"
+
+#include "providers/app_provider.h"
+#include "services/stock_entry.h"
+#include "widgets/form_layout.h"
+#include "widgets/message_bar.h"
+#include "widgets/theme.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace selvano {
+
+namespace {
+
+EditDialogConfig addStockConfig() {
+    EditDialogConfig c;
+    c.objectName = QStringLiteral("addStockDialog");
+    c.title = QStringLiteral("Stok Ekle");
+    c.width = 400;
+    c.bodySpacing = 12;
+    c.labelSpacing = 4;
+    c.saveText = QStringLiteral("Ekle");
+    c.saveColor = QColor(material::kGreen);
+    c.failurePrefix = QStringLiteral("Stok eklenirken hata oluştu: ");
+    return c;
+}
+
+} // namespace
+
+AddStockDialog::AddStockDialog(AppProvider& provider, const Product& product, QWidget* parent)
+    : EditDialogFrame(addStockConfig(), parent), m_provider(provider), m_product(product) {
+    column()->addWidget(
+        makeTextLabel(body(), QStringLiteral("Mevcut Stok: ") + QString::number(product.stock),
+                      QStringLiteral("currentStockLabel"), 0));
+    m_quantity = addLine(QStringLiteral("Eklenecek Stok Miktarı"), QStringLiteral("addStockInput"),
+                         QString());
+    m_quantity->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_problem = makeErrorLabel(body(), QString(), QStringLiteral("addStockProblem"));
+    // The reason takes its room from the start, so showing it moves nothing.
+    QSizePolicy keep = m_problem->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_problem->setSizePolicy(keep);
+    column()->addWidget(m_problem);
+    column()->addStretch(1);
+    connect(m_quantity, &QLineEdit::textEdited, m_problem, &QLabel::hide);
+    fitHeight();
+    m_quantity->setFocus();
+}
+
+AddStockDialog* AddStockDialog::showFor(QWidget* parent, AppProvider& provider,
+                                        const Product& product) {
+    auto* dialog = new AddStockDialog(provider, product, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}
+
+bool AddStockDialog::readyToStore() {
+    // Added to the stock shown at opening, not to one read again now.
+    const StockAddition addition = readStockAddition(m_quantity->text(), m_product.stock);
+    const QString problem = addition.problemText();
+    m_problem->setText(problem);
+    m_problem->setVisible(!problem.isEmpty());
+    m_newStock = addition.newStock;
+    m_added = addition.quantity;
+    return addition.kind == StockAddition::Kind::Add;
+}
+
+void AddStockDialog::store() {
+    m_provider.updateProduct(m_product.copyWith({.stock = m_newStock}));
+    showMessage(parentWidget() ? parentWidget() : this,
+                QStringLiteral("Stok eklendi: +") + QString::number(m_added));
+}
+
+} // namespace selvano

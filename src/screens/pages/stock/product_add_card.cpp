@@ -1,0 +1,241 @@
+#include "screens/pages/stock/product_add_card.h"
+
+#include "platform/clock.h"
+#include "providers/app_provider.h"
+#include "services/ean13.h"
+#include "widgets/form_layout.h"
+#include "widgets/icons.h"
+#include "widgets/input_filters.h"
+#include "widgets/message_bar.h"
+#include "widgets/page_action.h"
+#include "widgets/photo_picker.h"
+#include "widgets/record_form.h"
+#include "widgets/theme.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvano {
+
+namespace {
+
+const QColor kGreen = QColor(material::kGreen);
+
+RecordFormConfig cardConfig() {
+    RecordFormConfig c;
+    c.cardName = QStringLiteral("productAddCard");
+    c.formName = QStringLiteral("productAddForm");
+    c.title = QStringLiteral("Yeni Ürün Ekle");
+    c.titleName = QStringLiteral("productAddTitle");
+    c.titlePointSize = 18;
+    c.accent = kGreen;
+    c.submitText = QStringLiteral("Kaydet");
+    c.submitName = QStringLiteral("saveProductButton");
+    c.submitIcon = QStringLiteral("save");
+    c.submitMinSize = QSize(120, 40);
+    c.cancelText = QStringLiteral("Vazgeç");
+    c.cancelName = QStringLiteral("cancelProductButton");
+    return c;
+}
+
+PhotoPickerConfig photoConfig(AppProvider& provider) {
+    PhotoPickerConfig c;
+    c.objectName = QStringLiteral("productPhoto");
+    c.tileName = QStringLiteral("productPhotoTile");
+    c.tileSize = 80;
+    c.copy = [&provider](const QString& source) { return provider.saveImageFile(source); };
+    c.pickedMessage = QStringLiteral("Fotoğraf kaydedildi");
+    c.failurePrefix = QStringLiteral("Fotoğraf seçme hatası: ");
+    return c;
+}
+
+QLineEdit* makeLine(const QString& name) {
+    auto* edit = new QLineEdit;
+    edit->setObjectName(name);
+    return edit;
+}
+
+// Slots side by side, equally wide, their tops in line.
+QWidget* sideBySide(const QList<QWidget*>& parts) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    for (QWidget* part : parts)
+        layout->addWidget(part, 1, Qt::AlignTop);
+    return row;
+}
+
+} // namespace
+
+ProductAddCard::ProductAddCard(AppProvider& provider, QWidget* parent)
+    : QWidget(parent), m_provider(provider) {
+    setObjectName(QStringLiteral("productAddSection"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_form = new RecordForm(cardConfig(), this);
+    column->addWidget(m_form);
+
+    auto required = [this](const QString& name) {
+        QLabel* error = makeErrorLabel(nullptr, QStringLiteral("Zorunlu alan"), name);
+        m_errors << error;
+        return error;
+    };
+    auto slot = [](const QString& label, QWidget* input, QLabel* error) {
+        return labelledSlot(nullptr, label, input, error);
+    };
+
+    m_photo = new PhotoPicker(photoConfig(provider));
+    m_name = makeLine(QStringLiteral("productNameInput"));
+    m_category = new QComboBox;
+    m_category->setObjectName(QStringLiteral("productCategoryInput"));
+    m_category->setPlaceholderText(QStringLiteral("Kategori seçin"));
+    m_buyPrice = makeLine(QStringLiteral("buyPriceInput"));
+    installAmountFilter(m_buyPrice);
+    m_sellPrice = makeLine(QStringLiteral("sellPriceInput"));
+    installAmountFilter(m_sellPrice);
+    m_stock = makeLine(QStringLiteral("stockInput"));
+    installDigitsFilter(m_stock);
+    m_barcode = makeLine(QStringLiteral("barcodeInput"));
+    m_description = new QPlainTextEdit;
+    m_description->setObjectName(QStringLiteral("descriptionInput"));
+    m_description->setTabChangesFocus(true);
+    m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * 2 + 16);
+
+    // The photo, and beside it the name over the category.
+    auto* nameAndCategory = new QWidget;
+    auto* fields = new QVBoxLayout(nameAndCategory);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(12);
+    fields->addWidget(
+        slot(QStringLiteral("Ürün Adı *"), m_name, required(QStringLiteral("productNameError"))));
+    fields->addWidget(slot(QStringLiteral("Kategori *"), m_category,
+                           required(QStringLiteral("productCategoryError"))));
+    auto* top = new QWidget;
+    auto* topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(0, 0, 0, 0);
+    topRow->setSpacing(16);
+    topRow->addWidget(m_photo, 0, Qt::AlignTop);
+    topRow->addWidget(nameAndCategory, 1);
+    m_photo->setFixedWidth(80);
+    m_form->addFull(top);
+
+    m_form->addFull(sideBySide({
+        slot(QStringLiteral("Alış Fiyatı *"), m_buyPrice,
+             required(QStringLiteral("buyPriceError"))),
+        slot(QStringLiteral("Satış Fiyatı *"), m_sellPrice,
+             required(QStringLiteral("sellPriceError"))),
+        slot(QStringLiteral("Stok *"), m_stock, required(QStringLiteral("stockError"))),
+    }));
+
+    // The barcode with the button that makes a new code at its end.
+    auto* barcodeRow = new QWidget;
+    auto* barcodeLayout = new QHBoxLayout(barcodeRow);
+    barcodeLayout->setContentsMargins(0, 0, 0, 0);
+    barcodeLayout->setSpacing(4);
+    barcodeLayout->addWidget(m_barcode, 1);
+    QToolButton* generate =
+        makeIconButton(barcodeRow, QStringLiteral("generateBarcodeButton"),
+                       QStringLiteral("refresh"), kGreen, 22, QStringLiteral("Barkod Oluştur"));
+    barcodeLayout->addWidget(generate);
+    m_form->addFull(
+        slot(QStringLiteral("Barkod *"), barcodeRow, required(QStringLiteral("barcodeError"))));
+    m_form->addFull(slot(QStringLiteral("Açıklama"), m_description, nullptr));
+
+    setTabOrder(m_name, m_category);
+    setTabOrder(m_category, m_buyPrice);
+    setTabOrder(m_buyPrice, m_sellPrice);
+    setTabOrder(m_sellPrice, m_stock);
+    setTabOrder(m_stock, m_barcode);
+    setTabOrder(m_barcode, generate);
+    setTabOrder(generate, m_description);
+    setTabOrder(m_description, m_form->cancelButton());
+    setTabOrder(m_form->cancelButton(), m_form->submitButton());
+
+    connect(generate, &QToolButton::clicked, this, [this] { generateBarcode(); });
+    connect(m_form->cancelButton(), &QPushButton::clicked, this, [this] { emit cancelled(); });
+    connect(m_form->submitButton(), &QPushButton::clicked, this, [this] { save(); });
+    generateBarcode();
+}
+
+QPushButton* ProductAddCard::saveButton() const {
+    return m_form->submitButton();
+}
+
+const QString& ProductAddCard::photoPath() const {
+    return m_photo->path();
+}
+
+void ProductAddCard::setCategories(const QStringList& names) {
+    if (names == m_categories)
+        return;
+    const QString chosen = m_category->currentIndex() >= 0 ? m_category->currentText() : QString();
+    m_categories = names;
+    m_category->clear();
+    m_category->addItems(names);
+    m_category->setCurrentIndex(chosen.isEmpty() ? -1 : int(names.indexOf(chosen)));
+}
+
+void ProductAddCard::generateBarcode() {
+    m_barcode->setText(generateEan13Code(appClock().now().toMSecsSinceEpoch()));
+}
+
+ProductEntry ProductAddCard::entry() const {
+    return {
+        m_name->text(),     m_category->currentIndex() >= 0 ? m_category->currentText() : QString(),
+        m_buyPrice->text(), m_sellPrice->text(),
+        m_stock->text(),    m_barcode->text()};
+}
+
+bool ProductAddCard::validate() {
+    const ProductEntry e = entry();
+    const bool filled[] = {!e.name.isEmpty(),      !e.category.isEmpty(), !e.buyPrice.isEmpty(),
+                           !e.sellPrice.isEmpty(), !e.stock.isEmpty(),    !e.barcode.isEmpty()};
+    bool ok = true;
+    for (int i = 0; i < m_errors.size(); ++i) {
+        m_errors[i]->setVisible(!filled[i]);
+        ok &= filled[i];
+    }
+    m_form->area()->updateGeometry();
+    return ok;
+}
+
+void ProductAddCard::save() {
+    if (!saveButton()->isEnabled() || !validate())
+        return;
+    const bool stored =
+        guardedSave(this, saveButton(), QStringLiteral("Ürün eklenirken hata oluştu: "), [this] {
+            Product product;
+            product.id = newRecordId();
+            product.description = m_description->toPlainText();
+            product.imagePath = m_photo->path();
+            m_provider.addProduct(entry().applyTo(product));
+        });
+    if (!stored)
+        return; // the card keeps what was typed
+    clear();
+    generateBarcode();
+    showMessage(this, QStringLiteral("Ürün eklendi"));
+    emit productAdded();
+}
+
+void ProductAddCard::clear() {
+    for (QLabel* error : std::as_const(m_errors))
+        error->hide();
+    m_name->clear();
+    m_category->setCurrentIndex(-1);
+    m_buyPrice->clear();
+    m_sellPrice->clear();
+    m_stock->clear();
+    m_barcode->clear();
+    m_description->clear();
+    m_photo->setPath(QString());
+}
+
+} // namespace selvano

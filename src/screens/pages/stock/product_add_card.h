@@ -1,0 +1,66 @@
+#pragma once
+
+#include "services/stock_entry.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace selvano {
+
+class AppProvider;
+class PhotoPicker;
+class RecordForm;
+
+// "Yeni Ürün Ekle": the card through which products are created. What is typed, the chosen
+// category and the picked photo stay while the card is hidden; only a stored product clears
+// them (and puts a new code into the barcode field).
+class ProductAddCard : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ProductAddCard(AppProvider& provider, QWidget* parent = nullptr);
+
+    // The category names offered; a chosen name that is gone is unchosen.
+    void setCategories(const QStringList& names);
+    // A new EAN-13 code from the clock into the barcode field.
+    void generateBarcode();
+    // The texts as the card holds them now.
+    ProductEntry entry() const;
+    const QString& photoPath() const;
+
+    QLineEdit* nameInput() const { return m_name; }
+    QPushButton* saveButton() const;
+
+signals:
+    // A product was stored (the card is already cleared).
+    void productAdded();
+    // "Vazgeç".
+    void cancelled();
+
+private:
+    bool validate();
+    void save();
+    void clear();
+
+    AppProvider& m_provider;
+    RecordForm* m_form;
+    PhotoPicker* m_photo;
+    QLineEdit* m_name;
+    QComboBox* m_category;
+    QLineEdit* m_buyPrice;
+    QLineEdit* m_sellPrice;
+    QLineEdit* m_stock;
+    QLineEdit* m_barcode;
+    QPlainTextEdit* m_description;
+    QStringList m_categories;
+    QList<QLabel*> m_errors; // name, category, buy, sell, stock, barcode
+};
+
+} // namespace selvano

@@ -1,0 +1,115 @@
+#include "screens/pages/stock/product_edit_dialog.h"
+
+#include "providers/app_provider.h"
+#include "utils/app_utils.h"
+#include "widgets/form_layout.h"
+#include "widgets/input_filters.h"
+#include "widgets/photo_picker.h"
+#include "widgets/theme.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace selvano {
+
+namespace {
+
+EditDialogConfig editConfig() {
+    EditDialogConfig c;
+    c.objectName = QStringLiteral("productEditDialog");
+    c.title = QStringLiteral("Ürünü Düzenle");
+    c.bodySpacing = 12;
+    c.labelSpacing = 4;
+    c.saveColor = QColor(material::kGreen);
+    c.failurePrefix = QStringLiteral("Ürün güncellenirken hata oluştu: ");
+    c.savedMessage = QStringLiteral("Ürün güncellendi");
+    return c;
+}
+
+PhotoPickerConfig photoConfig(AppProvider& provider) {
+    PhotoPickerConfig c;
+    c.objectName = QStringLiteral("editProductPhoto");
+    c.tileName = QStringLiteral("editPhotoTile");
+    c.tileSize = 100;
+    c.emptyCaption = {QStringLiteral("Fotoğraf Ekle")};
+    c.editMark = true;
+    c.pickText = QStringLiteral("Yeni Fotoğraf Seç");
+    c.pickName = QStringLiteral("editPickPhotoButton");
+    c.removeText = QStringLiteral("Fotoğrafı Sil");
+    c.removeName = QStringLiteral("editRemovePhotoButton");
+    c.copy = [&provider](const QString& source) { return provider.saveImageFile(source); };
+    c.pickedMessage = QStringLiteral("Yeni fotoğraf seçildi");
+    c.removedMessage = QStringLiteral("Fotoğraf silindi");
+    c.failurePrefix = QStringLiteral("Fotoğraf seçme hatası: ");
+    return c;
+}
+
+} // namespace
+
+ProductEditDialog::ProductEditDialog(AppProvider& provider, const Product& product,
+                                     const QStringList& categories, QWidget* parent)
+    : EditDialogFrame(editConfig(), parent), m_provider(provider), m_product(product),
+      m_category(product.category) {
+    column()->addWidget(makeTextLabel(body(), QStringLiteral("Ürün Fotoğrafı"),
+                                      QStringLiteral("editPhotoHeading"), 0, true));
+    m_photo = new PhotoPicker(photoConfig(provider), body());
+    m_photo->setPath(product.imagePath.value_or(QString()));
+    column()->addWidget(m_photo);
+
+    m_name = addLine(QStringLiteral("Ürün Adı *"), QStringLiteral("editNameInput"), product.name);
+    m_categoryInput = addCombo(QStringLiteral("Kategori *"), QStringLiteral("editCategoryInput"));
+    m_categoryInput->addItems(categories);
+    // A category that is no longer offered is still shown, and kept unless another is chosen.
+    if (!product.category.isEmpty() && !categories.contains(product.category))
+        m_categoryInput->insertItem(0, product.category);
+    m_categoryInput->setCurrentIndex(
+        product.category.isEmpty() ? -1 : m_categoryInput->findText(product.category));
+    connect(m_categoryInput, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            m_category = m_categoryInput->itemText(index);
+    });
+    m_buyPrice = addLine(QStringLiteral("Alış Fiyatı *"), QStringLiteral("editBuyPriceInput"),
+                         presetDecimalText(product.buyPrice));
+    installAmountFilter(m_buyPrice);
+    m_sellPrice = addLine(QStringLiteral("Satış Fiyatı *"), QStringLiteral("editSellPriceInput"),
+                          presetDecimalText(product.sellPrice));
+    installAmountFilter(m_sellPrice);
+    m_stock = addLine(QStringLiteral("Stok *"), QStringLiteral("editStockInput"),
+                      QString::number(product.stock));
+    installDigitsFilter(m_stock);
+    m_barcode =
+        addLine(QStringLiteral("Barkod *"), QStringLiteral("editBarcodeInput"), product.barcode);
+    column()->addStretch(1);
+    fitHeight();
+    m_name->setFocus();
+}
+
+ProductEditDialog* ProductEditDialog::showFor(QWidget* parent, AppProvider& provider,
+                                              const Product& product) {
+    auto* dialog = new ProductEditDialog(provider, product, provider.productCategories(), parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}
+
+ProductEntry ProductEditDialog::entry() const {
+    return {m_name->text(),      m_category,      m_buyPrice->text(),
+            m_sellPrice->text(), m_stock->text(), m_barcode->text()};
+}
+
+Product ProductEditDialog::changedProduct() const {
+    // A removed photo is stored as the empty path, as for a product added without one.
+    return entry().applyTo(m_product).copyWith({.imagePath = m_photo->path()});
+}
+
+bool ProductEditDialog::readyToStore() {
+    return entry().complete();
+}
+
+void ProductEditDialog::store() {
+    m_provider.updateProduct(changedProduct());
+}
+
+} // namespace selvano

@@ -1,0 +1,135 @@
+#include "widgets/photo_picker.h"
+
+#include "platform/file_picker.h"
+#include "utils/app_error.h"
+#include "utils/log.h"
+#include "widgets/icons.h"
+#include "widgets/message_bar.h"
+#include "widgets/photo_thumbnail.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace selvano {
+
+PickedPhotos pickAndCopyPhotos(const std::function<QString(const QString&)>& copy, bool multiple) {
+    PickedPhotos result;
+    try {
+        const QStringList picked =
+            multiple ? pickFiles(FileKind::Image)
+                     : QStringList(pickOneFile(FileKind::Image).value_or(QString()));
+        for (const QString& path : picked) {
+            if (path.isEmpty() || !QFileInfo(path).isFile())
+                continue;
+            if (!copy)
+                throw AppError(QStringLiteral("Fotoğraf kopyalanamadı"));
+            result.copies << copy(path);
+        }
+    } catch (const std::exception& e) {
+        result.failure = errorText(e);
+    } catch (...) {
+        result.failure = currentErrorText();
+    }
+    if (result.failure)
+        logLine(QStringLiteral("Error copying photo: ") + *result.failure);
+    return result;
+}
+
+namespace {
+
+QPushButton* sideButton(QWidget* parent, const QString& name, const QString& text,
+                        const QString& icon, const QColor& color) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    setMaterialIcon(button, icon, Qt::white, 18);
+    styleFilledButton(button, color);
+    return button;
+}
+
+} // namespace
+
+PhotoPicker::PhotoPicker(PhotoPickerConfig config, QWidget* parent)
+    : QWidget(parent), m_config(std::move(config)) {
+    setObjectName(m_config.objectName);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    m_tileHolder = new QWidget(this);
+    m_tileHolder->setFixedSize(m_config.tileSize, m_config.tileSize);
+    auto* holder = new QHBoxLayout(m_tileHolder);
+    holder->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_tileHolder, 0, Qt::AlignTop);
+    if (!m_config.pickText.isEmpty() || !m_config.removeText.isEmpty()) {
+        auto* buttons = new QVBoxLayout;
+        buttons->setSpacing(8);
+        if (!m_config.pickText.isEmpty()) {
+            m_pickButton = sideButton(this, m_config.pickName, m_config.pickText, m_config.pickIcon,
+                                      m_config.pickColor);
+            connect(m_pickButton, &QPushButton::clicked, this, [this] { pick(); });
+            buttons->addWidget(m_pickButton);
+        }
+        if (!m_config.removeText.isEmpty()) {
+            m_removeButton = sideButton(this, m_config.removeName, m_config.removeText,
+                                        m_config.removeIcon, m_config.removeColor);
+            connect(m_removeButton, &QPushButton::clicked, this, [this] { remove(); });
+            buttons->addWidget(m_removeButton);
+        }
+        buttons->addStretch(1);
+        row->addLayout(buttons);
+    }
+    row->addStretch(1);
+    refresh();
+}
+
+void PhotoPicker::setPath(const QString& path) {
+    m_path = path;
+    refresh();
+}
+
+void PhotoPicker::refresh() {
+    // The old tile may be the sender of the click that runs this.
+    if (m_tile) {
+        m_tile->hide();
+        m_tile->deleteLater();
+    }
+    m_tile = new PhotoThumbnail(m_path, m_config.tileSize, m_tileHolder);
+    m_tile->setObjectName(m_config.tileName);
+    m_tile->setPlaceholder(m_config.emptyIcon, m_config.emptyCaption);
+    m_tile->setEditMark(m_config.editMark);
+    m_tileHolder->layout()->addWidget(m_tile);
+    connect(m_tile, &PhotoThumbnail::clicked, this, [this] { pick(); });
+    if (m_removeButton)
+        m_removeButton->setVisible(!m_path.isEmpty());
+}
+
+void PhotoPicker::pick() {
+    const PickedPhotos picked = pickAndCopyPhotos(m_config.copy, false);
+    if (!picked.copies.isEmpty()) {
+        m_path = picked.copies.first();
+        refresh();
+        emit pathChanged();
+    }
+    if (picked.failure) {
+        if (!m_config.failurePrefix.isEmpty())
+            showMessage(this, m_config.failurePrefix + *picked.failure, QColor(material::kRed));
+    } else if (!picked.copies.isEmpty() && !m_config.pickedMessage.isEmpty()) {
+        showMessage(this, m_config.pickedMessage);
+    }
+}
+
+void PhotoPicker::remove() {
+    if (m_path.isEmpty())
+        return;
+    m_path.clear();
+    refresh();
+    emit pathChanged();
+    if (!m_config.removedMessage.isEmpty())
+        showMessage(this, m_config.removedMessage);
+}
+
+} // namespace selvano

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "widgets/theme.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QPushButton;
+
+namespace selvano {
+
+class PhotoThumbnail;
+
+// What one pick of photos gave.
+struct PickedPhotos {
+    QStringList copies;             // the stored copies, in pick order
+    std::optional<QString> failure; // the error text of a failed pick or copy
+};
+
+// Picks image files through the file-picker seam (several when multiple) and copies each one
+// that is a file through copy, in pick order; a path that is no file is passed over. A failed
+// copy ends the pick: the copies made before it are kept, the rest is not copied, and the
+// failure is logged ("Error copying photo: "). Never throws.
+PickedPhotos pickAndCopyPhotos(const std::function<QString(const QString& source)>& copy,
+                               bool multiple);
+
+struct PhotoPickerConfig {
+    QString objectName = QStringLiteral("photoPicker");
+    int tileSize = 80;
+    QString tileName = QStringLiteral("photoTile");
+    // The grey tile while there is no photo: its icon and the caption lines under it.
+    QString emptyIcon = QStringLiteral("photo_camera");
+    QStringList emptyCaption;
+    bool editMark = false; // a small edit mark on the photo
+    // Buttons in a column beside the tile; an empty text: no such button. The remove button
+    // shows only while there is a photo.
+    QString pickText;
+    QString pickName = QStringLiteral("pickPhotoButton");
+    QString pickIcon = QStringLiteral("photo_library");
+    QColor pickColor = QColor(material::kBlue);
+    QString removeText;
+    QString removeName = QStringLiteral("removePhotoButton");
+    QString removeIcon = QStringLiteral("delete");
+    QColor removeColor = QColor(material::kRed);
+    // Copies a picked file into the program's stored files and returns the copy's path;
+    // throws when the copy fails.
+    std::function<QString(const QString& source)> copy;
+    QString pickedMessage;  // after a photo was copied; empty: none
+    QString removedMessage; // after "remove"; empty: none
+    // A failed pick or copy shows this + the error; the photo shown before stays.
+    QString failurePrefix;
+};
+
+// One photo of a record being entered or edited: a square tile (the photo cropped to fill, or
+// a grey tile with an icon) that picks a new photo when clicked, with optional pick and remove
+// buttons beside it. A pick copies the file at once; removing only empties the path (no file
+// is touched: the record decides when its old photo goes).
+class PhotoPicker : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PhotoPicker(PhotoPickerConfig config, QWidget* parent = nullptr);
+
+    // The stored copy shown; empty for none.
+    const QString& path() const { return m_path; }
+    void setPath(const QString& path);
+    PhotoThumbnail* tile() const { return m_tile; }
+    QPushButton* pickButton() const { return m_pickButton; }
+    QPushButton* removeButton() const { return m_removeButton; }
+
+    // What the tile and the pick button do.
+    void pick();
+    // What the remove button does.
+    void remove();
+
+signals:
+    // The path changed through a pick or a removal (not through setPath).
+    void pathChanged();
+
+private:
+    void refresh();
+
+    PhotoPickerConfig m_config;
+    QString m_path;
+    QWidget* m_tileHolder;
+    PhotoThumbnail* m_tile = nullptr;
+    QPushButton* m_pickButton = nullptr;
+    QPushButton* m_removeButton = nullptr;
+};
+
+} // namespace selvano
