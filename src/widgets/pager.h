@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class QLabel;
 class QToolButton;
 
 namespace selvano {
@@ -17,6 +18,8 @@ struct PagerStyle {
     int tintPercent = 12;
     bool currentBold = true;
     int spacing = 4;
+    // "2 / 3" between the arrows in place of the numbered buttons (a short list's pager).
+    bool countText = false;
 };
 
 // The numbered buttons of a pager, 1 to count, spacing apart and wrapping onto further lines.
@@ -65,7 +68,8 @@ private:
     std::vector<QRect> m_rects;
 };
 
-// Previous arrow, one numbered button per page (wrapping onto further lines) and next arrow.
+// Previous arrow, one numbered button per page (wrapping onto further lines) or the text
+// "page / count", and next arrow.
 class Pager : public QWidget {
     Q_OBJECT
 
@@ -75,6 +79,8 @@ public:
     int pageCount() const { return m_pageCount; }
     int currentPage() const { return m_current; }
     PageNumbers* numbers() const { return m_numbers; }
+    // The "page / count" text (countText only, else null).
+    QLabel* countLabel() const { return m_countText; }
 
 signals:
     void pageRequested(int page);
@@ -84,6 +90,7 @@ private:
     QToolButton* m_previous;
     QToolButton* m_next;
     PageNumbers* m_numbers;
+    QLabel* m_countText = nullptr;
     int m_pageCount = 0;
     int m_current = 1;
 };

@@ -19,11 +19,8 @@ SummaryCardRow::SummaryCardRow(QList<SummaryCardDef> cards, SummaryCardStyle sty
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(style.spacing);
     for (const SummaryCardDef& def : std::as_const(m_cards)) {
-        CardStyle look;
-        look.border = withAlpha(def.color, 0.3);
-        look.shadowBlur = 8;
-        look.shadowColor = withAlpha(def.color, 0.1);
-        QFrame* box = makeCard(this, QStringLiteral("summaryCard_") + def.key, look);
+        QFrame* box =
+            makeCard(this, QStringLiteral("summaryCard_") + def.key, colouredCardStyle(def.color));
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(12);
@@ -31,11 +28,17 @@ SummaryCardRow::SummaryCardRow(QList<SummaryCardDef> cards, SummaryCardStyle sty
         QLabel* caption = makeTextLabel(
             box, def.caption, QStringLiteral("summaryCaption_") + def.key, style.captionPt);
         caption->setStyleSheet(QStringLiteral("color: #757575; border: none;"));
+        QFont captionFont = caption->font();
+        captionFont.setWeight(style.captionWeight);
+        caption->setFont(captionFont);
+        m_captions.insert(def.key, caption);
         top->addWidget(caption);
         top->addStretch(1);
-        QLabel* icon = makeIconLabel(def.iconName, def.color, style.iconSize, box);
-        icon->setStyleSheet(icon->styleSheet() + QStringLiteral(" border: none;"));
-        top->addWidget(icon);
+        if (!def.iconName.isEmpty()) {
+            QLabel* icon = makeIconLabel(def.iconName, def.color, style.iconSize, box);
+            icon->setStyleSheet(icon->styleSheet() + QStringLiteral(" border: none;"));
+            top->addWidget(icon);
+        }
         column->addLayout(top);
         if (def.count) {
             QLabel* count = makeTextLabel(box, QString(), QStringLiteral("summaryCount_") + def.key,
@@ -51,6 +54,11 @@ SummaryCardRow::SummaryCardRow(QList<SummaryCardDef> cards, SummaryCardStyle sty
         row->addWidget(box, 1);
         setAmount(def.key, QString());
     }
+}
+
+void SummaryCardRow::setCaption(const QString& key, const QString& caption) {
+    if (QLabel* label = m_captions.value(key))
+        label->setText(caption);
 }
 
 void SummaryCardRow::setCount(const QString& key, int count) {

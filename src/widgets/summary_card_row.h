@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -14,14 +15,15 @@ namespace selvano {
 struct SummaryCardDef {
     QString key; // names its parts: "summaryCard_" + key, "summaryCount_", "summaryAmount_"
     QString caption;
-    QColor color; // the border, the shadow, the icon and the amount's default colour
-    QString iconName;
+    QColor color;      // the border, the shadow, the icon and the amount's default colour
+    QString iconName;  // empty: no icon beside the caption
     bool count = true; // a count line above the amount
 };
 
 struct SummaryCardStyle {
     int spacing = 16; // between the cards
     int captionPt = 12;
+    QFont::Weight captionWeight = QFont::Normal;
     int iconSize = 18;
     int countPt = 14;
     int amountPt = 20;
@@ -36,15 +38,19 @@ public:
     explicit SummaryCardRow(QList<SummaryCardDef> cards, SummaryCardStyle style = {},
                             QWidget* parent = nullptr);
 
+    // A caption that follows the page's choice (the reports' "Ciro" / "Toplam Ciro").
+    void setCaption(const QString& key, const QString& caption);
     void setCount(const QString& key, int count);
     // The amount's text in color (invalid: the card's colour); the colour shown is kept as
     // the label's "amountColor" property.
     void setAmount(const QString& key, const QString& text, const QColor& color = {});
+    QLabel* captionLabel(const QString& key) const { return m_captions.value(key); }
     QLabel* countLabel(const QString& key) const { return m_counts.value(key); }
     QLabel* amountLabel(const QString& key) const { return m_amounts.value(key); }
 
 private:
     QList<SummaryCardDef> m_cards;
+    QHash<QString, QLabel*> m_captions;
     QHash<QString, QLabel*> m_counts;
     QHash<QString, QLabel*> m_amounts;
 };

@@ -136,6 +136,8 @@ private slots:
     void summaryCards();
     void chartRange_data();
     void chartRange();
+    void axisTicks_data();
+    void axisTicks();
     void bucketEntries_data();
     void bucketEntries();
     void monthBucketEntries();
@@ -464,6 +466,32 @@ void TestReportCalculations::chartRange() {
     const ReportChartRange range = reportChartRange(buckets);
     QCOMPARE(range.min, min);
     QCOMPARE(range.max, max);
+}
+
+void TestReportCalculations::axisTicks_data() {
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("all zero") << 0.0 << 1.0 << QStringList{"₺0", "₺1"};
+    QTest::newRow("small figures keep whole steps")
+        << 0.0 << 3.6 << QStringList{"₺0", "₺1", "₺2", "₺3"};
+    QTest::newRow("profit") << 0.0 << 1800.0 << QStringList{"₺0", "₺500", "₺1000", "₺1500"};
+    QTest::newRow("loss") << -420.0 << 420.0 << QStringList{"₺-400", "₺-200", "₺0", "₺200", "₺400"};
+    QTest::newRow("large") << 0.0 << 1.2e7 << QStringList{"₺0", "₺5000000", "₺10000000"};
+    QTest::newRow("empty range") << 5.0 << 5.0 << QStringList{};
+}
+
+// Every tick is labelled differently, so the axis (which keys its labels by text) shows all.
+void TestReportCalculations::axisTicks() {
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(QStringList, labels);
+    QStringList shownLabels;
+    for (double v : reportAxisTicks({min, max})) {
+        QVERIFY(v >= min && v <= max);
+        shownLabels << reportAxisValueText(v);
+    }
+    QCOMPARE(shownLabels, labels);
 }
 
 // The records of 17 March in "Haftalık", of every status, newest first.
