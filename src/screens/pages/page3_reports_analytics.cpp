@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -47,6 +48,9 @@ ReportsAnalytics::ReportsAnalytics(AppProvider& provider, QWidget* parent)
     const ScrollColumn body =
         makePageColumn(this, QStringLiteral("reportsScroll"), QStringLiteral("reportsContent"),
                        QMargins(16, 16, 16, 16), 0);
+    // The bucket panel opens and closes under the chart as the pointer moves over it: a
+    // scroll bar that came and went with it would shift the chart's points under the pointer.
+    body.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* frame = new QHBoxLayout;
     frame->setSpacing(16);
     body.column->addLayout(frame);

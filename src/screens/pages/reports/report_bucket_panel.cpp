@@ -79,6 +79,8 @@ ReportEntryLine::ReportEntryLine(const ReportEntry& entry, QWidget* parent) : QP
     QFont titleFont = m_title->font();
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
+    // Not the button's text colour.
+    m_title->setStyleSheet(QStringLiteral("color: #212121;"));
     texts->addWidget(m_title);
     m_secondLine = new ElidedLabel(entry.secondLine(), QStringLiteral("entrySecondLine"), this);
     m_secondLine->setStyleSheet(QStringLiteral("color: #757575;"));
@@ -94,6 +96,14 @@ ReportEntryLine::ReportEntryLine(const ReportEntry& entry, QWidget* parent) : QP
     m_amount->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(entry.amountColour())));
     m_amount->setProperty("amountColor", entry.amountColour());
     row->addWidget(m_amount, 0, Qt::AlignVCenter);
+}
+
+QSize ReportEntryLine::sizeHint() const {
+    return layout()->sizeHint();
+}
+
+QSize ReportEntryLine::minimumSizeHint() const {
+    return layout()->minimumSize();
 }
 
 void ReportEntryLine::keyPressEvent(QKeyEvent* event) {

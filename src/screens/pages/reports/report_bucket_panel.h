@@ -26,6 +26,10 @@ public:
     QLabel* secondLineLabel() const { return m_secondLine; }
     QLabel* amountLabel() const { return m_amount; }
 
+    // As tall as its two lines of text: a button's own hint knows nothing of its layout.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -7,6 +7,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QEasingCurve>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -186,6 +187,8 @@ ReportChart::ReportChart(QWidget* parent) : QWidget(parent) {
         m_series[i] = series;
     }
     m_view = new ReportChartView(m_chart, m_card);
+    m_view->setBackgroundBrush(Qt::white);
+    m_chart->layout()->setContentsMargins(0, 0, 0, 0);
     m_view->setFixedHeight(350);
     m_view->setMinimumWidth(300);
     column->addWidget(m_view);
