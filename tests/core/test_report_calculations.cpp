@@ -1,3 +1,4 @@
+#include "builders.h"
 #include "services/report_calculations.h"
 
 #include <QtTest>
@@ -63,18 +64,8 @@ Quote quote(const QString& status, const QString& fee, const QString& part,
 
 SalesTransaction saleLine(int quantity, double sell, double discount, double buy, bool kdv,
                           double rate, double total, const QDateTime& date = at(kToday)) {
-    SalesTransaction s;
-    s.id = QStringLiteral("s1");
-    s.productName = QStringLiteral("Şarj Kablosu");
-    s.quantity = quantity;
-    s.sellPrice = sell;
-    s.discountAmount = discount;
-    s.buyPrice = buy;
-    s.kdvApplied = kdv;
-    s.kdvRate = rate;
-    s.totalWithKdv = total;
-    s.date = date;
-    return s;
+    return test::saleLine(QStringLiteral("s1"), QStringLiteral("Şarj Kablosu"), date,
+                          {quantity, sell, discount, buy, kdv, rate, total});
 }
 
 DeviceTransaction trade(const QString& type, double price, const QDateTime& date = at(kToday),
@@ -95,14 +86,8 @@ DeviceTransaction trade(const QString& type, double price, const QDateTime& date
 
 Expense expense(double amount, const QString& description, const std::optional<QString>& note,
                 const QDateTime& date = at(kToday)) {
-    Expense e;
-    e.id = QStringLiteral("e1");
-    e.category = QStringLiteral("Kira");
-    e.amount = amount;
-    e.date = date;
-    e.description = description;
-    e.note = note;
-    return e;
+    return test::expense(QStringLiteral("e1"), amount, date,
+                         {QStringLiteral("Kira"), description, note});
 }
 
 // One line of a bucket's list as the page shows it.

@@ -36,29 +36,9 @@ QDateTime on(const QDate& day, int hour = 12, int minute = 0) {
 
 SalesTransaction soldLine(const QString& id, const QString& product, const QDateTime& date,
                           int quantity, double sell, double discount, double buy) {
-    SalesTransaction s;
-    s.id = id;
-    s.productId = QStringLiteral("p-") + id;
-    s.productName = product;
-    s.quantity = quantity;
-    s.sellPrice = sell;
-    s.discountAmount = discount;
-    s.buyPrice = buy;
-    s.date = date;
-    s.paymentType = QStringLiteral("Nakit");
-    return s;
-}
-
-Expense paidExpense(const QString& id, double amount, const QDateTime& date,
-                    const QString& description, const std::optional<QString>& note) {
-    Expense e;
-    e.id = id;
-    e.category = QStringLiteral("Kira");
-    e.amount = amount;
-    e.date = date;
-    e.description = description;
-    e.note = note;
-    return e;
+    return saleLine(
+        id, product, date,
+        {.quantity = quantity, .sellPrice = sell, .discount = discount, .buyPrice = buy});
 }
 
 struct Page {
@@ -126,7 +106,8 @@ struct Page {
                                               .price = 1500,
                                               .extra = extras("buyPrice=1000")}));
         provider->addExpense(
-            paidExpense("e1", 250, on(kToday, 7), QString(), QStringLiteral("ofis")));
+            expense("e1", 250, on(kToday, 7),
+                    {.category = QStringLiteral("Kira"), .note = QStringLiteral("ofis")}));
     }
 
     ReportChart* chart() const { return page->chart(); }
@@ -445,6 +426,8 @@ private slots:
         QTRY_VERIFY(dialog->isVisible());
         QCOMPARE(dialog->config().infoTitle, dialogTitle);
         QCOMPARE(shownDetailRows(dialog), rows);
+        // A few rows make a short dialog, not one of nine tenths of the window.
+        QVERIFY(dialog->height() < p.page->height() / 2);
         auto* close = dialog->findChild<QPushButton*>(QStringLiteral("entryDialogClose"));
         QVERIFY(close);
         QTest::mouseClick(close, Qt::LeftButton);
