@@ -342,6 +342,26 @@ ReportChartRange reportChartRange(const QList<ReportFigures>& figures) {
     return {1.2 * smallest, 1.2 * largest};
 }
 
+QList<double> reportAxisTicks(const ReportChartRange& range) {
+    QList<double> ticks;
+    const double span = range.max - range.min;
+    if (!std::isfinite(span) || span <= 0)
+        return ticks;
+    const double rough = span / 5;
+    double step = 1;
+    if (rough > 1) {
+        const double power = std::pow(10.0, std::floor(std::log10(rough)));
+        const double leading = rough / power;
+        step = (leading <= 1 ? 1 : leading <= 2 ? 2 : leading <= 5 ? 5 : 10) * power;
+    }
+    // Whole multiples, so a long range adds up no drift.
+    const double first = std::ceil(range.min / step);
+    const double last = std::floor(range.max / step);
+    for (double k = first; k <= last; ++k)
+        ticks.append(k * step);
+    return ticks;
+}
+
 // The records behind a bucket ------------------------------------------------------------
 
 QString ReportEntry::secondLine() const {

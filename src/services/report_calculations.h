@@ -188,6 +188,10 @@ struct ReportChartRange {
 };
 ReportChartRange reportChartRange(const QList<ReportFigures>& figures);
 
+// The labelled values of the left axis: the multiples inside the range of a step of 1, 2 or
+// 5 × a power of ten (at least 1, so no two labels read alike), about five steps to the range.
+QList<double> reportAxisTicks(const ReportChartRange& range);
+
 // The records behind a bucket ------------------------------------------------------------
 
 enum class ReportEntryKind { Service, Appointment, Sale, DeviceTrade, Quote, Expense };

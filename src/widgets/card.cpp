@@ -14,24 +14,41 @@ namespace selvano {
 QFrame* makeCard(QWidget* parent, const QString& objectName, const CardStyle& style) {
     auto* card = new QFrame(parent);
     card->setObjectName(objectName);
+    setCardStyle(card, style);
+    return card;
+}
+
+void setCardStyle(QFrame* card, const CardStyle& style) {
     card->setStyleSheet(
         QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }")
-            .arg(objectName, cssColor(style.background), cssColor(style.border))
+            .arg(card->objectName(), cssColor(style.background), cssColor(style.border))
             .arg(style.radius));
-    if (style.shadowBlur > 0) {
-        auto* shadow = new QGraphicsDropShadowEffect(card);
-        shadow->setBlurRadius(style.shadowBlur);
-        shadow->setOffset(style.shadowOffset);
-        shadow->setColor(style.shadowColor);
+    if (style.shadowBlur <= 0) {
+        card->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(card->graphicsEffect());
+    if (!shadow) {
+        shadow = new QGraphicsDropShadowEffect(card);
         card->setGraphicsEffect(shadow);
     }
-    return card;
+    shadow->setBlurRadius(style.shadowBlur);
+    shadow->setOffset(style.shadowOffset);
+    shadow->setColor(style.shadowColor);
 }
 
 CardStyle sectionCardStyle() {
     CardStyle s;
     s.border = QColor(scheme::kOutlineVariant);
     s.shadowBlur = 12;
+    return s;
+}
+
+CardStyle colouredCardStyle(const QColor& colour) {
+    CardStyle s;
+    s.border = withAlpha(colour, 0.3);
+    s.shadowBlur = 8;
+    s.shadowColor = withAlpha(colour, 0.1);
     return s;
 }
 

@@ -24,6 +24,8 @@ struct CardStyle {
 // A rounded card with no layout yet; the style sheet names the card by objectName, so it does
 // not reach the widgets inside it.
 QFrame* makeCard(QWidget* parent, const QString& objectName, const CardStyle& style = {});
+// Gives a card made by makeCard another look (a card framed in the colour of a choice).
+void setCardStyle(QFrame* card, const CardStyle& style);
 
 // Turns `card` into a settings section card: a white card with a thin border and a soft
 // shadow, opened by a strip tinted in the section's colour with the title on the left and
@@ -33,5 +35,9 @@ QVBoxLayout* buildSectionCard(QWidget* card, const QString& title, const QString
 
 // The style of the settings cards (outline border, 12 blur shadow).
 CardStyle sectionCardStyle();
+
+// A card marked by a colour: the border at 30 % and a soft shadow at 10 % of it (totals cards,
+// the reports' chart).
+CardStyle colouredCardStyle(const QColor& colour);
 
 } // namespace selvano

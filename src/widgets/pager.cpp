@@ -4,6 +4,7 @@
 #include "widgets/theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -221,6 +222,12 @@ Pager::Pager(PagerStyle style, QWidget* parent) : QWidget(parent), m_style(style
     row->addStretch(1);
     row->addWidget(m_previous);
     row->addWidget(m_numbers, 0);
+    if (m_style.countText) {
+        m_numbers->hide();
+        m_countText = new QLabel(this);
+        m_countText->setObjectName(QStringLiteral("pagerText"));
+        row->addWidget(m_countText, 0);
+    }
     row->addWidget(m_next);
     row->addStretch(1);
     connect(m_previous, &QToolButton::clicked, this, [this] {
@@ -240,6 +247,8 @@ void Pager::setPages(int pageCount, int currentPage) {
     m_pageCount = pageCount;
     m_current = currentPage;
     m_numbers->setPages(pageCount, currentPage);
+    if (m_countText)
+        m_countText->setText(QStringLiteral("%1 / %2").arg(currentPage).arg(pageCount));
 }
 
 } // namespace selvano

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class QLabel;
 class QToolButton;
 
 namespace selvano {
@@ -21,6 +22,8 @@ struct PagerStyle {
     // are numbered, with "…" for the pages left out; 0 numbers every page.
     int allPagesUpTo = 10;
     int aroundCurrent = 2;
+    // "2 / 3" between the arrows in place of the numbered buttons (a short list's pager).
+    bool countText = false;
 };
 
 // The numbered buttons of a pager, spacing apart and wrapping onto further lines: 1 to count,
@@ -76,7 +79,8 @@ private:
     std::vector<QRect> m_rects; // per entry
 };
 
-// Previous arrow, one numbered button per page (wrapping onto further lines) and next arrow.
+// Previous arrow, one numbered button per page (wrapping onto further lines) or the text
+// "page / count", and next arrow.
 class Pager : public QWidget {
     Q_OBJECT
 
@@ -86,6 +90,8 @@ public:
     int pageCount() const { return m_pageCount; }
     int currentPage() const { return m_current; }
     PageNumbers* numbers() const { return m_numbers; }
+    // The "page / count" text (countText only, else null).
+    QLabel* countLabel() const { return m_countText; }
 
 signals:
     void pageRequested(int page);
@@ -95,6 +101,7 @@ private:
     QToolButton* m_previous;
     QToolButton* m_next;
     PageNumbers* m_numbers;
+    QLabel* m_countText = nullptr;
     int m_pageCount = 0;
     int m_current = 1;
 };

@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace selvano {
 
 void DetailRows::set(const QString& label, const QString& value) {
@@ -157,6 +159,7 @@ void RecordDetailDialog::scheduleRebuild() {
 }
 
 void RecordDetailDialog::rebuild() {
+    const bool first = !m_built;
     m_built = true;
     DetailContent content;
     try {
@@ -172,6 +175,19 @@ void RecordDetailDialog::rebuild() {
     if (QWidget* old = m_scroll->takeWidget())
         old->deleteLater();
     m_scroll->setWidget(body);
+    if (first && m_config.fitHeight)
+        fitHeightTo(body);
+}
+
+void RecordDetailDialog::fitHeightTo(QWidget* body) {
+    const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+    const int limit = std::max(120, window ? int(window->height() * m_config.heightFraction) : 700);
+    const QLayout* content = body->layout();
+    int wanted = content->hasHeightForWidth() ? content->totalHeightForWidth(m_config.width)
+                                              : content->totalSizeHint().height();
+    if (const auto* header = findChild<QFrame*>(QStringLiteral("detailHeader")))
+        wanted += header->sizeHint().height();
+    resize(m_config.width, std::clamp(wanted + 2, 120, limit));
 }
 
 QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
@@ -194,7 +210,10 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
     grid->setColumnStretch(1, 1);
     int row = 0;
     for (const auto& [label, value] : content.rows.shown()) {
+        // Labels and values are record data (custom field names, customers' texts): plain
+        // text, so "<b>x</b>" shows those characters.
         auto* name = new QLabel(m_config.labelColon ? label + QStringLiteral(":") : label, info);
+        name->setTextFormat(Qt::PlainText);
         name->setObjectName(QStringLiteral("detailLabel_%1").arg(row));
         name->setFixedWidth(m_config.labelWidth);
         name->setWordWrap(true);
@@ -202,6 +221,7 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
         f.setWeight(QFont::DemiBold);
         name->setFont(f);
         auto* text = new QLabel(value, info);
+        text->setTextFormat(Qt::PlainText);
         text->setObjectName(QStringLiteral("detailValue_%1").arg(row));
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);

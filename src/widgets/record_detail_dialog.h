@@ -48,7 +48,10 @@ struct RecordDetailConfig {
     QColor titleColor;
     int width = 860;
     double heightFraction = 0.9; // of the parent window's height
-    bool headerBar = true;       // title, edit and close icons
+    // As tall as the body at its first build, up to heightFraction of the window (a short
+    // dialog of a few rows); false: always heightFraction of the window.
+    bool fitHeight = false;
+    bool headerBar = true; // title, edit and close icons
     bool editButton = true;
     QString infoTitle = QStringLiteral("Bilgiler");
     QColor infoTitleColor;
@@ -115,6 +118,7 @@ protected:
 
 private:
     QWidget* buildBody(const DetailContent& content);
+    void fitHeightTo(QWidget* body);
     QWidget* buildPhotos(const QStringList& photos, QWidget* parent);
     bool isBelow(const QWidget* window) const;
 

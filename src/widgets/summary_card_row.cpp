@@ -13,18 +13,6 @@
 
 namespace selvano {
 
-namespace {
-
-CardStyle cardLook(const QColor& color) {
-    CardStyle look;
-    look.border = withAlpha(color, 0.3);
-    look.shadowBlur = 8;
-    look.shadowColor = withAlpha(color, 0.1);
-    return look;
-}
-
-} // namespace
-
 SummaryCardRow::SummaryCardRow(QList<SummaryCardDef> cards, SummaryCardStyle style, QWidget* parent)
     : QWidget(parent), m_cards(std::move(cards)) {
     setObjectName(QStringLiteral("summaryCards"));
@@ -32,7 +20,8 @@ SummaryCardRow::SummaryCardRow(QList<SummaryCardDef> cards, SummaryCardStyle sty
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(style.spacing);
     for (const SummaryCardDef& def : std::as_const(m_cards)) {
-        QFrame* box = makeCard(this, QStringLiteral("summaryCard_") + def.key, cardLook(def.color));
+        QFrame* box =
+            makeCard(this, QStringLiteral("summaryCard_") + def.key, colouredCardStyle(def.color));
         m_boxes.insert(def.key, box);
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(16, 16, 16, 16);
@@ -41,12 +30,18 @@ SummaryCardRow::SummaryCardRow(QList<SummaryCardDef> cards, SummaryCardStyle sty
         QLabel* caption = makeTextLabel(
             box, def.caption, QStringLiteral("summaryCaption_") + def.key, style.captionPt);
         caption->setStyleSheet(QStringLiteral("color: #757575; border: none;"));
+        QFont captionFont = caption->font();
+        captionFont.setWeight(style.captionWeight);
+        caption->setFont(captionFont);
+        m_captions.insert(def.key, caption);
         top->addWidget(caption);
         top->addStretch(1);
-        QLabel* icon = makeIconLabel(def.iconName, def.color, style.iconSize, box);
-        icon->setStyleSheet(icon->styleSheet() + QStringLiteral(" border: none;"));
-        top->addWidget(icon);
-        m_icons.insert(def.key, icon);
+        if (!def.iconName.isEmpty()) {
+            QLabel* icon = makeIconLabel(def.iconName, def.color, style.iconSize, box);
+            icon->setStyleSheet(icon->styleSheet() + QStringLiteral(" border: none;"));
+            top->addWidget(icon);
+            m_icons.insert(def.key, icon);
+        }
         column->addLayout(top);
         if (def.count) {
             QLabel* count = makeTextLabel(box, QString(), QStringLiteral("summaryCount_") + def.key,
@@ -63,6 +58,11 @@ SummaryCardRow::SummaryCardRow(QList<SummaryCardDef> cards, SummaryCardStyle sty
         box->setProperty("cardColor", def.color);
         setAmount(def.key, QString());
     }
+}
+
+void SummaryCardRow::setCaption(const QString& key, const QString& caption) {
+    if (QLabel* label = m_captions.value(key))
+        label->setText(caption);
 }
 
 void SummaryCardRow::setCount(const QString& key, int count) {
@@ -94,7 +94,7 @@ void SummaryCardRow::paintCard(const QString& key, const QColor& color) {
     QFrame* box = m_boxes.value(key);
     if (!box || box->property("cardColor").value<QColor>() == color)
         return;
-    const CardStyle look = cardLook(color);
+    const CardStyle look = colouredCardStyle(color);
     box->setStyleSheet(
         QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }")
             .arg(box->objectName(), cssColor(look.background), cssColor(look.border))

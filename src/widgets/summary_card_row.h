@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -15,8 +16,8 @@ namespace selvano {
 struct SummaryCardDef {
     QString key; // names its parts: "summaryCard_" + key, "summaryCount_", "summaryAmount_"
     QString caption;
-    QColor color; // the border, the shadow, the icon and the amount's default colour
-    QString iconName;
+    QColor color;      // the border, the shadow, the icon and the amount's default colour
+    QString iconName;  // empty: no icon beside the caption
     bool count = true; // a count line above the amount
     // The border, shadow and icon take the colour the amount is set in (a profit card green
     // for a profit, red for a loss); the card's colour stays the amount's default.
@@ -26,6 +27,7 @@ struct SummaryCardDef {
 struct SummaryCardStyle {
     int spacing = 16; // between the cards
     int captionPt = 12;
+    QFont::Weight captionWeight = QFont::Normal;
     int iconSize = 18;
     int countPt = 14;
     int amountPt = 20;
@@ -40,10 +42,13 @@ public:
     explicit SummaryCardRow(QList<SummaryCardDef> cards, SummaryCardStyle style = {},
                             QWidget* parent = nullptr);
 
+    // A caption that follows the page's choice (the reports' "Ciro" / "Toplam Ciro").
+    void setCaption(const QString& key, const QString& caption);
     void setCount(const QString& key, int count);
     // The amount's text in color (invalid: the card's colour); the colour shown is kept as
     // the label's "amountColor" property.
     void setAmount(const QString& key, const QString& text, const QColor& color = {});
+    QLabel* captionLabel(const QString& key) const { return m_captions.value(key); }
     QLabel* countLabel(const QString& key) const { return m_counts.value(key); }
     QLabel* amountLabel(const QString& key) const { return m_amounts.value(key); }
 
@@ -52,6 +57,7 @@ private:
     void paintCard(const QString& key, const QColor& color);
 
     QList<SummaryCardDef> m_cards;
+    QHash<QString, QLabel*> m_captions;
     QHash<QString, QLabel*> m_counts;
     QHash<QString, QLabel*> m_amounts;
     QHash<QString, QFrame*> m_boxes;

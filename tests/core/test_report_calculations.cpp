@@ -1,3 +1,4 @@
+#include "builders.h"
 #include "services/report_calculations.h"
 
 #include <QtTest>
@@ -63,18 +64,8 @@ Quote quote(const QString& status, const QString& fee, const QString& part,
 
 SalesTransaction saleLine(int quantity, double sell, double discount, double buy, bool kdv,
                           double rate, double total, const QDateTime& date = at(kToday)) {
-    SalesTransaction s;
-    s.id = QStringLiteral("s1");
-    s.productName = QStringLiteral("Şarj Kablosu");
-    s.quantity = quantity;
-    s.sellPrice = sell;
-    s.discountAmount = discount;
-    s.buyPrice = buy;
-    s.kdvApplied = kdv;
-    s.kdvRate = rate;
-    s.totalWithKdv = total;
-    s.date = date;
-    return s;
+    return test::saleLine(QStringLiteral("s1"), QStringLiteral("Şarj Kablosu"), date,
+                          {quantity, sell, discount, buy, kdv, rate, total});
 }
 
 DeviceTransaction trade(const QString& type, double price, const QDateTime& date = at(kToday),
@@ -95,14 +86,8 @@ DeviceTransaction trade(const QString& type, double price, const QDateTime& date
 
 Expense expense(double amount, const QString& description, const std::optional<QString>& note,
                 const QDateTime& date = at(kToday)) {
-    Expense e;
-    e.id = QStringLiteral("e1");
-    e.category = QStringLiteral("Kira");
-    e.amount = amount;
-    e.date = date;
-    e.description = description;
-    e.note = note;
-    return e;
+    return test::expense(QStringLiteral("e1"), amount, date,
+                         {QStringLiteral("Kira"), description, note});
 }
 
 // One line of a bucket's list as the page shows it.
@@ -136,6 +121,8 @@ private slots:
     void summaryCards();
     void chartRange_data();
     void chartRange();
+    void axisTicks_data();
+    void axisTicks();
     void bucketEntries_data();
     void bucketEntries();
     void monthBucketEntries();
@@ -465,6 +452,32 @@ void TestReportCalculations::chartRange() {
     const ReportChartRange range = reportChartRange(buckets);
     QCOMPARE(range.min, min);
     QCOMPARE(range.max, max);
+}
+
+void TestReportCalculations::axisTicks_data() {
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("all zero") << 0.0 << 1.0 << QStringList{"₺0", "₺1"};
+    QTest::newRow("small figures keep whole steps")
+        << 0.0 << 3.6 << QStringList{"₺0", "₺1", "₺2", "₺3"};
+    QTest::newRow("profit") << 0.0 << 1800.0 << QStringList{"₺0", "₺500", "₺1000", "₺1500"};
+    QTest::newRow("loss") << -420.0 << 420.0 << QStringList{"₺-400", "₺-200", "₺0", "₺200", "₺400"};
+    QTest::newRow("large") << 0.0 << 1.2e7 << QStringList{"₺0", "₺5000000", "₺10000000"};
+    QTest::newRow("empty range") << 5.0 << 5.0 << QStringList{};
+}
+
+// Every tick is labelled differently, so the axis (which keys its labels by text) shows all.
+void TestReportCalculations::axisTicks() {
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(QStringList, labels);
+    QStringList shownLabels;
+    for (double v : reportAxisTicks({min, max})) {
+        QVERIFY(v >= min && v <= max);
+        shownLabels << reportAxisValueText(v);
+    }
+    QCOMPARE(shownLabels, labels);
 }
 
 // The records of 17 March in "Haftalık", of every status, newest first.

@@ -102,6 +102,35 @@ DeviceTransaction trade(const QString& id, const QString& name, const QDateTime&
     return t;
 }
 
+SalesTransaction saleLine(const QString& id, const QString& product, const QDateTime& date,
+                          const SaleLineParts& parts) {
+    SalesTransaction s;
+    s.id = id;
+    s.productId = QStringLiteral("p-") + id;
+    s.productName = product;
+    s.date = date;
+    s.quantity = parts.quantity;
+    s.sellPrice = parts.sellPrice;
+    s.discountAmount = parts.discount;
+    s.buyPrice = parts.buyPrice;
+    s.kdvApplied = parts.kdvApplied;
+    s.kdvRate = parts.kdvRate;
+    s.totalWithKdv = parts.totalWithKdv;
+    return s;
+}
+
+Expense expense(const QString& id, double amount, const QDateTime& date,
+                const ExpenseParts& parts) {
+    Expense e;
+    e.id = id;
+    e.amount = amount;
+    e.date = date;
+    e.category = parts.category;
+    e.description = parts.description;
+    e.note = parts.note;
+    return e;
+}
+
 CompanyInfo company(const QString& name, const QString& phone, const QString& address,
                     double widthMm) {
     CompanyInfo info;

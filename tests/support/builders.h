@@ -7,8 +7,10 @@
 #include "models/company_info.h"
 #include "models/device.h"
 #include "models/device_transaction.h"
+#include "models/expense.h"
 #include "models/form_field_definition.h"
 #include "models/quote.h"
+#include "models/sales_transaction.h"
 #include "utils/json_map.h"
 
 #include <QDateTime>
@@ -92,6 +94,27 @@ struct TradeParts {
 };
 DeviceTransaction trade(const QString& id, const QString& name, const QDateTime& date,
                         const TradeParts& parts = {});
+
+// One sold product line (its product id is "p-" + id).
+struct SaleLineParts {
+    int quantity = 1;
+    double sellPrice = 0;
+    double discount = 0;
+    double buyPrice = 0;
+    bool kdvApplied = false;
+    double kdvRate = 0;
+    double totalWithKdv = 0;
+};
+SalesTransaction saleLine(const QString& id, const QString& product, const QDateTime& date,
+                          const SaleLineParts& parts = {});
+
+struct ExpenseParts {
+    QString category{};
+    QString description{};
+    std::optional<QString> note{};
+};
+Expense expense(const QString& id, double amount, const QDateTime& date,
+                const ExpenseParts& parts = {});
 
 // The company row with the details a receipt header shows and its paper width.
 CompanyInfo company(const QString& name, const QString& phone, const QString& address,

@@ -1,0 +1,185 @@
+#include "screens/pages/reports/report_bucket_panel.h"
+
+#include "widgets/form_layout.h"
+#include "widgets/icons.h"
+#include "widgets/pager.h"
+#include "widgets/theme.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace selvano {
+
+namespace {
+
+const QColor kPanelBorder(0xE0, 0xE0, 0xE0);
+const QColor kDivider(0xEE, 0xEE, 0xEE);
+
+// A one-line text of record data: plain text, cut with "…" to the width it gets (the whole
+// text is its tooltip), so a long description never widens the page.
+class ElidedLabel : public QLabel {
+public:
+    ElidedLabel(const QString& text, const QString& objectName, QWidget* parent)
+        : QLabel(parent), m_full(text) {
+        setObjectName(objectName);
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // A tooltip takes markup when it looks like markup: escaped inside <qt> it shows as typed.
+        setToolTip(QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped()));
+        setText(text);
+    }
+    const QString& fullText() const { return m_full; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, event->size().width()));
+        QLabel::resizeEvent(event);
+    }
+
+private:
+    QString m_full;
+};
+
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(kDivider)));
+    return line;
+}
+
+} // namespace
+
+// --- One line ----------------------------------------------------------------------------------
+
+ReportEntryLine::ReportEntryLine(const ReportEntry& entry, QWidget* parent) : QPushButton(parent) {
+    setAutoDefault(false);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral(
+        "QPushButton { background: transparent; border: none; border-radius: 4px; padding: 0; "
+        "text-align: left; } QPushButton:hover { background: #F5F5F5; } "
+        "QPushButton:focus { background: #EEEEEE; }"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(12);
+    auto* dot = new QLabel(this);
+    dot->setObjectName(QStringLiteral("entryDot"));
+    dot->setFixedSize(10, 10);
+    dot->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 5px;").arg(cssColor(entry.colour)));
+    dot->setProperty("dotColor", entry.colour);
+    row->addWidget(dot, 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_title = new ElidedLabel(entry.title, QStringLiteral("entryTitle"), this);
+    QFont titleFont = m_title->font();
+    titleFont.setWeight(QFont::Medium);
+    m_title->setFont(titleFont);
+    // Not the button's text colour.
+    m_title->setStyleSheet(QStringLiteral("color: #212121;"));
+    texts->addWidget(m_title);
+    m_secondLine = new ElidedLabel(entry.secondLine(), QStringLiteral("entrySecondLine"), this);
+    m_secondLine->setStyleSheet(QStringLiteral("color: #757575;"));
+    texts->addWidget(m_secondLine);
+    row->addLayout(texts, 1);
+
+    m_amount = new QLabel(entry.amountText(), this);
+    m_amount->setObjectName(QStringLiteral("entryAmount"));
+    m_amount->setTextFormat(Qt::PlainText);
+    QFont amountFont = m_amount->font();
+    amountFont.setWeight(QFont::DemiBold);
+    m_amount->setFont(amountFont);
+    m_amount->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(entry.amountColour())));
+    m_amount->setProperty("amountColor", entry.amountColour());
+    row->addWidget(m_amount, 0, Qt::AlignVCenter);
+}
+
+QSize ReportEntryLine::sizeHint() const {
+    return layout()->sizeHint();
+}
+
+QSize ReportEntryLine::minimumSizeHint() const {
+    return layout()->minimumSize();
+}
+
+void ReportEntryLine::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+// --- Panel -------------------------------------------------------------------------------------
+
+ReportBucketPanel::ReportBucketPanel(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("reportBucketPanel"));
+    setStyleSheet(QStringLiteral("QFrame#reportBucketPanel { background: white; border: 1px solid "
+                                 "%1; border-radius: 12px; }")
+                      .arg(cssColor(kPanelBorder)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    m_heading = makeTextLabel(this, QString(), QStringLiteral("selectedBucketHeading"), 14, true);
+    m_heading->setTextFormat(Qt::PlainText);
+    header->addWidget(m_heading, 1);
+    auto* clear = new QPushButton(QStringLiteral("Temizle"), this);
+    clear->setObjectName(QStringLiteral("clearBucketButton"));
+    clear->setAutoDefault(false);
+    setMaterialIcon(clear, QStringLiteral("clear"), QColor(scheme::kPrimary), 18);
+    clear->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; }")
+                             .arg(cssColor(QColor(scheme::kPrimary))));
+    connect(clear, &QPushButton::clicked, this, &ReportBucketPanel::clearRequested);
+    header->addWidget(clear);
+    column->addLayout(header);
+
+    m_empty = makeTextLabel(this, QStringLiteral("Bu tarih için kayıt bulunamadı."),
+                            QStringLiteral("bucketEmptyText"), 0);
+    m_empty->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    column->addWidget(m_empty);
+
+    m_list = new QWidget(this);
+    m_list->setObjectName(QStringLiteral("bucketEntries"));
+    m_listColumn = new QVBoxLayout(m_list);
+    m_listColumn->setContentsMargins(0, 0, 0, 0);
+    m_listColumn->setSpacing(0);
+    column->addWidget(m_list);
+
+    PagerStyle pagerStyle;
+    pagerStyle.countText = true;
+    m_pager = new Pager(pagerStyle, this);
+    m_pager->setObjectName(QStringLiteral("bucketPager"));
+    connect(m_pager, &Pager::pageRequested, this, &ReportBucketPanel::pageRequested);
+    column->addWidget(m_pager);
+}
+
+void ReportBucketPanel::setEntries(const QDate& bucket, const QList<ReportEntry>& entries,
+                                   const ReportEntryPage& page) {
+    m_heading->setText(selectedBucketHeading(bucket));
+    // The old lines go at once: the page rebuilds the panel only from its own slots, never
+    // from a line's.
+    qDeleteAll(m_list->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    m_lines.clear();
+    const bool none = entries.isEmpty();
+    m_empty->setVisible(none);
+    m_list->setVisible(!none);
+    for (qsizetype i = page.first; i < page.end; ++i) {
+        if (i > page.first)
+            m_listColumn->addWidget(divider(m_list));
+        auto* line = new ReportEntryLine(entries[i], m_list);
+        line->setObjectName(QStringLiteral("reportEntry_%1").arg(i - page.first));
+        connect(line, &QPushButton::clicked, this, [this, i] { emit entryOpened(i); });
+        m_listColumn->addWidget(line);
+        m_lines.append(line);
+    }
+    m_pager->setVisible(!none && page.pageCount > 1);
+    m_pager->setPages(page.pageCount, page.page);
+}
+
+} // namespace selvano
