@@ -589,6 +589,11 @@ private slots:
             QTRY_VERIFY(targeting->geometry().bottom() < message->y());
         }
         QCOMPARE(p.list()->height(), 240);
+        // A row leaves room above the text: at the text's own height the dots of a capital Ö
+        // or Ü are clipped.
+        const QRect row = p.list()->visualRect(p.list()->model()->index(0, 0));
+        QVERIFY2(row.height() >= p.list()->fontMetrics().height() + 6,
+                 qPrintable(QString::number(row.height())));
     }
 };
 
