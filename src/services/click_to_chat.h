@@ -39,6 +39,13 @@ struct ClickToChat {
         c.reportNotOpened = false;
         return c;
     }
+    // The campaign page: no can-open test; it counts the results and shows none of them. A
+    // recipient always has digits, so a link without a number is never opened.
+    static ClickToChat campaign() {
+        ClickToChat c;
+        c.reportNotOpened = false;
+        return c;
+    }
 };
 
 } // namespace selvano

@@ -19,7 +19,7 @@ bool FakeLinkOpener::canOpen(const QUrl& url) {
 
 bool FakeLinkOpener::open(const QUrl& url) {
     opened << url;
-    return openAnswer;
+    return openHandler ? openHandler(url) : openAnswer;
 }
 
 bool FakeFileOpener::open(const QString& path) {

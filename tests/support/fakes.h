@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 namespace selvano::test {
@@ -25,6 +26,8 @@ class FakeLinkOpener : public LinkOpener {
 public:
     bool canOpenAnswer = true;
     bool openAnswer = true;
+    // When set, answers open() in place of openAnswer (and may throw).
+    std::function<bool(const QUrl&)> openHandler;
     QList<QUrl> asked;  // canOpen() calls
     QList<QUrl> opened; // open() calls, answered or not
     bool canOpen(const QUrl& url) override;

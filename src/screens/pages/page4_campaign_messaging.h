@@ -1,12 +1,29 @@
 #pragma once
 
+#include "services/campaign_recipients.h"
+
+#include <QList>
+#include <QSet>
 #include <QWidget>
+
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
 
 namespace selvano {
 
 class AppProvider;
+class Chip;
+class FilterBar;
+class MessageInput;
+class RecipientListModel;
+class RecipientListView;
 
-// The campaign page.
+// The campaign page: customers drawn from the service jobs, appointments, device trades and
+// quotes, narrowed by a category and a search and ticked; one message, which may carry the
+// customer's name, goes to each ticked customer as a click-to-chat link. Nothing is stored.
 // The main screen builds a new instance each time its rail item is chosen.
 class CampaignMessaging : public QWidget {
     Q_OBJECT
@@ -14,8 +31,76 @@ class CampaignMessaging : public QWidget {
 public:
     CampaignMessaging(AppProvider& provider, QWidget* parent = nullptr);
 
+    // The view state.
+    RecipientCategory category() const { return m_category; }
+    const QSet<QString>& selectedIds() const { return m_selected; }
+    bool selectAll() const { return m_selectAll; }
+    bool showSelectedOnly() const { return m_showSelectedOnly; }
+    // The rows the list shows, in order.
+    const QList<CampaignRecipient>& shownRecipients() const { return m_shown; }
+    RecipientListModel* recipientModel() const { return m_model; }
+    // A send runs (from "Kampanyayı Gönder" to its results).
+    bool sending() const { return m_sending; }
+    // The sections stand side by side (a wide window) rather than one below the other.
+    bool sideBySide() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QWidget* buildTargetingSection();
+    QWidget* buildMessageSection();
+    QWidget* buildSummarySection();
+
+    CampaignSources sources() const;
+    // The category's recipients and the dropdown's counts from the provider's lists.
+    void reloadRecipients();
+    // The shown rows, the ticks, "Tümünü Seç (N)" and the summary.
+    void refreshList();
+    // The character counts.
+    void refreshMessage();
+    void updateLayout();
+
+    void chooseCategory(int index);
+    void tick(const QString& id, bool ticked);
+    void setSelectAll(bool on);
+    void setShowSelectedOnly(bool on);
+    void sendCampaign();
+    void sendFinished(int sent, int failed);
+
     AppProvider& m_provider;
+
+    // View state, dropped when the page is left.
+    RecipientCategory m_category = RecipientCategory::All;
+    QSet<QString> m_selected;
+    bool m_selectAll = false;
+    bool m_showSelectedOnly = false;
+    bool m_sending = false;
+    QList<CampaignRecipient> m_recipients; // of the category
+    QList<CampaignRecipient> m_shown;
+
+    QBoxLayout* m_sections = nullptr;
+    QWidget* m_targeting = nullptr;
+    QWidget* m_messageColumn = nullptr;
+
+    // Targeting.
+    QComboBox* m_categoryBox = nullptr;
+    FilterBar* m_search = nullptr;
+    Chip* m_selectedOnlyChip = nullptr;
+    QCheckBox* m_selectAllCheck = nullptr;
+    RecipientListModel* m_model = nullptr;
+    RecipientListView* m_list = nullptr;
+
+    // Message.
+    MessageInput* m_message = nullptr;
+    QLabel* m_characterCount = nullptr;
+
+    // Summary.
+    QLabel* m_summarySelected = nullptr;
+    QLabel* m_summaryCategory = nullptr;
+    QLabel* m_summaryLength = nullptr;
+    QPushButton* m_sendButton = nullptr;
 };
 
 } // namespace selvano

@@ -1,0 +1,159 @@
+#include "screens/pages/campaign/recipient_list.h"
+
+#include "widgets/theme.h"
+
+#include <QBrush>
+#include <QEvent>
+#include <QFont>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace selvano {
+
+namespace {
+
+bool sameRow(const CampaignRecipient& a, const CampaignRecipient& b) {
+    return a.id == b.id && a.name == b.name && a.phone == b.phone;
+}
+
+// Toggles a row on a left click anywhere in it, not only on its box; keys as the base does.
+class RowToggleDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // A little taller than the text: the dots of a capital Ö or Ü are not clipped, and a row
+    // is easier to hit.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 8);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton ||
+                !option.rect.contains(mouse->position().toPoint()))
+                return false;
+            const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            return model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // The release toggles; the base would swallow a press on the box alone.
+            return false;
+        default:
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        }
+    }
+};
+
+} // namespace
+
+void RecipientListModel::setRecipients(QList<CampaignRecipient> rows) {
+    if (rows.size() == m_rows.size() &&
+        std::equal(rows.begin(), rows.end(), m_rows.begin(), sameRow)) {
+        return;
+    }
+    if (removeDroppedRows(rows))
+        return;
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+bool RecipientListModel::removeDroppedRows(const QList<CampaignRecipient>& rows) {
+    if (rows.size() >= m_rows.size())
+        return false;
+    // The positions of the old rows that stay, if the new list is the old one less some rows.
+    QList<bool> stays(m_rows.size(), false);
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < m_rows.size() && next < rows.size(); ++i) {
+        if (sameRow(m_rows[i], rows[next])) {
+            stays[i] = true;
+            ++next;
+        }
+    }
+    if (next != rows.size())
+        return false;
+    // From the back, one run at a time, so the earlier positions stay valid.
+    for (qsizetype last = m_rows.size() - 1; last >= 0; --last) {
+        if (stays[last])
+            continue;
+        qsizetype first = last;
+        while (first > 0 && !stays[first - 1])
+            --first;
+        beginRemoveRows({}, int(first), int(last));
+        m_rows.remove(first, last - first + 1);
+        endRemoveRows();
+        last = first;
+    }
+    return true;
+}
+
+void RecipientListModel::setSelected(QSet<QString> selected) {
+    m_selected = std::move(selected);
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1),
+                         {Qt::CheckStateRole, Qt::FontRole, Qt::BackgroundRole});
+}
+
+int RecipientListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant RecipientListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const CampaignRecipient& r = m_rows[index.row()];
+    const bool ticked = m_selected.contains(r.id);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return r.rowText();
+    case Qt::CheckStateRole:
+        return ticked ? Qt::Checked : Qt::Unchecked;
+    case Qt::FontRole:
+        if (ticked) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    case Qt::BackgroundRole:
+        if (ticked)
+            return QBrush(withAlpha(QColor(scheme::kPrimaryContainer), 0.7));
+        return {};
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags RecipientListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren;
+}
+
+bool RecipientListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= m_rows.size())
+        return false;
+    // The page may change the rows in its answer: read the id first.
+    const QString id = m_rows[index.row()].id;
+    emit tickRequested(id, value.toInt() == Qt::Checked);
+    return true;
+}
+
+RecipientListView::RecipientListView(QWidget* parent) : QListView(parent) {
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideRight);
+    setSpacing(1);
+    setItemDelegate(new RowToggleDelegate(this));
+}
+
+} // namespace selvano
