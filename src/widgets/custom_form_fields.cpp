@@ -96,6 +96,18 @@ void CustomFormFields::setStoredValues(const JsonMap& stored) {
     rebuild();
 }
 
+void CustomFormFields::setStaffNames(const QStringList& names) {
+    if (names == m_staffNames)
+        return;
+    m_staffNames = names;
+    refreshDropdowns();
+}
+
+bool CustomFormFields::isStaff(const Slot& slot) const {
+    return slot.combo && !m_config.staffIdLower.isEmpty() &&
+           slot.field.id.toLower() == m_config.staffIdLower;
+}
+
 void CustomFormFields::rebuild() {
     for (auto& s : m_slots)
         delete s.box;
@@ -296,6 +308,8 @@ QStringList CustomFormFields::currentOptions(const QString& id) const {
     const Slot* s = slotFor(id);
     if (!s)
         return {};
+    if (isStaff(*s))
+        return m_staffNames;
     const auto parent = parentText(s->field);
     return parent ? dropdownOptionsFor(s->field, *parent) : QStringList{};
 }
@@ -307,8 +321,11 @@ void CustomFormFields::refreshDropdowns() {
 }
 
 void CustomFormFields::refreshDropdown(Slot& s) {
-    const auto parent = parentText(s.field);
-    const QStringList options = parent ? dropdownOptionsFor(s.field, *parent) : QStringList{};
+    const bool staff = isStaff(s);
+    const auto parent = staff ? std::optional<QString>() : parentText(s.field);
+    const QStringList options = staff    ? m_staffNames
+                                : parent ? dropdownOptionsFor(s.field, *parent)
+                                         : QStringList{};
     const QString current = m_texts.value(s.field.id);
     m_refreshing = true;
     QStringList shown;
@@ -321,7 +338,7 @@ void CustomFormFields::refreshDropdown(Slot& s) {
     // The stored text stays as it is when it is not among the options; only the shown choice
     // is left empty.
     s.combo->setCurrentIndex(current.isEmpty() ? -1 : int(options.indexOf(current)));
-    const bool enabled = !hasParent(s.field) || (parent && !parent->isEmpty());
+    const bool enabled = staff || !hasParent(s.field) || (parent && !parent->isEmpty());
     s.combo->setEnabled(enabled);
     s.hint->setVisible(!enabled);
     m_refreshing = false;
@@ -329,7 +346,9 @@ void CustomFormFields::refreshDropdown(Slot& s) {
 
 void CustomFormFields::onChosen(const FormFieldDefinition& field, const QString& option) {
     m_texts.insert(field.id, option);
-    if (!m_config.clearOnlyWhenNoParent || !hasParent(field)) {
+    const Slot* chosen = slotFor(field.id);
+    const bool staff = chosen && isStaff(*chosen);
+    if (!staff && (!m_config.clearOnlyWhenNoParent || !hasParent(field))) {
         for (const auto& s : m_slots) {
             if (!hasParent(s.field) || *s.field.dependsOnFieldId != field.id || !takesInput(s.kind))
                 continue;
@@ -343,7 +362,7 @@ void CustomFormFields::onChosen(const FormFieldDefinition& field, const QString&
 }
 
 bool CustomFormFields::fails(const Slot& s) const {
-    if (!m_config.requiredText || !s.field.isRequired || !takesInput(s.kind))
+    if (!m_config.requiredText || !s.field.isRequired || !takesInput(s.kind) || isStaff(s))
         return false;
     if (s.combo && m_config.dropdownCheck == CustomFieldsConfig::DropdownCheck::NothingShown)
         return s.combo->currentIndex() < 0;
@@ -390,7 +409,9 @@ void CustomFormFields::writeTo(JsonMap& map) const {
 void CustomFormFields::applySlotWidths() {
     if (m_config.mode != CustomFieldsConfig::Mode::AddForm)
         return;
-    const int slotWidth = std::max(80, width() / 2 - m_config.slotSpacing / 2);
+    const int columns = std::max(1, m_config.columns);
+    const int slotWidth =
+        std::max(80, (width() - m_config.slotSpacing * (columns - 1)) / columns);
     for (const auto& s : m_slots)
         if (s.box)
             s.box->setFixedWidth(slotWidth);
