@@ -349,7 +349,8 @@ void Appointments::rebuildUpcoming() {
         }
         for (QLabel* l : tile->findChildren<QLabel*>())
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        tile->setMinimumHeight(tile->sizeHint().height());
+        // A button does not size itself by its layout.
+        tile->setMinimumHeight(lines->sizeHint().height());
         const QDate day = group.day;
         connect(tile, &QPushButton::clicked, this, [this, day] {
             guardedSilent([this, day] { setFilterDate(QDateTime(day, QTime(0, 0))); });

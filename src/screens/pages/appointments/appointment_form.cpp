@@ -65,7 +65,7 @@ QPushButton* makeChip(const QString& text, const QString& name, QWidget* parent)
     chip->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 12px; border: 1px solid #BDBDBD;"
                                        " border-radius: 14px; background: white; }"
                                        "QPushButton:checked { background: #E1BEE7; border-color: "
-                                       "%1; color: %1; font-weight: bold; }")
+                                       "%1; color: %1; }")
                             .arg(cssColor(kPurple)));
     return chip;
 }
