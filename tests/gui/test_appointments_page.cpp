@@ -371,7 +371,12 @@ void TestAppointmentsPage::singleAppointmentLandsInOrder() {
     auto* duration = p.child<QLineEdit>("durationInput");
     duration->selectAll();
     typeText(duration, QStringLiteral("90"));
+    // While the store runs (the provider tells of the new list) "Kaydet" takes no press.
+    QList<bool> enabledWhileStoring;
+    QObject::connect(p.provider.get(), &AppProvider::changed, p.page.get(),
+                     [&] { enabledWhileStoring << p.saveButton()->isEnabled(); });
     p.saveButton()->click();
+    QCOMPARE(enabledWhileStoring, QList<bool>({false}));
 
     const QList<StoredAppointment> rows = storedAppointments();
     QCOMPARE(rows.size(), 1);

@@ -13,6 +13,7 @@
 #include "widgets/filter_bar.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
+#include "widgets/list_header.h"
 #include "widgets/month_calendar.h"
 #include "widgets/page_action.h"
 #include "widgets/paged_record_table.h"
@@ -84,14 +85,7 @@ QWidget* Appointments::buildList() {
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
 
-    auto* header = new QHBoxLayout;
-    header->addWidget(makeTextLabel(card, QStringLiteral("Randevu Listesi"),
-                                    QStringLiteral("listTitle"), 18, true));
-    header->addStretch(1);
-    m_count = makeTextLabel(card, QString(), QStringLiteral("listCount"), 14);
-    m_count->setStyleSheet(QStringLiteral("color: #757575;"));
-    header->addWidget(m_count);
-    column->addLayout(header);
+    column->addLayout(makeListHeader(card, QStringLiteral("Randevu Listesi"), &m_count));
 
     FilterBarConfig config;
     config.spacing = 16;

@@ -8,6 +8,7 @@
 #include "utils/phone.h"
 #include "widgets/custom_form_fields.h"
 #include "widgets/date_button.h"
+#include "widgets/disabled_while_running.h"
 #include "widgets/form_layout.h"
 #include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
@@ -366,14 +367,7 @@ void AppointmentForm::save() {
     if (!validate())
         return;
     // Disabled while the store runs: a second press would book the same appointments again.
-    m_saveButton->setEnabled(false);
-    struct Enable {
-        QPointer<QPushButton> b;
-        ~Enable() {
-            if (b)
-                b->setEnabled(true);
-        }
-    } enableAgain{m_saveButton};
+    const DisabledWhileRunning running(m_saveButton);
     if (m_mode == Mode::Single)
         saveSingle();
     else
