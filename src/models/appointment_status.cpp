@@ -6,8 +6,8 @@ namespace selvano {
 
 const QList<RecordStatus>& appointmentStatuses() {
     static const QList<RecordStatus> list = {
-        {kAppointmentStatusReceived, QStringLiteral("Kayıt Alındı"),
-         QStringLiteral("Kayıt Alındı"), material::kBlue, QStringLiteral("receipt")},
+        {kAppointmentStatusReceived, QStringLiteral("Kayıt Alındı"), QStringLiteral("Kayıt Alındı"),
+         material::kBlue, QStringLiteral("receipt")},
         {QStringLiteral("ertelendi"), QStringLiteral("Ertelendi"), QStringLiteral("Ertelendi"),
          material::kOrange, QStringLiteral("schedule")},
         {QStringLiteral("iptal-edildi"), QStringLiteral("İptal Edildi"),

@@ -410,8 +410,7 @@ void CustomFormFields::applySlotWidths() {
     if (m_config.mode != CustomFieldsConfig::Mode::AddForm)
         return;
     const int columns = std::max(1, m_config.columns);
-    const int slotWidth =
-        std::max(80, (width() - m_config.slotSpacing * (columns - 1)) / columns);
+    const int slotWidth = std::max(80, (width() - m_config.slotSpacing * (columns - 1)) / columns);
     for (const auto& s : m_slots)
         if (s.box)
             s.box->setFixedWidth(slotWidth);
