@@ -123,6 +123,7 @@ private slots:
     void seriesPaidInAdvance();
     void seriesWithAFailedAddStoresNothing();
     void seriesSlotWithoutDurationStoresNothing();
+    void pickersOpenInsideTheirRange();
 };
 
 void TestAppointmentsPage::emptyPage() {
@@ -521,6 +522,26 @@ void TestAppointmentsPage::seriesSlotWithoutDurationStoresNothing() {
     QCOMPARE(storedAppointments().size(), 0);
     // A slot card added to the shown form appears from the event loop.
     QTRY_VERIFY(p.child<QLabel>("seriesDurationError_2")->isVisible());
+}
+
+void TestAppointmentsPage::pickersOpenInsideTheirRange() {
+    Page p;
+    p.open();
+    p.child<QPushButton>("seriesModeChip")->click();
+    // The page left open past midnight: the form's day is now before the first pickable one.
+    p.platform.clock.fixed = p.platform.clock.fixed.addDays(2);
+    p.platform.dates.dateAnswer.reset();
+    p.child<QPushButton>("seriesDateButton_1")->click();
+    p.child<QPushButton>("singleModeChip")->click();
+    p.child<QPushButton>("appointmentDateButton")->click();
+    QCOMPARE(p.platform.dates.dateRequests.size(), 2);
+    for (const auto& r : p.platform.dates.dateRequests) {
+        QCOMPARE(r.first, QDate(2026, 12, 18));
+        QCOMPARE(r.last, QDate(2027, 12, 18));
+        QCOMPARE(r.initial, QDate(2026, 12, 18));
+    }
+    // A cancelled pick keeps the day shown.
+    QCOMPARE(p.child<QPushButton>("appointmentDateButton")->text(), QStringLiteral("16.12.2026"));
 }
 
 QTEST_MAIN(TestAppointmentsPage)
