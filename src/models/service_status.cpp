@@ -19,10 +19,7 @@ const QList<ServiceStatus>& serviceStatuses() {
 }
 
 QString serviceStatusLabel(const QString& key) {
-    for (const auto& s : serviceStatuses())
-        if (s.key == key)
-            return s.label;
-    return key;
+    return statusLabelIn(serviceStatuses(), key);
 }
 
 } // namespace selvano

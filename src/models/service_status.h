@@ -1,21 +1,14 @@
 #pragma once
 
-#include <QColor>
+#include "models/record_status.h"
+
 #include <QList>
 #include <QString>
 
 namespace selvano {
 
-// One status of a service job: the key the job stores, its name in the status filter, the
-// detail dialog's chips and the template titles, the caption of its count card, its colour
-// and the icon of its card.
-struct ServiceStatus {
-    QString key;
-    QString label;
-    QString caption;
-    QRgb color;
-    QString iconName;
-};
+// One status of a service job (see models/record_status).
+using ServiceStatus = RecordStatus;
 
 // The key a new job starts with.
 inline const QString kServiceStatusReceived = QStringLiteral("servise-alindi");

@@ -1,8 +1,7 @@
 #include "services/appointment_templates.h"
 
+#include "models/appointment_fields.h"
 #include "utils/date_text.h"
-
-#include <QStringList>
 
 namespace selvano {
 
@@ -45,16 +44,7 @@ const TokenTable<Appointment>& appointmentTokenTable() {
 }
 
 QList<FormFieldDefinition> appointmentChipFields(const QList<FormFieldDefinition>& fields) {
-    static const QStringList fixedInputs = {
-        QStringLiteral("customer_name"),     QStringLiteral("phone"),
-        QStringLiteral("issue_description"), QStringLiteral("notes"),
-        QStringLiteral("appointment_date"),  QStringLiteral("appointment_time"),
-        QStringLiteral("estimated_duration")};
-    QList<FormFieldDefinition> out;
-    for (const auto& f : fields)
-        if (!fixedInputs.contains(f.id))
-            out << f;
-    return out;
+    return appointmentColumnFieldSelect().apply(fields);
 }
 
 TemplateDocumentLayout appointmentReceiptLayout() {

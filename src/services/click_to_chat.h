@@ -30,9 +30,10 @@ struct ClickToChat {
     QString messageFor(Result result) const;
 
     static ClickToChat service() { return {}; }
-    // The device buy-and-sell page: no number test, the can-open test first, and the answer
-    // of the open itself is not reported.
-    static ClickToChat deviceTrade() {
+    // The device buy-and-sell, appointment and quote pages: no number test (a link without
+    // digits is opened too), the can-open test first, and the answer of the open itself is not
+    // reported.
+    static ClickToChat canOpenFirst() {
         ClickToChat c;
         c.requireDigits = false;
         c.askCanOpen = true;

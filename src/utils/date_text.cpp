@@ -1,5 +1,10 @@
 #include "utils/date_text.h"
 
+#include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
+
 namespace selvano {
 
 QString dayFormat() {
@@ -33,6 +38,26 @@ QString formatRecordDate(const QDateTime& at) {
 
 QString timeFormat() {
     return QStringLiteral("HH:mm");
+}
+
+QString formatClockTime(const QTime& time) {
+    return time.isValid() ? time.toString(timeFormat()) : QString();
+}
+
+QTime parseClockTime(const QString& text) {
+    const QStringList pieces = text.split(QLatin1Char(':'));
+    const auto piece = [&](int index, int maximum) {
+        bool ok = false;
+        const qlonglong value = pieces.value(index).toLongLong(&ok, 10);
+        return ok ? int(std::clamp<qlonglong>(value, 0, maximum)) : 0;
+    };
+    return QTime(piece(0, 23), piece(1, 59));
+}
+
+QString formatLongDay(const QDate& day) {
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    const QString text = turkish.toString(day, QStringLiteral("dddd, d MMMM yyyy"));
+    return text.isEmpty() ? text : turkish.toUpper(text.left(1)) + text.mid(1);
 }
 
 QString formatFileStamp(const QDateTime& at) {

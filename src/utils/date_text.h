@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QTime>
 
 namespace selvano {
 
@@ -28,6 +29,16 @@ QString formatSaleMoment(const QDateTime& at);
 
 // "HH:mm": a time of day.
 QString timeFormat();
+// A time of day as "HH:mm"; the empty text for an invalid time.
+QString formatClockTime(const QTime& time);
+// The time a stored "H:mm" text names: the hour before the first ":" and the minute after it,
+// each a decimal whole number; a piece that is not one (or is missing) reads as 0, and the
+// result is clamped to 0–23 and 0–59, so any text gives a valid time.
+QTime parseClockTime(const QString& text);
+
+// A day in words with the Turkish locale data, "EEEE, d MMMM yyyy", its first letter in upper
+// case ("Çarşamba, 16 Aralık 2026").
+QString formatLongDay(const QDate& day);
 
 // "yyyy-MM-dd_HH-mm-ss": a moment inside a file name.
 QString formatFileStamp(const QDateTime& at);

@@ -96,6 +96,18 @@ void CustomFormFields::setStoredValues(const JsonMap& stored) {
     rebuild();
 }
 
+void CustomFormFields::setStaffNames(const QStringList& names) {
+    if (names == m_staffNames)
+        return;
+    m_staffNames = names;
+    refreshDropdowns();
+}
+
+bool CustomFormFields::isStaff(const Slot& slot) const {
+    return slot.combo && !m_config.staffIdLower.isEmpty() &&
+           slot.field.id.toLower() == m_config.staffIdLower;
+}
+
 void CustomFormFields::rebuild() {
     for (auto& s : m_slots)
         delete s.box;
@@ -299,6 +311,8 @@ QStringList CustomFormFields::currentOptions(const QString& id) const {
     const Slot* s = slotFor(id);
     if (!s)
         return {};
+    if (isStaff(*s))
+        return m_staffNames;
     const auto parent = parentText(s->field);
     return parent ? dropdownOptionsFor(s->field, *parent) : QStringList{};
 }
@@ -310,8 +324,11 @@ void CustomFormFields::refreshDropdowns() {
 }
 
 void CustomFormFields::refreshDropdown(Slot& s) {
-    const auto parent = parentText(s.field);
-    const QStringList options = parent ? dropdownOptionsFor(s.field, *parent) : QStringList{};
+    const bool staff = isStaff(s);
+    const auto parent = staff ? std::optional<QString>() : parentText(s.field);
+    const QStringList options = staff    ? m_staffNames
+                                : parent ? dropdownOptionsFor(s.field, *parent)
+                                         : QStringList{};
     const QString current = m_texts.value(s.field.id);
     m_refreshing = true;
     QStringList shown;
@@ -324,7 +341,7 @@ void CustomFormFields::refreshDropdown(Slot& s) {
     // The stored text stays as it is when it is not among the options; only the shown choice
     // is left empty.
     s.combo->setCurrentIndex(current.isEmpty() ? -1 : int(options.indexOf(current)));
-    const bool enabled = !hasParent(s.field) || (parent && !parent->isEmpty());
+    const bool enabled = staff || !hasParent(s.field) || (parent && !parent->isEmpty());
     s.combo->setEnabled(enabled);
     s.hint->setVisible(!enabled);
     m_refreshing = false;
@@ -333,7 +350,9 @@ void CustomFormFields::refreshDropdown(Slot& s) {
 void CustomFormFields::onChosen(const FormFieldDefinition& field, const QString& option) {
     m_texts.insert(field.id, option);
     hideError(field.id);
-    if (!m_config.clearOnlyWhenNoParent || !hasParent(field)) {
+    const Slot* chosen = slotFor(field.id);
+    const bool staff = chosen && isStaff(*chosen);
+    if (!staff && (!m_config.clearOnlyWhenNoParent || !hasParent(field))) {
         for (const auto& s : m_slots) {
             if (!hasParent(s.field) || *s.field.dependsOnFieldId != field.id || !takesInput(s.kind))
                 continue;
@@ -347,7 +366,7 @@ void CustomFormFields::onChosen(const FormFieldDefinition& field, const QString&
 }
 
 bool CustomFormFields::fails(const Slot& s) const {
-    if (!m_config.requiredText || !s.field.isRequired || !takesInput(s.kind))
+    if (!m_config.requiredText || !s.field.isRequired || !takesInput(s.kind) || isStaff(s))
         return false;
     if (s.combo && m_config.dropdownCheck == CustomFieldsConfig::DropdownCheck::NothingShown)
         return s.combo->currentIndex() < 0;
@@ -404,7 +423,8 @@ void CustomFormFields::writeTo(JsonMap& map) const {
 }
 
 int CustomFormFields::slotWidthFor(int width) const {
-    return std::max(80, width / 2 - m_config.slotSpacing / 2);
+    const int columns = std::max(1, m_config.columns);
+    return std::max(80, (width - m_config.slotSpacing * (columns - 1)) / columns);
 }
 
 void CustomFormFields::applySlotWidths() {
@@ -436,7 +456,7 @@ int CustomFormFields::heightForWidth(int width) const {
             h = std::max(h, s.box->heightForWidth(slotWidth));
         h = std::max(h, s.box->minimumHeight());
         line = std::max(line, h);
-        if (++inLine == 2) {
+        if (++inLine == std::max(1, m_config.columns)) {
             height += (height > 0 ? m_config.slotSpacing : 0) + line;
             line = 0;
             inLine = 0;
@@ -457,7 +477,8 @@ QSize CustomFormFields::sizeHint() const {
 QSize CustomFormFields::minimumSizeHint() const {
     if (m_config.mode != CustomFieldsConfig::Mode::AddForm)
         return QWidget::minimumSizeHint();
-    return QSize(2 * 80 + m_config.slotSpacing, 0);
+    const int columns = std::max(1, m_config.columns);
+    return QSize(columns * 80 + (columns - 1) * m_config.slotSpacing, 0);
 }
 
 void CustomFormFields::resizeEvent(QResizeEvent* event) {

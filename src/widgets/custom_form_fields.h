@@ -52,8 +52,13 @@ struct CustomFieldsConfig {
     // Direct dependants are emptied only after a choice in a dropdown without a parent of its
     // own; false: after every choice.
     bool clearOnlyWhenNoParent = true;
-    // Add forms lay the slots out two a row; edit dialogs one under the other.
+    // Add forms lay the slots out `columns` a row; edit dialogs one under the other.
     int slotSpacing = 16;
+    int columns = 2;
+    // The staff dropdown: a dropdown field whose id, lower-cased, is this offers the names
+    // given to setStaffNames in place of its own options, is never checked, and a choice in it
+    // empties no other field. Empty: no field is one.
+    QString staffIdLower;
     // The range of DatePicker inputs.
     QDate firstDate = QDate(2020, 1, 1);
     QDate lastDate = QDate(2100, 1, 1);
@@ -88,6 +93,8 @@ public:
     // Edit dialogs: the record's stored values, which preset the texts of the shown fields and
     // stand in for a parent that has no input here.
     void setStoredValues(const JsonMap& stored);
+    // The names the staff dropdown offers (see CustomFieldsConfig::staffIdLower).
+    void setStaffNames(const QStringList& names);
 
     // The fields that are shown, in stored order.
     const QList<FormFieldDefinition>& shownFields() const { return m_shown; }
@@ -147,12 +154,14 @@ private:
     const Slot* slotFor(const QString& id) const;
     bool fails(const Slot& slot) const;
     void hideError(const QString& id);
+    bool isStaff(const Slot& slot) const;
 
     CustomFieldsConfig m_config;
     QList<FormFieldDefinition> m_fields;
     QList<FormFieldDefinition> m_shown;
     QHash<QString, QString> m_texts; // the controllers, one per id ever seen
     JsonMap m_stored;
+    QStringList m_staffNames;
     QList<Slot> m_slots;
     QLayout* m_layout = nullptr;
     bool m_refreshing = false;

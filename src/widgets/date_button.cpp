@@ -28,16 +28,28 @@ void DateButton::setDate(const std::optional<QDate>& date) {
 
 void DateButton::setFirstDate(const QDate& first) {
     m_config.firstDate = first;
+    m_config.firstDaysFromToday.reset();
+}
+
+QDate DateButton::firstDate() const {
+    if (m_config.firstDaysFromToday)
+        return appClock().now().date().addDays(*m_config.firstDaysFromToday);
+    return m_config.firstDate;
+}
+
+QDate DateButton::lastDate() const {
+    const QDate today = appClock().now().date();
+    if (m_config.lastDaysFromToday)
+        return today.addDays(*m_config.lastDaysFromToday);
+    return m_config.lastIsToday ? today : m_config.lastDate;
 }
 
 void DateButton::pick() {
     const QDate today = appClock().now().date();
-    const QDate last = m_config.lastIsToday ? today : m_config.lastDate;
-    QDate initial = m_date.value_or(today);
-    if (m_config.firstDate.isValid() && initial < m_config.firstDate)
-        initial = m_config.firstDate;
-    const std::optional<QDate> picked =
-        dateTimePicker().pickDate(initial, m_config.firstDate, last);
+    const QDate first = firstDate();
+    const QDate last = lastDate();
+    const QDate initial = clampPickerDate(m_date.value_or(today), first, last);
+    const std::optional<QDate> picked = dateTimePicker().pickDate(initial, first, last);
     if (!picked)
         return;
     m_date = *picked;

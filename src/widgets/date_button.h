@@ -34,11 +34,16 @@ struct DateButtonConfig {
     QDate firstDate = firstPickableDate();
     QDate lastDate = lastPickableDate();
     bool lastIsToday = false;
+    // A range that moves with the clock's today (the appointment form: today to today + 365);
+    // each replaces the fixed bound it names.
+    std::optional<int> firstDaysFromToday;
+    std::optional<int> lastDaysFromToday;
 };
 
 // A button that shows an optional day and picks one through the date seam: the picker opens
-// at the day shown (today, from the clock, when none is), raised to the first pickable day; a
-// pick relabels the button and emits datePicked, a cancel changes nothing. It is never a
+// at the day shown (today, from the clock, when none is), moved into the pickable range (a day
+// shown from before midnight, a stored day outside the range); a pick relabels the button and
+// emits datePicked, a cancel changes nothing. It is never a
 // dialog's default button, so Enter in a dialog's text field does not open the picker.
 class DateButton : public QPushButton {
     Q_OBJECT
@@ -51,7 +56,9 @@ public:
     void setDate(const std::optional<QDate>& date);
     // The first pickable day from now on (the end of a range starts at its start).
     void setFirstDate(const QDate& first);
-    QDate firstDate() const { return m_config.firstDate; }
+    // The pickable range now.
+    QDate firstDate() const;
+    QDate lastDate() const;
     // Opens the picker, as a click does.
     void pick();
 

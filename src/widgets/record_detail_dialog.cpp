@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -297,13 +298,20 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
                                       .arg(m_config.actionPadding)
                                       .arg(minimum));
             auto run = a.run;
-            connect(button, &QPushButton::clicked, this, [run] {
+            QPointer<QPushButton> pressed(button);
+            const bool disable = m_config.disableActionsWhileRunning;
+            connect(button, &QPushButton::clicked, this, [run, pressed, disable] {
+                if (disable && pressed)
+                    pressed->setEnabled(false);
                 try {
                     if (run)
                         run();
                 } catch (...) {
                     logLine(QStringLiteral("Error in detail action: ") + currentErrorText());
                 }
+                // The action may have closed the dialog or rebuilt its body meanwhile.
+                if (disable && pressed)
+                    pressed->setEnabled(true);
             });
             actions->addWidget(button, 1);
         }

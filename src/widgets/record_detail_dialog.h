@@ -71,6 +71,9 @@ struct RecordDetailConfig {
     int actionPadding = 12; // left and right of the icon and text
     // Every action button as wide as the others, whatever its text.
     bool equalActionWidths = false;
+    // An action button is disabled while its action runs (a print or save dialog, a question),
+    // so a second press cannot start it again meanwhile.
+    bool disableActionsWhileRunning = false;
     // The record's photos at the foot of the "Bilgiler" box, under a divider and this heading.
     QString photoTitle = QStringLiteral("Fotoğraflar");
     QColor photoTitleColor;

@@ -110,8 +110,10 @@ QWidget* RecordForm::addFull(const QString& label, QWidget* input, QLabel* error
 
 void RecordForm::relayout() {
     const int width = m_area->width();
+    const int columns = std::max(1, m_config.columns);
+    const int part = (width - m_config.slotSpacing * (columns - 1)) / columns;
     for (QWidget* slot : std::as_const(m_halfSlots))
-        slot->setFixedWidth(std::max(120, (width - m_config.slotSpacing) / 2));
+        slot->setFixedWidth(std::max(120, part));
     for (QWidget* slot : std::as_const(m_fullSlots))
         slot->setFixedWidth(std::max(240, width));
 }

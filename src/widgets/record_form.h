@@ -32,6 +32,8 @@ struct RecordFormConfig {
     QColor accent = QColor(material::kPurple); // the divider and the submit button
     // Slots lie in rows, slotSpacing apart both ways.
     int slotSpacing = 16;
+    // How many of the addHalf slots share a row (the appointment form has three).
+    int columns = 2;
     // The button at the bottom right.
     QString submitText;
     QString submitName = QStringLiteral("submitButton");
@@ -43,10 +45,10 @@ struct RecordFormConfig {
     QString cancelName = QStringLiteral("cancelButton");
 };
 
-// The white card of a record page's entry form: a title, then slots two a row (half) or a
-// row each (full), then the submit button. A half slot is half the form less half the
-// spacing (at least 120), a full slot the whole width (at least 240); a hidden slot takes
-// no room, and the slots after it move up.
+// The white card of a record page's entry form: a title, then slots two a row (half; or
+// `columns` a row) or a row each (full), then the submit button. A half slot is the form's
+// width less the spacing between them, shared out (at least 120), a full slot the whole width
+// (at least 240); a hidden slot takes no room, and the slots after it move up.
 class RecordForm : public QWidget {
     Q_OBJECT
 

@@ -266,11 +266,25 @@ bool TemplateEditor::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
+void TemplateEditor::setSaveAllowed(bool allowed, const QString& reason) {
+    m_saveAllowed = allowed;
+    m_save->setToolTip(allowed ? QString() : reason);
+    updateSaveButton();
+}
+
+void TemplateEditor::updateSaveButton() {
+    m_save->setEnabled(m_saveAllowed && !m_saving);
+}
+
 void TemplateEditor::save() {
+    if (!m_saveAllowed || m_saving)
+        return;
     QPointer<TemplateEditor> alive(this);
     const QStringList current = texts();
     bool failed = true;
     QString error;
+    m_saving = true;
+    updateSaveButton();
     try {
         if (m_config.save)
             m_config.save(current);
@@ -279,6 +293,10 @@ void TemplateEditor::save() {
         error = errorText(e);
     } catch (...) {
         error = currentErrorText();
+    }
+    if (alive) {
+        m_saving = false;
+        updateSaveButton();
     }
     if (failed) {
         // The inputs keep what was typed.

@@ -65,9 +65,9 @@ struct TemplateEditorConfig {
     std::function<void(const QStringList& texts)> save;
 };
 
-// A template editor: per slot a chip row and a text input, and a save button at the right.
-// A successful save shows savedMessage; a failed one is logged, shows failurePrefix + error
-// when configured, and the inputs keep what was typed.
+// A template editor: per slot a chip row and a text input, and a save button at the right,
+// disabled while a save runs. A successful save shows savedMessage; a failed one is logged,
+// shows failurePrefix + error when configured, and the inputs keep what was typed.
 class TemplateEditor : public QFrame {
     Q_OBJECT
 
@@ -81,6 +81,10 @@ public:
 
     void setTexts(const QStringList& texts);
     QStringList texts() const;
+    // Whether the save button may store now (a page's texts not read yet: no); the tooltip
+    // says why not.
+    void setSaveAllowed(bool allowed, const QString& reason = {});
+    bool saveAllowed() const { return m_saveAllowed; }
     QPlainTextEdit* input(int slot) const { return m_inputs.value(slot); }
     QPushButton* saveButton() const { return m_save; }
 
@@ -99,8 +103,11 @@ private:
     QWidget* buildSlot(int index, QWidget* parent);
     QPushButton* buildSaveButton(QWidget* parent);
     void save();
+    void updateSaveButton();
 
     TemplateEditorConfig m_config;
+    bool m_saveAllowed = true;
+    bool m_saving = false;
     QList<QPlainTextEdit*> m_inputs;
     QList<bool> m_caretPlaced; // the user has put the caret into the input
     QPushButton* m_save;

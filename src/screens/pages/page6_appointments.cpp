@@ -1,23 +1,411 @@
 #include "screens/pages/page6_appointments.h"
 
+#include "screens/pages/appointments/appointment_form.h"
+
+#include "models/appointment_fields.h"
+#include "models/appointment_status.h"
+#include "platform/clock.h"
+#include "providers/app_provider.h"
+#include "utils/date_text.h"
+#include "utils/log.h"
+#include "widgets/card.h"
+#include "widgets/count_card_row.h"
+#include "widgets/filter_bar.h"
+#include "widgets/form_layout.h"
+#include "widgets/icons.h"
+#include "widgets/list_header.h"
+#include "widgets/month_calendar.h"
+#include "widgets/page_action.h"
+#include "widgets/paged_record_table.h"
+#include "widgets/theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayoutItem>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace selvano {
+
+namespace {
+
+const QColor kPurple = QColor(material::kPurple);
+const QColor kGrey = QColor(material::kGrey);
+
+QList<CountCardDef> statusCards() {
+    QList<CountCardDef> cards;
+    for (const RecordStatus& s : statusesInOrder(appointmentStatuses(), appointmentCardOrder()))
+        cards.append({s.key, s.caption, QColor(s.color), s.iconName});
+    return cards;
+}
+
+QString dayKey(const QDate& day) {
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
 
 Appointments::Appointments(AppProvider& provider, QWidget* parent)
     : QWidget(parent), m_provider(provider) {
     setObjectName(QStringLiteral("Appointments"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    auto* title = new QLabel(QStringLiteral("Randevu"), this);
-    title->setObjectName(QStringLiteral("pageTitle"));
-    QFont font = title->font();
-    font.setPointSize(18);
-    font.setBold(true);
-    title->setFont(font);
-    layout->addWidget(title);
-    layout->addStretch(1);
+    const ScrollColumn body =
+        makePageColumn(this, QStringLiteral("appointmentScroll"),
+                       QStringLiteral("appointmentContent"), QMargins(16, 16, 16, 16), 24);
+    QVBoxLayout* column = body.column;
+
+    m_cards = new CountCardRow(statusCards(), 16, body.content);
+    m_cards->setObjectName(QStringLiteral("appointmentSummary"));
+    column->addWidget(m_cards);
+    m_form = new AppointmentForm(m_provider, body.content);
+    column->addWidget(m_form);
+
+    m_upcoming = makeCard(body.content, QStringLiteral("upcomingPanel"));
+    m_upcomingColumn = new QVBoxLayout(m_upcoming);
+    m_upcomingColumn->setContentsMargins(16, 16, 16, 16);
+    m_upcomingColumn->setSpacing(8);
+    column->addWidget(m_upcoming);
+    column->addWidget(buildList());
+    column->addStretch(1);
+
+    connect(&m_provider, &AppProvider::changed, this,
+            [this] { guardedSilent([this] { redraw(); }); });
+    redraw();
+}
+
+// --- List -------------------------------------------------------------------------------------
+
+QWidget* Appointments::buildList() {
+    QFrame* card = makeCard(this, QStringLiteral("appointmentListCard"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+
+    column->addLayout(makeListHeader(card, QStringLiteral("Randevu Listesi"), &m_count));
+
+    FilterBarConfig config;
+    config.spacing = 16;
+    config.searchPlaceholder =
+        QStringLiteral("Müşteri adı, telefon, arıza açıklaması, işlem açıklaması ile ara...");
+    config.searchClear = false;
+    FilterChoiceDef status;
+    status.name = QStringLiteral("status");
+    status.iconName = QStringLiteral("flag");
+    status.width = 200;
+    status.placeholder = QStringLiteral("Durum");
+    status.allText = QStringLiteral("Tüm Durumlar");
+    for (const QString& key : appointmentCardOrder())
+        status.choices.append({appointmentStatusLabel(key), key});
+    config.choice = status;
+    m_filters = new FilterBar(config, card);
+    column->addWidget(m_filters);
+
+    // The day filter: its own month calendar, so the days that hold appointments show.
+    auto* dayRow = new QHBoxLayout;
+    dayRow->setSpacing(12);
+    m_dayButton = new QPushButton(card);
+    m_dayButton->setObjectName(QStringLiteral("dayFilterButton"));
+    m_dayButton->setAutoDefault(false);
+    m_dayButton->setMinimumHeight(44);
+    auto* inside = new QHBoxLayout(m_dayButton);
+    inside->setContentsMargins(12, 4, 12, 4);
+    auto* icon = new QLabel(m_dayButton);
+    icon->setPixmap(materialIcon(QStringLiteral("calendar_today"), kPurple, 18).pixmap(18, 18));
+    inside->addWidget(icon);
+    m_dayLabel = makeTextLabel(m_dayButton, QString(), QStringLiteral("dayFilterLabel"), 0);
+    inside->addWidget(m_dayLabel);
+    m_dayBadge = makeTextLabel(m_dayButton, QString(), QStringLiteral("dayFilterBadge"), 0, true);
+    m_dayBadge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 9px; "
+                                             "padding: 1px 7px;")
+                                  .arg(cssColor(kPurple)));
+    inside->addWidget(m_dayBadge);
+    inside->addStretch(1);
+    for (QLabel* l : {icon, m_dayLabel, m_dayBadge})
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    dayRow->addWidget(m_dayButton, 1);
+    m_dayClear = new QPushButton(QStringLiteral("Temizle"), card);
+    m_dayClear->setObjectName(QStringLiteral("dayFilterClear"));
+    m_dayClear->setAutoDefault(false);
+    setMaterialIcon(m_dayClear, QStringLiteral("clear"), QColor(material::kRed), 18);
+    dayRow->addWidget(m_dayClear);
+    column->addLayout(dayRow);
+
+    buildTable();
+    m_table->setParent(card);
+    column->addWidget(m_table);
+
+    connect(m_filters, &FilterBar::filtersChanged, this,
+            [this] { guardedSilent([this] { applyFilters(true); }); });
+    connect(m_dayButton, &QPushButton::clicked, this, [this] { showCalendar(); });
+    connect(m_dayClear, &QPushButton::clicked, this, [this] {
+        guardedSilent([this] {
+            m_filterDate.reset();
+            m_table->setCurrentPage(1);
+            redraw();
+        });
+    });
+    return card;
+}
+
+void Appointments::buildTable() {
+    PagedTableConfig config;
+    config.objectName = QStringLiteral("appointmentTable");
+    config.headerBold = true;
+    config.headerPointSize = 14;
+    config.cellPointSize = 13;
+    config.headerHeight = 56;
+    config.rowHeight = 64;
+    // base = (W − ((c + 7) × 32 + 64)) / (c + 8) over the c + 8 columns.
+    config.fixedAllowance = 64;
+    config.columnGap = 32;
+    config.emptyText = [](bool, bool) -> std::optional<QString> {
+        return QStringLiteral("Henüz kayıt yok.");
+    };
+    config.searchTexts = [this](int record) {
+        const Appointment& a = m_appointments[record];
+        QStringList texts{a.customerName, a.issueDescription, a.notes};
+        for (const auto& f : std::as_const(m_columnFields))
+            texts << a.extraFields.text(f.id);
+        return texts;
+    };
+    config.searchTextsAsStored = [this](int record) {
+        return QStringList{m_appointments[record].phone};
+    };
+    // By day, then by the time of day the text names: the stored date's own time of day
+    // (midday on a form that was never given a day) must not put 12:00 before 09:00.
+    config.before = [this](int a, int b) {
+        return comesBefore(m_keys[size_t(a)], m_appointments[a].appointmentTime, m_keys[size_t(b)],
+                           m_appointments[b].appointmentTime);
+    };
+    m_table = new PagedRecordTable(config, this);
+    connect(m_table, &PagedRecordTable::detailRequested, this, [this](int record) {
+        if (record >= 0 && record < m_appointments.size())
+            emit detailRequested(m_appointments[record].id);
+    });
+}
+
+void Appointments::applyFilters(bool resetPage) {
+    const std::optional<QString> status = m_filters->choiceKey();
+    const std::optional<QDate> day =
+        m_filterDate ? std::optional<QDate>(m_filterDate->date()) : std::nullopt;
+    const qint64 now = wallClockMs(m_now);
+    auto filter = [this, status, day, now](int r) {
+        const Appointment& a = m_appointments[r];
+        if (status && a.status != *status)
+            return false;
+        if (day)
+            return a.appointmentDate.toLocalTime().date() == *day;
+        // Without a day only the coming ones.
+        return m_keys[size_t(r)].wallMs() > now;
+    };
+    m_table->setSearchAndFilter(m_filters->query(), filter, true, resetPage);
+    updateCount();
+}
+
+void Appointments::updateCount() {
+    m_count->setText(QStringLiteral("Toplam ") + QString::number(m_table->matches().size()) +
+                     QStringLiteral(" randevu"));
+}
+
+void Appointments::setFilterDate(const std::optional<QDateTime>& day) {
+    m_filterDate = day;
+    redraw();
+}
+
+void Appointments::updateDayRow() {
+    const bool set = m_filterDate.has_value();
+    m_dayLabel->setText(set ? formatDay(m_filterDate->date()) : QStringLiteral("Tarih Seç"));
+    int onDay = 0;
+    if (set)
+        for (const Appointment& a : std::as_const(m_appointments))
+            onDay += a.appointmentDate.toLocalTime().date() == m_filterDate->date();
+    m_dayBadge->setText(QString::number(onDay));
+    m_dayBadge->setVisible(onDay > 0);
+    m_dayButton->setStyleSheet(
+        QStringLiteral("QPushButton#dayFilterButton { border: 2px solid %1; border-radius: 8px; "
+                       "background: white; text-align: left; }")
+            .arg(set ? cssColor(kPurple) : QStringLiteral("#E0E0E0")));
+    m_dayClear->setVisible(set);
+}
+
+void Appointments::showCalendar() {
+    QPointer<Appointments> page(this);
+    guarded(this, QStringLiteral("Takvim açılırken hata: "), [this] {
+        try {
+            // Taken once: the dialog works on the list as it was when it opened.
+            const QMap<QDate, QStringList> days = statusesByDay(m_appointments);
+            MonthCalendarConfig config;
+            config.accent = kPurple;
+            config.dotColor = [days](const QDate& day) -> std::optional<QColor> {
+                const auto it = days.constFind(day);
+                if (it == days.constEnd())
+                    return std::nullopt;
+                return appointmentStatusColor(dotStatus(*it));
+            };
+            config.infoText = [days](const QDate& day) {
+                const auto it = days.constFind(day);
+                return it == days.constEnd()
+                           ? QString()
+                           : QString::number(it->size()) + QStringLiteral(" randevu bulundu");
+            };
+            auto* dialog = new MonthCalendarDialog(std::move(config),
+                                                   m_filterDate.value_or(appClock().now()), this);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            m_calendar = dialog;
+            connect(dialog, &MonthCalendarDialog::chosen, this, [this](const QDateTime& day) {
+                guardedSilent([this, &day] { setFilterDate(day); });
+            });
+            dialog->open();
+        } catch (...) {
+            logLine(QStringLiteral("Error showing calendar: ") + currentErrorText());
+            throw;
+        }
+    });
+}
+
+// --- Coming days ------------------------------------------------------------------------------
+
+void Appointments::rebuildUpcoming() {
+    // The panel's content is made afresh on each redraw.
+    delete m_upcomingBody;
+    m_upcomingBody = nullptr;
+    const QList<UpcomingDay> days = upcomingDays(m_appointments, m_now);
+    const bool shown = !days.isEmpty() && !m_filterDate;
+    m_upcoming->setVisible(shown);
+    if (!shown)
+        return;
+    m_upcomingBody = new QWidget(m_upcoming);
+    auto* body = new QVBoxLayout(m_upcomingBody);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(8);
+    m_upcomingColumn->addWidget(m_upcomingBody);
+    auto* title = new QHBoxLayout;
+    auto* icon = new QLabel(m_upcomingBody);
+    icon->setPixmap(materialIcon(QStringLiteral("event"), kPurple, 22).pixmap(22, 22));
+    title->addWidget(icon);
+    title->addWidget(makeTextLabel(m_upcomingBody, QStringLiteral("Yaklaşan Randevular"),
+                                   QStringLiteral("upcomingTitle"), 16, true));
+    title->addStretch(1);
+    body->addLayout(title);
+    const QDate today = m_now.date();
+    for (const UpcomingDay& group : days) {
+        auto* tile = new QPushButton(m_upcomingBody);
+        tile->setObjectName(QStringLiteral("upcomingDay_") + dayKey(group.day));
+        tile->setAutoDefault(false);
+        tile->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #E0E0E0; "
+                                           "border-radius: 8px; background: #FAFAFA; }"));
+        auto* lines = new QVBoxLayout(tile);
+        lines->setContentsMargins(12, 8, 12, 8);
+        lines->setSpacing(4);
+        auto* head = new QHBoxLayout;
+        const QString label = upcomingDayLabel(group.day, today);
+        QLabel* dayLabel = makeTextLabel(tile, label, QStringLiteral("upcomingDayLabel"), 0, true);
+        dayLabel->setStyleSheet(QStringLiteral("color: %1;")
+                                    .arg(label == QStringLiteral("Bugün")
+                                             ? cssColor(kPurple)
+                                             : QStringLiteral("#424242")));
+        head->addWidget(dayLabel);
+        head->addStretch(1);
+        QLabel* badge =
+            makeTextLabel(tile, QString::number(group.records.size()) + QStringLiteral(" randevu"),
+                          QStringLiteral("upcomingDayBadge"), 0);
+        badge->setStyleSheet(QStringLiteral("background: #F3E5F5; color: %1; border-radius: 8px; "
+                                            "padding: 1px 8px;")
+                                 .arg(cssColor(kPurple)));
+        head->addWidget(badge);
+        lines->addLayout(head);
+        for (int i = 0; i < std::min<int>(3, int(group.records.size())); ++i) {
+            const Appointment& a = m_appointments[group.records[i]];
+            auto* row = new QHBoxLayout;
+            auto* dot = new QLabel(tile);
+            dot->setFixedSize(8, 8);
+            dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
+                                   .arg(cssColor(appointmentStatusColor(a.status))));
+            row->addWidget(dot);
+            row->addWidget(makeTextLabel(tile,
+                                         a.appointmentTime + QStringLiteral(" - ") + a.customerName,
+                                         QStringLiteral("upcomingLine"), 0));
+            row->addStretch(1);
+            lines->addLayout(row);
+        }
+        if (group.records.size() > 3) {
+            QLabel* more =
+                makeTextLabel(tile,
+                              QStringLiteral("+") + QString::number(group.records.size() - 3) +
+                                  QStringLiteral(" randevu daha..."),
+                              QStringLiteral("upcomingMore"), 9);
+            more->setStyleSheet(QStringLiteral("color: #9E9E9E; font-style: italic;"));
+            lines->addWidget(more);
+        }
+        for (QLabel* l : tile->findChildren<QLabel*>())
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A button does not size itself by its layout.
+        tile->setMinimumHeight(lines->sizeHint().height());
+        const QDate day = group.day;
+        connect(tile, &QPushButton::clicked, this, [this, day] {
+            guardedSilent([this, day] { setFilterDate(QDateTime(day, QTime(0, 0))); });
+        });
+        body->addWidget(tile);
+    }
+}
+
+// --- Redraw -----------------------------------------------------------------------------------
+
+void Appointments::redraw() {
+    m_appointments = m_provider.appointments();
+    m_keys = slotKeys(m_appointments);
+    m_now = appClock().now();
+
+    // Over every appointment, whatever the list's filters.
+    m_cards->setCounts(
+        CountCardRow::countByKey(statusCards(), int(m_appointments.size()),
+                                 [this](int r) { return m_appointments[r].status; }));
+    m_form->refresh();
+
+    const QList<FormFieldDefinition>& fields = m_provider.appointmentFormSettings().fields;
+    const QString signature = fieldListSignature(fields);
+    if (signature != m_fieldsSignature || m_table->model()->columnCount() <= 1) {
+        m_fieldsSignature = signature;
+        m_columnFields = appointmentColumnFieldSelect().apply(fields);
+        auto extra = [this](int record) -> const JsonMap& {
+            return m_appointments[record].extraFields;
+        };
+        std::vector<ColumnDef> columns = {
+            fixedColumn(QStringLiteral("İsim Soyisim"), 90, 180,
+                        [this](int r) { return m_appointments[r].customerName; }),
+            fixedColumn(QStringLiteral("Telefon"), 110, 180,
+                        [this](int r) { return m_appointments[r].phone; }),
+            fixedColumn(QStringLiteral("İşlem"), 110, 250,
+                        [this](int r) { return m_appointments[r].issueDescription; }),
+            fixedColumn(QStringLiteral("Açıklama"), 110, 250,
+                        [this](int r) { return m_appointments[r].notes; }),
+            fixedColumn(QStringLiteral("Randevu Tarihi"), 70, 150,
+                        [this](int r) {
+                            return formatDay(
+                                m_appointments[r].appointmentDate.toLocalTime().date());
+                        }),
+            fixedColumn(QStringLiteral("Randevu Saati"), 70, 120,
+                        [this](int r) { return m_appointments[r].appointmentTime; }),
+            fixedColumn(QStringLiteral("Tahmini Süre"), 70, 120,
+                        [this](int r) {
+                            return QString::number(m_appointments[r].estimatedDuration) +
+                                   QStringLiteral(" dk");
+                        }),
+        };
+        for (auto& c : CustomFieldColumn::columnsFor(fields, appointmentColumnFieldSelect(),
+                                                     QString(), true, extra))
+            columns.push_back(std::move(c));
+        m_table->setColumns(std::move(columns));
+    }
+    m_table->reload(int(m_appointments.size()));
+    // The moment moved: the coming-only filter is made again, the page stays.
+    applyFilters(false);
+    updateDayRow();
+    rebuildUpcoming();
 }
 
 } // namespace selvano

@@ -1,12 +1,31 @@
 #pragma once
 
+#include "models/appointment.h"
+#include "models/form_field_definition.h"
+#include "services/appointment_schedule.h"
+
+#include <QDateTime>
+#include <QList>
 #include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
 
 namespace selvano {
 
 class AppProvider;
+class AppointmentForm;
+class CountCardRow;
+class FilterBar;
+class MonthCalendarDialog;
+class PagedRecordTable;
 
-// The appointments page.
+// The appointments page: the four status cards, the add form for single appointments and
+// series, the coming days' panel and the list with its search, status and day filters.
 // The main screen builds a new instance each time its rail item is chosen.
 class Appointments : public QWidget {
     Q_OBJECT
@@ -14,8 +33,51 @@ class Appointments : public QWidget {
 public:
     Appointments(AppProvider& provider, QWidget* parent = nullptr);
 
+    PagedRecordTable* table() const { return m_table; }
+    AppointmentForm* form() const { return m_form; }
+    // The appointment of a table record (its index into the page's list).
+    const Appointment& appointmentAt(int record) const { return m_appointments[record]; }
+    std::optional<QDateTime> filterDate() const { return m_filterDate; }
+    // Sets the day filter as a tap on a coming day or "Seç" does; the page number stays.
+    void setFilterDate(const std::optional<QDateTime>& day);
+    // Opens the month calendar over the page and returns at once.
+    void showCalendar();
+    MonthCalendarDialog* calendar() const { return m_calendar; }
+
+signals:
+    // "Detay" in a row.
+    void detailRequested(const QString& appointmentId);
+
 private:
+    QWidget* buildList();
+    void buildTable();
+    void redraw();
+    void applyFilters(bool resetPage);
+    void updateCount();
+    void updateDayRow();
+    void rebuildUpcoming();
+
     AppProvider& m_provider;
+    QList<Appointment> m_appointments; // the provider's list as of the last redraw
+    std::vector<SlotKey> m_keys;       // of m_appointments
+    QDateTime m_now;                   // read once per redraw
+    QString m_fieldsSignature;
+    QList<FormFieldDefinition> m_columnFields; // the custom columns, searched too
+    std::optional<QDateTime> m_filterDate;
+
+    CountCardRow* m_cards = nullptr;
+    AppointmentForm* m_form = nullptr;
+    QWidget* m_upcoming = nullptr;
+    QVBoxLayout* m_upcomingColumn = nullptr;
+    QWidget* m_upcomingBody = nullptr;
+    QLabel* m_count = nullptr;
+    FilterBar* m_filters = nullptr;
+    QPushButton* m_dayButton = nullptr;
+    QLabel* m_dayLabel = nullptr;
+    QLabel* m_dayBadge = nullptr;
+    QPushButton* m_dayClear = nullptr;
+    PagedRecordTable* m_table = nullptr;
+    MonthCalendarDialog* m_calendar = nullptr;
 };
 
 } // namespace selvano

@@ -542,7 +542,7 @@ void DeviceBuySell::loadTransactionTemplates() {
 }
 
 void DeviceBuySell::sendTransactionWhatsApp(const DeviceTransaction& transaction) {
-    const ClickToChat chat = ClickToChat::deviceTrade();
+    const ClickToChat chat = ClickToChat::canOpenFirst();
     ClickToChat::Result result = ClickToChat::Result::CannotOpen;
     try {
         const QString text = deviceTransactionTokenTable().fill(

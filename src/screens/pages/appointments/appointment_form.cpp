@@ -1,0 +1,472 @@
+#include "screens/pages/appointments/appointment_form.h"
+
+#include "models/appointment_fields.h"
+#include "platform/clock.h"
+#include "providers/app_provider.h"
+#include "services/appointment_booking.h"
+#include "utils/date_text.h"
+#include "utils/phone.h"
+#include "widgets/custom_form_fields.h"
+#include "widgets/date_button.h"
+#include "widgets/disabled_while_running.h"
+#include "widgets/form_layout.h"
+#include "widgets/input_filters.h"
+#include "widgets/message_bar.h"
+#include "widgets/page_action.h"
+#include "widgets/record_form.h"
+#include "widgets/time_button.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace selvano {
+
+namespace {
+
+const QColor kPurple = QColor(material::kPurple);
+
+CustomFieldsConfig formFieldsConfig() {
+    CustomFieldsConfig c;
+    c.mode = CustomFieldsConfig::Mode::AddForm;
+    c.inputs = {{QStringLiteral("text"), CustomInputKind::Text},
+                {QStringLiteral("number"), CustomInputKind::Number},
+                {QStringLiteral("textarea"), CustomInputKind::TextArea},
+                {QStringLiteral("dropdown"), CustomInputKind::Dropdown}};
+    c.otherType = CustomInputKind::Nothing;
+    c.requiredMark = false; // the name alone, though required fields are checked
+    c.dropdownCheck = CustomFieldsConfig::DropdownCheck::TextEmpty;
+    c.staffIdLower = appointment_keys::kStaff;
+    c.columns = 3;
+    return c;
+}
+
+// The picker of the form and of the slots: today to a year ahead.
+DateButtonConfig formDateConfig(const QString& objectName) {
+    DateButtonConfig c;
+    c.objectName = objectName;
+    c.iconAtEnd = true;
+    c.firstDaysFromToday = 0;
+    c.lastDaysFromToday = 365;
+    return c;
+}
+
+QPushButton* makeChip(const QString& text, const QString& name, QWidget* parent) {
+    auto* chip = new QPushButton(text, parent);
+    chip->setObjectName(name);
+    chip->setCheckable(true);
+    chip->setAutoDefault(false);
+    chip->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 12px; border: 1px solid #BDBDBD;"
+                                       " border-radius: 14px; background: white; }"
+                                       "QPushButton:checked { background: #E1BEE7; border-color: "
+                                       "%1; color: %1; }")
+                            .arg(cssColor(kPurple)));
+    return chip;
+}
+
+QString currentClockText() {
+    return formatClockTime(appClock().now().time());
+}
+
+// A whole number typed into a digits-only input; none for a text that reads as none.
+std::optional<int> typedWholeNumber(const QString& text) {
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok, 10);
+    if (!ok || value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+        return std::nullopt;
+    return int(value);
+}
+
+} // namespace
+
+AppointmentForm::AppointmentForm(AppProvider& provider, QWidget* parent)
+    : QWidget(parent), m_provider(provider), m_paymentType(kPaymentInAdvance),
+      m_selectedDate(appClock().now()), m_selectedTime(currentClockText()) {
+    setObjectName(QStringLiteral("appointmentFormBox"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    RecordFormConfig config;
+    config.cardName = QStringLiteral("appointmentFormCard");
+    config.formName = QStringLiteral("appointmentForm");
+    config.title = QStringLiteral("Yeni Randevu Ekle");
+    config.titleName = QStringLiteral("appointmentFormTitle");
+    config.titlePointSize = 20;
+    config.titleColor = kPurple;
+    config.columns = 3;
+    config.submitText = QStringLiteral("Kaydet");
+    config.submitName = QStringLiteral("saveButton");
+    config.submitIcon = QStringLiteral("save");
+    config.submitMinSize = QSize(160, 50);
+    m_form = new RecordForm(config, this);
+    layout->addWidget(m_form);
+
+    buildChoices();
+    buildInputs();
+    m_saveButton = m_form->submitButton();
+    connect(m_saveButton, &QPushButton::clicked, this,
+            [this] { guardedSilent([this] { save(); }); });
+    ensureSlots(1);
+    setMode(Mode::Single);
+    refresh();
+}
+
+void AppointmentForm::buildChoices() {
+    auto* row = new QWidget(m_form->area());
+    row->setObjectName(QStringLiteral("appointmentChoices"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    line->addWidget(new QLabel(QStringLiteral("Randevu Türü"), row));
+    m_singleChip = makeChip(QStringLiteral("Tek Randevu"), QStringLiteral("singleModeChip"), row);
+    m_seriesChip = makeChip(QStringLiteral("Çoklu Randevu"), QStringLiteral("seriesModeChip"), row);
+    line->addWidget(m_singleChip);
+    line->addWidget(m_seriesChip);
+
+    m_seriesChoices = new QWidget(row);
+    auto* series = new QHBoxLayout(m_seriesChoices);
+    series->setContentsMargins(16, 0, 0, 0);
+    series->setSpacing(8);
+    series->addWidget(new QLabel(QStringLiteral("Ücretlendirme"), m_seriesChoices));
+    m_inAdvanceChip =
+        makeChip(QStringLiteral("Peşin Ödeme"), QStringLiteral("inAdvanceChip"), m_seriesChoices);
+    m_perAppointmentChip = makeChip(QStringLiteral("Her Randevuda Ödeme"),
+                                    QStringLiteral("perAppointmentChip"), m_seriesChoices);
+    series->addWidget(m_inAdvanceChip);
+    series->addWidget(m_perAppointmentChip);
+    series->addSpacing(16);
+    series->addWidget(new QLabel(QStringLiteral("Randevu Sayısı"), m_seriesChoices));
+    m_count = new QComboBox(m_seriesChoices);
+    m_count->setObjectName(QStringLiteral("seriesCountInput"));
+    for (int i = 1; i <= 20; ++i)
+        m_count->addItem(QString::number(i), i);
+    series->addWidget(m_count);
+    line->addWidget(m_seriesChoices);
+    line->addStretch(1);
+    m_form->addFull(row);
+
+    connect(m_singleChip, &QPushButton::clicked, this, [this] { setMode(Mode::Single); });
+    connect(m_seriesChip, &QPushButton::clicked, this, [this] { setMode(Mode::Series); });
+    connect(m_inAdvanceChip, &QPushButton::clicked, this,
+            [this] { setPaymentType(kPaymentInAdvance); });
+    connect(m_perAppointmentChip, &QPushButton::clicked, this,
+            [this] { setPaymentType(kPaymentPerAppointment); });
+    connect(m_count, &QComboBox::activated, this,
+            [this](int index) { guardedSilent([this, index] { ensureSlots(index + 1); }); });
+    setPaymentType(m_paymentType);
+}
+
+void AppointmentForm::buildInputs() {
+    auto makeEdit = [](const QString& name) {
+        auto* e = new QLineEdit;
+        e->setObjectName(name);
+        return e;
+    };
+    auto required = [this](const QString& name) {
+        QLabel* e = makeErrorLabel(nullptr, QStringLiteral("Zorunlu alan"), name);
+        m_requiredErrors << e;
+        return e;
+    };
+    auto makeText = [](const QString& name) {
+        auto* e = new QPlainTextEdit;
+        e->setObjectName(name);
+        e->setTabChangesFocus(true);
+        e->setFixedHeight(e->fontMetrics().lineSpacing() * 2 + 16);
+        return e;
+    };
+    m_customerName = makeEdit(QStringLiteral("customerNameInput"));
+    m_phone = makeEdit(QStringLiteral("phoneInput"));
+    installPhoneFilter(m_phone);
+    m_issue = makeEdit(QStringLiteral("issueInput"));
+    m_dateButton = new DateButton(formDateConfig(QStringLiteral("appointmentDateButton")));
+    m_dateButton->setDate(m_selectedDate.date());
+    TimeButtonConfig time;
+    time.objectName = QStringLiteral("appointmentTimeButton");
+    m_timeButton = new TimeButton(time);
+    m_timeButton->setTime(m_selectedTime);
+    m_durationInput = makeEdit(QStringLiteral("durationInput"));
+    installDigitsFilter(m_durationInput);
+    m_durationInput->setText(QString::number(m_duration));
+    m_notes = makeText(QStringLiteral("notesInput"));
+    m_address = makeText(QStringLiteral("addressInput"));
+    m_fee = makeEdit(QStringLiteral("feeInput"));
+    installAmountFilter(m_fee);
+    m_partPrice = makeEdit(QStringLiteral("partPriceInput"));
+    installAmountFilter(m_partPrice);
+
+    m_form->addHalf(QStringLiteral("İsim Soyisim *"), m_customerName,
+                    required(QStringLiteral("customerNameError")));
+    m_form->addHalf(QStringLiteral("Telefon *"), m_phone, required(QStringLiteral("phoneError")));
+    m_form->addHalf(QStringLiteral("İşlem"), m_issue);
+    m_dateSlot = m_form->addHalf(QStringLiteral("Randevu Tarihi *"), m_dateButton);
+    m_timeSlot = m_form->addHalf(QStringLiteral("Randevu Saati *"), m_timeButton);
+    m_durationSlot = m_form->addHalf(QStringLiteral("Tahmini Süre (dakika)"), m_durationInput);
+    m_form->addFull(QStringLiteral("Açıklama"), m_notes);
+    m_form->addFull(QStringLiteral("Adres (Opsiyonel)"), m_address);
+    m_form->addHalf(QStringLiteral("Ücret *"), m_fee, required(QStringLiteral("feeError")));
+    m_form->addHalf(QStringLiteral("Gider *"), m_partPrice,
+                    required(QStringLiteral("partPriceError")));
+    m_custom = new CustomFormFields(formFieldsConfig());
+    m_custom->setObjectName(QStringLiteral("appointmentCustomFields"));
+    m_form->addFull(m_custom);
+
+    m_slotArea = new QWidget;
+    m_slotArea->setObjectName(QStringLiteral("seriesSlots"));
+    m_slotColumn = new QVBoxLayout(m_slotArea);
+    m_slotColumn->setContentsMargins(0, 0, 0, 0);
+    m_slotColumn->setSpacing(12);
+    m_form->addFull(m_slotArea);
+
+    connect(m_dateButton, &DateButton::datePicked, this,
+            [this](const QDate& day) { m_selectedDate = QDateTime(day, QTime(0, 0)); });
+    connect(m_timeButton, &TimeButton::timePicked, this,
+            [this](const QString& picked) { m_selectedTime = picked; });
+    connect(m_durationInput, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // Emptying the input keeps the last duration; a text too long to read counts as 60.
+        if (!text.isEmpty())
+            m_duration = typedWholeNumber(text).value_or(60);
+    });
+}
+
+void AppointmentForm::refresh() {
+    const QList<FormFieldDefinition> fields =
+        appointmentFormFields(m_provider.appointmentFormSettings().fields);
+    QStringList staff;
+    for (const auto& p : m_provider.personnel())
+        if (p.isActive)
+            staff << p.name;
+    m_custom->setStaffNames(staff);
+    const QString signature = fieldListSignature(fields);
+    if (signature != m_fieldsSignature) {
+        m_fieldsSignature = signature;
+        m_custom->setFields(fields);
+        m_form->relayout();
+    }
+}
+
+void AppointmentForm::setMode(Mode mode) {
+    m_mode = mode;
+    m_singleChip->setChecked(mode == Mode::Single);
+    m_seriesChip->setChecked(mode == Mode::Series);
+    const bool series = mode == Mode::Series;
+    m_seriesChoices->setVisible(series);
+    m_dateSlot->setVisible(!series);
+    m_timeSlot->setVisible(!series);
+    m_durationSlot->setVisible(!series);
+    m_slotArea->setVisible(series);
+    if (series)
+        ensureSlots(m_count->currentIndex() + 1);
+    m_form->relayout();
+}
+
+void AppointmentForm::setPaymentType(const QString& type) {
+    m_paymentType = type;
+    m_inAdvanceChip->setChecked(type == kPaymentInAdvance);
+    m_perAppointmentChip->setChecked(type == kPaymentPerAppointment);
+}
+
+void AppointmentForm::addSlot() {
+    Slot s;
+    // A new slot takes the form's date and duration, but the time of day now.
+    s.date = m_selectedDate;
+    s.time = currentClockText();
+    s.duration = m_duration;
+    const int index = int(m_slots.size());
+    const QString suffix = QString::number(index + 1);
+    auto* card = new QFrame(m_slotArea);
+    card->setObjectName(QStringLiteral("seriesSlot_") + suffix);
+    card->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid #E0E0E0; border-radius: "
+                                       "8px; background: #FAFAFA; }")
+                            .arg(card->objectName()));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->addWidget(makeTextLabel(card, QStringLiteral("Randevu ") + suffix,
+                                    QStringLiteral("seriesSlotTitle"), 0, true));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    s.dateButton = new DateButton(formDateConfig(QStringLiteral("seriesDateButton_") + suffix));
+    s.dateButton->setDate(s.date.date());
+    TimeButtonConfig time;
+    time.objectName = QStringLiteral("seriesTimeButton_") + suffix;
+    s.timeButton = new TimeButton(time);
+    s.timeButton->setTime(s.time);
+    s.durationInput = new QLineEdit;
+    s.durationInput->setObjectName(QStringLiteral("seriesDurationInput_") + suffix);
+    installDigitsFilter(s.durationInput);
+    s.durationInput->setText(QString::number(s.duration));
+    s.durationError = makeErrorLabel(nullptr, QStringLiteral("Zorunlu alan"),
+                                     QStringLiteral("seriesDurationError_") + suffix);
+    row->addWidget(labelledSlot(card, QStringLiteral("Tarih *"), s.dateButton), 1);
+    row->addWidget(labelledSlot(card, QStringLiteral("Saat *"), s.timeButton), 1);
+    row->addWidget(labelledSlot(card, QStringLiteral("Randevu Süresi (dakika) *"), s.durationInput,
+                                s.durationError),
+                   1);
+    column->addLayout(row);
+    s.card = card;
+    m_slotColumn->addWidget(card);
+
+    connect(s.dateButton, &DateButton::datePicked, this, [this, index](const QDate& day) {
+        if (index < m_slots.size())
+            m_slots[index].date = QDateTime(day, QTime(0, 0));
+    });
+    connect(s.timeButton, &TimeButton::timePicked, this, [this, index](const QString& picked) {
+        if (index < m_slots.size())
+            m_slots[index].time = picked;
+    });
+    connect(s.durationInput, &QLineEdit::textEdited, this, [this, index](const QString& text) {
+        if (const auto typed = typedWholeNumber(text); typed && index < m_slots.size())
+            m_slots[index].duration = *typed;
+    });
+    m_slots << s;
+}
+
+void AppointmentForm::ensureSlots(int count) {
+    count = std::clamp(count, 1, 20);
+    while (m_slots.size() < count)
+        addSlot();
+    while (m_slots.size() > count)
+        delete m_slots.takeLast().card;
+    if (m_count->currentIndex() != count - 1)
+        m_count->setCurrentIndex(count - 1);
+}
+
+void AppointmentForm::resetSlots() {
+    const int count = int(m_slots.size());
+    while (!m_slots.isEmpty())
+        delete m_slots.takeLast().card;
+    ensureSlots(count);
+}
+
+bool AppointmentForm::validate() {
+    auto check = [](QLabel* error, bool ok) {
+        error->setVisible(!ok);
+        return ok;
+    };
+    // Blanks count as typed text.
+    bool ok = true;
+    ok &= check(m_requiredErrors[0], !m_customerName->text().isEmpty());
+    ok &= check(m_requiredErrors[1], !m_phone->text().isEmpty());
+    ok &= check(m_requiredErrors[2], !m_fee->text().isEmpty());
+    ok &= check(m_requiredErrors[3], !m_partPrice->text().isEmpty());
+    ok &= m_custom->validate();
+    for (const Slot& s : std::as_const(m_slots))
+        ok &= check(s.durationError, m_mode != Mode::Series || !s.durationInput->text().isEmpty());
+    return ok;
+}
+
+void AppointmentForm::save() {
+    if (!m_saveButton->isEnabled())
+        return;
+    if (!validate())
+        return;
+    // Disabled while the store runs: a second press would book the same appointments again.
+    const DisabledWhileRunning running(m_saveButton);
+    if (m_mode == Mode::Single)
+        saveSingle();
+    else
+        saveSeries();
+}
+
+namespace {
+
+AppointmentDraft draftOf(const CustomFormFields& custom, const QString& name, const QString& phone,
+                         const QString& issue, const QString& notes, const QString& address,
+                         const QString& fee, const QString& partPrice, const QString& payment) {
+    AppointmentDraft d;
+    d.customerName = name;
+    d.phone = normalizePhone(phone);
+    d.issue = issue;
+    d.notes = notes;
+    d.address = address;
+    d.fee = fee;
+    d.partPrice = partPrice;
+    d.paymentType = payment;
+    custom.writeTo(d.customValues);
+    return d;
+}
+
+} // namespace
+
+void AppointmentForm::saveSingle() {
+    const AppointmentDraft draft = draftOf(
+        *m_custom, m_customerName->text(), m_phone->text(), m_issue->text(), m_notes->toPlainText(),
+        m_address->toPlainText(), m_fee->text(), m_partPrice->text(), m_paymentType);
+    const QDateTime now = appClock().now();
+    const Appointment a = bookedAppointment(draft, {m_selectedDate, m_selectedTime, m_duration},
+                                            QString::number(now.toMSecsSinceEpoch()), now);
+    QPointer<AppointmentForm> alive(this);
+    if (!guardedOk(this, QStringLiteral("Randevu eklenirken hata oluştu: "),
+                   [&] { m_provider.addAppointment(a); }))
+        return;
+    if (!alive)
+        return;
+    showMessage(this, QStringLiteral("Randevu eklendi"));
+    clearAfterSave();
+}
+
+void AppointmentForm::saveSeries() {
+    ensureSlots(m_count->currentIndex() + 1);
+    const QString groupId = QString::number(appClock().now().toMSecsSinceEpoch());
+    QList<BookedSlot> plan;
+    for (int j = 0; j < m_slots.size(); ++j) {
+        const Slot& s = m_slots[j];
+        const int duration = typedWholeNumber(s.durationInput->text()).value_or(s.duration);
+        if (duration < 1) {
+            showMessage(this, QStringLiteral("Randevu ") + QString::number(j + 1) +
+                                  QStringLiteral(" için süre giriniz"));
+            return;
+        }
+        plan.append({s.date, s.time, duration});
+    }
+    const AppointmentDraft draft = draftOf(
+        *m_custom, m_customerName->text(), m_phone->text(), m_issue->text(), m_notes->toPlainText(),
+        m_address->toPlainText(), m_fee->text(), m_partPrice->text(), m_paymentType);
+    const QList<Appointment> series =
+        bookedSeries(draft, plan, groupId, [] { return appClock().now(); });
+    QPointer<AppointmentForm> alive(this);
+    // All of the series or none of it, so "Kaydet" again cannot book a part of it twice.
+    if (!guardedOk(this, QStringLiteral("Randevular eklenirken hata oluştu: "), [&] {
+            m_provider.runInTransaction("Error adding appointment series: ",
+                                        [&series](AppProvider::Batch& batch) {
+                                            for (const Appointment& a : series)
+                                                batch.addAppointment(a);
+                                        });
+        }))
+        return;
+    if (!alive)
+        return;
+    showMessage(this, QString::number(series.size()) + QStringLiteral(" randevu eklendi"));
+    clearAfterSave();
+}
+
+void AppointmentForm::clearAfterSave() {
+    for (QLabel* e : std::as_const(m_requiredErrors))
+        e->hide();
+    m_custom->clearErrors();
+    m_selectedDate = appClock().now();
+    m_selectedTime = currentClockText();
+    m_duration = 60;
+    m_dateButton->setDate(m_selectedDate.date());
+    m_timeButton->setTime(m_selectedTime);
+    m_durationInput->setText(QString::number(m_duration));
+    m_customerName->clear();
+    m_phone->clear();
+    m_issue->clear();
+    m_notes->clear();
+    m_address->clear();
+    m_fee->clear();
+    m_partPrice->clear();
+    m_custom->clearTexts();
+    // The slots start again from the new defaults; the count stays.
+    resetSlots();
+    m_form->relayout();
+}
+
+} // namespace selvano

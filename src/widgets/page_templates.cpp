@@ -1,0 +1,108 @@
+#include "widgets/page_templates.h"
+
+#include "providers/app_provider.h"
+#include "utils/app_error.h"
+#include "utils/log.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace selvano {
+
+namespace {
+const QString kNotLoaded = QStringLiteral("Şablonlar henüz okunmadı");
+} // namespace
+
+PageTemplateMap::PageTemplateMap(AppProvider& provider, QList<PageTemplateText> texts,
+                                 QStringList statuses, QWidget* page)
+    : QObject(page), m_provider(provider), m_kinds(std::move(texts)),
+      m_statuses(std::move(statuses)) {
+    setObjectName(QStringLiteral("pageTemplates"));
+    if (page)
+        page->installEventFilter(this);
+}
+
+bool PageTemplateMap::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && !m_requested && watched == parent()) {
+        m_requested = true;
+        // After the first frame: the page is drawn before the reads.
+        QTimer::singleShot(0, this, [this] { load(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QStringList PageTemplateMap::texts(const QString& status) const {
+    QStringList out = m_texts.value(status);
+    while (out.size() < m_kinds.size())
+        out << QString();
+    return out;
+}
+
+QString PageTemplateMap::text(const QString& status, int index) const {
+    return m_texts.value(status).value(index);
+}
+
+void PageTemplateMap::load() {
+    m_requested = true;
+    try {
+        for (const QString& status : std::as_const(m_statuses)) {
+            QStringList read;
+            for (const PageTemplateText& t : std::as_const(m_kinds)) {
+                const QString key = t.key(status);
+                const std::optional<QString> stored = t.kind == TemplateKind::Whatsapp
+                                                          ? m_provider.getWhatsappTemplate(key)
+                                                          : m_provider.getReceiptTemplate(key);
+                read << stored.value_or(QString());
+            }
+            m_texts.insert(status, read); // a status is replaced whole
+        }
+    } catch (...) {
+        logLine(QStringLiteral("Error loading templates: ") + currentErrorText());
+        return;
+    }
+    m_loaded = true;
+    emit loaded();
+}
+
+void PageTemplateMap::store(const QString& status, const QStringList& texts) {
+    if (!m_loaded)
+        throw AppError(kNotLoaded);
+    QStringList& copy = m_texts[status];
+    while (copy.size() < m_kinds.size())
+        copy << QString();
+    for (int i = 0; i < m_kinds.size(); ++i) {
+        const PageTemplateText& t = m_kinds[i];
+        const QString key = t.key(status);
+        if (t.kind == TemplateKind::Whatsapp)
+            m_provider.setWhatsappTemplate(key, texts.value(i));
+        else
+            m_provider.setReceiptTemplate(key, texts.value(i));
+        copy[i] = texts.value(i);
+    }
+}
+
+TemplateEditor* PageTemplateMap::makeEditor(const QString& status, TemplateEditorConfig config,
+                                            QWidget* parent) {
+    QPointer<PageTemplateMap> map(this);
+    config.save = [map, status](const QStringList& texts) {
+        if (!map)
+            throw AppError(kNotLoaded);
+        map->store(status, texts);
+    };
+    auto* editor = new TemplateEditor(std::move(config), parent);
+    const QStringList preset = texts(status);
+    editor->setTexts(preset);
+    if (m_loaded)
+        return editor;
+    editor->setSaveAllowed(false, kNotLoaded);
+    connect(this, &PageTemplateMap::loaded, editor, [this, editor, status, preset] {
+        if (editor->texts() == preset)
+            editor->setTexts(texts(status));
+        editor->setSaveAllowed(true);
+    });
+    return editor;
+}
+
+} // namespace selvano
