@@ -33,4 +33,20 @@ std::optional<double> parseFiniteDecimal(const QString& text) {
     return value;
 }
 
+std::optional<double> parseTypedAmount(const QString& text) {
+    QString t = text.trimmed();
+    const qsizetype marks = t.count(u',') + t.count(u'.');
+    if (marks > 1)
+        return std::nullopt;
+    t.replace(u',', u'.');
+    return parseFiniteDecimal(t);
+}
+
+QString presetAmountText(double amount) {
+    QString text = QString::number(amount, 'f', QLocale::FloatingPointShortest);
+    if (std::isfinite(amount) && !text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
 } // namespace selvano

@@ -86,6 +86,10 @@ void EditDialogFrame::fitHeight() {
 }
 
 void EditDialogFrame::save() {
+    bool checked = false;
+    if (!m_save->isEnabled() ||
+        !guardedOk(this, m_config.failurePrefix, [&] { checked = check(); }) || !checked)
+        return;
     if (!guardedSave(this, m_save, m_config.failurePrefix, [this] { store(); }))
         return;
     if (!m_config.savedMessage.isEmpty())

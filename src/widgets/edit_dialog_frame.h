@@ -69,6 +69,9 @@ signals:
     void saved();
 
 protected:
+    // Before the store: false keeps the dialog open with its inputs and stores nothing (the
+    // dialog says why). Every input is accepted unless a dialog checks.
+    virtual bool check() { return true; }
     // Stores the changed record; throws on a failed store.
     virtual void store() = 0;
 

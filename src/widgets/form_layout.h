@@ -7,6 +7,7 @@ class QColor;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QPlainTextEdit;
 class QToolButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -33,6 +34,9 @@ QWidget* labelledSlot(QWidget* parent, const QString& label, QWidget* input,
                       QLabel* error = nullptr);
 // The hidden error text under an input, in the error colour.
 QLabel* makeErrorLabel(QWidget* parent, const QString& text, const QString& objectName);
+
+// A multi-line input as tall as `lines` lines of its font; Tab leaves it (no tab characters).
+void setTextLines(QPlainTextEdit* edit, int lines);
 
 // A label in pointSize (0: the application's size), bold when asked.
 QLabel* makeTextLabel(QWidget* parent, const QString& text, const QString& objectName,

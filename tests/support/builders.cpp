@@ -112,4 +112,17 @@ CompanyInfo company(const QString& name, const QString& phone, const QString& ad
     return info;
 }
 
+Expense expense(const QString& id, const QString& category, const QDateTime& date,
+                const ExpenseParts& parts) {
+    Expense e;
+    e.id = id;
+    e.category = category;
+    e.amount = parts.amount;
+    e.date = date;
+    e.description = parts.description;
+    e.note = parts.note;
+    e.documentPath = parts.document;
+    return e;
+}
+
 } // namespace selvano::test

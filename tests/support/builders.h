@@ -7,6 +7,7 @@
 #include "models/company_info.h"
 #include "models/device.h"
 #include "models/device_transaction.h"
+#include "models/expense.h"
 #include "models/form_field_definition.h"
 #include "models/quote.h"
 #include "utils/json_map.h"
@@ -92,6 +93,15 @@ struct TradeParts {
 };
 DeviceTransaction trade(const QString& id, const QString& name, const QDateTime& date,
                         const TradeParts& parts = {});
+
+struct ExpenseParts {
+    double amount = 0;
+    QString description{};
+    std::optional<QString> note{};
+    std::optional<QString> document{}; // documentPath
+};
+Expense expense(const QString& id, const QString& category, const QDateTime& date,
+                const ExpenseParts& parts = {});
 
 // The company row with the details a receipt header shows and its paper width.
 CompanyInfo company(const QString& name, const QString& phone, const QString& address,

@@ -54,10 +54,7 @@ PhotoListConfig photoConfig(AppProvider& provider) {
 } // namespace
 
 QString deviceTradePriceText(double price) {
-    QString text = QString::number(price, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.'))
-        text += QStringLiteral(".0");
-    return text;
+    return presetAmountText(price);
 }
 
 DeviceTradeEditDialog::DeviceTradeEditDialog(AppProvider& provider,
