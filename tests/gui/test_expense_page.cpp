@@ -275,6 +275,24 @@ private slots:
             return;
         p.page->table()->setCurrentPage(2);
         QCOMPARE(p.listedIds(), QStringList{"100"}); // the oldest
+        // An addition keeps the page; deleting the last page's rows shows the new last page.
+        p.provider->addExpense(expense("99", "Su", QDateTime(QDate(2025, 12, 31), QTime(9, 0))));
+        QCOMPARE(p.page->table()->currentPage(), 2);
+        QCOMPARE(p.listedIds(), QStringList({"100", "99"}));
+        p.platform.confirmer.answer = true;
+        for (const char* gone : {"100", "99"}) {
+            QCOMPARE(p.listedIds().value(0), QString::fromLatin1(gone));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // old cells
+            p.child<QWidget>("rowActions_0")
+                ->findChild<QToolButton*>("deleteExpenseButton")
+                ->click();
+        }
+        QCOMPARE(p.page->table()->currentPage(), 1);
+        QCOMPARE(p.listedIds().size(), 20);
+        QVERIFY(!p.page->table()->pager()->isVisible());
+        p.page->table()->setCurrentPage(1);
+        p.provider->addExpense(expense("98", "Su", QDateTime(QDate(2025, 12, 30), QTime(9, 0))));
+        p.page->table()->setCurrentPage(2);
         p.chooseCategory("Su");
         QCOMPARE(p.page->table()->currentPage(), 1);
     }
