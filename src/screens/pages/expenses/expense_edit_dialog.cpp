@@ -78,7 +78,7 @@ Expense ExpenseEditDialog::changedExpense(double amount) const {
 
 bool ExpenseEditDialog::check() {
     // An unreadable amount is never stored as the old one under "Gider güncellendi".
-    if (parseTypedAmount(m_amount->text()))
+    if (parseFiniteDecimal(m_amount->text()))
         return true;
     showMessage(this, kUnreadableAmount, QColor(material::kRed));
     m_amount->setFocus();
@@ -87,7 +87,7 @@ bool ExpenseEditDialog::check() {
 }
 
 void ExpenseEditDialog::store() {
-    const std::optional<double> amount = parseTypedAmount(m_amount->text());
+    const std::optional<double> amount = parseFiniteDecimal(m_amount->text());
     if (!amount)
         throw AppError(kUnreadableAmount);
     m_provider.updateExpense(changedExpense(*amount));

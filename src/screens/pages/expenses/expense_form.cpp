@@ -137,7 +137,7 @@ Expense ExpenseForm::buildExpense(double amount) const {
 void ExpenseForm::save() {
     if (!validate())
         return;
-    const std::optional<double> amount = parseTypedAmount(m_amount->text());
+    const std::optional<double> amount = parseFiniteDecimal(m_amount->text());
     if (!amount) {
         showMessage(this, QStringLiteral("Tutar geçerli bir sayı olmalı"), QColor(material::kRed));
         return;
