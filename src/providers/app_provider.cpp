@@ -588,6 +588,14 @@ void AppProvider::deleteStoredFile(const QString& path) {
     guardedStore("Error deleting file: ", [&] { m_fileService.deleteFile(path); });
 }
 
+std::optional<QString> AppProvider::openStoredFile(const QString& path) {
+    std::optional<QString> refusal =
+        guardedStore("Error opening file: ", [&] { return m_fileService.openStoredFile(path); });
+    if (refusal)
+        logLine(QStringLiteral("Stored file not opened: ") + path);
+    return refusal;
+}
+
 // Settings --------------------------------------------------------------------------------
 
 void AppProvider::updateCompanyInfo(const CompanyInfo& info) {

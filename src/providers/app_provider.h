@@ -141,6 +141,10 @@ public:
     QString saveDocumentFile(const QString& sourcePath);
     // Only a regular file inside the files folder is deleted; anything else is left alone.
     void deleteStoredFile(const QString& path);
+    // Opens a stored file with the system's default application, only a regular file inside
+    // the files folder of a document or image kind (FileService::openRefusal). None when it
+    // was opened, else the reason, for "Dosya açılamadı: " + reason.
+    std::optional<QString> openStoredFile(const QString& path);
 
     // Settings.
     void updateCompanyInfo(const CompanyInfo& info);

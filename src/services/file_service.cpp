@@ -1,5 +1,7 @@
 #include "services/file_service.h"
 
+#include "platform/file_opener.h"
+#include "platform/file_picker.h"
 #include "utils/app_error.h"
 
 #include <QDateTime>
@@ -52,6 +54,10 @@ QString copyInto(const QString& sourcePath, const QString& folder, const QString
     if (!temp.open())
         fail(QStringLiteral("Cannot create a file in ") + folder + QStringLiteral(": ") +
              temp.errorString());
+    // A stored copy is data, never a program: whatever the source's mode, no executable bit.
+    if (!temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        fail(QStringLiteral("Cannot set the permissions of ") + temp.fileName() +
+             QStringLiteral(": ") + temp.errorString());
 
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     for (;;) {
@@ -81,6 +87,41 @@ QString copyInto(const QString& sourcePath, const QString& folder, const QString
              QString::fromStdString(error.message()));
     temp.setAutoRemove(false);
     return destination;
+}
+
+// Where a stored path leads, judged by text and by what is on disk: the folder part is resolved,
+// a link as the last part is judged as a link, not followed.
+struct StoredPath {
+    enum class State { Inside, Empty, Outside, Link, Missing, NotFile };
+    State state = State::Empty;
+    QString path; // resolved; set when Inside
+};
+
+StoredPath resolveStored(const QString& filesDirectory, const QString& path) {
+    using State = StoredPath::State;
+    if (path.isEmpty())
+        return {State::Empty, {}};
+    const QString root = QFileInfo(filesDirectory).canonicalFilePath();
+    const QFileInfo target(path);
+    const QString name = target.fileName();
+    if (root.isEmpty())
+        return {State::Missing, {}};
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return {State::NotFile, {}};
+    const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return {QFileInfo::exists(target.absolutePath()) ? State::Outside : State::Missing, {}};
+    if (folder != root && !folder.startsWith(root + QLatin1Char('/')))
+        return {State::Outside, {}};
+    const QString resolved = folder + QLatin1Char('/') + name;
+    const QFileInfo candidate(resolved);
+    if (candidate.isSymLink())
+        return {State::Link, {}};
+    if (!candidate.exists())
+        return {State::Missing, {}};
+    if (!candidate.isFile())
+        return {State::NotFile, {}};
+    return {State::Inside, resolved};
 }
 
 } // namespace
@@ -131,27 +172,62 @@ void FileService::deleteFile(const QString& path) {
     // Paths come from stored records, and a restored or hand-edited database must not be
     // able to point this at the user's other files.
     try {
-        if (path.isEmpty())
-            return;
-        const QString root = QFileInfo(m_db.getFilesDirectory()).canonicalFilePath();
-        if (root.isEmpty())
-            return;
-        const QFileInfo target(path);
-        const QString name = target.fileName();
-        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-            return;
-        // Resolve the folder part only: a link as the last component is judged as a link.
-        const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
-        if (folder.isEmpty() || (folder != root && !folder.startsWith(root + QLatin1Char('/'))))
-            return;
-        const QString resolved = folder + QLatin1Char('/') + name;
-        const QFileInfo candidate(resolved);
-        if (candidate.isSymLink() || !candidate.isFile())
-            return;
-        QFile::remove(resolved);
+        const StoredPath stored = resolveStored(m_db.getFilesDirectory(), path);
+        if (stored.state == StoredPath::State::Inside)
+            QFile::remove(stored.path);
     } catch (...) {
         // Deleting a stored file is best effort: the record operation has already happened.
     }
+}
+
+const QStringList& FileService::documentExtensions() {
+    static const QStringList list = {
+        QStringLiteral("pdf"), QStringLiteral("doc"), QStringLiteral("docx"),
+        QStringLiteral("odt"), QStringLiteral("xls"), QStringLiteral("xlsx"),
+        QStringLiteral("ods"), QStringLiteral("txt"), QStringLiteral("csv")};
+    return list;
+}
+
+const QStringList& FileService::openableExtensions() {
+    static const QStringList list = documentExtensions() + imageExtensions();
+    return list;
+}
+
+std::optional<QString> FileService::openRefusal(const QString& path) const {
+    // A restored database can hold any path: only the program's own copies are opened, and
+    // never a kind the system would run.
+    const StoredPath stored = resolveStored(m_db.getFilesDirectory(), path);
+    switch (stored.state) {
+    case StoredPath::State::Inside:
+        break;
+    case StoredPath::State::Empty:
+        return QStringLiteral("dosya yolu boş");
+    case StoredPath::State::Outside:
+        return QStringLiteral("dosya programın kayıtlı dosyaları arasında değil");
+    case StoredPath::State::Link:
+        return QStringLiteral("dosya bir bağlantı, gerçek bir dosya değil");
+    case StoredPath::State::Missing:
+        return QStringLiteral("dosya bulunamadı");
+    case StoredPath::State::NotFile:
+        return QStringLiteral("bu bir dosya değil");
+    }
+    const QString name = QFileInfo(stored.path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : name.mid(dot + 1).toLower();
+    if (!openableExtensions().contains(extension))
+        return extension.isEmpty()
+                   ? QStringLiteral("dosya türü bilinmiyor")
+                   : QStringLiteral("bu dosya türü açılmaz (.") + extension + QLatin1Char(')');
+    return std::nullopt;
+}
+
+std::optional<QString> FileService::openStoredFile(const QString& path) const {
+    if (std::optional<QString> refusal = openRefusal(path))
+        return refusal;
+    // The resolved path: the folder the check saw, not one a link in the stored text names.
+    if (!fileOpener().open(resolveStored(m_db.getFilesDirectory(), path).path))
+        return QStringLiteral("sistem dosyayı açamadı");
+    return std::nullopt;
 }
 
 QString FileService::generateFileName(const QString& prefix, const QString& sourcePath) {

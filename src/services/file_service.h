@@ -4,6 +4,7 @@
 
 #include <QRandomGenerator>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -30,6 +31,18 @@ public:
     // Deletes a regular file inside the stored-file tree; any other path (outside the tree,
     // through a symbolic link, a folder) is left alone. Never fails.
     void deleteFile(const QString& path);
+
+    // The document kinds a stored file may be opened as, lower case ("pdf", "docx", "csv", ...).
+    static const QStringList& documentExtensions();
+    // Those and the image kinds (platform/file_picker imageExtensions): nothing that runs.
+    static const QStringList& openableExtensions();
+    // Why a stored file may not be handed to the system's opener; none when it may: it must be
+    // a regular file inside the stored-file tree (its folder resolved, no link as its last
+    // part) of an openable kind. The reason is Turkish, for "Dosya açılamadı: " + reason.
+    std::optional<QString> openRefusal(const QString& path) const;
+    // Opens the file with the system's default application (platform/file_opener) when
+    // openRefusal allows it. None when it was opened, else the reason it was not.
+    std::optional<QString> openStoredFile(const QString& path) const;
 
     // prefix + "_" + milliseconds + "_" + 0..9999 + "." + extension
     QString generateFileName(const QString& prefix, const QString& sourcePath);

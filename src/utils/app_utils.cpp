@@ -28,7 +28,7 @@ QString AppUtils::formatAmount(double amount) {
 
 QString presetDecimalText(double amount) {
     QString text = QString::number(amount, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.'))
+    if (std::isfinite(amount) && !text.contains(u'.'))
         text += QStringLiteral(".0");
     return text;
 }

@@ -86,10 +86,9 @@ void EditDialogFrame::fitHeight() {
 }
 
 void EditDialogFrame::save() {
-    if (!m_save->isEnabled())
-        return;
-    bool ready = false;
-    if (!guardedOk(this, m_config.failurePrefix, [&] { ready = readyToStore(); }) || !ready)
+    bool checked = false;
+    if (!m_save->isEnabled() ||
+        !guardedOk(this, m_config.failurePrefix, [&] { checked = check(); }) || !checked)
         return;
     if (!guardedSave(this, m_save, m_config.failurePrefix, [this] { store(); }))
         return;

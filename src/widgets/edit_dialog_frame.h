@@ -69,9 +69,10 @@ signals:
     void saved();
 
 protected:
-    // Whether "Kaydet" stores now; while it answers false a press does nothing and the
-    // dialog stays open (a dialog whose empty inputs mean "not yet").
-    virtual bool readyToStore() { return true; }
+    // Before the store: false keeps the dialog open with its inputs and stores nothing (the
+    // dialog says why, or its empty inputs mean "not yet"). Every input is accepted unless a
+    // dialog checks.
+    virtual bool check() { return true; }
     // Stores the changed record; throws on a failed store.
     virtual void store() = 0;
 

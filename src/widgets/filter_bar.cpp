@@ -36,7 +36,8 @@ FilterBar::FilterBar(FilterBarConfig config, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(m_config.spacing);
-    buildSearch();
+    if (m_config.search)
+        buildSearch();
     if (m_config.choice)
         buildChoice();
     if (m_config.day)
@@ -47,6 +48,8 @@ FilterBar::FilterBar(FilterBarConfig config, QWidget* parent)
         buildToggle();
     if (m_config.clearAll)
         buildClearAll();
+    if (!m_config.search)
+        row->addStretch(1); // the filters stay together at the left
     updateControls();
 }
 
@@ -121,29 +124,43 @@ void FilterBar::buildDay() {
 
 void FilterBar::buildRange() {
     const FilterRangeDef& def = *m_config.range;
+    auto addText = [this](const QString& text, const QString& objectName) {
+        if (text.isEmpty())
+            return;
+        auto* label = new QLabel(text, this);
+        label->setObjectName(objectName);
+        layout()->addWidget(label);
+    };
     auto add = [&](const QString& name, const QString& caption) {
         QFrame* box = filterBox(this, name + QStringLiteral("Box"));
         box->setFixedWidth(def.width);
         auto* column = new QVBoxLayout;
         column->setSpacing(0);
-        auto* label = new QLabel(caption, box);
-        QFont font = label->font();
-        font.setPointSize(9);
-        label->setFont(font);
-        label->setStyleSheet(QStringLiteral("color: #757575; border: none;"));
-        column->addWidget(label);
+        if (!def.captionsInButtons) {
+            auto* label = new QLabel(caption, box);
+            QFont font = label->font();
+            font.setPointSize(9);
+            label->setFont(font);
+            label->setStyleSheet(QStringLiteral("color: #757575; border: none;"));
+            column->addWidget(label);
+        }
         DateButtonConfig config = def.button;
         config.objectName = name + QStringLiteral("Button");
+        if (def.captionsInButtons)
+            config.placeholder = caption;
         auto* button = new DateButton(config, box);
         column->addWidget(button);
         static_cast<QHBoxLayout*>(box->layout())->addLayout(column);
         layout()->addWidget(box);
         return button;
     };
+    addText(def.label, QStringLiteral("rangeLabel"));
     m_start = add(QStringLiteral("startDate"), def.startCaption);
+    addText(def.separator, QStringLiteral("rangeSeparator"));
     m_end = add(QStringLiteral("endDate"), def.endCaption);
     connect(m_start, &DateButton::datePicked, this, [this](const QDate& day) {
-        m_end->setFirstDate(day);
+        if (m_config.range->chained)
+            m_end->setFirstDate(day);
         changed();
     });
     connect(m_end, &DateButton::datePicked, this, [this] { changed(); });
@@ -160,13 +177,19 @@ void FilterBar::buildClearAll() {
     const FilterClearAllDef& def = *m_config.clearAll;
     m_clearAll = makeIconButton(this, QStringLiteral("clearFiltersButton"), def.iconName, def.color,
                                 def.iconSize, def.toolTip);
+    if (!def.text.isEmpty()) {
+        m_clearAll->setText(def.text);
+        m_clearAll->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        m_clearAll->setStyleSheet(
+            QStringLiteral("QToolButton { color: %1; }").arg(cssColor(def.color)));
+    }
     layout()->addWidget(m_clearAll);
     connect(m_clearAll, &QToolButton::clicked, this, [this] { clearAll(); });
 }
 
 void FilterBar::clearAll() {
     const FilterClearAllDef def = m_config.clearAll.value_or(FilterClearAllDef{});
-    if (def.search) {
+    if (def.search && m_search) {
         const QSignalBlocker block(m_search);
         m_search->clear();
     }
@@ -193,6 +216,8 @@ void FilterBar::setChoice(std::optional<QString> key) {
 }
 
 QString FilterBar::query() const {
+    if (!m_search)
+        return {};
     const QString folded = RecordSearch::normalize(m_search->text());
     return m_config.trimQuery ? folded.trimmed() : folded;
 }

@@ -56,8 +56,15 @@ struct FilterDayDef {
 struct FilterRangeDef {
     QString startCaption = QStringLiteral("Başlangıç Tarihi");
     QString endCaption = QStringLiteral("Bitiş Tarihi");
+    // The captions as the buttons' texts while no day is chosen, in place of the labels above.
+    bool captionsInButtons = false;
     int width = 180;
     DateButtonConfig button; // both buttons; their objectNames are the bar's
+    // The end picker's first day is the chosen start; without it the two days are independent
+    // (a start after the end passes nothing).
+    bool chained = true;
+    QString label;     // before the two boxes ("Tarih Filtresi:"); empty: none
+    QString separator; // between them ("-"); empty: none
 };
 
 // A check box that keeps only the records the page's own test passes (the stock page's low
@@ -70,6 +77,7 @@ struct FilterToggleDef {
 // A button that clears several filters at once ("clearFiltersButton"), shown while one of
 // them is set.
 struct FilterClearAllDef {
+    QString text; // beside the icon ("Temizle"); empty: the icon alone
     QString iconName = QStringLiteral("clear");
     QColor color = QColor(material::kRed);
     int iconSize = 22;
@@ -83,7 +91,8 @@ struct FilterClearAllDef {
 struct FilterBarConfig {
     QString objectName = QStringLiteral("filterBar");
     int spacing = 12;
-    // The search box ("searchBox", "searchField", "searchClear").
+    // The search box ("searchBox", "searchField", "searchClear"); without it the query is empty.
+    bool search = true;
     QString searchPlaceholder;
     QColor searchIconColor = QColor(material::kPurple);
     int searchWidth = 0;                          // 0: the box takes the free width
@@ -131,7 +140,7 @@ public:
     // search), then tells once.
     void clearAll();
 
-    QLineEdit* searchField() const { return m_search; }
+    QLineEdit* searchField() const { return m_search; } // nullptr without a search box
     QComboBox* choiceBox() const { return m_choice; }
     DateButton* dayButton() const { return m_day; }
     DateButton* startButton() const { return m_start; }

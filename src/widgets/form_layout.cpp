@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -72,6 +73,12 @@ QLabel* makeErrorLabel(QWidget* parent, const QString& text, const QString& obje
     error->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor(scheme::kError))));
     error->hide();
     return error;
+}
+
+void setTextLines(QPlainTextEdit* edit, int lines) {
+    edit->setTabChangesFocus(true);
+    edit->setFixedHeight(edit->fontMetrics().lineSpacing() * lines +
+                         2 * int(edit->document()->documentMargin()) + 2 * edit->frameWidth() + 4);
 }
 
 QLabel* makeTextLabel(QWidget* parent, const QString& text, const QString& objectName,

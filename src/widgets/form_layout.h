@@ -7,6 +7,7 @@ class QColor;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QPlainTextEdit;
 class QToolButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -36,6 +37,9 @@ QLabel* makeErrorLabel(QWidget* parent, const QString& text, const QString& obje
 // Scrolls every scroll area around input so that it shows, and gives it the focus: a refused
 // save leads the user to the first field in error.
 void revealAndFocus(QWidget* input);
+
+// A multi-line input as tall as `lines` lines of its font; Tab leaves it (no tab characters).
+void setTextLines(QPlainTextEdit* edit, int lines);
 
 // A label in pointSize (0: the application's size), bold when asked.
 QLabel* makeTextLabel(QWidget* parent, const QString& text, const QString& objectName,

@@ -16,8 +16,11 @@ namespace selvano {
 
 // Runs a page action so that no exception leaves the slot that runs it. A failure shows
 // failurePrefix + the error text on red in the message bar of context's window, unless
-// context was destroyed meanwhile (the page is no longer shown). Returns true when f finished.
-template <class F> bool guardedOk(QWidget* context, const QString& failurePrefix, F&& f) {
+// context was destroyed meanwhile (the page is no longer shown), for durationMs. Returns true
+// when f finished.
+template <class F>
+bool guardedOk(QWidget* context, const QString& failurePrefix, F&& f,
+               int durationMs = MessageBar::kDefaultDurationMs) {
     const bool hadContext = context != nullptr;
     QPointer<QWidget> alive(context);
     QString error;
@@ -30,12 +33,14 @@ template <class F> bool guardedOk(QWidget* context, const QString& failurePrefix
         error = currentErrorText();
     }
     if (!hadContext || alive)
-        showMessage(alive, failurePrefix + error, QColor(material::kRed));
+        showMessage(alive, failurePrefix + error, QColor(material::kRed), durationMs);
     return false;
 }
 
-template <class F> void guarded(QWidget* context, const QString& failurePrefix, F&& f) {
-    guardedOk(context, failurePrefix, std::forward<F>(f));
+template <class F>
+void guarded(QWidget* context, const QString& failurePrefix, F&& f,
+             int durationMs = MessageBar::kDefaultDurationMs) {
+    guardedOk(context, failurePrefix, std::forward<F>(f), durationMs);
 }
 
 // An edit dialog's store, run with its save button disabled so that a second press while it

@@ -343,9 +343,9 @@ void PhotoViewer::resizeEvent(QResizeEvent* event) {
 
 // --- PhotoViewerDialog ------------------------------------------------------------------------
 
-PhotoViewerDialog::PhotoViewerDialog(const QString& source, QWidget* parent)
-    : QDialog(parent), m_viewer(new PhotoViewer(this)),
-      m_missing(new QLabel(QStringLiteral("Fotoğraf bulunamadı"), this)) {
+PhotoViewerDialog::PhotoViewerDialog(const QString& source, QWidget* parent,
+                                     const QString& missingText)
+    : QDialog(parent), m_viewer(new PhotoViewer(this)), m_missing(new QLabel(missingText, this)) {
     setObjectName(QStringLiteral("photoViewerDialog"));
     // A popup closes on a click outside it, and that click does not reach what is behind.
     setWindowFlags(Qt::Popup);
@@ -415,8 +415,9 @@ bool PhotoViewerDialog::isBroken() const {
     return !m_missing->isHidden();
 }
 
-PhotoViewerDialog* PhotoViewerDialog::showFor(QWidget* parent, const QString& source) {
-    auto* dialog = new PhotoViewerDialog(source, parent);
+PhotoViewerDialog* PhotoViewerDialog::showFor(QWidget* parent, const QString& source,
+                                              const QString& missingText) {
+    auto* dialog = new PhotoViewerDialog(source, parent, missingText);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     return dialog;

@@ -130,9 +130,13 @@ class PhotoViewerDialog : public QDialog {
     Q_OBJECT
 
 public:
-    PhotoViewerDialog(const QString& source, QWidget* parent = nullptr);
+    // missingText is shown in place of a photo that cannot be read.
+    PhotoViewerDialog(const QString& source, QWidget* parent = nullptr,
+                      const QString& missingText = QStringLiteral("Fotoğraf bulunamadı"));
     // Opens it without waiting; it deletes itself when closed.
-    static PhotoViewerDialog* showFor(QWidget* parent, const QString& source);
+    static PhotoViewerDialog*
+    showFor(QWidget* parent, const QString& source,
+            const QString& missingText = QStringLiteral("Fotoğraf bulunamadı"));
 
     PhotoViewer* viewer() const { return m_viewer; }
     // True when the photo could not be read (a message shows instead); false while a web

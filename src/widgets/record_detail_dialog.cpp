@@ -34,10 +34,16 @@ void DetailRows::set(const QString& label, const QString& value) {
     m_entries.append({label, value});
 }
 
+void DetailRows::setAlwaysShown(const QString& label, const QString& value) {
+    set(label, value);
+    if (!m_alwaysShown.contains(label))
+        m_alwaysShown.append(label);
+}
+
 QList<QPair<QString, QString>> DetailRows::shown() const {
     QList<QPair<QString, QString>> out;
     for (const auto& entry : m_entries)
-        if (!entry.second.isEmpty())
+        if (!entry.second.isEmpty() || m_alwaysShown.contains(entry.first))
             out.append(entry);
     return out;
 }
@@ -203,7 +209,8 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
     auto* infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(16, 16, 16, 16);
     infoColumn->setSpacing(12);
-    infoColumn->addWidget(boxTitle(m_config.infoTitle, m_config.infoTitleColor, info));
+    if (!m_config.infoTitle.isEmpty())
+        infoColumn->addWidget(boxTitle(m_config.infoTitle, m_config.infoTitleColor, info));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(8);

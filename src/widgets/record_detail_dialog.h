@@ -20,12 +20,15 @@ namespace selvano {
 class DetailRows {
 public:
     void set(const QString& label, const QString& value);
+    // A row shown even when its value is empty.
+    void setAlwaysShown(const QString& label, const QString& value);
     const QList<QPair<QString, QString>>& entries() const { return m_entries; }
-    // The rows that are shown: every entry whose value is not empty.
+    // The rows that are shown: every entry whose value is not empty, and the always-shown ones.
     QList<QPair<QString, QString>> shown() const;
 
 private:
     QList<QPair<QString, QString>> m_entries;
+    QStringList m_alwaysShown;
 };
 
 struct DetailStatus {
@@ -53,7 +56,7 @@ struct RecordDetailConfig {
     bool fitHeight = false;
     bool headerBar = true; // title, edit and close icons
     bool editButton = true;
-    QString infoTitle = QStringLiteral("Bilgiler");
+    QString infoTitle = QStringLiteral("Bilgiler"); // empty: the rows without a title
     QColor infoTitleColor;
     QColor infoTint;
     QColor infoBorder; // invalid: none

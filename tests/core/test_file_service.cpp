@@ -1,4 +1,5 @@
 #include "database/app_database.h"
+#include "fakes.h"
 #include "services/file_service.h"
 #include "test_support.h"
 #include "utils/app_error.h"
@@ -54,6 +55,8 @@ private slots:
     void failures();
     void deleteFileConfinement_data();
     void deleteFileConfinement();
+    void openStoredFile_data();
+    void openStoredFile();
 };
 
 void TestFileService::extensionFromPath_data() {
@@ -145,6 +148,10 @@ void TestFileService::savedCopies() {
     const QString sourcePath = tmp.root() + "/picked/" + source;
     const QByteArray content("içerik\n\0binary", 15);
     writeFile(sourcePath, content);
+    // A picked program keeps no executable bit in its stored copy.
+    QVERIFY(QFile::setPermissions(
+        sourcePath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
 
     FileService service;
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
@@ -161,6 +168,9 @@ void TestFileService::savedCopies() {
     const qint64 millis = match.captured(1).toLongLong();
     QVERIFY(millis >= before && millis <= after);
     QCOMPARE(readFile(saved), content);
+    const QFileDevice::Permissions executable =
+        QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+    QCOMPARE(QFileInfo(saved).permissions() & executable, QFileDevice::Permissions());
     QCOMPARE(entries(target), QStringList{QFileInfo(saved).fileName()});
     const QString other = folder == "images" ? documentsFolder(tmp) : tmp.imagesFolder();
     QCOMPARE(entries(other), QStringList());
@@ -314,6 +324,81 @@ void TestFileService::deleteFileConfinement() {
     }
     QCOMPARE(gone, deleted.isEmpty() ? QStringList() : QStringList{deleted});
     QCOMPARE(readFile(outside + "/victim.txt"), QByteArray("user data"));
+}
+
+void TestFileService::openStoredFile_data() {
+    QTest::addColumn<QString>("target"); // {images}, {documents}, {files}, {data}, {outside}
+    QTest::addColumn<bool>("openerAnswer");
+    QTest::addColumn<QString>("opened"); // what reaches the opener; empty: nothing
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("document") << "{documents}/invoice.pdf" << true << "{documents}/invoice.pdf"
+                              << QString();
+    QTest::newRow("upper-case picture")
+        << "{images}/RECEIPT.JPG" << true << "{images}/RECEIPT.JPG" << QString();
+    QTest::newRow("spreadsheet") << "{documents}/list.xlsx" << true << "{documents}/list.xlsx"
+                                 << QString();
+    QTest::newRow("dot segment inside")
+        << "{images}/./../documents/invoice.pdf" << true << "{documents}/invoice.pdf" << QString();
+    QTest::newRow("opener fails") << "{documents}/invoice.pdf" << false << "{documents}/invoice.pdf"
+                                  << "sistem dosyayı açamadı";
+    QTest::newRow("outside the data folder") << "{outside}/victim.pdf" << true << QString()
+                                             << "dosya programın kayıtlı dosyaları arasında değil";
+    QTest::newRow("the database") << "{data}/app.db" << true << QString()
+                                  << "dosya programın kayıtlı dosyaları arasında değil";
+    QTest::newRow("climbing out") << "{images}/../../../outside/victim.pdf" << true << QString()
+                                  << "dosya programın kayıtlı dosyaları arasında değil";
+    QTest::newRow("link pointing out") << "{documents}/link.pdf" << true << QString()
+                                       << "dosya bir bağlantı, gerçek bir dosya değil";
+    QTest::newRow("through a linked folder") << "{images}/dir-link/victim.pdf" << true << QString()
+                                             << "dosya programın kayıtlı dosyaları arasında değil";
+    QTest::newRow("program inside files")
+        << "{images}/run.sh" << true << QString() << "bu dosya türü açılmaz (.sh)";
+    QTest::newRow("desktop entry")
+        << "{documents}/x.desktop" << true << QString() << "bu dosya türü açılmaz (.desktop)";
+    QTest::newRow("no extension") << "{documents}/README" << true << QString()
+                                  << "dosya türü bilinmiyor";
+    QTest::newRow("a folder") << "{images}/sub.pdf" << true << QString() << "bu bir dosya değil";
+    QTest::newRow("missing") << "{documents}/gone.pdf" << true << QString() << "dosya bulunamadı";
+    QTest::newRow("empty") << "" << true << QString() << "dosya yolu boş";
+}
+
+void TestFileService::openStoredFile() {
+    QFETCH(QString, target);
+    QFETCH(bool, openerAnswer);
+    QFETCH(QString, opened);
+    QFETCH(QString, refusal);
+    TempDataFolder tmp;
+    AppDatabase::instance().database();
+    const QString outside = tmp.root() + "/outside";
+    writeFile(outside + "/victim.pdf", "user data");
+    writeFile(documentsFolder(tmp) + "/invoice.pdf", "pdf");
+    writeFile(documentsFolder(tmp) + "/list.xlsx", "xlsx");
+    writeFile(documentsFolder(tmp) + "/README", "text");
+    writeFile(documentsFolder(tmp) + "/x.desktop", "[Desktop Entry]");
+    writeFile(tmp.imagesFolder() + "/RECEIPT.JPG", "jpg");
+    writeFile(tmp.imagesFolder() + "/run.sh", "#!/bin/sh");
+    QDir().mkpath(tmp.imagesFolder() + "/sub.pdf");
+    QVERIFY(QFile::link(outside + "/victim.pdf", documentsFolder(tmp) + "/link.pdf"));
+    QVERIFY(QFile::link(outside, tmp.imagesFolder() + "/dir-link"));
+    auto place = [&](QString path) {
+        return path.replace("{images}", tmp.imagesFolder())
+            .replace("{documents}", documentsFolder(tmp))
+            .replace("{files}", tmp.filesFolder())
+            .replace("{data}", tmp.dataFolder())
+            .replace("{outside}", outside);
+    };
+
+    FakeFileOpener opener;
+    opener.answer = openerAnswer;
+    FileOpener* previous = setFileOpenerForTesting(&opener);
+    const std::optional<QString> result = FileService().openStoredFile(place(target));
+    setFileOpenerForTesting(previous);
+
+    QCOMPARE(result.value_or(QString()), refusal);
+    const QStringList expected = opened.isEmpty()
+                                     ? QStringList()
+                                     : QStringList{QFileInfo(place(opened)).canonicalFilePath()};
+    QCOMPARE(opener.opened, expected);
 }
 
 QTEST_GUILESS_MAIN(TestFileService)

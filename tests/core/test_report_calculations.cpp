@@ -86,8 +86,8 @@ DeviceTransaction trade(const QString& type, double price, const QDateTime& date
 
 Expense expense(double amount, const QString& description, const std::optional<QString>& note,
                 const QDateTime& date = at(kToday)) {
-    return test::expense(QStringLiteral("e1"), amount, date,
-                         {QStringLiteral("Kira"), description, note});
+    return test::expense(QStringLiteral("e1"), QStringLiteral("Kira"), date,
+                         {.amount = amount, .description = description, .note = note});
 }
 
 // One line of a bucket's list as the page shows it.

@@ -106,8 +106,8 @@ struct Page {
                                               .price = 1500,
                                               .extra = extras("buyPrice=1000")}));
         provider->addExpense(
-            expense("e1", 250, on(kToday, 7),
-                    {.category = QStringLiteral("Kira"), .note = QStringLiteral("ofis")}));
+            expense("e1", QStringLiteral("Kira"), on(kToday, 7),
+                    {.amount = 250, .note = QStringLiteral("ofis")}));
     }
 
     ReportChart* chart() const { return page->chart(); }

@@ -119,18 +119,6 @@ SalesTransaction saleLine(const QString& id, const QString& product, const QDate
     return s;
 }
 
-Expense expense(const QString& id, double amount, const QDateTime& date,
-                const ExpenseParts& parts) {
-    Expense e;
-    e.id = id;
-    e.amount = amount;
-    e.date = date;
-    e.category = parts.category;
-    e.description = parts.description;
-    e.note = parts.note;
-    return e;
-}
-
 CompanyInfo company(const QString& name, const QString& phone, const QString& address,
                     double widthMm) {
     CompanyInfo info;
@@ -139,6 +127,19 @@ CompanyInfo company(const QString& name, const QString& phone, const QString& ad
     info.address = address;
     info.receiptWidthMm = widthMm;
     return info;
+}
+
+Expense expense(const QString& id, const QString& category, const QDateTime& date,
+                const ExpenseParts& parts) {
+    Expense e;
+    e.id = id;
+    e.category = category;
+    e.amount = parts.amount;
+    e.date = date;
+    e.description = parts.description;
+    e.note = parts.note;
+    e.documentPath = parts.document;
+    return e;
 }
 
 } // namespace selvano::test

@@ -109,11 +109,12 @@ SalesTransaction saleLine(const QString& id, const QString& product, const QDate
                           const SaleLineParts& parts = {});
 
 struct ExpenseParts {
-    QString category{};
+    double amount = 0;
     QString description{};
     std::optional<QString> note{};
+    std::optional<QString> document{}; // documentPath
 };
-Expense expense(const QString& id, double amount, const QDateTime& date,
+Expense expense(const QString& id, const QString& category, const QDateTime& date,
                 const ExpenseParts& parts = {});
 
 // The company row with the details a receipt header shows and its paper width.

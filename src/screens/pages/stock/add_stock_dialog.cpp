@@ -57,7 +57,7 @@ AddStockDialog* AddStockDialog::showFor(QWidget* parent, AppProvider& provider,
     return dialog;
 }
 
-bool AddStockDialog::readyToStore() {
+bool AddStockDialog::check() {
     // Added to the stock shown at opening, not to one read again now.
     const StockAddition addition = readStockAddition(m_quantity->text(), m_product.stock);
     const QString problem = addition.problemText();

@@ -27,7 +27,7 @@ public:
     QLabel* problemLabel() const { return m_problem; }
 
 protected:
-    bool readyToStore() override;
+    bool check() override;
     void store() override;
 
 private:

@@ -104,7 +104,7 @@ Product ProductEditDialog::changedProduct() const {
     return entry().applyTo(m_product).copyWith({.imagePath = m_photo->path()});
 }
 
-bool ProductEditDialog::readyToStore() {
+bool ProductEditDialog::check() {
     return entry().complete();
 }
 

@@ -36,7 +36,7 @@ public:
     PhotoPicker* photo() const { return m_photo; }
 
 protected:
-    bool readyToStore() override;
+    bool check() override;
     void store() override;
 
 private:

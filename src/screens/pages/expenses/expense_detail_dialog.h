@@ -1,0 +1,46 @@
+#pragma once
+
+#include "models/expense.h"
+#include "widgets/record_detail_dialog.h"
+
+namespace selvano {
+
+class AppProvider;
+class ExpenseDocumentPreview;
+
+// "Gider Detayı": an expense's rows and, when it has one, its document's preview. A picture
+// opens in the photo viewer; any other document goes to the system's default application only
+// through AppProvider::openStoredFile, which refuses a path outside the stored files or of a
+// kind that is not a document or picture ("Dosya açılamadı: " + why). It shows the expense as
+// it was opened; its edit button opens "Gider Düzenle" over it.
+class ExpenseDetailDialog : public RecordDetailDialog {
+    Q_OBJECT
+
+public:
+    ExpenseDetailDialog(AppProvider& provider, const Expense& expense, QWidget* parent = nullptr);
+
+    // Opens it without waiting; it deletes itself when closed.
+    static ExpenseDetailDialog* showFor(QWidget* parent, AppProvider& provider,
+                                        const Expense& expense);
+
+    const Expense& expense() const { return m_opened; }
+    // The rows in their order: "Açıklama" always, "Not" only when there is one.
+    static DetailRows detailRows(const Expense& expense);
+
+    // What a click on the preview does.
+    void showFullDocument(const QString& path);
+
+signals:
+    // The edit dialog opened over this one.
+    void editDialogOpened(QDialog* dialog);
+
+private:
+    DetailContent build();
+    QWidget* buildDocumentSection(const QString& path);
+    void edit();
+
+    AppProvider& m_provider;
+    Expense m_opened;
+};
+
+} // namespace selvano

@@ -1,0 +1,196 @@
+#include "screens/pages/expenses/expense_form.h"
+
+#include "models/expense_categories.h"
+#include "platform/clock.h"
+#include "platform/file_picker.h"
+#include "providers/app_provider.h"
+#include "services/file_service.h"
+#include "utils/app_utils.h"
+#include "widgets/date_button.h"
+#include "widgets/form_layout.h"
+#include "widgets/icons.h"
+#include "widgets/input_filters.h"
+#include "widgets/message_bar.h"
+#include "widgets/page_action.h"
+#include "widgets/theme.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace selvano {
+
+namespace {
+
+const QColor kGreen = QColor(material::kGreen);
+const QColor kGrey = QColor(material::kGrey);
+
+RecordFormConfig formConfig() {
+    RecordFormConfig c;
+    c.cardName = QStringLiteral("expenseFormCard");
+    c.formName = QStringLiteral("expenseForm");
+    c.title = QStringLiteral("Yeni Gider Ekle");
+    c.titleName = QStringLiteral("expenseFormTitle");
+    c.titlePointSize = 18;
+    c.accent = kGreen;
+    c.submitText = QStringLiteral("Kaydet");
+    c.submitName = QStringLiteral("expenseSaveButton");
+    c.submitIcon = QStringLiteral("save");
+    c.submitMinSize = QSize(140, 44);
+    return c;
+}
+
+} // namespace
+
+ExpenseForm::ExpenseForm(AppProvider& provider, QWidget* parent)
+    : RecordForm(formConfig(), parent), m_provider(provider), m_selectedDate(appClock().now()) {
+    m_description = new QLineEdit;
+    m_description->setObjectName(QStringLiteral("expenseDescriptionInput"));
+    m_descriptionError =
+        makeErrorLabel(nullptr, QStringLiteral("Gerekli"), QStringLiteral("descriptionError"));
+
+    m_category = new QComboBox;
+    m_category->setObjectName(QStringLiteral("expenseCategoryInput"));
+    m_category->addItems(expenseCategories());
+    m_category->setCurrentIndex(0);
+    m_categoryError =
+        makeErrorLabel(nullptr, QStringLiteral("Seçin"), QStringLiteral("categoryError"));
+
+    m_amount = new QLineEdit;
+    m_amount->setObjectName(QStringLiteral("expenseAmountInput"));
+    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    installAmountFilter(m_amount);
+    m_amountError =
+        makeErrorLabel(nullptr, QStringLiteral("Gerekli"), QStringLiteral("amountError"));
+
+    DateButtonConfig date;
+    date.objectName = QStringLiteral("expenseDateButton");
+    date.iconAtEnd = true;
+    date.lastIsToday = true;
+    m_dateButton = new DateButton(date);
+    m_dateButton->setDate(m_selectedDate.date());
+
+    m_note = new QPlainTextEdit;
+    m_note->setObjectName(QStringLiteral("expenseNoteInput"));
+    m_note->setPlaceholderText(QStringLiteral("İsteğe bağlı not girin..."));
+    setTextLines(m_note, 3);
+
+    m_documentButton = new QPushButton;
+    m_documentButton->setObjectName(QStringLiteral("expenseDocumentButton"));
+    m_documentButton->setAutoDefault(false);
+    m_documentButton->setCursor(Qt::PointingHandCursor);
+    m_documentButton->setMinimumHeight(48);
+
+    addHalf(QStringLiteral("Açıklama *"), m_description, m_descriptionError);
+    addHalf(QStringLiteral("Kategori *"), m_category, m_categoryError);
+    addHalf(QStringLiteral("Tutar (TL) *"), m_amount, m_amountError);
+    addHalf(QStringLiteral("Tarih"), m_dateButton);
+    addFull(QStringLiteral("Not (opsiyonel)"), m_note);
+    addFull(m_documentButton);
+    showDocumentState();
+
+    // The eye's order: the two rows of inputs, the note, the document, then "Kaydet".
+    QWidget::setTabOrder(m_description, m_category);
+    QWidget::setTabOrder(m_category, m_amount);
+    QWidget::setTabOrder(m_amount, m_dateButton);
+    QWidget::setTabOrder(m_dateButton, m_note);
+    QWidget::setTabOrder(m_note, m_documentButton);
+    QWidget::setTabOrder(m_documentButton, submitButton());
+
+    connect(m_dateButton, &DateButton::datePicked, this,
+            [this](const QDate& day) { m_selectedDate = QDateTime(day, QTime(0, 0)); });
+    connect(m_documentButton, &QPushButton::clicked, this, [this] { pickDocument(); });
+    connect(submitButton(), &QPushButton::clicked, this, [this] {
+        guarded(this, QStringLiteral("Gider eklenirken hata oluştu: "), [this] { save(); });
+    });
+}
+
+bool ExpenseForm::validate() {
+    auto check = [](QLabel* error, bool ok) {
+        error->setVisible(!ok);
+        return ok;
+    };
+    bool ok = true;
+    ok &= check(m_descriptionError, !m_description->text().isEmpty()); // blanks pass
+    ok &= check(m_categoryError, !m_category->currentText().isEmpty());
+    ok &= check(m_amountError, !m_amount->text().isEmpty());
+    return ok;
+}
+
+Expense ExpenseForm::buildExpense(double amount) const {
+    Expense e;
+    e.id = newRecordId();
+    e.category = m_category->currentText();
+    e.amount = amount;
+    e.date = m_selectedDate;
+    e.description = m_description->text(); // as typed
+    e.documentPath = m_documentPath;
+    const QString note = m_note->toPlainText().trimmed();
+    if (!note.isEmpty())
+        e.note = note;
+    return e;
+}
+
+void ExpenseForm::save() {
+    if (!validate())
+        return;
+    const std::optional<double> amount = parseFiniteDecimal(m_amount->text());
+    if (!amount) {
+        showMessage(this, QStringLiteral("Tutar geçerli bir sayı olmalı"), QColor(material::kRed));
+        return;
+    }
+    const Expense expense = buildExpense(*amount);
+    // Disabled while the store runs, so a double press stores one expense; a failure keeps
+    // every input for another try.
+    if (!guardedSave(this, submitButton(), QStringLiteral("Gider eklenirken hata oluştu: "),
+                     [&] { m_provider.addExpense(expense); }))
+        return;
+    showMessage(this, QStringLiteral("Gider eklendi"), kGreen);
+    reset();
+}
+
+void ExpenseForm::pickDocument() {
+    guarded(this, QStringLiteral("Belge seçme hatası: "), [this] {
+        const std::optional<QString> picked = pickOneFile(
+            FileKind::Any, FileService::openableExtensions(), QStringLiteral("Belge Seç"));
+        if (!picked || !QFileInfo(*picked).isFile())
+            return;
+        // Copied at once: PDF and Word files into the documents folder, the rest into images.
+        m_documentPath = m_provider.saveStoredFile(*picked);
+        showDocumentState();
+        showMessage(this, QStringLiteral("Belge kaydedildi"), kGreen);
+    });
+}
+
+void ExpenseForm::showDocumentState() {
+    const bool attached = m_documentPath.has_value();
+    const QColor color = attached ? kGreen : kGrey;
+    m_documentButton->setText(attached ? QStringLiteral("Dosya Yüklendi")
+                                       : QStringLiteral("Belge Ekle (Opsiyonel)"));
+    m_documentButton->setToolTip(attached ? QFileInfo(*m_documentPath).fileName() : QString());
+    setMaterialIcon(m_documentButton, QStringLiteral("attach_file"), color, 20);
+    m_documentButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %2; "
+                       "border-radius: 8px; padding: 8px 12px; text-align: left; }")
+            .arg(cssColor(color), cssColor(withAlpha(color, 0.5))));
+}
+
+void ExpenseForm::reset() {
+    // Only after a stored expense: the next one starts empty, on today's date.
+    for (QLabel* error : {m_descriptionError, m_categoryError, m_amountError})
+        error->hide();
+    m_description->clear();
+    m_amount->clear();
+    m_note->clear();
+    m_category->setCurrentIndex(0);
+    m_documentPath.reset();
+    showDocumentState();
+    m_selectedDate = appClock().now();
+    m_dateButton->setDate(m_selectedDate.date());
+    m_description->setFocus();
+}
+
+} // namespace selvano

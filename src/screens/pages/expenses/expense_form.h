@@ -1,0 +1,60 @@
+#pragma once
+
+#include "models/expense.h"
+#include "widgets/record_form.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace selvano {
+
+class AppProvider;
+class DateButton;
+
+// "Yeni Gider Ekle": description, category, amount, date, note and one document, copied into
+// the stored files as soon as it is picked. Only a stored expense empties the form; a failed
+// store keeps every input, the picked document too.
+class ExpenseForm : public RecordForm {
+    Q_OBJECT
+
+public:
+    explicit ExpenseForm(AppProvider& provider, QWidget* parent = nullptr);
+
+    // The stored copy of the picked document; none before a pick and after a stored expense.
+    const std::optional<QString>& documentPath() const { return m_documentPath; }
+    // The date the next expense gets: when the form was made or last stored, or a picked day
+    // at midnight.
+    const QDateTime& selectedDate() const { return m_selectedDate; }
+
+private:
+    bool validate();
+    Expense buildExpense(double amount) const;
+    void save();
+    void pickDocument();
+    void showDocumentState();
+    void reset();
+
+    AppProvider& m_provider;
+    QDateTime m_selectedDate;
+    std::optional<QString> m_documentPath;
+
+    QLineEdit* m_description = nullptr;
+    QComboBox* m_category = nullptr;
+    QLineEdit* m_amount = nullptr;
+    DateButton* m_dateButton = nullptr;
+    QPlainTextEdit* m_note = nullptr;
+    QPushButton* m_documentButton = nullptr;
+    QLabel* m_descriptionError = nullptr;
+    QLabel* m_categoryError = nullptr;
+    QLabel* m_amountError = nullptr;
+};
+
+} // namespace selvano
