@@ -27,32 +27,30 @@ constexpr int kRadius = 8;
 const QColor kTileGround(0xEE, 0xEE, 0xEE);
 const QColor kBadgeRed(material::kRed);
 
-// Read at no more than twice the tile's size: stored photos may be large camera pictures.
-QImage readScaled(const QString& path, int longestNeeded) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid() && longestNeeded > 0 &&
-        std::min(full.width(), full.height()) > longestNeeded)
-        reader.setScaledSize(
-            full.scaled(longestNeeded, longestNeeded, Qt::KeepAspectRatioByExpanding));
-    return reader.read();
-}
-
 QImage readFull(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     return reader.read();
 }
 
-// The middle square of the picture, size × size pixels.
-QImage croppedToFill(const QImage& image, int size) {
-    const QImage scaled =
-        image.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return scaled.copy((scaled.width() - size) / 2, (scaled.height() - size) / 2, size, size);
+} // namespace
+
+QImage readPhotoScaled(const QString& path, QSize needed) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (full.isValid() && !needed.isEmpty() &&
+        (full.width() > needed.width() && full.height() > needed.height()))
+        reader.setScaledSize(full.scaled(needed, Qt::KeepAspectRatioByExpanding));
+    return reader.read();
 }
 
-} // namespace
+QImage croppedToFill(const QImage& image, QSize size) {
+    const QImage scaled =
+        image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2,
+                       size.width(), size.height());
+}
 
 bool isWebPhoto(const QString& source) {
     return source.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
@@ -70,22 +68,23 @@ PhotoThumbnail::PhotoThumbnail(const QString& source, int size, QWidget* parent)
     const int pixels = m_size * 2; // sharp on a 2× screen too
     if (isWebPhoto(source)) {
         QPointer<PhotoThumbnail> alive(this);
-        webImageLoader().load(QUrl(source), this,
-                              [alive, pixels](const std::optional<QImage>& image) {
-                                  if (!alive)
-                                      return;
-                                  if (image && !image->isNull())
-                                      alive->showPicture(croppedToFill(*image, pixels));
-                                  else
-                                      alive->showBroken();
-                                  emit alive->loaded();
-                              });
+        webImageLoader().load(
+            QUrl(source), this, [alive, pixels](const std::optional<QImage>& image) {
+                if (!alive)
+                    return;
+                if (image && !image->isNull())
+                    alive->showPicture(croppedToFill(*image, QSize(pixels, pixels)));
+                else
+                    alive->showBroken();
+                emit alive->loaded();
+            });
     } else {
-        const QImage image = source.isEmpty() ? QImage() : readScaled(source, pixels);
+        const QImage image =
+            source.isEmpty() ? QImage() : readPhotoScaled(source, QSize(pixels, pixels));
         if (image.isNull())
             showBroken();
         else
-            showPicture(croppedToFill(image, pixels));
+            showPicture(croppedToFill(image, QSize(pixels, pixels)));
     }
 }
 
