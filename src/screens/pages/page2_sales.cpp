@@ -301,12 +301,14 @@ QWidget* SalesPage::buildSelectionPanel(QWidget* parent) {
 
     FilterBarConfig filters;
     filters.searchPlaceholder = QStringLiteral("Ürün ara...");
-    filters.choice = FilterChoiceDef{.name = QStringLiteral("category"),
-                                     .iconName = QStringLiteral("category"),
-                                     .width = kCategoryWidth,
-                                     .allText = kAllCategories,
-                                     .clearButton = false,
-                                     .showAllWhenNone = true};
+    FilterChoiceDef category;
+    category.name = QStringLiteral("category");
+    category.iconName = QStringLiteral("category");
+    category.width = kCategoryWidth;
+    category.allText = kAllCategories;
+    category.clearButton = false;
+    category.showAllWhenNone = true;
+    filters.choice = category;
     m_filters = new FilterBar(filters, panel);
     layout->addWidget(m_filters);
     connect(m_filters, &FilterBar::filtersChanged, this, &SalesPage::refreshGrid);
