@@ -74,18 +74,22 @@ QWidget* amountRow(QWidget* parent, const QString& objectName, QLabel* caption, 
 // 80 % of the ground.
 class OverlayBackdrop : public QWidget {
 public:
-    OverlayBackdrop(QWidget* box, QWidget* parent) : QWidget(parent), m_box(box) {}
+    OverlayBackdrop(QScrollArea* box, QWidget* parent) : QWidget(parent), m_box(box) {}
+
+    // As tall as its content, up to 80 % of the ground; taller content scrolls.
+    void fitBox() {
+        const int content = m_box->widget() ? m_box->widget()->sizeHint().height() : 0;
+        m_box->setFixedHeight(std::min(content, std::max(120, int(height() * 0.8))));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter(this).fillRect(rect(), QColor(0, 0, 0, 138));
     }
-    void resizeEvent(QResizeEvent*) override {
-        m_box->setMaximumHeight(std::max(120, int(height() * 0.8)));
-    }
+    void resizeEvent(QResizeEvent*) override { fitBox(); }
 
 private:
-    QWidget* m_box;
+    QScrollArea* m_box;
 };
 
 } // namespace
@@ -333,11 +337,13 @@ QWidget* SalesPage::buildSelectionPanel(QWidget* parent) {
 }
 
 QWidget* SalesPage::buildOverlay() {
-    auto* box = new QFrame;
+    auto* box = new QScrollArea;
     box->setObjectName(QStringLiteral("saleCompletedBox"));
-    box->setStyleSheet(QStringLiteral("QFrame#saleCompletedBox { background: white; "
-                                      "border-radius: 16px; }"));
+    box->setStyleSheet(QStringLiteral("QScrollArea#saleCompletedBox { background: white; "
+                                      "border: none; border-radius: 16px; }"));
     box->setFixedWidth(500);
+    box->setWidgetResizable(true);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* backdrop = new OverlayBackdrop(box, this);
     backdrop->setObjectName(QStringLiteral("saleCompletedOverlay"));
     m_overlay = backdrop;
@@ -345,15 +351,8 @@ QWidget* SalesPage::buildOverlay() {
     centre->addStretch(1);
     centre->addWidget(box, 0, Qt::AlignHCenter);
     centre->addStretch(1);
-    box->setParent(backdrop);
 
-    auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(box);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
+    auto* content = new QWidget(box);
     content->setObjectName(QStringLiteral("saleCompletedContent"));
     content->setStyleSheet(QStringLiteral("QWidget#saleCompletedContent { background: white; }"));
     auto* column = new QVBoxLayout(content);
@@ -368,19 +367,18 @@ QWidget* SalesPage::buildOverlay() {
     auto* rows = new QWidget(content);
     m_overlayRows = new QVBoxLayout(rows);
     m_overlayRows->setContentsMargins(0, 0, 0, 0);
-    m_overlayRows->setSpacing(6);
+    m_overlayRows->setSpacing(8);
     column->addWidget(rows);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     // The receipt's button goes before "Kapat".
     m_close = new QPushButton(QStringLiteral("Kapat"), content);
     m_close->setObjectName(QStringLiteral("closeCompleted"));
-    m_close->setMinimumSize(120, 40);
+    m_close->setMinimumSize(140, 40);
     buttons->addWidget(m_close);
     buttons->addStretch(1);
     column->addLayout(buttons);
-    scroll->setWidget(content);
-    boxLayout->addWidget(scroll);
+    box->setWidget(content);
     connect(m_close, &QPushButton::clicked, this, &SalesPage::closeOverlay);
     return backdrop;
 }
@@ -460,6 +458,16 @@ void SalesPage::refreshOverlay() {
     m_stack->setCurrentIndex(m_saleCompleted ? 1 : 0);
     if (!m_saleCompleted)
         return;
+    fillOverlayRows();
+    // Shown now, so that the box measures them before it fits itself to its content.
+    for (int i = 0; i < m_overlayRows->count(); ++i)
+        if (QWidget* row = m_overlayRows->itemAt(i)->widget())
+            row->show();
+    static_cast<OverlayBackdrop*>(m_overlay)->fitBox();
+    m_close->setFocus();
+}
+
+void SalesPage::fillOverlayRows() {
     while (QLayoutItem* item = m_overlayRows->takeAt(0)) {
         delete item->widget();
         delete item;

@@ -68,6 +68,7 @@ private:
     void refreshGrid();
     void refreshPanel();
     void refreshOverlay();
+    void fillOverlayRows();
     void cartChanged();
     void setKdvEnabled(bool enabled);
     void confirmKdvRate();

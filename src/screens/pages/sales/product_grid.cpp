@@ -133,20 +133,31 @@ ProductTileDelegate::ProductTileDelegate(const SaleCart& cart, QObject* parent)
 ProductTileDelegate::TileParts ProductTileDelegate::parts(const QRect& rect, bool inCart) {
     TileParts t;
     t.frame = rect.adjusted(2, 2, -2, -2);
-    const QRect inner = t.frame.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    // Small tiles (a narrow window) put the price and the badge on one line, so the buttons of
+    // a product in the cart never cover its name.
+    const bool compact = t.frame.height() < 170;
+    const int padding = compact ? 5 : kPadding;
+    const QRect inner = t.frame.adjusted(padding, padding, -padding, -padding);
     int bottom = inner.bottom() + 1;
     if (inCart) {
-        const QRect row(inner.left(), bottom - kControlsHeight, inner.width(), kControlsHeight);
-        t.minus = QRect(row.left(), row.top(), kControlsHeight, kControlsHeight);
-        t.plus =
-            QRect(row.right() + 1 - kControlsHeight, row.top(), kControlsHeight, kControlsHeight);
-        t.quantity = QRect(t.minus.right() + 1, row.top(), t.plus.left() - t.minus.right() - 1,
-                           kControlsHeight);
+        const int size = compact ? 24 : kControlsHeight;
+        const QRect row(inner.left(), bottom - size, inner.width(), size);
+        t.minus = QRect(row.left(), row.top(), size, size);
+        t.plus = QRect(row.right() + 1 - size, row.top(), size, size);
+        t.quantity =
+            QRect(t.minus.right() + 1, row.top(), t.plus.left() - t.minus.right() - 1, size);
         bottom = row.top() - kGap;
     }
     t.badge = QRect(inner.left(), bottom - kBadgeHeight, inner.width(), kBadgeHeight);
-    t.price = QRect(inner.left(), t.badge.top() - kGap - kPriceHeight, inner.width(), kPriceHeight);
-    t.name = QRect(inner.left(), t.price.top() - kNameHeight, inner.width(), kNameHeight);
+    if (compact) {
+        t.price = QRect(inner.left(), t.badge.top(), inner.width(), kBadgeHeight);
+        t.name =
+            QRect(inner.left(), t.badge.top() - kGap - kNameHeight, inner.width(), kNameHeight);
+    } else {
+        t.price =
+            QRect(inner.left(), t.badge.top() - kGap - kPriceHeight, inner.width(), kPriceHeight);
+        t.name = QRect(inner.left(), t.price.top() - kNameHeight, inner.width(), kNameHeight);
+    }
     t.photo = QRect(inner.left(), inner.top(), inner.width(),
                     std::max(0, t.name.top() - kGap - inner.top()));
     return t;
@@ -177,25 +188,28 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setBrush(Qt::white);
     painter->drawRoundedRect(t.frame, kRadius, kRadius);
 
-    // The photo area.
-    QPainterPath clip;
-    clip.addRoundedRect(t.photo, 6, 6);
-    painter->fillPath(clip, kPhotoGround);
-    const ProductGridModel::TilePhoto photo = model->photo(product, t.photo.size());
-    if (photo.state == ProductGridModel::Photo::Shown) {
-        painter->save();
-        painter->setClipPath(clip);
-        painter->drawImage(t.photo.topLeft(), photo.image);
-        painter->restore();
-    } else if (photo.state != ProductGridModel::Photo::Loading) {
-        const int iconSize = std::clamp(std::min(t.photo.width(), t.photo.height()) / 2, 12, 48);
-        const QString icon = photo.state == ProductGridModel::Photo::Broken
-                                 ? QStringLiteral("broken_image")
-                                 : QStringLiteral("image");
-        const QPixmap pixmap =
-            materialPixmap(icon, kIconGrey, iconSize, painter->device()->devicePixelRatioF());
-        const QRect iconRect(0, 0, iconSize, iconSize);
-        painter->drawPixmap(iconRect.translated(t.photo.center() - iconRect.center()), pixmap);
+    // The photo area (left out when a very small tile has no room for it).
+    if (t.photo.height() >= 12) {
+        QPainterPath clip;
+        clip.addRoundedRect(t.photo, 6, 6);
+        painter->fillPath(clip, kPhotoGround);
+        const ProductGridModel::TilePhoto photo = model->photo(product, t.photo.size());
+        if (photo.state == ProductGridModel::Photo::Shown) {
+            painter->save();
+            painter->setClipPath(clip);
+            painter->drawImage(t.photo.topLeft(), photo.image);
+            painter->restore();
+        } else if (photo.state != ProductGridModel::Photo::Loading) {
+            const int iconSize =
+                std::clamp(std::min(t.photo.width(), t.photo.height()) / 2, 12, 48);
+            const QString icon = photo.state == ProductGridModel::Photo::Broken
+                                     ? QStringLiteral("broken_image")
+                                     : QStringLiteral("image");
+            const QPixmap pixmap =
+                materialPixmap(icon, kIconGrey, iconSize, painter->device()->devicePixelRatioF());
+            const QRect iconRect(0, 0, iconSize, iconSize);
+            painter->drawPixmap(iconRect.translated(t.photo.center() - iconRect.center()), pixmap);
+        }
     }
 
     // Name, price, stock badge.
@@ -210,15 +224,23 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     priceFont.setBold(true);
     painter->setFont(priceFont);
     painter->setPen(QColor(material::kGreen).darker(130));
-    painter->drawText(t.price, Qt::AlignLeft | Qt::AlignVCenter, tilePriceText(product.sellPrice));
 
+    const bool oneLine = t.price.top() == t.badge.top();
     QFont badgeFont = option.font;
-    badgeFont.setPointSizeF(std::max(7.0, option.font.pointSizeF() - 1));
+    badgeFont.setPointSizeF(std::max(6.5, option.font.pointSizeF() - (oneLine ? 2.5 : 1)));
     const QString badgeText = QStringLiteral("Stok: ") + QString::number(product.stock);
     const QFontMetrics badgeMetrics(badgeFont);
     const QColor badgeColor = stockBadgeColor(product.stock);
     QRect badge = t.badge;
     badge.setWidth(std::min(t.badge.width(), badgeMetrics.horizontalAdvance(badgeText) + 12));
+    if (oneLine) // the price on the left, the badge right
+        badge.moveRight(t.badge.right());
+    QRect price = t.price;
+    if (oneLine)
+        price.setRight(badge.left() - 3);
+    painter->drawText(price, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetrics(priceFont).elidedText(tilePriceText(product.sellPrice),
+                                                         Qt::ElideRight, price.width()));
     painter->setPen(Qt::NoPen);
     painter->setBrush(withAlpha(badgeColor, 0.18));
     painter->drawRoundedRect(badge, 6, 6);
