@@ -148,18 +148,23 @@ ProductTileDelegate::TileParts ProductTileDelegate::parts(const QRect& rect, boo
             QRect(t.minus.right() + 1, row.top(), t.plus.left() - t.minus.right() - 1, size);
         bottom = row.top() - kGap;
     }
-    t.badge = QRect(inner.left(), bottom - kBadgeHeight, inner.width(), kBadgeHeight);
     if (compact) {
-        t.price = QRect(inner.left(), t.badge.top(), inner.width(), kBadgeHeight);
-        t.name =
-            QRect(inner.left(), t.badge.top() - kGap - kNameHeight, inner.width(), kNameHeight);
+        // The badge sits on the photo's lower right corner.
+        t.price = QRect(inner.left(), bottom - kPriceHeight, inner.width(), kPriceHeight);
+        t.name = QRect(inner.left(), t.price.top() - kNameHeight, inner.width(), kNameHeight);
+        t.photo = QRect(inner.left(), inner.top(), inner.width(),
+                        std::max(0, t.name.top() - kGap - inner.top()));
+        const int badgeHeight = 16;
+        t.badge = QRect(inner.left(), std::max(inner.top(), t.photo.bottom() + 1 - badgeHeight - 2),
+                        inner.width() - 2, badgeHeight);
     } else {
+        t.badge = QRect(inner.left(), bottom - kBadgeHeight, inner.width(), kBadgeHeight);
         t.price =
             QRect(inner.left(), t.badge.top() - kGap - kPriceHeight, inner.width(), kPriceHeight);
         t.name = QRect(inner.left(), t.price.top() - kNameHeight, inner.width(), kNameHeight);
+        t.photo = QRect(inner.left(), inner.top(), inner.width(),
+                        std::max(0, t.name.top() - kGap - inner.top()));
     }
-    t.photo = QRect(inner.left(), inner.top(), inner.width(),
-                    std::max(0, t.name.top() - kGap - inner.top()));
     return t;
 }
 
@@ -225,24 +230,25 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setFont(priceFont);
     painter->setPen(QColor(material::kGreen).darker(130));
 
-    const bool oneLine = t.price.top() == t.badge.top();
+    const bool onPhoto = t.badge.bottom() < t.name.top();
     QFont badgeFont = option.font;
-    badgeFont.setPointSizeF(std::max(6.5, option.font.pointSizeF() - (oneLine ? 2.5 : 1)));
+    badgeFont.setPointSizeF(std::max(6.5, option.font.pointSizeF() - (onPhoto ? 2 : 1)));
     const QString badgeText = QStringLiteral("Stok: ") + QString::number(product.stock);
     const QFontMetrics badgeMetrics(badgeFont);
     const QColor badgeColor = stockBadgeColor(product.stock);
     QRect badge = t.badge;
     badge.setWidth(std::min(t.badge.width(), badgeMetrics.horizontalAdvance(badgeText) + 12));
-    if (oneLine) // the price on the left, the badge right
+    if (onPhoto)
         badge.moveRight(t.badge.right());
-    QRect price = t.price;
-    if (oneLine)
-        price.setRight(badge.left() - 3);
-    painter->drawText(price, Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(t.price, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(priceFont).elidedText(tilePriceText(product.sellPrice),
-                                                         Qt::ElideRight, price.width()));
+                                                         Qt::ElideRight, t.price.width()));
     painter->setPen(Qt::NoPen);
-    painter->setBrush(withAlpha(badgeColor, 0.18));
+    if (onPhoto) { // on a white ground, so the count stays readable on any picture
+        painter->setBrush(Qt::white);
+        painter->drawRoundedRect(badge, 6, 6);
+    }
+    painter->setBrush(withAlpha(badgeColor, onPhoto ? 0.25 : 0.18));
     painter->drawRoundedRect(badge, 6, 6);
     painter->setFont(badgeFont);
     painter->setPen(badgeColor.darker(140));
