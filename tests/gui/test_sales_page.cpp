@@ -36,7 +36,33 @@ struct Shown {
     SalesPage* page;
 };
 
-Shown showPage(AppProvider& provider, QSize size = {1366, 768}) {
+Shown showPage(AppProvider& provider, QSize size = {1366, 768});
+
+// A shop of the given products and the page over it.
+struct Shop {
+    TempDataFolder tmp;
+    FakePlatform platform;
+    std::unique_ptr<AppProvider> provider = loadedProvider();
+    Shown shown;
+    SalesPage* page = nullptr;
+
+    explicit Shop(const QList<Product>& products = {}) {
+        for (const Product& p : products)
+            provider->addProduct(p);
+    }
+    SalesPage* show() {
+        shown = showPage(*provider);
+        page = shown.page;
+        return page;
+    }
+};
+
+// Ayran at 30 (stock 10) and Bal at 70 (stock 2).
+QList<Product> twoProducts() {
+    return {shopProduct("p1", "Ayran", 30, 10), shopProduct("p2", "Bal", 70, 2)};
+}
+
+Shown showPage(AppProvider& provider, QSize size) {
     auto window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -233,17 +259,15 @@ void TestSalesPage::scanner() {
     QFETCH(QStringList, scans);
     QFETCH(QString, cart);
     QFETCH(QString, message);
-    TempDataFolder tmp;
-    FakePlatform platform;
-    auto provider = loadedProvider();
+    Shop shop;
+    auto& provider = shop.provider;
     provider->addProduct(shopProduct("p1", "Ayran", 10, 5, "111"));
     provider->addProduct(shopProduct("p2", "Bal", 10, 5, " 222 "));
     provider->addProduct(shopProduct("p3", "Çay", 10, 5, "AbC"));
     provider->addProduct(shopProduct("p4", "Zeytin", 10, 5, "555"));
     provider->addProduct(shopProduct("p5", "Elma", 10, 5, "555"));
     provider->addProduct(shopProduct("p6", "Kalem", 10, 5, "869123456789"));
-    Shown shown = showPage(*provider);
-    SalesPage* page = shown.page;
+    SalesPage* page = shop.show();
 
     for (const QString& text : scans)
         scan(page, text);
@@ -260,13 +284,11 @@ void TestSalesPage::scanner() {
 }
 
 void TestSalesPage::tilesAndCart() {
-    TempDataFolder tmp;
-    FakePlatform platform;
-    auto provider = loadedProvider();
+    Shop shop;
+    auto& provider = shop.provider;
     provider->addProduct(shopProduct("p1", "Ayran", 10, 2));
     provider->addProduct(shopProduct("p2", "Bal", 20, 5));
-    Shown shown = showPage(*provider);
-    SalesPage* page = shown.page;
+    SalesPage* page = shop.show();
     QVERIFY(!page->completeButton()->isEnabled());
 
     tapTile(page, "Bal");
@@ -296,17 +318,15 @@ void TestSalesPage::tilesAndCart() {
 }
 
 void TestSalesPage::gridFilter() {
-    TempDataFolder tmp;
-    FakePlatform platform;
-    auto provider = loadedProvider();
+    Shop shop;
+    auto& provider = shop.provider;
     provider->addProductCategory("İçecek");
     provider->addProductCategory("Kırtasiye");
     provider->addProduct(shopProduct("p1", "Ayran", 10, 5, "8690001", "İçecek"));
     provider->addProduct(shopProduct("p2", "Kalem", 10, 5, "8690002", "Kırtasiye"));
     provider->addProduct(shopProduct("p3", "Eski Ürün", 10, 5, "7770003", "Silinmiş"));
     provider->addProduct(shopProduct("p4", "IŞIK Çubuğu", 10, 5, "7770004", "Kırtasiye"));
-    Shown shown = showPage(*provider);
-    SalesPage* page = shown.page;
+    SalesPage* page = shop.show();
     auto names = [&] {
         QStringList out;
         for (int row = 0; row < page->grid()->productCount(); ++row)
@@ -349,13 +369,11 @@ void TestSalesPage::stockBadges() {
 
 // What the panel shows, with the tie of a cent rounded away from zero.
 void TestSalesPage::panelFigures() {
-    TempDataFolder tmp;
-    FakePlatform platform;
-    auto provider = loadedProvider();
+    Shop shop;
+    auto& provider = shop.provider;
     provider->addProduct(shopProduct("p1", "Ayran", 100, 5));
     provider->addProduct(shopProduct("p2", "Bal", 12.5, 5));
-    Shown shown = showPage(*provider);
-    SalesPage* page = shown.page;
+    SalesPage* page = shop.show();
     QCOMPARE(labelText(page, "subtotalCaption"), QStringLiteral("Ürün Tutarı"));
     QCOMPARE(labelText(page, "totalValue"), QStringLiteral("TL0,00"));
 
@@ -424,13 +442,12 @@ void TestSalesPage::checkout() {
     QFETCH(QStringList, stocks);
     QFETCH(QList<QList<double>>, lines);
     QFETCH(QString, overlayTotal);
-    TempDataFolder tmp;
-    FakePlatform platform;
-    auto provider = loadedProvider();
-    provider->addProduct(shopProduct("p1", "Ayran", 30, 10));
-    provider->addProduct(shopProduct("p2", "Bal", 70, 2));
-    Shown shown = showPage(*provider);
-    SalesPage* page = shown.page;
+    Shop shop;
+    auto& provider = shop.provider;
+    FakePlatform& platform = shop.platform;
+    for (const Product& p : twoProducts())
+        provider->addProduct(p);
+    SalesPage* page = shop.show();
     QSignalSpy changed(provider.get(), &AppProvider::changed);
 
     tapTile(page, "Ayran");
@@ -478,13 +495,11 @@ void TestSalesPage::checkout() {
 
 // A line that cannot be stored drops the whole sale: every stock and line stays as it was.
 void TestSalesPage::failingLineStoreKeepsEverything() {
-    TempDataFolder tmp;
-    FakePlatform platform;
-    auto provider = loadedProvider();
-    provider->addProduct(shopProduct("p1", "Ayran", 30, 10));
-    provider->addProduct(shopProduct("p2", "Bal", 70, 2));
-    Shown shown = showPage(*provider);
-    SalesPage* page = shown.page;
+    Shop shop;
+    auto& provider = shop.provider;
+    for (const Product& p : twoProducts())
+        provider->addProduct(p);
+    SalesPage* page = shop.show();
     tapTile(page, "Ayran");
     tapTile(page, "Bal");
     refuseInserts("sales_transactions", "WHEN NEW.product_id = 'p2'", "disk dolu");
@@ -514,12 +529,10 @@ void TestSalesPage::failingLineStoreKeepsEverything() {
 }
 
 void TestSalesPage::closeKeepsChoices() {
-    TempDataFolder tmp;
-    FakePlatform platform;
-    auto provider = loadedProvider();
+    Shop shop;
+    auto& provider = shop.provider;
     provider->addProduct(shopProduct("p1", "Ayran", 100, 10));
-    Shown shown = showPage(*provider);
-    SalesPage* page = shown.page;
+    SalesPage* page = shop.show();
     tapTile(page, "Ayran");
     typeDiscount(page, "Direkt Tutar", "5");
     page->kdvCheck()->click();
@@ -545,13 +558,11 @@ void TestSalesPage::closeKeepsChoices() {
 }
 
 void TestSalesPage::kdvRate() {
-    TempDataFolder tmp;
-    FakePlatform platform;
-    auto provider = loadedProvider();
+    Shop shop;
+    auto& provider = shop.provider;
     provider->updateKdvRate(10);
     provider->addProduct(shopProduct("p1", "Ayran", 100, 10));
-    Shown shown = showPage(*provider);
-    SalesPage* page = shown.page;
+    SalesPage* page = shop.show();
     QCOMPARE(page->choices().kdvRate, 10.0); // the company's rate after the first frame
     tapTile(page, "Ayran");
     page->kdvCheck()->click();
@@ -580,12 +591,10 @@ void TestSalesPage::kdvRate() {
 
 // A rate that could not be stored is not announced and not used.
 void TestSalesPage::kdvRateStoreFails() {
-    TempDataFolder tmp;
-    FakePlatform platform;
-    auto provider = loadedProvider();
+    Shop shop;
+    auto& provider = shop.provider;
     provider->addProduct(shopProduct("p1", "Ayran", 100, 10));
-    Shown shown = showPage(*provider);
-    SalesPage* page = shown.page;
+    SalesPage* page = shop.show();
     tapTile(page, "Ayran");
     page->kdvCheck()->click();
     const double before = storedKdvRate();

@@ -7,6 +7,7 @@
 #include "services/record_search.h"
 #include "widgets/card.h"
 #include "widgets/filter_bar.h"
+#include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
@@ -38,14 +39,7 @@ constexpr int kLastKdvRate = 30;
 
 QLabel* textLabel(QWidget* parent, const QString& text, const QString& objectName = {},
                   int pointSize = 0, bool bold = false, const QColor& color = {}) {
-    auto* label = new QLabel(text, parent);
-    if (!objectName.isEmpty())
-        label->setObjectName(objectName);
-    QFont font = label->font();
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    font.setBold(bold);
-    label->setFont(font);
+    QLabel* label = makeTextLabel(parent, text, objectName, pointSize, bold);
     if (color.isValid())
         label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     return label;
