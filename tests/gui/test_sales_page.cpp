@@ -347,6 +347,17 @@ void TestSalesPage::gridFilter() {
     search->clear();
     choose(category, "Kırtasiye");
     QCOMPARE(names(), QStringLiteral("IŞIK Çubuğu,Kalem"));
+    // The menu follows the stored categories; a choice still offered stays chosen.
+    provider->addProductCategory("Aksesuar");
+    QCOMPARE(category->count(), 4);
+    QCOMPARE(category->currentText(), QStringLiteral("Kırtasiye"));
+    QCOMPARE(names(), QStringLiteral("IŞIK Çubuğu,Kalem"));
+    provider->removeProductCategory("Kırtasiye");
+    QCOMPARE(category->count(), 3);
+    QCOMPARE(category->currentText(), QStringLiteral("Tüm Kategoriler"));
+    QCOMPARE(names(), QStringLiteral("Ayran,Eski Ürün,IŞIK Çubuğu,Kalem"));
+    choose(category, "İçecek");
+    QCOMPARE(names(), QStringLiteral("Ayran"));
     choose(category, "Tüm Kategoriler");
     QCOMPARE(names(), QStringLiteral("Ayran,Eski Ürün,IŞIK Çubuğu,Kalem"));
 }
