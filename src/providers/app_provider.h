@@ -246,7 +246,9 @@ private:
     DeviceTransactionFormSettings m_deviceTransactionFormSettings;
     QuoteFormSettings m_quoteFormSettings;
     QStringList m_productCategories;
-    bool m_isLoading = false;
+    // True from the start: the first load is pending until initializeData has run, so no
+    // screen is built over lists that are not loaded.
+    bool m_isLoading = true;
     bool m_isDatabaseReady = false;
     bool m_inTransaction = false;
 };

@@ -343,6 +343,10 @@ void MainScreen::rebuild() {
         // The loading view stands in for the whole screen; the page is built again after it.
         dropPage();
         m_stack->setCurrentWidget(m_loadingView);
+        // The load runs synchronously right after this notification: paint now, or the
+        // loading view would never be seen.
+        if (m_loadingView->isVisible())
+            m_loadingView->repaint();
         return;
     }
     m_stack->setCurrentWidget(m_content);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -113,7 +114,19 @@ MyApp::MyApp(QWidget* parent) : QMainWindow(parent) {
 
     setObjectName(QStringLiteral("myApp"));
     setWindowTitle(QStringLiteral("Selvano"));
-    resize(1280, 800);
+    // 1280×800 where it fits; a smaller screen (a 1366×768 laptop, a 1024×768 one) gets a
+    // window inside its free area, title bar and taskbar included.
+    QSize size(1280, 800);
+    if (const QScreen* shown = screen()) {
+        const QRect free = shown->availableGeometry();
+        const QSize frame = frameGeometry().size() - geometry().size();
+        size = size.boundedTo(free.size() - frame);
+        resize(size);
+        move(free.topLeft() + QPoint((free.width() - size.width() - frame.width()) / 2,
+                                     (free.height() - size.height() - frame.height()) / 2));
+    } else {
+        resize(size);
+    }
 
     m_startup = new StartupScreen([this]() -> AppProvider& { return appProvider(); }, this);
     setCentralWidget(m_startup);

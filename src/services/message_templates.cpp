@@ -4,8 +4,6 @@
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
 
-#include <cmath>
-
 namespace selvano {
 
 QString templateKindName(TemplateKind kind) {
@@ -89,11 +87,10 @@ const TokenTable<Device>& serviceTokenTable() {
 
 namespace {
 
-// A stored purchase price on a sale: any finite number, else 0 (as typed it may be anything).
+// A stored purchase price on a sale: any finite number, a decimal comma too, else 0 (as typed
+// it may be anything).
 double storedAmount(const QString& text) {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return parseFiniteDecimal(text).value_or(0.0);
 }
 
 } // namespace

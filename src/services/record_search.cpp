@@ -298,7 +298,9 @@ QString RecordSearch::joinExtraFields(const JsonMap& extraFields) {
         if (!first)
             out += QLatin1Char(' ');
         first = false;
-        out += jsonValueText(value);
+        // A stored null is a missing value, not the word "null".
+        if (!value.is_null())
+            out += jsonValueText(value);
     }
     return out;
 }

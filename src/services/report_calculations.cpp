@@ -1,6 +1,7 @@
 #include "services/report_calculations.h"
 
 #include "services/message_templates.h"
+#include "utils/app_utils.h"
 #include "utils/date_text.h"
 #include "utils/turkish_months.h"
 
@@ -187,9 +188,8 @@ std::optional<ReportCategory> reportCategoryFromLabel(const QString& label) {
 // Figures --------------------------------------------------------------------------------
 
 double reportAmount(const QString& text) {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? finiteOrZero(value) : 0.0;
+    // The amount inputs keep a typed decimal comma, so the reports read both marks.
+    return parseFiniteDecimal(text).value_or(0.0);
 }
 
 double reportAmount(const JsonMap& extraFields, const QString& key) {

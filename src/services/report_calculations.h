@@ -113,9 +113,10 @@ struct ReportLists {
     QList<Expense> expenses{};
 };
 
-// A typed amount as the reports read it: a decimal number in the standard form with a point
-// (sign, digits, exponent, blanks around it allowed); anything else, a comma included, and
-// any non-finite result ("nan", "inf", "1e400") count as 0.
+// A typed amount as the reports read it: a decimal number with a point or a comma as the
+// decimal mark (parseFiniteDecimal: sign, digits, exponent, blanks around it allowed);
+// anything else, grouped digits included, and any non-finite result ("nan", "inf", "1e400")
+// count as 0.
 double reportAmount(const QString& text);
 // The value under key of a record's extra fields, read as above (missing: 0).
 double reportAmount(const JsonMap& extraFields, const QString& key);

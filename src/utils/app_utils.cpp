@@ -1,5 +1,7 @@
 #include "utils/app_utils.h"
 
+#include "utils/app_error.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -25,12 +27,24 @@ QString AppUtils::formatAmount(double amount) {
 }
 
 std::optional<double> parseFiniteDecimal(const QString& text) {
+    QString number = text.trimmed();
+    const qsizetype commas = number.count(QLatin1Char(','));
+    if (commas > 1 || (commas == 1 && number.contains(QLatin1Char('.'))))
+        return std::nullopt;
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     // QString::toDouble always reads the C form (a point, no grouping), whatever the locale.
-    const double value = text.trimmed().toDouble(&ok);
+    const double value = number.toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+double requireAmount(const QString& text, const QString& what) {
+    const std::optional<double> value = parseFiniteDecimal(text);
+    if (!value)
+        throw AppError(what + QStringLiteral(" geçerli bir sayı olmalı"));
+    return *value;
 }
 
 } // namespace selvano

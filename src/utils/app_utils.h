@@ -14,8 +14,15 @@ struct AppUtils {
     static QString formatAmount(double amount);
 };
 
-// A decimal number written with a point, independent of the system locale; nothing for text
-// that is not a number and for "nan", "inf" or an overflow, which QString::toDouble accepts.
+// A decimal number as a Turkish user types it: the decimal mark is a point or a comma ("1250,50"
+// and "1250.50" are both 1250.5), independent of the system locale; blanks around it are
+// ignored. Nothing for text that is not a number, for text with both marks or with two commas
+// (no grouping is guessed), and for "nan", "inf" or an overflow, which QString::toDouble
+// accepts.
 std::optional<double> parseFiniteDecimal(const QString& text);
+
+// An amount read from a dialog: parseFiniteDecimal, or an AppError
+// "<what> geçerli bir sayı olmalı" (also for an empty text), so the dialog can refuse to store.
+double requireAmount(const QString& text, const QString& what);
 
 } // namespace selvano

@@ -47,6 +47,11 @@ bool JsonMap::contains(const QString& key) const {
     return m_object.contains(utf8(key));
 }
 
+bool JsonMap::hasValue(const QString& key) const {
+    auto it = m_object.find(utf8(key));
+    return it != m_object.end() && !it->is_null();
+}
+
 QStringList JsonMap::keys() const {
     QStringList result;
     for (auto it = m_object.begin(); it != m_object.end(); ++it)
@@ -56,7 +61,7 @@ QStringList JsonMap::keys() const {
 
 QString JsonMap::text(const QString& key) const {
     auto it = m_object.find(utf8(key));
-    if (it == m_object.end())
+    if (it == m_object.end() || it->is_null())
         return {};
     return jsonValueText(*it);
 }

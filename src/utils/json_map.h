@@ -33,11 +33,14 @@ public:
     explicit JsonMap(OrderedJson object);
 
     bool contains(const QString& key) const;
+    // A value is under key: present and not a JSON null (restored or older data may hold
+    // one; it reads as missing).
+    bool hasValue(const QString& key) const;
     bool isEmpty() const { return m_object.empty(); }
     int size() const { return int(m_object.size()); }
     QStringList keys() const;
 
-    // The value's text form; the empty text when the key is missing.
+    // The value's text form; the empty text when the key is missing or holds a null.
     QString text(const QString& key) const;
     // The raw value; null when the key is missing.
     OrderedJson value(const QString& key) const;

@@ -144,6 +144,7 @@ CustomFormFields::Slot CustomFormFields::makeSlot(const FormFieldDefinition& fie
         connect(edit, &QLineEdit::textChanged, this, [this, id](const QString& t) {
             m_texts.insert(id, t);
             if (!m_refreshing) {
+                hideError(id);
                 refreshDropdowns();
                 emit textsChanged();
             }
@@ -160,6 +161,7 @@ CustomFormFields::Slot CustomFormFields::makeSlot(const FormFieldDefinition& fie
         connect(edit, &QPlainTextEdit::textChanged, this, [this, id, edit] {
             m_texts.insert(id, edit->toPlainText());
             if (!m_refreshing) {
+                hideError(id);
                 refreshDropdowns();
                 emit textsChanged();
             }
@@ -189,6 +191,7 @@ CustomFormFields::Slot CustomFormFields::makeSlot(const FormFieldDefinition& fie
         connect(edit, &QLineEdit::textChanged, this, [this, id](const QString& t) {
             m_texts.insert(id, t);
             if (!m_refreshing) {
+                hideError(id);
                 refreshDropdowns();
                 emit textsChanged();
             }
@@ -329,6 +332,7 @@ void CustomFormFields::refreshDropdown(Slot& s) {
 
 void CustomFormFields::onChosen(const FormFieldDefinition& field, const QString& option) {
     m_texts.insert(field.id, option);
+    hideError(field.id);
     if (!m_config.clearOnlyWhenNoParent || !hasParent(field)) {
         for (const auto& s : m_slots) {
             if (!hasParent(s.field) || *s.field.dependsOnFieldId != field.id || !takesInput(s.kind))
@@ -361,6 +365,18 @@ bool CustomFormFields::validate() {
     return ok;
 }
 
+void CustomFormFields::hideError(const QString& id) {
+    if (const Slot* s = slotFor(id); s && s->error)
+        s->error->hide();
+}
+
+QWidget* CustomFormFields::firstErrorInput() const {
+    for (const auto& s : m_slots)
+        if (s.error && !s.error->isHidden())
+            return s.input;
+    return nullptr;
+}
+
 void CustomFormFields::clearErrors() {
     for (const auto& s : m_slots)
         if (s.error)
@@ -387,13 +403,61 @@ void CustomFormFields::writeTo(JsonMap& map) const {
         map.setText(s.field.id, takesInput(s.kind) ? m_texts.value(s.field.id) : QString());
 }
 
+int CustomFormFields::slotWidthFor(int width) const {
+    return std::max(80, width / 2 - m_config.slotSpacing / 2);
+}
+
 void CustomFormFields::applySlotWidths() {
     if (m_config.mode != CustomFieldsConfig::Mode::AddForm)
         return;
-    const int slotWidth = std::max(80, width() / 2 - m_config.slotSpacing / 2);
+    const int slotWidth = slotWidthFor(width());
     for (const auto& s : m_slots)
         if (s.box)
             s.box->setFixedWidth(slotWidth);
+    updateGeometry();
+}
+
+bool CustomFormFields::hasHeightForWidth() const {
+    return m_config.mode == CustomFieldsConfig::Mode::AddForm || QWidget::hasHeightForWidth();
+}
+
+int CustomFormFields::heightForWidth(int width) const {
+    if (m_config.mode != CustomFieldsConfig::Mode::AddForm)
+        return QWidget::heightForWidth(width);
+    const int slotWidth = slotWidthFor(width);
+    int height = 0;
+    int line = 0;
+    int inLine = 0;
+    for (const auto& s : m_slots) {
+        if (!s.box || s.box->isHidden())
+            continue;
+        int h = s.box->sizeHint().height();
+        if (s.box->hasHeightForWidth())
+            h = std::max(h, s.box->heightForWidth(slotWidth));
+        h = std::max(h, s.box->minimumHeight());
+        line = std::max(line, h);
+        if (++inLine == 2) {
+            height += (height > 0 ? m_config.slotSpacing : 0) + line;
+            line = 0;
+            inLine = 0;
+        }
+    }
+    if (inLine > 0)
+        height += (height > 0 ? m_config.slotSpacing : 0) + line;
+    return height;
+}
+
+QSize CustomFormFields::sizeHint() const {
+    if (m_config.mode != CustomFieldsConfig::Mode::AddForm)
+        return QWidget::sizeHint();
+    const int w = width() > 0 ? width() : 480;
+    return QSize(w, heightForWidth(w));
+}
+
+QSize CustomFormFields::minimumSizeHint() const {
+    if (m_config.mode != CustomFieldsConfig::Mode::AddForm)
+        return QWidget::minimumSizeHint();
+    return QSize(2 * 80 + m_config.slotSpacing, 0);
 }
 
 void CustomFormFields::resizeEvent(QResizeEvent* event) {

@@ -98,8 +98,11 @@ public:
     std::optional<QString> parentText(const FormFieldDefinition& field) const;
     QStringList currentOptions(const QString& id) const;
 
-    // Shows the error text under every required input that fails; true when none fails.
+    // Shows the error text under every required input that fails; true when none fails. An
+    // error text goes again as soon as its input is edited.
     bool validate();
+    // The input of the first field whose error text shows, in stored order; none without one.
+    QWidget* firstErrorInput() const;
     void clearErrors();
     // Empties every text (after a stored record).
     void clearTexts();
@@ -108,6 +111,13 @@ public:
 
     // The input widgets, for pages that place them themselves.
     QWidget* inputWidget(const QString& id) const;
+
+    // Add forms: two slots a line, each half the width; the height follows the width, so a
+    // form around the block makes room for every line (none is laid out and cut off).
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void textsChanged();
@@ -132,9 +142,11 @@ private:
     void refreshDropdown(Slot& slot);
     void onChosen(const FormFieldDefinition& field, const QString& option);
     void applySlotWidths();
+    int slotWidthFor(int width) const;
     Slot* slotFor(const QString& id);
     const Slot* slotFor(const QString& id) const;
     bool fails(const Slot& slot) const;
+    void hideError(const QString& id);
 
     CustomFieldsConfig m_config;
     QList<FormFieldDefinition> m_fields;

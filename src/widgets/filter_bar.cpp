@@ -1,5 +1,6 @@
 #include "widgets/filter_bar.h"
 
+#include "services/record_search.h"
 #include "widgets/filter_box.h"
 #include "widgets/icons.h"
 
@@ -192,8 +193,8 @@ void FilterBar::setChoice(std::optional<QString> key) {
 }
 
 QString FilterBar::query() const {
-    const QString lower = m_search->text().toLower();
-    return m_config.trimQuery ? lower.trimmed() : lower;
+    const QString folded = RecordSearch::normalize(m_search->text());
+    return m_config.trimQuery ? folded.trimmed() : folded;
 }
 
 std::optional<QDate> FilterBar::day() const {

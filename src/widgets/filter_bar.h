@@ -99,7 +99,8 @@ public:
 
     const FilterBarConfig& config() const { return m_config; }
 
-    // The search text as the table compares it: lower-cased (trimmed with trimQuery).
+    // The search text as the table compares it: folded with the search page's table
+    // (RecordSearch::normalize), trimmed with trimQuery.
     QString query() const;
     std::optional<QString> choiceKey() const { return m_choiceKey; }
     std::optional<QDate> day() const;

@@ -20,7 +20,8 @@ ScrollColumn makeScrollColumn(QWidget* parent, const QString& scrollName,
     s.scroll->setObjectName(scrollName);
     s.scroll->setWidgetResizable(true);
     s.scroll->setFrameShape(QFrame::NoFrame);
-    s.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A window narrower than the content scrolls sideways rather than cutting it off.
+    s.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     s.content = new QWidget(s.scroll);
     if (!contentName.isEmpty())
         s.content->setObjectName(contentName);
@@ -54,6 +55,15 @@ QWidget* labelledSlot(QWidget* parent, const QString& label, QWidget* input, QLa
     }
     column->addStretch(1);
     return box;
+}
+
+void revealAndFocus(QWidget* input) {
+    if (!input)
+        return;
+    for (QWidget* w = input->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w))
+            scroll->ensureWidgetVisible(input, 24, 24);
+    input->setFocus(Qt::OtherFocusReason);
 }
 
 QLabel* makeErrorLabel(QWidget* parent, const QString& text, const QString& objectName) {

@@ -33,6 +33,9 @@ QWidget* labelledSlot(QWidget* parent, const QString& label, QWidget* input,
                       QLabel* error = nullptr);
 // The hidden error text under an input, in the error colour.
 QLabel* makeErrorLabel(QWidget* parent, const QString& text, const QString& objectName);
+// Scrolls every scroll area around input so that it shows, and gives it the focus: a refused
+// save leads the user to the first field in error.
+void revealAndFocus(QWidget* input);
 
 // A label in pointSize (0: the application's size), bold when asked.
 QLabel* makeTextLabel(QWidget* parent, const QString& text, const QString& objectName,

@@ -22,7 +22,7 @@ QString leadingAmount(const QString& text) {
         ++i;
     if (i == 0)
         return {};
-    if (i < n && text[i] == u'.') {
+    if (i < n && (text[i] == u'.' || text[i] == u',')) {
         ++i;
         for (int decimals = 0; decimals < 2 && i < n && isAsciiDigit(text[i]); ++decimals)
             ++i;

@@ -12,12 +12,14 @@ class QLineEdit;
 
 namespace selvano {
 
-// The longest leading part of text of the form "digits, at most one point, at most two
-// decimals" (^\d+\.?\d{0,2}); the empty text when text does not begin with an ASCII digit.
+// The longest leading part of text of the form "digits, at most one decimal mark (a point or a
+// comma), at most two decimals" (^\d+[.,]?\d{0,2}); the empty text when text does not begin
+// with an ASCII digit. The comma stays as typed: every reader of an amount takes both marks
+// (parseFiniteDecimal).
 QString leadingAmount(const QString& text);
 
-// Keeps of every edit only its leading amount (see leadingAmount): a second point, a third
-// decimal or a letter typed at the end vanishes at once, a pasted "12,50" becomes "12".
+// Keeps of every edit only its leading amount (see leadingAmount): a second mark, a third
+// decimal or a letter typed at the end vanishes at once, a pasted "1.250,75" becomes "1.25".
 class AmountValidator : public QValidator {
     Q_OBJECT
 public:

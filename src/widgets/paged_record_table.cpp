@@ -1,5 +1,6 @@
 #include "widgets/paged_record_table.h"
 
+#include "services/record_search.h"
 #include "widgets/icons.h"
 #include "widgets/theme.h"
 
@@ -62,7 +63,7 @@ ColumnDef CustomFieldColumn::toColumn(std::function<const JsonMap&(int)> extraFi
     c.headerBold = headerBold;
     c.text = [id = field.id, missing = missingText, extraFields](int record) {
         const JsonMap& map = extraFields(record);
-        return map.contains(id) ? map.text(id) : missing;
+        return map.hasValue(id) ? map.text(id) : missing;
     };
     return c;
 }
@@ -187,7 +188,7 @@ void SearchTextWriter::add(const JsonMap& map, const std::string& key) {
     separate();
     const OrderedJson& object = map.json();
     const auto it = object.find(key);
-    if (it == object.end())
+    if (it == object.end() || it->is_null())
         return;
     if (!it->is_string()) {
         m_out += jsonValueText(*it);
@@ -278,9 +279,10 @@ void PagedRecordTable::prepareSearchTexts(int from, int to) {
             text.reserve(160);
             SearchTextWriter writer(text);
             m_config.writeSearchTexts(i, writer);
-            m_haystack[size_t(i)] = std::move(text).toLower();
+            m_haystack[size_t(i)] = RecordSearch::normalize(text);
         } else if (m_config.searchTexts) {
-            m_haystack[size_t(i)] = m_config.searchTexts(i).join(kSeparator).toLower();
+            m_haystack[size_t(i)] =
+                RecordSearch::normalize(m_config.searchTexts(i).join(kSeparator));
         }
         if (m_config.searchTextsAsStored)
             m_storedHaystack[size_t(i)] = m_config.searchTextsAsStored(i).join(kSeparator);
@@ -328,8 +330,13 @@ void PagedRecordTable::reload(int recordCount) {
     refresh();
 }
 
-void PagedRecordTable::setSearchQuery(const QString& query, bool resetPage) {
+void PagedRecordTable::setQuery(const QString& query) {
     m_query = query;
+    m_foldedQuery = RecordSearch::normalize(query);
+}
+
+void PagedRecordTable::setSearchQuery(const QString& query, bool resetPage) {
+    setQuery(query);
     if (resetPage)
         m_page = 1;
     refresh();
@@ -345,7 +352,7 @@ void PagedRecordTable::setFilter(std::function<bool(int)> filter, bool active, b
 
 void PagedRecordTable::setSearchAndFilter(const QString& query, std::function<bool(int)> filter,
                                           bool active, bool resetPage) {
-    m_query = query;
+    setQuery(query);
     m_filter = std::move(filter);
     m_filterActive = active;
     if (resetPage)
@@ -363,7 +370,7 @@ bool PagedRecordTable::passesSearch(int record) const {
         return true;
     if (m_query.contains(kSeparator))
         return false;
-    return m_haystack[size_t(record)].contains(m_query) ||
+    return m_haystack[size_t(record)].contains(m_foldedQuery) ||
            m_storedHaystack[size_t(record)].contains(m_query);
 }
 

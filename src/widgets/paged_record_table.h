@@ -122,8 +122,9 @@ struct PagedTableConfig {
     // The text shown in place of the table and pager when no record passes; none: the table
     // stays with its header row only.
     std::function<std::optional<QString>(bool filterSet, bool searchSet)> emptyText;
-    // The texts a record is found by: searchTexts are lower-cased (language-independent
-    // Unicode) before the comparison, searchTextsAsStored are compared as they are.
+    // The texts a record is found by: searchTexts are folded with the search page's table
+    // (RecordSearch::normalize: case and Turkish letters, so "ışık" and "IŞIK" find "Işık"), as
+    // is the query; searchTextsAsStored are compared as they are with the query as given.
     std::function<QStringList(int record)> searchTexts;
     // In place of searchTexts: the same texts written one after the other.
     std::function<void(int record, SearchTextWriter& out)> writeSearchTexts;
@@ -222,6 +223,7 @@ private:
     void placeCellWidgets();
     void fitHeight();
     bool passesSearch(int record) const;
+    void setQuery(const QString& query);
     void prepareSearchTexts(int from, int to);
 
     PagedTableConfig m_config;
@@ -234,10 +236,11 @@ private:
 
     int m_count = 0;
     std::vector<int> m_order;
-    std::vector<QString> m_haystack;       // lower-cased search texts, joined
+    std::vector<QString> m_haystack;       // folded search texts, joined
     std::vector<QString> m_storedHaystack; // texts compared as stored, joined
     std::vector<int> m_matches;
     QString m_query;
+    QString m_foldedQuery;
     std::function<bool(int)> m_filter;
     bool m_filterActive = false;
     int m_page = 1;

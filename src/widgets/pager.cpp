@@ -29,10 +29,35 @@ void PageNumbers::setPages(int count, int current) {
     m_count = count;
     m_current = current;
     m_pressed = 0;
+    chooseEntries();
     measure();
     relayout();
     updateGeometry();
     update();
+}
+
+void PageNumbers::chooseEntries() {
+    m_entries.clear();
+    if (m_style.allPagesUpTo <= 0 || m_count <= m_style.allPagesUpTo) {
+        for (int page = 1; page <= m_count; ++page)
+            m_entries.push_back(page);
+        return;
+    }
+    const int from = std::max(2, std::min(m_current, m_count) - m_style.aroundCurrent);
+    const int to = std::min(m_count - 1, std::max(m_current, 1) + m_style.aroundCurrent);
+    m_entries.push_back(1);
+    // A "…" standing for one page only would be as wide as its number: show the number.
+    if (from == 3)
+        m_entries.push_back(2);
+    else if (from > 3)
+        m_entries.push_back(0);
+    for (int page = from; page <= to; ++page)
+        m_entries.push_back(page);
+    if (to == m_count - 2)
+        m_entries.push_back(m_count - 1);
+    else if (to < m_count - 2)
+        m_entries.push_back(0);
+    m_entries.push_back(m_count);
 }
 
 void PageNumbers::measure() {
@@ -41,16 +66,18 @@ void PageNumbers::measure() {
     boldFont.setBold(m_style.currentBold);
     const QFontMetrics normal(font());
     const QFontMetrics bold(boldFont);
-    m_sizes.resize(std::size_t(m_count));
-    for (int page = 1; page <= m_count; ++page) {
+    m_sizes.resize(m_entries.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const int page = m_entries[i];
         const QFontMetrics& metrics = page == m_current ? bold : normal;
-        m_sizes[std::size_t(page - 1)] =
-            QSize(metrics.horizontalAdvance(QString::number(page)) + 22, metrics.height() + 10);
+        const QString text = page > 0 ? QString::number(page) : QStringLiteral("…");
+        m_sizes[i] =
+            QSize(metrics.horizontalAdvance(text) + (page > 0 ? 22 : 8), metrics.height() + 10);
     }
 }
 
-QSize PageNumbers::buttonSize(int page) const {
-    return m_sizes[std::size_t(page - 1)];
+QSize PageNumbers::entrySize(std::size_t index) const {
+    return m_sizes[index];
 }
 
 int PageNumbers::arrange(int width, std::vector<QRect>* rects) const {
@@ -59,8 +86,8 @@ int PageNumbers::arrange(int width, std::vector<QRect>* rects) const {
     int x = 0;
     int y = 0;
     int lineHeight = 0;
-    for (int page = 1; page <= m_count; ++page) {
-        const QSize size = buttonSize(page);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const QSize size = entrySize(i);
         // A new line only when something is on this one already.
         if (x > 0 && x + size.width() > width) {
             x = 0;
@@ -80,15 +107,18 @@ void PageNumbers::relayout() {
 }
 
 QRect PageNumbers::buttonRect(int page) const {
-    if (page < 1 || page > int(m_rects.size()))
+    if (page < 1)
         return {};
-    return m_rects[std::size_t(page - 1)];
+    for (std::size_t i = 0; i < m_entries.size() && i < m_rects.size(); ++i)
+        if (m_entries[i] == page)
+            return m_rects[i];
+    return {};
 }
 
 int PageNumbers::pageAt(const QPoint& point) const {
     for (std::size_t i = 0; i < m_rects.size(); ++i)
         if (m_rects[i].contains(point))
-            return int(i) + 1;
+            return m_entries[i];
     return 0;
 }
 
@@ -96,9 +126,9 @@ QSize PageNumbers::sizeHint() const {
     // One line of everything: the width a parent should offer to avoid wrapping.
     int width = 0;
     int height = 0;
-    for (int page = 1; page <= m_count; ++page) {
-        const QSize size = buttonSize(page);
-        width += (page > 1 ? m_style.spacing : 0) + size.width();
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const QSize size = entrySize(i);
+        width += (i > 0 ? m_style.spacing : 0) + size.width();
         height = std::max(height, size.height());
     }
     return QSize(width, height).expandedTo(minimumSizeHint());
@@ -106,8 +136,8 @@ QSize PageNumbers::sizeHint() const {
 
 QSize PageNumbers::minimumSizeHint() const {
     QSize size;
-    for (int page = 1; page <= m_count; ++page)
-        size = size.expandedTo(buttonSize(page));
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        size = size.expandedTo(entrySize(i));
     return size.isValid() ? size : QSize(0, 0);
 }
 
@@ -128,13 +158,20 @@ void PageNumbers::paintEvent(QPaintEvent* event) {
         const QRect& r = m_rects[i];
         if (!r.intersects(event->rect()))
             continue;
-        const bool current = int(i) + 1 == m_current;
+        const int page = m_entries[i];
+        if (page == 0) {
+            painter.setPen(QColor(0xFF757575));
+            painter.setFont(normal);
+            painter.drawText(r, Qt::AlignCenter, QStringLiteral("…"));
+            continue;
+        }
+        const bool current = page == m_current;
         painter.setPen(QPen(current ? m_style.accent : QColor(0xFFD0D0D0), 1));
         painter.setBrush(current ? QBrush(tint) : QBrush(Qt::NoBrush));
         painter.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
         painter.setPen(current ? m_style.accent : QColor(0xFF424242));
         painter.setFont(current ? bold : normal);
-        painter.drawText(r, Qt::AlignCenter, QString::number(int(i) + 1));
+        painter.drawText(r, Qt::AlignCenter, QString::number(page));
     }
 }
 

@@ -17,9 +17,15 @@ struct PagerStyle {
     int tintPercent = 12;
     bool currentBold = true;
     int spacing = 4;
+    // Beyond this many pages only the first, the last and the pages around the current one
+    // are numbered, with "…" for the pages left out; 0 numbers every page.
+    int allPagesUpTo = 10;
+    int aroundCurrent = 2;
 };
 
-// The numbered buttons of a pager, 1 to count, spacing apart and wrapping onto further lines.
+// The numbered buttons of a pager, spacing apart and wrapping onto further lines: 1 to count,
+// or, past PagerStyle::allPagesUpTo, the first, the last and those around the current page
+// with a "…" for each run left out (a list of 50,000 jobs has 2,500 pages).
 // They are painted by one widget rather than made one widget each: a large shop's list has
 // thousands of pages, and thousands of buttons take longer to build than the whole page.
 class PageNumbers : public QWidget {
@@ -30,7 +36,10 @@ public:
     void setPages(int count, int current);
     int count() const { return m_count; }
     int current() const { return m_current; }
-    // Where the button of a page (1 to count) sits at the widget's present width.
+    // The entries in reading order: page numbers, 0 for a "…".
+    const std::vector<int>& entries() const { return m_entries; }
+    // Where the button of a page (1 to count) sits at the widget's present width; an empty
+    // rectangle for a page that is not numbered.
     QRect buttonRect(int page) const;
     // The page whose button is under a point, or 0.
     int pageAt(const QPoint& point) const;
@@ -52,7 +61,8 @@ protected:
 
 private:
     void measure();
-    QSize buttonSize(int page) const;
+    void chooseEntries();
+    QSize entrySize(std::size_t index) const;
     // Places the buttons in lines of at most width; returns the height they take.
     int arrange(int width, std::vector<QRect>* rects) const;
     void relayout();
@@ -61,8 +71,9 @@ private:
     int m_count = 0;
     int m_current = 1;
     int m_pressed = 0;
-    std::vector<QSize> m_sizes; // per page, index page - 1
-    std::vector<QRect> m_rects;
+    std::vector<int> m_entries; // page numbers, 0 for a "…"
+    std::vector<QSize> m_sizes; // per entry
+    std::vector<QRect> m_rects; // per entry
 };
 
 // Previous arrow, one numbered button per page (wrapping onto further lines) and next arrow.

@@ -6,11 +6,24 @@
 #include "widgets/theme.h"
 
 #include <QFrame>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace selvano {
+
+namespace {
+
+CardStyle cardLook(const QColor& color) {
+    CardStyle look;
+    look.border = withAlpha(color, 0.3);
+    look.shadowBlur = 8;
+    look.shadowColor = withAlpha(color, 0.1);
+    return look;
+}
+
+} // namespace
 
 SummaryCardRow::SummaryCardRow(QList<SummaryCardDef> cards, SummaryCardStyle style, QWidget* parent)
     : QWidget(parent), m_cards(std::move(cards)) {
@@ -19,11 +32,8 @@ SummaryCardRow::SummaryCardRow(QList<SummaryCardDef> cards, SummaryCardStyle sty
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(style.spacing);
     for (const SummaryCardDef& def : std::as_const(m_cards)) {
-        CardStyle look;
-        look.border = withAlpha(def.color, 0.3);
-        look.shadowBlur = 8;
-        look.shadowColor = withAlpha(def.color, 0.1);
-        QFrame* box = makeCard(this, QStringLiteral("summaryCard_") + def.key, look);
+        QFrame* box = makeCard(this, QStringLiteral("summaryCard_") + def.key, cardLook(def.color));
+        m_boxes.insert(def.key, box);
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(12);
@@ -36,6 +46,7 @@ SummaryCardRow::SummaryCardRow(QList<SummaryCardDef> cards, SummaryCardStyle sty
         QLabel* icon = makeIconLabel(def.iconName, def.color, style.iconSize, box);
         icon->setStyleSheet(icon->styleSheet() + QStringLiteral(" border: none;"));
         top->addWidget(icon);
+        m_icons.insert(def.key, icon);
         column->addLayout(top);
         if (def.count) {
             QLabel* count = makeTextLabel(box, QString(), QStringLiteral("summaryCount_") + def.key,
@@ -49,6 +60,7 @@ SummaryCardRow::SummaryCardRow(QList<SummaryCardDef> cards, SummaryCardStyle sty
         column->addWidget(amount);
         m_amounts.insert(def.key, amount);
         row->addWidget(box, 1);
+        box->setProperty("cardColor", def.color);
         setAmount(def.key, QString());
     }
 }
@@ -63,14 +75,40 @@ void SummaryCardRow::setAmount(const QString& key, const QString& text, const QC
     if (!label)
         return;
     QColor shown = color;
-    if (!shown.isValid()) {
-        for (const SummaryCardDef& def : std::as_const(m_cards))
-            if (def.key == key)
-                shown = def.color;
+    bool follows = false;
+    for (const SummaryCardDef& def : std::as_const(m_cards)) {
+        if (def.key != key)
+            continue;
+        if (!shown.isValid())
+            shown = def.color;
+        follows = def.cardFollowsAmount;
     }
+    if (follows)
+        paintCard(key, shown);
     label->setText(text);
     label->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(cssColor(shown)));
     label->setProperty("amountColor", shown);
+}
+
+void SummaryCardRow::paintCard(const QString& key, const QColor& color) {
+    QFrame* box = m_boxes.value(key);
+    if (!box || box->property("cardColor").value<QColor>() == color)
+        return;
+    const CardStyle look = cardLook(color);
+    box->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }")
+            .arg(box->objectName(), cssColor(look.background), cssColor(look.border))
+            .arg(look.radius));
+    if (auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(box->graphicsEffect()))
+        shadow->setColor(look.shadowColor);
+    if (QLabel* icon = m_icons.value(key)) {
+        QPalette palette = icon->palette();
+        palette.setColor(QPalette::WindowText, color);
+        icon->setPalette(palette);
+        icon->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
+                                .arg(cssColor(color)));
+    }
+    box->setProperty("cardColor", color);
 }
 
 } // namespace selvano

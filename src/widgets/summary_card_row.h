@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 
 namespace selvano {
@@ -17,6 +18,9 @@ struct SummaryCardDef {
     QColor color; // the border, the shadow, the icon and the amount's default colour
     QString iconName;
     bool count = true; // a count line above the amount
+    // The border, shadow and icon take the colour the amount is set in (a profit card green
+    // for a profit, red for a loss); the card's colour stays the amount's default.
+    bool cardFollowsAmount = false;
 };
 
 struct SummaryCardStyle {
@@ -44,9 +48,14 @@ public:
     QLabel* amountLabel(const QString& key) const { return m_amounts.value(key); }
 
 private:
+    // The border, shadow and icon of a card in color; kept as the card's "cardColor" property.
+    void paintCard(const QString& key, const QColor& color);
+
     QList<SummaryCardDef> m_cards;
     QHash<QString, QLabel*> m_counts;
     QHash<QString, QLabel*> m_amounts;
+    QHash<QString, QFrame*> m_boxes;
+    QHash<QString, QLabel*> m_icons;
 };
 
 } // namespace selvano

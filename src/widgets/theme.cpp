@@ -1,5 +1,7 @@
 #include "widgets/theme.h"
 
+#include "widgets/wheel_guard.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
@@ -74,12 +76,15 @@ QPushButton:disabled { color: rgba(26, 28, 30, 97); background: rgba(26, 28, 30,
 QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit {
     background: white; border: 1px solid %2; border-radius: 4px; padding: 6px 8px; }
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border: 2px solid %1; }
+QComboBox QAbstractItemView { background: white; color: %7; border: 1px solid %6; outline: none;
+    selection-background-color: %3; selection-color: %8; }
 QToolTip { color: white; background: #616161; border: none; padding: 4px 8px; }
 QScrollArea { border: none; }
 QGroupBox { border: 1px solid %6; border-radius: 12px; margin-top: 12px; }
 )")
         .arg(primary, outline, cssColor(QColor(scheme::kPrimaryContainer)),
-             cssColor(QColor(0xFFE8F0FC)), cssColor(QColor(0xFFF1F4FA)), outlineVariant);
+             cssColor(QColor(0xFFE8F0FC)), cssColor(QColor(0xFFF1F4FA)), outlineVariant,
+             cssColor(QColor(scheme::kOnSurface)), cssColor(QColor(scheme::kOnPrimaryContainer)));
 }
 
 } // namespace
@@ -135,6 +140,7 @@ void applyTheme(QApplication& app) {
     app.setPalette(schemePalette());
     app.setFont(QFont(QStringLiteral("Roboto"), 10));
     app.setStyleSheet(styleSheet());
+    installWheelGuard(app);
 }
 
 } // namespace selvano

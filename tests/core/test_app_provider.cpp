@@ -342,7 +342,8 @@ void TestAppProvider::changesAfterAFailedLoadMatchAFreshLoad() {
 void TestAppProvider::startLoadsAndNotifies() {
     TempDataFolder tmp;
     AppProvider provider;
-    QVERIFY(!provider.isLoading());
+    // Loading from the start: nothing may be built over the lists before the first load.
+    QVERIFY(provider.isLoading());
     QVERIFY(!provider.isDatabaseReady());
     QList<bool> loadingAtNotification;
     connect(&provider, &AppProvider::changed, this,

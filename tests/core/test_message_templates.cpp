@@ -166,8 +166,12 @@ void TestMessageTemplates::deviceFill_data() {
     QTest::newRow("sale with an empty purchase price")
         << "satış" << 1200.0 << "buyPrice=" << QStringList() << none << "" << prices
         << "Satım|₺1200,00||₺1200,00";
-    QTest::newRow("unreadable purchase price is zero")
+    QTest::newRow("purchase price typed with a decimal comma")
         << "satış" << 10.0 << "buyPrice=800,50" << QStringList() << none << ""
+        << "{alis_fiyati}"
+        << "₺800,50";
+    QTest::newRow("unreadable purchase price is zero")
+        << "satış" << 10.0 << "buyPrice=1.800,50" << QStringList() << none << ""
         << "{alis_fiyati}"
         << "₺0,00";
     QTest::newRow("non-finite purchase price is zero")

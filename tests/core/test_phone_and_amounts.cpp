@@ -64,10 +64,18 @@ private slots:
                                                << "150.";
         QTest::newRow("letter at the end dropped") << "150a"
                                                    << "150";
-        QTest::newRow("pasted comma and the rest dropped") << "1.250,75"
-                                                           << "1.25";
-        QTest::newRow("comma first") << "12,50"
-                                     << "12";
+        QTest::newRow("grouped: the second mark and the rest dropped") << "1.250,75"
+                                                                       << "1.25";
+        QTest::newRow("decimal comma") << "1250,50"
+                                       << "1250,50";
+        QTest::newRow("third decimal after a comma dropped") << "12,345"
+                                                             << "12,34";
+        QTest::newRow("second comma dropped") << "12,5,0"
+                                              << "12,5";
+        QTest::newRow("letters") << "abc"
+                                 << "";
+        QTest::newRow("nan") << "nan"
+                             << "";
         QTest::newRow("no leading digit") << ".5"
                                           << "";
         QTest::newRow("sign refused") << "-5"
@@ -123,7 +131,13 @@ private slots:
         QTest::newRow("decimal") << "1500.75" << std::optional<double>(1500.75);
         QTest::newRow("integer") << "42" << std::optional<double>(42);
         QTest::newRow("surrounding blanks") << " 7.5 " << std::optional<double>(7.5);
-        QTest::newRow("comma is not a decimal mark") << "12,5" << std::optional<double>();
+        QTest::newRow("decimal comma") << "1250,50" << std::optional<double>(1250.5);
+        QTest::newRow("decimal point") << "1250.50" << std::optional<double>(1250.5);
+        QTest::newRow("comma, three decimals") << "12,345" << std::optional<double>(12.345);
+        QTest::newRow("comma with blanks") << " 7,5 " << std::optional<double>(7.5);
+        QTest::newRow("both marks") << "1.250,50" << std::optional<double>();
+        QTest::newRow("two commas") << "1,250,50" << std::optional<double>();
+        QTest::newRow("abc") << "abc" << std::optional<double>();
         QTest::newRow("nan") << "nan" << std::optional<double>();
         QTest::newRow("NaN") << "NaN" << std::optional<double>();
         QTest::newRow("inf") << "inf" << std::optional<double>();

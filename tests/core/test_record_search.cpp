@@ -164,7 +164,8 @@ void TestRecordSearch::buildSearchText() {
     QFETCH(QString, expected);
     QCOMPARE(RecordSearch::buildSearchText(parts), expected);
 
-    // The extra fields: every value's text form, in stored order, an empty one included.
+    // The extra fields: every value's text form, in stored order, an empty one included; a
+    // null is an empty value.
     JsonMap extra;
     extra.setText("z", "Var");
     extra.setValue("a", 1500.5);
@@ -172,7 +173,7 @@ void TestRecordSearch::buildSearchText() {
     extra.setText("e", "");
     extra.setValue("n", nullptr);
     extra.setValue("l", OrderedJson::array({1, 2}));
-    QCOMPARE(RecordSearch::joinExtraFields(extra), QString("Var 1500.5 true  null [1,2]"));
+    QCOMPARE(RecordSearch::joinExtraFields(extra), QString("Var 1500.5 true   [1,2]"));
 }
 
 void TestRecordSearch::searchedFields_data() {

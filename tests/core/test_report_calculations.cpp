@@ -212,7 +212,8 @@ void TestReportCalculations::amountTexts_data() {
     QTest::newRow("exponent") << "1.5e3" << 1500.0;
     QTest::newRow("sign") << "-50" << -50.0;
     QTest::newRow("Turkish grouping and comma") << "1.500,50" << 0.0;
-    QTest::newRow("decimal comma") << "99,5" << 0.0;
+    QTest::newRow("decimal comma") << "99,5" << 99.5;
+    QTest::newRow("two commas") << "1,500,50" << 0.0;
     QTest::newRow("letters") << "abc" << 0.0;
     QTest::newRow("number and currency") << "100 TL" << 0.0;
     QTest::newRow("empty") << "" << 0.0;

@@ -247,6 +247,9 @@ private slots:
             QCOMPARE(
                 p.child<QLabel>("summaryAmount_profit")->property("amountColor").value<QColor>(),
                 QColor(profitGreen ? material::kGreen : material::kRed));
+            // The card itself is green for a profit, as its amount.
+            QCOMPARE(p.child<QWidget>("summaryCard_profit")->property("cardColor").value<QColor>(),
+                     QColor(profitGreen ? material::kGreen : material::kRed));
         };
         check();
         QCOMPARE(p.text("listCount"), QString::number(n + 1) + " işlem");
@@ -508,6 +511,80 @@ private slots:
         QCOMPARE(p.child<QLineEdit>("customerNameInput")->text(), QString());
         QCOMPARE(p.child<QLineEdit>("buyPriceInput")->text(), QString());
         QVERIFY(p.child<QPushButton>("typeSegment_satis")->isChecked());
+    }
+
+    // The trade list folds its search with the Turkish table too.
+    void searchFoldsTurkishLetters_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("ışık") << "ışık" << QStringList{"1"};
+        QTest::newRow("IŞIK") << "IŞIK" << QStringList{"1"};
+        QTest::newRow("İSMAİL") << "İSMAİL" << QStringList{"2"};
+    }
+    void searchFoldsTurkishLetters() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, found);
+        Page p;
+        p.provider->addDeviceTransaction(
+            listedTrade("1", "alış", 100, march(1), QStringLiteral("Ayşe Işık")));
+        p.provider->addDeviceTransaction(
+            listedTrade("2", "satış", 200, march(2), QStringLiteral("İsmail Kaya")));
+        p.open();
+        p.search(query);
+        QCOMPARE(p.matchedIds(), found);
+    }
+
+    // With no type chosen the type filter says "Tüm İşlemler", not its hint; also after a type
+    // was chosen and cleared again.
+    void typeFilterShowsAllWhenNone() {
+        Page p;
+        p.open();
+        auto* type = p.child<QComboBox>("typeFilter");
+        QCOMPARE(type->currentText(), QStringLiteral("Tüm İşlemler"));
+        choose(type, QStringLiteral("Satım"));
+        QCOMPARE(type->currentText(), QStringLiteral("Satım"));
+        choose(type, QStringLiteral("Tüm İşlemler"));
+        QCOMPARE(type->currentText(), QStringLiteral("Tüm İşlemler"));
+    }
+
+    // A Turkish user types a decimal comma: the price inputs keep it and the stored price
+    // reads it; what the filter cannot take leaves the input empty and the form refuses.
+    void priceInputsTakeDecimalComma_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("stored"); // -1: nothing stored
+        QTest::newRow("comma") << "1250,50"
+                               << "1250,50" << 1250.5;
+        QTest::newRow("point") << "1250.50"
+                               << "1250.50" << 1250.5;
+        QTest::newRow("third decimal dropped") << "12,345"
+                                               << "12,34" << 12.34;
+        QTest::newRow("letters") << "abc"
+                                 << "" << -1.0;
+        QTest::newRow("nan") << "nan"
+                             << "" << -1.0;
+    }
+    void priceInputsTakeDecimalComma() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(double, stored);
+        Page p;
+        p.open();
+        p.fillForm(QStringLiteral("alış"));
+        auto* price = p.child<QLineEdit>("buyPriceInput");
+        price->clear();
+        typeText(price, typed);
+        QCOMPARE(price->text(), shown);
+        p.addPhotos(2);
+        p.save();
+        if (stored < 0) {
+            QCOMPARE(storedRows(), 0);
+            QVERIFY(!p.child<QLabel>("buyPriceError")->isHidden());
+            return;
+        }
+        QCOMPARE(storedRows(), 1);
+        QCOMPARE(storedRow()->price, stored);
+        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("İşlem kaydedildi"));
     }
 
     // A picked file that is no picture is still copied but shows the broken-image tile;

@@ -164,8 +164,12 @@ void TestDeviceTradeDialogs::detailRows_data() {
         << "satış" << 1000.0 << QStringList{"buyPrice="} << QStringList{} << QStringList{}
         << head + QStringList{"İşlem Türü=Satım", "Satış Fiyatı=₺1000,00", date};
     QTest::newRow("sale with an unreadable purchase price")
-        << "satış" << 99.5 << QStringList{"buyPrice=1,5"} << QStringList{} << QStringList{}
+        << "satış" << 99.5 << QStringList{"buyPrice=1,5,0"} << QStringList{} << QStringList{}
         << head + QStringList{"İşlem Türü=Satım", "Satış Fiyatı=₺99,50", "Alış Fiyatı=₺0,00", date};
+    QTest::newRow("sale with a purchase price typed with a comma")
+        << "satış" << 99.5 << QStringList{"buyPrice=80,5"} << QStringList{} << QStringList{}
+        << head +
+               QStringList{"İşlem Türü=Satım", "Satış Fiyatı=₺99,50", "Alış Fiyatı=₺80,50", date};
     QTest::newRow("purchase ignores a stored purchase price")
         << "alış" << 1500.0 << QStringList{"buyPrice=800"} << QStringList{} << QStringList{}
         << head + QStringList{"İşlem Türü=Alım", "Alış Fiyatı=₺1500,00", date};
@@ -444,27 +448,39 @@ void TestDeviceTradeDialogs::editPresets() {
 void TestDeviceTradeDialogs::editPrice_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("stored");
-    QTest::newRow("comma keeps the old price") << "1250,50" << 1000.0;
-    QTest::newRow("point") << "1250.50" << 1250.5;
-    QTest::newRow("blanks around") << "  99.5 " << 99.5;
-    QTest::newRow("empty keeps") << "" << 1000.0;
-    QTest::newRow("nan keeps") << "nan" << 1000.0;
-    QTest::newRow("inf keeps") << "inf" << 1000.0;
-    QTest::newRow("overflow keeps") << "1e400" << 1000.0;
-    QTest::newRow("letters keep") << "12a" << 1000.0;
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("comma") << "1250,50" << 1250.5 << false;
+    QTest::newRow("point") << "1250.50" << 1250.5 << false;
+    QTest::newRow("comma, three decimals") << "12,345" << 12.345 << false;
+    QTest::newRow("blanks around") << "  99.5 " << 99.5 << false;
+    QTest::newRow("letters") << "abc" << 1000.0 << true;
+    QTest::newRow("nan") << "nan" << 1000.0 << true;
+    QTest::newRow("empty") << "" << 1000.0 << true;
+    QTest::newRow("inf") << "inf" << 1000.0 << true;
+    QTest::newRow("overflow") << "1e400" << 1000.0 << true;
+    QTest::newRow("letters after digits") << "12a" << 1000.0 << true;
+    QTest::newRow("grouped") << "1.250,50" << 1000.0 << true;
 }
 
+// A price that reads as a number is stored; anything else is refused with the failure text,
+// nothing is stored and the dialog stays open with what was typed.
 void TestDeviceTradeDialogs::editPrice() {
     QFETCH(QString, typed);
     QFETCH(double, stored);
+    QFETCH(bool, refused);
     m_provider->addDeviceTransaction(shownTrade(QStringLiteral("1")));
     auto* detail = openDetail(shownTrade(QStringLiteral("1")));
-    auto* edit = openEdit(detail);
+    QPointer<QDialog> edit = openEdit(detail);
     QVERIFY(edit);
     child<QLineEdit>(edit, "editPriceInput")->setText(typed);
     QTest::mouseClick(child<QPushButton>(edit, "editSaveButton"), Qt::LeftButton);
     QCOMPARE(m_provider->deviceTransactions().value(0).price, stored);
-    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("İşlem güncellendi"));
+    QCOMPARE(MessageBar::lastMessage().text,
+             refused ? QStringLiteral("Güncellenemedi: Exception: Fiyat geçerli bir sayı olmalı")
+                     : QStringLiteral("İşlem güncellendi"));
+    QCOMPARE(!edit.isNull() && edit->isVisible(), refused);
+    if (refused)
+        QCOMPARE(child<QLineEdit>(edit, "editPriceInput")->text(), typed);
     detail->close();
 }
 

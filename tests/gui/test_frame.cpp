@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QtTest>
@@ -76,6 +79,7 @@ private slots:
     void headerFollowsCompany_data();
     void headerFollowsCompany();
     void unopenableDatabaseStillReachesMainScreen();
+    void windowOpensInsideTheScreen();
 
 private:
     // Starts the window with the intro already seen and waits until the data has loaded.
@@ -238,11 +242,40 @@ void TestFrame::videoCardLayoutFollowsWidth() {
 void TestFrame::loadingViewUntilStateIsLoaded() {
     FakePlatform platform;
     TempDataFolder data;
-    AppProvider provider;
-    MainScreen screen(provider);
+    std::unique_ptr<AppProvider> provider_; // outlives the window and the screen in it
+    // The window is on screen before the load starts, as the program's is.
+    QWidget window;
+    window.resize(1000, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    provider_ = std::make_unique<AppProvider>();
+    AppProvider& provider = *provider_;
+    auto* screenPtr = new MainScreen(provider, &window);
+    MainScreen& screen = *screenPtr;
     screen.resize(1000, 700);
     screen.show();
+    // Built before the load: the loading view, and no page over empty lists.
+    QCOMPARE(pageClass(screen.currentPage()), QStringLiteral("<no page>"));
     screen.selectIndex(4); // chosen before loading starts: the choice must survive it
+    QCOMPARE(pageClass(screen.currentPage()), QStringLiteral("<no page>"));
+
+    // The load runs right after the loading notification, in the same pass of the loop: the
+    // loading text must have been painted by the time it ends.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    auto* loadingText = screen.findChild<QLabel*>(QStringLiteral("loadingText"));
+    loadingText->installEventFilter(&counter);
+    int paintsWhenLoaded = -1;
+    connect(&provider, &AppProvider::changed, &screen, [&] {
+        if (!provider.isLoading() && paintsWhenLoaded < 0)
+            paintsWhenLoaded = counter.paints;
+    });
 
     struct Seen {
         bool loading;
@@ -266,6 +299,9 @@ void TestFrame::loadingViewUntilStateIsLoaded() {
     QVERIFY(!seen.last().loadingViewShown);
     QCOMPARE(seen.last().page, QStringLiteral("CampaignMessaging"));
     QCOMPARE(screen.selectedIndex(), 4);
+    QVERIFY(paintsWhenLoaded > 0);
+    loadingText->removeEventFilter(&counter);
+    delete screenPtr;
 }
 
 void TestFrame::railShowsTenItemsInOrder() {
@@ -453,4 +489,27 @@ void TestFrame::unopenableDatabaseStillReachesMainScreen() {
 }
 
 QTEST_MAIN(TestFrame)
+// The window opens inside the screen's free area (the test screen is smaller than 1280×800),
+// and a page narrower than its content scrolls sideways instead of cutting it off.
+void TestFrame::windowOpensInsideTheScreen() {
+    FakePlatform platform;
+    TempDataFolder data;
+    platform.preferences.values.insert(kFlag, true);
+    MyApp app;
+    const QRect free = app.screen()->availableGeometry();
+    QVERIFY(free.width() < 1280 || free.height() < 800);
+    QVERIFY2(free.contains(app.geometry()),
+             qPrintable(QStringLiteral("%1x%2").arg(app.width()).arg(app.height())));
+    MainScreen* screen = startLoaded(app);
+    QVERIFY(screen);
+    app.resize(520, 500);
+    auto* page = screen->currentPage();
+    QVERIFY(page);
+    auto* scroll = page->findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    QTRY_VERIFY(scroll->widget()->minimumSizeHint().width() > scroll->viewport()->width());
+    QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible());
+    QVERIFY(scroll->widget()->width() >= scroll->widget()->minimumSizeHint().width());
+}
+
 #include "test_frame.moc"

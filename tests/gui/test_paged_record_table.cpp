@@ -132,10 +132,47 @@ private slots:
         QCOMPARE(f.table->model()->rowCount(), int(names.size()));
     }
 
-    // Thousands of pages wrap onto lines within the width, in reading order, and a click is a
-    // press and a release on the same number.
-    void numbersWrapAndClick() {
+    // Up to ten pages every page is numbered; beyond, the first, the last and the pages around
+    // the current one, with "…" for the runs left out.
+    void numbersBeyondTenPages_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("2 pages") << 2 << 1 << "1 2";
+        QTest::newRow("10 pages") << 10 << 5 << "1 2 3 4 5 6 7 8 9 10";
+        QTest::newRow("11 pages, first") << 11 << 1 << "1 2 3 … 11";
+        QTest::newRow("11 pages, middle") << 11 << 6 << "1 … 4 5 6 7 8 … 11";
+        QTest::newRow("11 pages, one page left out shows its number")
+            << 11 << 4 << "1 2 3 4 5 6 … 11";
+        QTest::newRow("11 pages, last") << 11 << 11 << "1 … 9 10 11";
+        QTest::newRow("2,500 pages, middle")
+            << 2500 << 1250 << "1 … 1248 1249 1250 1251 1252 … 2500";
+        QTest::newRow("2,500 pages, last but one") << 2500 << 2499 << "1 … 2497 2498 2499 2500";
+    }
+    void numbersBeyondTenPages() {
+        QFETCH(int, count);
+        QFETCH(int, current);
+        QFETCH(QString, shown);
         PageNumbers numbers;
+        numbers.setPages(count, current);
+        numbers.resize(1000, numbers.heightForWidth(1000));
+        numbers.show();
+        QStringList texts;
+        for (int page : numbers.entries())
+            texts << (page > 0 ? QString::number(page) : QStringLiteral("…"));
+        QCOMPARE(texts.join(' '), shown);
+        // One line at a laptop's width, and every numbered page is a working button.
+        QCOMPARE(numbers.heightForWidth(1000), numbers.minimumSizeHint().height());
+        QSignalSpy clicked(&numbers, &PageNumbers::pageClicked);
+        QTest::mouseClick(&numbers, Qt::LeftButton, {}, numbers.buttonRect(count).center());
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.first().first().toInt(), count);
+    }
+
+    // Thousands of pages (numbering all of them) wrap onto lines within the width, in reading
+    // order, and a click is a press and a release on the same number.
+    void numbersWrapAndClick() {
+        PageNumbers numbers(PagerStyle{.allPagesUpTo = 0});
         numbers.setPages(300, 7);
         numbers.resize(400, numbers.heightForWidth(400));
         numbers.show();
@@ -332,6 +369,8 @@ private slots:
                                                        << "-";
         QTest::newRow("number as text") << R"({"renk":12})"
                                         << "12";
+        QTest::newRow("stored null reads as missing") << R"({"renk":null})"
+                                                      << "-";
     }
     void customFieldColumnShowsStoredText() {
         QFETCH(QString, json);

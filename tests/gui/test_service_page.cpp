@@ -4,8 +4,11 @@
 #include "models/service_status.h"
 #include "providers/app_provider.h"
 #include "screens/pages/page1_service_device_management.h"
+#include "screens/pages/service_detail_dialog.h"
 #include "screens/pages/service_edit_dialog.h"
+#include "services/report_calculations.h"
 #include "test_support.h"
+#include "utils/app_utils.h"
 #include "widgets/message_bar.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
@@ -377,6 +381,70 @@ private slots:
                  QStringLiteral("20.12.2026"));
     }
 
+    // The fee inputs keep a typed decimal comma and every reader of a fee takes it ("1250,50"
+    // is 1250.5, not 125050); text the filter cannot take leaves the fee empty.
+    void feeInputsTakeDecimalComma_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<double>("read");
+        QTest::newRow("comma") << "1250,50"
+                               << "1250,50" << 1250.5;
+        QTest::newRow("point") << "1250.50"
+                               << "1250.50" << 1250.5;
+        QTest::newRow("third decimal dropped") << "12,345"
+                                               << "12,34" << 12.34;
+        QTest::newRow("letters") << "abc"
+                                 << "" << 0.0;
+        QTest::newRow("nan") << "nan"
+                             << "" << 0.0;
+    }
+    void feeInputsTakeDecimalComma() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(double, read);
+        Page p;
+        typeText(p.child<QLineEdit>("customerNameInput"), "Ali");
+        typeText(p.child<QLineEdit>("phoneInput"), "5551112233");
+        typeText(p.child<QLineEdit>("repairPriceInput"), typed);
+        typeText(p.child<QLineEdit>("partPriceInput"), typed);
+        p.platform.dates.dateAnswer = QDate(2026, 3, 4);
+        p.child<QPushButton>("dateButton")->click();
+        p.child<QPushButton>("createButton")->click();
+        QCOMPARE(p.provider->devices().size(), 1);
+        const JsonMap& extra = p.provider->devices().first().extraFields;
+        QCOMPARE(extra.text("repairPrice"), stored);
+        QCOMPARE(extra.text("partPrice"), stored);
+        QCOMPARE(reportAmount(extra, "repairPrice"), read);
+        QCOMPARE(parseFiniteDecimal(stored).value_or(0.0), read);
+    }
+
+    // A JSON null stored under a custom field (restored or older data) is a missing value:
+    // the table shows "-", the search does not find "null", the detail rows leave it out.
+    void storedNullReadsAsMissing() {
+        Page p;
+        p.provider->addServiceFormField(field(QStringLiteral("renk"), QStringLiteral("Renk")));
+        p.provider->addDevice(listedJob("0001", "Ayşe", "servise-alindi", at(3),
+                                        R"({"renk":null,"repairPrice":null})"));
+        QCOMPARE(p.listedNames(), QStringList{"Ayşe"});
+        auto* model = p.page->table()->model();
+        int column = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Renk"))
+                column = c;
+        QVERIFY(column >= 0);
+        QCOMPARE(model->index(0, column).data().toString(), QStringLiteral("-"));
+        p.search("null");
+        QCOMPARE(p.listedNames(), QStringList());
+        const Device stored = p.provider->devices().first();
+        const DetailRows rows =
+            ServiceDetailDialog::detailRows(stored, p.provider->serviceFormSettings().fields);
+        const auto shown = rows.shown();
+        for (const auto& [label, value] : shown) {
+            QVERIFY2(value != QStringLiteral("null"), qPrintable(label));
+            QVERIFY(label != QStringLiteral("Renk"));
+        }
+    }
+
     // What stops "Hizmet Kaydı Oluştur" before anything is stored.
     void intakeRefusesIncompleteForm_data() {
         QTest::addColumn<bool>("name");
@@ -433,6 +501,69 @@ private slots:
         QCOMPARE(MessageBar::lastMessage().text, message);
         QCOMPARE(storedRows(), 0);
         QCOMPARE(p.child<QLineEdit>("customerNameInput")->text(), name ? " " : "");
+    }
+
+    // Six custom fields, the last one required: every one has its half-width slot on screen
+    // (nothing clipped) at a laptop's size; a refused save shows and focuses the required one,
+    // and its "Zorunlu alan" goes once it is typed into.
+    void sixCustomFieldsAllShow_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1024x768") << QSize(1024, 768);
+    }
+    void sixCustomFieldsAllShow() {
+        QFETCH(QSize, window);
+        Page p;
+        for (int i = 1; i <= 6; ++i)
+            p.provider->addServiceFormField(
+                field(QStringLiteral("f%1").arg(i),
+                      {.name = QStringLiteral("Alan %1").arg(i), .required = i == 6, .order = i}));
+        p.page->resize(window);
+        p.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.page.get()));
+        auto* block = p.child<QWidget>("intakeCustomFields");
+        auto* form = p.child<QWidget>("intakeForm");
+        QTRY_VERIFY(block->height() > 0);
+        const int slotWidth = block->width() / 2 - 8;
+        for (int i = 1; i <= 6; ++i) {
+            const QString id = QStringLiteral("f%1").arg(i);
+            auto* input = p.child<QLineEdit>("customField_" + id);
+            QVERIFY2(input && input->isVisible(), qPrintable(id));
+            // Inside its block and the block inside the form: drawn, not laid out and cut.
+            const QRect inBlock(input->mapTo(block, QPoint(0, 0)), input->size());
+            QVERIFY2(block->rect().contains(inBlock), qPrintable(id));
+            const QRect blockInForm(block->mapTo(form, QPoint(0, 0)), block->size());
+            QVERIFY2(form->rect().contains(blockInForm), qPrintable(id));
+            auto* slot = p.child<QWidget>("customFieldSlot_" + id);
+            QVERIFY2(qAbs(slot->width() - slotWidth) <= 1, qPrintable(id));
+        }
+        // Two a row: the fifth and sixth lie below the first two.
+        QVERIFY(p.child<QWidget>("customFieldSlot_f5")->y() >
+                p.child<QWidget>("customFieldSlot_f3")->y());
+
+        typeText(p.child<QLineEdit>("customerNameInput"), "Ali");
+        typeText(p.child<QLineEdit>("phoneInput"), "5551112233");
+        p.platform.dates.dateAnswer = QDate(2026, 3, 4);
+        p.child<QPushButton>("dateButton")->click();
+        p.child<QPushButton>("createButton")->click();
+        QCOMPARE(storedRows(), 0);
+        auto* required = p.child<QLineEdit>("customField_f6");
+        auto* error = p.child<QLabel>("customFieldError_f6");
+        QVERIFY(error->isVisible());
+        QTRY_VERIFY(required->hasFocus());
+        // Scrolled into the page's view.
+        auto* scroll = p.page->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        const QRect inViewport(required->mapTo(scroll->viewport(), QPoint(0, 0)), required->size());
+        const QRect view = scroll->viewport()->rect();
+        QVERIFY(inViewport.top() >= view.top() && inViewport.bottom() <= view.bottom());
+        QVERIFY(view.contains(inViewport.topLeft()));
+        typeText(required, "X");
+        QVERIFY(error->isHidden());
+        p.child<QPushButton>("createButton")->click();
+        QCOMPARE(storedRows(), 1);
+        QCOMPARE(p.provider->devices().first().extraFields.text("f6"), QStringLiteral("X"));
+        QVERIFY(p.child<QLineEdit>("customerNameInput")->hasFocus());
     }
 
     // A failed store keeps every input as typed and says why; the button is usable again.
@@ -521,6 +652,56 @@ private slots:
         QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("5551112233"));
         QCOMPARE(model->headerData(5, Qt::Horizontal).toString(), QStringLiteral("renk"));
         QCOMPARE(model->index(0, 5).data().toString(), QStringLiteral("Beyaz"));
+    }
+
+    // Enter in a single-line field of the edit dialog means "Kaydet" (never the date picker);
+    // Esc closes it and stores nothing.
+    void editDialogKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter saves") << int(Qt::Key_Return);
+        QTest::newRow("Esc closes") << int(Qt::Key_Escape);
+    }
+    void editDialogKeyboard() {
+        QFETCH(int, key);
+        Page p;
+        p.provider->addDevice(listedJob("1", "Ayşe", "servise-alindi", at(3)));
+        ServiceEditDialog dialog(*p.provider, p.provider->devices().first(),
+                                 p.provider->serviceFormSettings().fields, p.page.get());
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* name = dialog.findChild<QLineEdit*>("editNameInput");
+        name->setFocus();
+        name->selectAll();
+        name->setText(QStringLiteral("Ayşe Işık"));
+        QTest::keyClick(name, Qt::Key(key));
+        QCOMPARE(p.platform.dates.dateRequests.size(), 0);
+        QTRY_VERIFY(!dialog.isVisible());
+        const bool saved = key == Qt::Key_Return;
+        QCOMPARE(dialog.result(), saved ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(p.provider->devices().first().customerName,
+                 saved ? QStringLiteral("Ayşe Işık") : QStringLiteral("Ayşe"));
+    }
+
+    // Every list search folds with the Turkish table: "ışık", "IŞIK" and "İSMAİL" find
+    // "Ayşe Işık" and "İsmail".
+    void searchFoldsTurkishLetters_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("ışık") << "ışık" << QStringList{"Ayşe Işık"};
+        QTest::newRow("IŞIK") << "IŞIK" << QStringList{"Ayşe Işık"};
+        QTest::newRow("İSMAİL") << "İSMAİL" << QStringList{"İsmail Kaya"};
+        QTest::newRow("ismail") << "ismail" << QStringList{"İsmail Kaya"};
+    }
+    void searchFoldsTurkishLetters() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, found);
+        Page p;
+        p.provider->addDevice(listedJob("1", "Ayşe Işık", "servise-alindi", at(1)));
+        p.provider->addDevice(listedJob("2", "İsmail Kaya", "servise-alindi", at(2)));
+        p.provider->addDevice(listedJob("3", "Mehmet Er", "servise-alindi", at(3)));
+        p.search(query);
+        QCOMPARE(p.listedNames(), found);
     }
 
     void detailButtonAsksForTheJob() {

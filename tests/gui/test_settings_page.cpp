@@ -7,6 +7,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/message_bar.h"
 #include "widgets/theme.h"
+#include "widgets/wheel_guard.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <zip.h>
@@ -160,6 +161,8 @@ private slots:
 
     void sizesShowAndStore_data();
     void sizesShowAndStore();
+    void wheelOverUnfocusedDropdownScrollsInstead_data();
+    void wheelOverUnfocusedDropdownScrollsInstead();
     void unreadableCompanyRowIsNotOverwritten_data();
     void unreadableCompanyRowIsNotOverwritten();
     void backupWritesDatabaseAndStoredFiles();
@@ -708,4 +711,56 @@ void TestSettingsPage::logoFileStaysWhenRemovalIsNotStored() {
 }
 
 QTEST_MAIN(TestSettingsPage)
+// The wheel over an unfocused size dropdown scrolls the page and stores nothing; once the
+// dropdown has the focus, the wheel chooses (and stores) as before.
+void TestSettingsPage::wheelOverUnfocusedDropdownScrollsInstead_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("receipt width") << "receiptWidthCombo"
+                                   << "receipt_width_mm";
+    QTest::newRow("label size") << "labelSizeCombo"
+                                << "barcode_height_mm";
+}
+
+void TestSettingsPage::wheelOverUnfocusedDropdownScrollsInstead() {
+    QFETCH(QString, combo);
+    QFETCH(QString, column);
+    const QByteArray columnName = column.toLatin1();
+    installWheelGuard(*qApp);
+    Fixture f;
+    f.window.resize(1000, 300);
+    f.page()->resize(f.window.size());
+    f.window.show();
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    auto* box = f.find<QComboBox>(combo);
+    auto* scroll = f.page()->findChild<QScrollArea*>();
+    scroll->ensureWidgetVisible(box, 0, 0);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() - 20);
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QVERIFY(!box->hasFocus());
+    QCOMPARE(box->focusPolicy(), Qt::StrongFocus);
+    const int index = box->currentIndex();
+    const QString stored = f.storedColumn(columnName.constData());
+    const int scrolled = scroll->verticalScrollBar()->value();
+    MessageBar::clearLastMessage();
+    auto wheel = [box](int notches) {
+        const QPoint at = box->rect().center();
+        QWheelEvent event(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &event);
+    };
+    wheel(1);
+    wheel(1);
+    QCOMPARE(box->currentIndex(), index);
+    QCOMPARE(f.storedColumn(columnName.constData()), stored);
+    QVERIFY(scroll->verticalScrollBar()->value() > scrolled);
+
+    box->setFocus();
+    QVERIFY(box->hasFocus());
+    wheel(index + 1 < box->count() ? 1 : -1);
+    QVERIFY(box->currentIndex() != index);
+    QVERIFY(f.storedColumn(columnName.constData()) != stored);
+}
+
 #include "test_settings_page.moc"

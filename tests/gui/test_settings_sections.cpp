@@ -1,5 +1,6 @@
 #include "database/app_database.h"
 #include "fakes.h"
+#include "platform/clock.h"
 #include "providers/app_provider.h"
 #include "screens/pages/settings/custom_field_editor.h"
 #include "screens/pages/settings/personnel_settings.h"
@@ -267,10 +268,19 @@ private slots:
         person.endDate = QDateTime(QDate(2025, 1, 2), QTime(0, 0));
         f.provider->addPersonnel(person);
 
-        const QString target = f.folder.imagesFolder() + "/" + fileName;
+        // Each new photo is copied under a name of its own; the old file goes once the row
+        // points at the copy. The clock stands still, so the second copy needs a further mark.
+        const QString stamp = QString::number(appClock().now().toMSecsSinceEpoch());
+        const QString imageFolder = f.folder.imagesFolder() + "/";
+        const QStringList targets{imageFolder + fileName + "_" + stamp,
+                                  imageFolder + fileName + "_" + stamp + "_2"};
         const QList<Qt::GlobalColor> colours{Qt::green, Qt::blue};
         QString storedName = "Ali";
-        for (Qt::GlobalColor colour : colours) {
+        QString previous = first;
+        QString target;
+        for (int round = 0; round < 2; ++round) {
+            const Qt::GlobalColor colour = colours[round];
+            target = targets[round];
             const QString picked = f.picture(QString("new%1.png").arg(int(colour)), colour);
             f.platform.picker.answer = {picked};
             bool driven = false;
@@ -300,9 +310,11 @@ private slots:
             QCOMPARE(stored->title, std::optional<QString>("Usta"));
             QCOMPARE(stored->isActive, true);
             QCOMPARE(stored->endDate, std::nullopt);
-            QVERIFY(!QFile::exists(first));
+            QVERIFY(!QFile::exists(previous));
+            previous = target;
         }
-        QCOMPARE(QDir(f.folder.imagesFolder()).entryList(QDir::Files), QStringList{fileName});
+        QCOMPARE(QDir(f.folder.imagesFolder()).entryList(QDir::Files),
+                 QStringList{QFileInfo(target).fileName()});
 
         // A picture picked and then cancelled leaves photo and file as they were.
         const QByteArray before = Fixture::bytes(target);
@@ -319,6 +331,25 @@ private slots:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(Fixture::bytes(target), before);
         QCOMPARE(staffNamed(*f.provider, "Ali Veli")->photoPath, std::optional<QString>(target));
+
+        // A store that fails leaves the stored photo whole and no stray copy behind.
+        f.platform.picker.answer = {f.picture("failed.png", Qt::cyan)};
+        driven = false;
+        whenDialogShows([&](QDialog* dialog) {
+            child<QPushButton>(dialog, "editPhotoButton")->click();
+            AppDatabase::instance().database().exec("DROP TABLE personnel");
+            child<QPushButton>(dialog, "editSaveButton")->click();
+            QVERIFY(dialog->isVisible());
+            child<QPushButton>(dialog, "editCancelButton")->click();
+            driven = true;
+        });
+        child<QToolButton>(child<QWidget>(section, "personnelCard_" + id), "personnelEditButton")
+            ->click();
+        QTRY_VERIFY(driven);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Fixture::bytes(target), before);
+        QCOMPARE(QDir(f.folder.imagesFolder()).entryList(QDir::Files),
+                 QStringList{QFileInfo(target).fileName()});
     }
 
     void personnelEditRefusesInvalid() {

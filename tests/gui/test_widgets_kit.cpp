@@ -100,6 +100,7 @@ class TestWidgetsKit : public QObject {
 
 private slots:
     void initTestCase();
+    void openDropdownShowsItsCurrentEntry();
 
     void messageBarShowsReplacesAndHides();
     void messageBarFoundFromAnyWidgetOfTheWindow();
@@ -138,6 +139,36 @@ private slots:
 void TestWidgetsKit::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     applyTheme(*qApp);
+}
+
+// The current entry of an open dropdown list is readable: its text stands out from its
+// highlight (not white on white).
+void TestWidgetsKit::openDropdownShowsItsCurrentEntry() {
+    QWidget window;
+    auto* combo = new QComboBox(&window);
+    combo->addItems({QStringLiteral("Servise Alındı"), QStringLiteral("Tamamlandı")});
+    combo->setCurrentIndex(1);
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    QTRY_VERIFY(view->isVisible());
+    const QModelIndex current = view->model()->index(1, 0);
+    view->setCurrentIndex(current);
+    view->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    const QImage row = view->viewport()->grab(view->visualRect(current)).toImage();
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = 0; y < row.height(); ++y)
+        for (int x = 0; x < row.width(); ++x) {
+            const int grey = qGray(row.pixel(x, y));
+            darkest = std::min(darkest, grey);
+            lightest = std::max(lightest, grey);
+        }
+    QVERIFY2(lightest - darkest > 120,
+             qPrintable(QStringLiteral("%1..%2").arg(darkest).arg(lightest)));
+    combo->hidePopup();
 }
 
 void TestWidgetsKit::messageBarShowsReplacesAndHides() {

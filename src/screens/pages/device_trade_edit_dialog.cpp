@@ -145,7 +145,7 @@ const QStringList& DeviceTradeEditDialog::photos() const {
 DeviceTransaction DeviceTradeEditDialog::changedTransaction() const {
     JsonMap extra = m_transaction.extraFields; // every stored key stays, "buyPrice" too
     m_custom->writeTo(extra);
-    const double price = parseFiniteDecimal(m_price->text()).value_or(m_transaction.price);
+    const double price = requireAmount(m_price->text(), QStringLiteral("Fiyat"));
     return m_transaction.copyWith({.type = m_type,
                                    .physicalCondition = m_condition,
                                    .price = price,

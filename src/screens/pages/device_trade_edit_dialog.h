@@ -38,7 +38,8 @@ public:
     static DeviceTradeEditDialog* showFor(QWidget* parent, AppProvider& provider,
                                           const DeviceTransaction& transaction);
 
-    // The transaction as "Kaydet" stores it now.
+    // The transaction as "Kaydet" stores it now; a price that does not read as a number (a
+    // decimal comma does) throws, so nothing is stored and the dialog stays open.
     DeviceTransaction changedTransaction() const;
     const QStringList& photos() const;
     const QDateTime& date() const { return m_date; }

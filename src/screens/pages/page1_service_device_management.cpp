@@ -134,6 +134,10 @@ RecordForm* ServiceDeviceManagement::buildIntakeForm() {
     m_custom->setObjectName(QStringLiteral("intakeCustomFields"));
     m_form->addFull(m_custom);
 
+    // "Zorunlu alan" goes as soon as the field is edited.
+    connect(m_customerName, &QLineEdit::textEdited, m_customerNameError, &QWidget::hide);
+    connect(m_phone, &QLineEdit::textEdited, m_phoneError, &QWidget::hide);
+
     m_createButton = m_form->submitButton();
     connect(m_personnel, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
@@ -170,6 +174,8 @@ bool ServiceDeviceManagement::validateIntake() {
     m_customerNameError->setVisible(!nameOk);
     m_phoneError->setVisible(!phoneOk);
     const bool customOk = m_custom->validate();
+    // Lead the user to the first field in error, wherever it lies in the page.
+    revealAndFocus(!nameOk ? m_customerName : !phoneOk ? m_phone : m_custom->firstErrorInput());
     return nameOk && phoneOk && customOk;
 }
 
@@ -241,6 +247,8 @@ void ServiceDeviceManagement::clearIntake() {
     m_partPrice->clear();
     m_custom->clearTexts();
     m_personnel->setCurrentIndex(-1);
+    // The next job starts at the form's first input.
+    m_customerName->setFocus(Qt::OtherFocusReason);
 }
 
 // --- List -------------------------------------------------------------------------------------

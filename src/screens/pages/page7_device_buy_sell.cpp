@@ -138,7 +138,7 @@ QWidget* DeviceBuySell::buildSummary() {
                                    {QStringLiteral("sales"), QStringLiteral("Toplam Satış"), kGreen,
                                     QStringLiteral("shopping_bag")},
                                    {QStringLiteral("profit"), QStringLiteral("Kar/Zarar"), kRed,
-                                    QStringLiteral("trending_up"), false}},
+                                    QStringLiteral("trending_up"), false, true}},
                                   {}, this);
     m_totals->setObjectName(QStringLiteral("tradeSummary"));
     return m_totals;
@@ -393,6 +393,7 @@ QWidget* DeviceBuySell::buildList() {
     type.width = 180;
     type.placeholder = QStringLiteral("İşlem Türü");
     type.allText = QStringLiteral("Tüm İşlemler");
+    type.showAllWhenNone = true;
     for (const QString& key : {kTradePurchase, kTradeSale})
         type.choices.append({tradeDealName(key), key});
     config.choice = type;

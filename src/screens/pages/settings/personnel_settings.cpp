@@ -498,9 +498,17 @@ void PersonnelEditDialog::save() {
     // provider has logged a failed store.
     const bool stored = guardedSilent([&] {
         std::optional<QString> photoPath = m_person.photoPath;
-        if (m_pickedPhoto)
-            photoPath =
-                m_provider.saveImageFile(*m_pickedPhoto, personnelPhotoFileName(m_person.id));
+        std::optional<QString> newCopy;
+        if (m_pickedPhoto) {
+            // Under a name of its own: the stored row still points at the old file until the
+            // store below succeeds, and that file must stay whole if it fails.
+            QString name = personnelPhotoFileName(m_person.id) + QLatin1Char('_') +
+                           QString::number(appClock().now().toMSecsSinceEpoch());
+            if (m_person.photoPath && QFileInfo(*m_person.photoPath).fileName() == name)
+                name += QStringLiteral("_2");
+            newCopy = m_provider.saveImageFile(*m_pickedPhoto, name);
+            photoPath = newCopy;
+        }
 
         Personnel changed;
         changed.id = m_person.id;
@@ -511,7 +519,13 @@ void PersonnelEditDialog::save() {
         changed.startDate = atMidnight(m_startDate);
         changed.endDate = hasLeft ? atMidnight(m_endDate) : std::nullopt;
         changed.isActive = !hasLeft;
-        m_provider.updatePersonnel(changed);
+        try {
+            m_provider.updatePersonnel(changed);
+        } catch (...) {
+            if (newCopy)
+                guardedSilent([&] { m_provider.deleteStoredFile(*newCopy); });
+            throw;
+        }
 
         // Only once the row points at the new copy may the old file go.
         const auto& old = m_person.photoPath;
