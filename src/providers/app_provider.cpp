@@ -496,6 +496,16 @@ void AppProvider::deletePersonnel(const QString& id) {
 
 // Several writes in one transaction ------------------------------------------------------
 
+void AppProvider::recordSale(const QList<Product>& stockUpdates,
+                             const QList<SalesTransaction>& lines) {
+    runInTransaction("Error completing sale: ", [&](Batch& batch) {
+        for (const Product& product : stockUpdates)
+            batch.updateProduct(product);
+        for (const SalesTransaction& line : lines)
+            batch.addSalesTransaction(line);
+    });
+}
+
 template <class F> void AppProvider::Batch::write(bool& touched, F&& f) {
     std::forward<F>(f)();
     touched = true;

@@ -128,6 +128,9 @@ public:
     // after failureText and passed on. While `stores` runs, every other operation (a nested
     // runInTransaction too) is refused.
     void runInTransaction(const char* failureText, const std::function<void(Batch&)>& stores);
+    // A completed sale: every product's new stock and every sale line in one transaction, so
+    // either the whole sale is stored or nothing is ("Error completing sale: ").
+    void recordSale(const QList<Product>& stockUpdates, const QList<SalesTransaction>& lines);
 
     // Stored files (the files folder of the data folder). Copies go through a temporary file
     // and a rename; a failure is logged after the operation's text and passed on.

@@ -211,6 +211,20 @@ void FilterBar::clearAll() {
     changed();
 }
 
+void FilterBar::setChoices(const QList<FilterChoice>& choices) {
+    if (!m_choice)
+        return;
+    m_config.choice->choices = choices;
+    const QSignalBlocker blocker(m_choice);
+    while (m_choice->count() > 1)
+        m_choice->removeItem(1);
+    for (const FilterChoice& c : choices)
+        m_choice->addItem(c.label, c.key);
+    if (m_choiceKey && m_choice->findData(*m_choiceKey) < 0)
+        setChoice(std::nullopt);
+    updateControls();
+}
+
 void FilterBar::setChoice(std::optional<QString> key) {
     m_choiceKey = std::move(key);
 }

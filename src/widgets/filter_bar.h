@@ -139,6 +139,10 @@ public:
     // Clears what the clear-all button clears (without one in the config: every filter and the
     // search), then tells once.
     void clearAll();
+    // Replaces the entries of the choice dropdown (a list that changed while the page is
+    // shown); the chosen key stays while it is still offered, else none is chosen. Tells
+    // nothing: the page redraws anyway.
+    void setChoices(const QList<FilterChoice>& choices);
 
     QLineEdit* searchField() const { return m_search; } // nullptr without a search box
     QComboBox* choiceBox() const { return m_choice; }

@@ -29,30 +29,32 @@ constexpr int kRadius = 8;
 const QColor kTileGround(0xEE, 0xEE, 0xEE);
 const QColor kBadgeRed(material::kRed);
 
-// Read at no more than twice the tile's size: stored photos may be large camera pictures.
-QImage readScaled(const QString& path, int longestNeeded) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid() && longestNeeded > 0 &&
-        std::min(full.width(), full.height()) > longestNeeded)
-        reader.setScaledSize(
-            full.scaled(longestNeeded, longestNeeded, Qt::KeepAspectRatioByExpanding));
-    return reader.read();
-}
-
 QImage readFull(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     return reader.read();
 }
 
-// The middle square of the picture, size × size pixels.
-QImage croppedToFill(const QImage& image, int size) {
-    const QImage scaled =
-        image.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return scaled.copy((scaled.width() - size) / 2, (scaled.height() - size) / 2, size, size);
+} // namespace
+
+QImage readPhotoScaled(const QString& path, QSize needed) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (full.isValid() && !needed.isEmpty() &&
+        (full.width() > needed.width() && full.height() > needed.height()))
+        reader.setScaledSize(full.scaled(needed, Qt::KeepAspectRatioByExpanding));
+    return reader.read();
 }
+
+QImage croppedToFill(const QImage& image, QSize size) {
+    const QImage scaled =
+        image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2,
+                       size.width(), size.height());
+}
+
+namespace {
 
 // The tile of a stored file, decoded once per file, size and version: a table builds its
 // page's cells again at every keystroke of its search, and a camera photo takes far longer to
@@ -68,10 +70,11 @@ QImage storedTile(const QString& path, int pixels) {
     static QCache<QString, QImage> cache(16 * 1024 * 1024); // cost: bytes
     if (const QImage* hit = cache.object(key))
         return *hit;
-    const QImage image = readScaled(path, pixels);
+    const QSize size(pixels, pixels);
+    const QImage image = readPhotoScaled(path, size);
     if (image.isNull())
         return {};
-    const QImage tile = croppedToFill(image, pixels);
+    const QImage tile = croppedToFill(image, size);
     cache.insert(key, new QImage(tile), tile.sizeInBytes());
     return tile;
 }
@@ -94,16 +97,16 @@ PhotoThumbnail::PhotoThumbnail(const QString& source, int size, QWidget* parent)
     const int pixels = m_size * 2; // sharp on a 2× screen too
     if (isWebPhoto(source)) {
         QPointer<PhotoThumbnail> alive(this);
-        webImageLoader().load(QUrl(source), this,
-                              [alive, pixels](const std::optional<QImage>& image) {
-                                  if (!alive)
-                                      return;
-                                  if (image && !image->isNull())
-                                      alive->showPicture(croppedToFill(*image, pixels));
-                                  else
-                                      alive->showBroken();
-                                  emit alive->loaded();
-                              });
+        webImageLoader().load(
+            QUrl(source), this, [alive, pixels](const std::optional<QImage>& image) {
+                if (!alive)
+                    return;
+                if (image && !image->isNull())
+                    alive->showPicture(croppedToFill(*image, QSize(pixels, pixels)));
+                else
+                    alive->showBroken();
+                emit alive->loaded();
+            });
     } else {
         const QImage tile = source.isEmpty() ? QImage() : storedTile(source, pixels);
         if (tile.isNull())

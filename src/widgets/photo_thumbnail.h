@@ -18,6 +18,12 @@ namespace selvano {
 // True for an "http://" or "https://" address; anything else is a stored file path.
 bool isWebPhoto(const QString& source);
 
+// A stored photo decoded no larger than needed to fill `needed` (stored photos may be large
+// camera pictures); null when it cannot be read.
+QImage readPhotoScaled(const QString& path, QSize needed);
+// The middle of the picture, scaled to fill `size` and cropped to it.
+QImage croppedToFill(const QImage& image, QSize size);
+
 // A square photo tile: a stored file or a web address (loaded through the web-image seam),
 // cropped to fill, with rounded corners. A photo that cannot be read shows a light grey tile
 // with a broken-image icon and the optional caption lines under it. A stored file is decoded

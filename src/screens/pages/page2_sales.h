@@ -1,21 +1,111 @@
 #pragma once
 
+#include "services/sale_totals.h"
+
 #include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
 
 namespace selvano {
 
 class AppProvider;
+class FilterBar;
+class ProductGrid;
 
-// The sales page: product grid, cart and checkout.
-// The main screen builds a new instance each time its rail item is chosen.
+// The sales page: the sale information panel (totals, discount, KDV, payment, checkout) on the
+// left, the product selection (scanner, search, category, grid) on the right, and the
+// completion overlay in place of both after a sale. Nothing of a cart is stored: the main
+// screen builds a new instance each time its rail item is chosen.
 class SalesPage : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int kPanelWidth = 280;
+    static constexpr int kGridHeight = 600;
+    static constexpr int kCategoryWidth = 180;
+
     SalesPage(AppProvider& provider, QWidget* parent = nullptr);
 
+    const SaleCart& cart() const { return m_cart; }
+    const SaleChoices& choices() const { return m_choices; }
+    double pendingKdvRate() const { return m_pendingKdvRate; }
+    bool saleCompleted() const { return m_saleCompleted; }
+    double lastSaleTotal() const { return m_lastSaleTotal; }
+    // What the panel shows now.
+    SaleTotals totals() const;
+
+    QLineEdit* scannerField() const { return m_scanner; }
+    FilterBar* filters() const { return m_filters; }
+    ProductGrid* grid() const { return m_grid; }
+    QComboBox* discountTypeBox() const { return m_discountType; }
+    QLineEdit* discountField() const { return m_discount; }
+    QCheckBox* kdvCheck() const { return m_kdvCheck; }
+    QComboBox* kdvRateBox() const { return m_kdvRateBox; }
+    QPushButton* kdvConfirmButton() const { return m_kdvConfirm; }
+    QComboBox* paymentTypeBox() const { return m_paymentType; }
+    QPushButton* completeButton() const { return m_complete; }
+    QWidget* overlay() const { return m_overlay; }
+    QPushButton* closeButton() const { return m_close; }
+
+    // The scanner's Enter, with the field's text.
+    void handleBarcodeScan(const QString& text);
+
 private:
+    QWidget* buildSelling();
+    QWidget* buildInfoPanel(QWidget* parent);
+    QWidget* buildSelectionPanel(QWidget* parent);
+    QWidget* buildOverlay();
+    // The first frame: the scanner takes the focus and the rates take the company's.
+    void afterFirstFrame();
+
+    void redraw();
+    void refreshGrid();
+    void refreshPanel();
+    void refreshOverlay();
+    void fillOverlayRows();
+    void cartChanged();
+    void setKdvEnabled(bool enabled);
+    void confirmKdvRate();
+    void completeSale();
+    void closeOverlay();
+
     AppProvider& m_provider;
+    SaleCart m_cart;
+    SaleChoices m_choices;
+    double m_pendingKdvRate = 20;
+    bool m_saleCompleted = false;
+    double m_lastSaleTotal = 0;
+
+    QStackedWidget* m_stack = nullptr;
+    QLineEdit* m_scanner = nullptr;
+    FilterBar* m_filters = nullptr;
+    ProductGrid* m_grid = nullptr;
+    QLabel* m_count = nullptr;
+    QLabel* m_subtotalCaption = nullptr;
+    QLabel* m_subtotal = nullptr;
+    QComboBox* m_discountType = nullptr;
+    QLineEdit* m_discount = nullptr;
+    QWidget* m_discountRow = nullptr;
+    QLabel* m_discountAmount = nullptr;
+    QCheckBox* m_kdvCheck = nullptr;
+    QWidget* m_kdvChoice = nullptr;
+    QComboBox* m_kdvRateBox = nullptr;
+    QPushButton* m_kdvConfirm = nullptr;
+    QWidget* m_kdvRow = nullptr;
+    QLabel* m_kdvCaption = nullptr;
+    QLabel* m_kdvAmount = nullptr;
+    QLabel* m_total = nullptr;
+    QComboBox* m_paymentType = nullptr;
+    QPushButton* m_complete = nullptr;
+    QWidget* m_overlay = nullptr;
+    QVBoxLayout* m_overlayRows = nullptr;
+    QPushButton* m_close = nullptr;
 };
 
 } // namespace selvano
