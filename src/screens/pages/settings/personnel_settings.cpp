@@ -502,11 +502,11 @@ void PersonnelEditDialog::save() {
         if (m_pickedPhoto) {
             // Under a name of its own: the stored row still points at the old file until the
             // store below succeeds, and that file must stay whole if it fails.
-            QString name = personnelPhotoFileName(m_person.id) + QLatin1Char('_') +
-                           QString::number(appClock().now().toMSecsSinceEpoch());
-            if (m_person.photoPath && QFileInfo(*m_person.photoPath).fileName() == name)
-                name += QStringLiteral("_2");
-            newCopy = m_provider.saveImageFile(*m_pickedPhoto, name);
+            QString fileName = personnelPhotoFileName(m_person.id) + QLatin1Char('_') +
+                               QString::number(appClock().now().toMSecsSinceEpoch());
+            if (m_person.photoPath && QFileInfo(*m_person.photoPath).fileName() == fileName)
+                fileName += QStringLiteral("_2");
+            newCopy = m_provider.saveImageFile(*m_pickedPhoto, fileName);
             photoPath = newCopy;
         }
 
