@@ -25,7 +25,6 @@ QString presetDecimalText(double amount);
 // accepts.
 std::optional<double> parseFiniteDecimal(const QString& text);
 
-
 // An amount read from a dialog: parseFiniteDecimal, or an AppError
 // "<what> geçerli bir sayı olmalı" (also for an empty text), so the dialog can refuse to store.
 double requireAmount(const QString& text, const QString& what);

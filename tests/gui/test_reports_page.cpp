@@ -105,9 +105,8 @@ struct Page {
                                               .model = QStringLiteral("M42"),
                                               .price = 1500,
                                               .extra = extras("buyPrice=1000")}));
-        provider->addExpense(
-            expense("e1", QStringLiteral("Kira"), on(kToday, 7),
-                    {.amount = 250, .note = QStringLiteral("ofis")}));
+        provider->addExpense(expense("e1", QStringLiteral("Kira"), on(kToday, 7),
+                                     {.amount = 250, .note = QStringLiteral("ofis")}));
     }
 
     ReportChart* chart() const { return page->chart(); }
