@@ -67,6 +67,18 @@ QLineEdit* EditDialogFrame::addLine(const QString& label, const QString& objectN
     return edit;
 }
 
+DateButton* EditDialogFrame::addDate(const QString& label, QDateTime& day,
+                                     DateButtonConfig config) {
+    if (config.objectName == DateButtonConfig().objectName)
+        config.objectName = QStringLiteral("editDateButton");
+    auto* button = new DateButton(config, m_body);
+    button->setDate(day.toLocalTime().date());
+    connect(button, &DateButton::datePicked, this,
+            [&day](const QDate& picked) { day = QDateTime(picked, QTime(0, 0)); });
+    addInput(label, button);
+    return button;
+}
+
 QComboBox* EditDialogFrame::addCombo(const QString& label, const QString& objectName) {
     auto* combo = new QComboBox(m_body);
     combo->setObjectName(objectName);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "widgets/date_button.h"
 #include "widgets/theme.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QDialog>
 #include <QMargins>
 #include <QString>
@@ -59,6 +61,9 @@ public:
     QWidget* addInput(const QString& label, QWidget* input);
     QLineEdit* addLine(const QString& label, const QString& objectName, const QString& text);
     QComboBox* addCombo(const QString& label, const QString& objectName);
+    // A day picker ("editDateButton" unless config names it) showing day's local date; a
+    // picked day sets day to its midnight. day must outlive the dialog's inputs (a member).
+    DateButton* addDate(const QString& label, QDateTime& day, DateButtonConfig config = {});
 
     // As tall as the heading, the inputs and the buttons, up to maxHeightFraction of the
     // window below; call once the inputs are in.

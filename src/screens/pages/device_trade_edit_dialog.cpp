@@ -95,13 +95,7 @@ DeviceTradeEditDialog::DeviceTradeEditDialog(AppProvider& provider,
                       deviceTradePriceText(transaction.price));
     m_price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 
-    DateButtonConfig date;
-    date.objectName = QStringLiteral("editDateButton");
-    auto* dateButton = new DateButton(date);
-    dateButton->setDate(m_date.toLocalTime().date());
-    connect(dateButton, &DateButton::datePicked, this,
-            [this](const QDate& day) { m_date = QDateTime(day, QTime(0, 0)); });
-    addInput(QStringLiteral("Tarih"), dateButton);
+    addDate(QStringLiteral("Tarih"), m_date);
 
     m_notes = new QPlainTextEdit(transaction.notes.value_or(QString()));
     m_notes->setObjectName(QStringLiteral("editNotesInput"));

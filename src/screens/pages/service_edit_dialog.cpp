@@ -37,13 +37,8 @@ ServiceEditDialog::ServiceEditDialog(AppProvider& provider, const Device& device
     m_issue = addLine(QStringLiteral("Arıza *"), QStringLiteral("editIssueInput"), device.issue);
 
     DateButtonConfig date;
-    date.objectName = QStringLiteral("editDateButton");
     date.format = formatRecordDay;
-    auto* dateButton = new DateButton(date);
-    dateButton->setDate(m_date.toLocalTime().date());
-    connect(dateButton, &DateButton::datePicked, this,
-            [this](const QDate& day) { m_date = QDateTime(day, QTime(0, 0)); });
-    addInput(QStringLiteral("Tarih *"), dateButton);
+    addDate(QStringLiteral("Tarih *"), m_date, date);
 
     if (!m_staffNames.isEmpty()) {
         m_staff = addCombo(QStringLiteral("Personel"), QStringLiteral("editPersonnelInput"));

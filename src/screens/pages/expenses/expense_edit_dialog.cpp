@@ -41,13 +41,7 @@ ExpenseEditDialog::ExpenseEditDialog(AppProvider& provider, const Expense& expen
                        presetDecimalText(expense.amount));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 
-    DateButtonConfig date;
-    date.objectName = QStringLiteral("editDateButton");
-    auto* dateButton = new DateButton(date);
-    dateButton->setDate(m_date.toLocalTime().date());
-    connect(dateButton, &DateButton::datePicked, this,
-            [this](const QDate& day) { m_date = QDateTime(day, QTime(0, 0)); });
-    addInput(QStringLiteral("Tarih"), dateButton);
+    addDate(QStringLiteral("Tarih"), m_date);
 
     m_description = addLine(QStringLiteral("Açıklama"), QStringLiteral("editDescriptionInput"),
                             expense.description);
