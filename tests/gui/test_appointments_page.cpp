@@ -1,6 +1,7 @@
 #include "builders.h"
 #include "database/app_database.h"
 #include "fakes.h"
+#include "page_fixture.h"
 #include "providers/app_provider.h"
 #include "screens/pages/appointments/appointment_form.h"
 #include "screens/pages/page6_appointments.h"
@@ -62,26 +63,7 @@ QList<StoredAppointment> storedAppointments() {
     return out;
 }
 
-struct Page {
-    TempDataFolder tmp;
-    FakePlatform platform;
-    std::unique_ptr<AppProvider> provider = test::loadedProvider();
-    std::unique_ptr<Appointments> page;
-
-    void open() {
-        page = std::make_unique<Appointments>(*provider);
-        new QAbstractItemModelTester(page->table()->model(),
-                                     QAbstractItemModelTester::FailureReportingMode::QtTest,
-                                     page.get());
-        page->resize(1366, 900);
-        page->show();
-    }
-    template <class T> T* child(const QString& name) const {
-        T* w = page->findChild<T*>(name);
-        if (!w)
-            qWarning("no child %s", qPrintable(name));
-        return w;
-    }
+struct Page : test::PageFixture<Appointments> {
     QStringList listedIds() const {
         QStringList ids;
         for (int r : page->table()->visibleRecords())

@@ -1,6 +1,7 @@
 #include "builders.h"
 #include "database/app_database.h"
 #include "fakes.h"
+#include "page_fixture.h"
 #include "providers/app_provider.h"
 #include "screens/pages/device_trade_detail_dialog.h"
 #include "screens/pages/page7_device_buy_sell.h"
@@ -85,26 +86,8 @@ std::optional<StoredRow> storedRow() {
                      q.getColumn(8).getInt64()};
 }
 
-struct Page {
-    TempDataFolder tmp;
-    FakePlatform platform;
-    std::unique_ptr<AppProvider> provider = test::loadedProvider();
-    std::unique_ptr<DeviceBuySell> page;
-
-    void open() {
-        page = std::make_unique<DeviceBuySell>(*provider);
-        new QAbstractItemModelTester(page->table()->model(),
-                                     QAbstractItemModelTester::FailureReportingMode::QtTest,
-                                     page.get());
-        page->resize(1400, 900);
-        page->show();
-    }
-    template <class T> T* child(const QString& name) const {
-        T* w = page->findChild<T*>(name);
-        if (!w)
-            qWarning("no child %s", qPrintable(name));
-        return w;
-    }
+struct Page : test::PageFixture<DeviceBuySell> {
+    void open() { PageFixture::open(QSize(1400, 900)); }
     QString text(const QString& label) const { return child<QLabel>(label)->text(); }
     QStringList listedIds() const {
         QStringList ids;

@@ -1,6 +1,7 @@
 #include "builders.h"
 #include "database/app_database.h"
 #include "fakes.h"
+#include "page_fixture.h"
 #include "providers/app_provider.h"
 #include "screens/pages/expenses/expense_detail_dialog.h"
 #include "screens/pages/expenses/expense_document_preview.h"
@@ -75,26 +76,7 @@ QList<StoredExpense> storedExpenses() {
     return rows;
 }
 
-struct Page {
-    TempDataFolder tmp;
-    FakePlatform platform;
-    std::unique_ptr<AppProvider> provider = test::loadedProvider();
-    std::unique_ptr<ExpenseManagement> page;
-
-    void open() {
-        page = std::make_unique<ExpenseManagement>(*provider);
-        new QAbstractItemModelTester(page->table()->model(),
-                                     QAbstractItemModelTester::FailureReportingMode::QtTest,
-                                     page.get());
-        page->resize(1366, 900);
-        page->show();
-    }
-    template <class T> T* child(const QString& name) const {
-        T* w = page->findChild<T*>(name);
-        if (!w)
-            qWarning("no child %s", qPrintable(name));
-        return w;
-    }
+struct Page : test::PageFixture<ExpenseManagement> {
     QString cardText(const QString& key) const {
         return child<QLabel>(QStringLiteral("summaryAmount_") + key)->text();
     }
