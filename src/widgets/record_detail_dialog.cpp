@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -178,10 +179,21 @@ void RecordDetailDialog::rebuild() {
         return; // the dialog keeps what it showed
     }
     QWidget* body = buildBody(content);
+    // A save or a status choice rebuilds the body: the reader stays where they were.
+    const int scrolled = m_scroll->verticalScrollBar()->value();
     // The old body may be the sender of the signal that led here: delete it later.
     if (QWidget* old = m_scroll->takeWidget())
         old->deleteLater();
     m_scroll->setWidget(body);
+    if (!first && scrolled > 0) {
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+        // Again once the new body is laid out: its full height is known only then.
+        QPointer<QWidget> shown(body);
+        QTimer::singleShot(0, this, [this, shown, scrolled] {
+            if (shown && m_scroll->widget() == shown)
+                m_scroll->verticalScrollBar()->setValue(scrolled);
+        });
+    }
     if (first && m_config.fitHeight)
         fitHeightTo(body);
 }

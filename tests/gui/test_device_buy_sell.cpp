@@ -496,6 +496,29 @@ private slots:
         QVERIFY(p.child<QPushButton>("typeSegment_satis")->isChecked());
     }
 
+    // In the program's own look the chosen one of "Satış" and "Alış" is filled, the other not.
+    void typeSegmentShowsChoice() {
+        const QString sheet = qApp->styleSheet();
+        applyTheme(*qApp);
+        Page p;
+        p.open();
+        auto* sale = p.child<QPushButton>("typeSegment_satis");
+        auto* purchase = p.child<QPushButton>("typeSegment_alis");
+        // A point of the button's ground, inside its border and above its text.
+        auto ground = [](QPushButton* b) {
+            const QImage image = b->grab().toImage();
+            return QColor(image.pixel(image.width() / 2, 4));
+        };
+        const QColor filled(material::kPurple);
+        QCOMPARE(ground(sale), filled);
+        QVERIFY(ground(purchase) != filled);
+        QTest::mouseClick(purchase, Qt::LeftButton);
+        QVERIFY(purchase->isChecked());
+        QCOMPARE(ground(purchase), filled);
+        QVERIFY(ground(sale) != filled);
+        qApp->setStyleSheet(sheet);
+    }
+
     // The trade list folds its search with the Turkish table too.
     void searchFoldsTurkishLetters_data() {
         QTest::addColumn<QString>("query");
@@ -616,6 +639,7 @@ private slots:
 
     void templatesLoadAfterShow();
     void failedTemplateReadEndsLoading();
+    void templateEditorReadsAgainAfterFailure();
     void editorInsertsAndSaves();
     void failedTemplateSaveKeepsEditor();
     void failedReceiptStoreKeepsStoredMessage();
@@ -727,6 +751,39 @@ void TestDeviceBuySell::failedTemplateReadEndsLoading() {
     QCOMPARE(p.page->transactionTemplates("satış").receipt, QString());
     p.page->showTemplateEditor(p.page.get(), listedTrade("1", "satış", 10, march(1)));
     QVERIFY(!templateDialog(p));
+}
+
+// After a failed read "Şablon Düzenle" reads the texts again: a second failure is shown and
+// keeps the editor closed, a read that succeeds opens it over the stored texts.
+void TestDeviceBuySell::templateEditorReadsAgainAfterFailure() {
+    Page p;
+    p.provider->setReceiptTemplate(QStringLiteral("device_satış_rc"), QStringLiteral("S-rc"));
+    AppDatabase::instance().database().exec(
+        "INSERT INTO templates (type, status, content) VALUES ('whatsapp', 'device_satış_wa', "
+        "X'00')");
+    LogCapture log;
+    p.open();
+    QTRY_VERIFY(
+        !log.startingWith(QStringLiteral("Error loading transaction templates: ")).isEmpty());
+    MessageBar::clearLastMessage();
+
+    p.page->showTemplateEditor(p.page.get(), listedTrade("1", "satış", 10, march(1)));
+    QVERIFY(!templateDialog(p));
+    QVERIFY2(MessageBar::lastMessage().text.startsWith(QStringLiteral("Şablonlar yüklenemedi: ")),
+             qPrintable(MessageBar::lastMessage().text));
+    QVERIFY(!p.page->templatesLoaded());
+
+    AppDatabase::instance().database().exec(
+        "UPDATE templates SET content = 'S-wa' WHERE status = 'device_satış_wa'");
+    p.page->showTemplateEditor(p.page.get(), listedTrade("1", "satış", 10, march(1)));
+    QVERIFY(p.page->templatesLoaded());
+    QDialog* dialog = templateDialog(p);
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->findChild<QPlainTextEdit*>("whatsappTemplateInput")->toPlainText(),
+             QStringLiteral("S-wa"));
+    QCOMPARE(dialog->findChild<QPlainTextEdit*>("receiptTemplateInput")->toPlainText(),
+             QStringLiteral("S-rc"));
+    dialog->close();
 }
 
 // A chip replaces the selected word (and, with no caret placed, goes to the end); "Kaydet"

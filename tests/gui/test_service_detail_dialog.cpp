@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -64,6 +66,9 @@ private slots:
     void whatsappSend();
     void templateEditorAppendsAndSaves();
     void editIconClosesThenEdits();
+    void clickOutsideCloses();
+    void saveKeepsScrollPosition_data();
+    void saveKeepsScrollPosition();
 
 private:
     std::unique_ptr<TempDataFolder> m_tmp;
@@ -405,6 +410,59 @@ void TestServiceDetailDialog::editIconClosesThenEdits() {
                       Qt::LeftButton);
     QTRY_COMPARE(edited.size(), 1);
     QCOMPARE(edited.first().customerName, QStringLiteral("Yeni Ad")); // the job as now stored
+}
+
+void TestServiceDetailDialog::clickOutsideCloses() {
+    m_provider->addDevice(shownJob(QStringLiteral("7")));
+    QPointer<ServiceDetailDialog> dialog =
+        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    QVERIFY(dialog->isVisible());
+    // A press inside keeps it open.
+    QTest::mouseClick(dialog->findChild<QLabel*>(QStringLiteral("detailValue_0")), Qt::LeftButton);
+    QTest::qWait(0);
+    QVERIFY(dialog && dialog->isVisible());
+
+    // A press on the window below closes it and does not reach that window.
+    bool reached = false;
+    auto* button = new QPushButton(QStringLiteral("arkada"), m_window.get());
+    button->setGeometry(10, 10, 100, 30);
+    button->show();
+    connect(button, &QPushButton::clicked, this, [&reached] { reached = true; });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(!dialog);
+    QVERIFY(!reached);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(reached);
+}
+
+void TestServiceDetailDialog::saveKeepsScrollPosition_data() {
+    QTest::addColumn<QString>("press"); // the button that stores
+    QTest::newRow("template save") << "templateSaveButton";
+    QTest::newRow("status chip") << "statusChip_tamamlandi";
+}
+
+void TestServiceDetailDialog::saveKeepsScrollPosition() {
+    QFETCH(QString, press);
+    m_window->resize(1000, 420); // a dialog shorter than its body
+    m_provider->addDevice(shownJob(QStringLiteral("7")));
+    QPointer<ServiceDetailDialog> dialog =
+        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("detailBody"));
+    QVERIFY(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum() / 2); // inside the range of the rebuilt body too
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+
+    QPointer<QWidget> body = scroll->widget();
+    auto* button = body->findChild<QAbstractButton*>(press);
+    QVERIFY(button);
+    button->click();
+    QTRY_VERIFY(body.isNull()); // rebuilt from what was stored
+    QVERIFY(scroll->widget());
+    QTRY_COMPARE(bar->value(), scrolled);
+    dialog->close();
 }
 
 QTEST_MAIN(TestServiceDetailDialog)

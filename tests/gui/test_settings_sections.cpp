@@ -468,6 +468,37 @@ private slots:
         QCOMPARE(chipTexts(section, "category"), (QStringList{"Adaptör", "kablo"}));
     }
 
+    // The field dialog opens in "Alan Adı" and grows with the dropdown controls, so none of
+    // them is left to scroll in the height it opened with.
+    void fieldDialogFocusesNameAndGrows() {
+        Fixture f;
+        auto* editor = new CustomFieldEditor(*f.provider, CustomForm::Service, &f.window);
+        f.window.show();
+        bool driven = false;
+        whenDialogShows([&](QDialog* d) {
+            auto* name = child<QLineEdit>(d, "fieldNameEdit");
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(name));
+            auto* scroll = d->findChild<QScrollArea*>();
+            QVERIFY(scroll);
+            const int opened = d->height();
+            child<QComboBox>(d, "fieldTypeCombo")->setCurrentText("dropdown");
+            QTRY_VERIFY(d->height() > opened);
+            auto* input = child<QLineEdit>(d, "optionInput");
+            for (const QString& o : QStringList{"Apple", "Samsung", "Xiaomi"}) {
+                input->setText(o);
+                child<QPushButton>(d, "optionAddButton")->click();
+            }
+            child<QCheckBox>(d, "requiredCheck")->setFocus();
+            QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+            QVERIFY(child<QCheckBox>(d, "requiredCheck")->isVisible());
+            child<QPushButton>(d, "cancelButton")->click();
+            driven = true;
+        });
+        child<QPushButton>(editor, "addFieldButton")->click();
+        QTRY_VERIFY(driven);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
     // A dropdown, a field that depends on it, and what the dialogs refuse on the way.
     void fieldEditorDependentDropdown() {
         Fixture f;

@@ -165,9 +165,18 @@ QWidget* DeviceBuySell::buildForm() {
     m_saleSegment->setObjectName(QStringLiteral("typeSegment_satis"));
     m_purchaseSegment = new QPushButton(tradeFormName(kTradePurchase), m_form->card());
     m_purchaseSegment->setObjectName(QStringLiteral("typeSegment_alis"));
+    // The application's button rule draws checked and unchecked alike: the chosen type is filled.
+    const QString segmentCss =
+        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; "
+                       "border-radius: 18px; padding: 8px 20px; }"
+                       "QPushButton:hover { background: %2; }"
+                       "QPushButton:checked { background: %1; color: white; font-weight: bold; }")
+            .arg(cssColor(kPurple), cssColor(withAlpha(kPurple, 0.08)));
     for (QPushButton* b : {m_saleSegment, m_purchaseSegment}) {
         b->setCheckable(true);
         b->setAutoExclusive(true);
+        b->setAutoDefault(false);
+        b->setStyleSheet(segmentCss);
         m_form->headerRow()->addWidget(b);
     }
 
@@ -519,26 +528,30 @@ void DeviceBuySell::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { guardedSilent([this] { loadTransactionTemplates(); }); });
 }
 
-void DeviceBuySell::loadTransactionTemplates() {
+void DeviceBuySell::readTransactionTemplates() {
     const MessageTemplates templates = MessageTemplates::deviceTransaction();
-    try {
-        for (const QString& type : {kTradePurchase, kTradeSale}) {
-            TransactionTemplateTexts texts;
-            texts.whatsapp =
-                m_provider.getWhatsappTemplate(templates.key(TemplateKind::Whatsapp, type))
-                    .value_or(QString());
-            texts.receipt =
-                m_provider.getReceiptTemplate(templates.key(TemplateKind::Receipt, type))
-                    .value_or(QString());
-            m_transactionTemplates.insert(type, texts); // a type is replaced whole
-        }
-    } catch (...) {
-        // The types not read keep their empty texts, and the editor stays closed.
-        logLine(QStringLiteral("Error loading transaction templates: ") + currentErrorText());
-        return;
+    for (const QString& type : {kTradePurchase, kTradeSale}) {
+        TransactionTemplateTexts texts;
+        texts.whatsapp = m_provider.getWhatsappTemplate(templates.key(TemplateKind::Whatsapp, type))
+                             .value_or(QString());
+        texts.receipt = m_provider.getReceiptTemplate(templates.key(TemplateKind::Receipt, type))
+                            .value_or(QString());
+        m_transactionTemplates.insert(type, texts); // a type is replaced whole
     }
     m_templatesLoaded = true;
+    m_templatesFailed = false;
     emit templatesReady();
+}
+
+void DeviceBuySell::loadTransactionTemplates() {
+    try {
+        readTransactionTemplates();
+    } catch (...) {
+        // The types not read keep their empty texts, and the editor stays closed until a
+        // press of "Şablon Düzenle" reads them again.
+        m_templatesFailed = true;
+        logLine(QStringLiteral("Error loading transaction templates: ") + currentErrorText());
+    }
 }
 
 void DeviceBuySell::sendTransactionWhatsApp(const DeviceTransaction& transaction) {
@@ -576,6 +589,12 @@ void DeviceBuySell::printDeviceTransactionReceipt(const DeviceTransaction& trans
 }
 
 void DeviceBuySell::showTemplateEditor(QWidget* over, const DeviceTransaction& transaction) {
+    if (!m_templatesLoaded && m_templatesFailed) {
+        // The first read failed: try again now, and tell the user when that fails too.
+        if (!guardedOk(this, QStringLiteral("Şablonlar yüklenemedi: "),
+                       [this] { readTransactionTemplates(); }))
+            return;
+    }
     if (!m_templatesLoaded) {
         logLine(QStringLiteral("Templates not loaded yet"));
         return;

@@ -75,7 +75,8 @@ public:
     // ("Yazdırma hatası: " + error on a failure).
     void printDeviceTransactionReceipt(const DeviceTransaction& transaction);
     // Opens the template editor of the transaction's type over `over` (the page when null)
-    // and returns at once; does nothing until templatesLoaded().
+    // and returns at once; does nothing until templatesLoaded(). After a failed read it reads
+    // the texts again first, and shows the failure when that fails too.
     void showTemplateEditor(QWidget* over, const DeviceTransaction& transaction);
 
 signals:
@@ -88,6 +89,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Reads all four texts; throws on a failed read (the types read before keep theirs).
+    void readTransactionTemplates();
+    // The load after the first frame: a failure is logged and marks the texts as unread.
     void loadTransactionTemplates();
 
     void showDetail(const QString& transactionId);
@@ -139,6 +143,7 @@ private:
     QMap<QString, TransactionTemplateTexts> m_transactionTemplates;
     bool m_templatesRequested = false;
     bool m_templatesLoaded = false;
+    bool m_templatesFailed = false; // the last read failed
 
     // List.
     QLabel* m_count = nullptr;

@@ -38,6 +38,7 @@ RecordDetailConfig serviceDetailConfig() {
         c.statuses.append({s.key, s.label, QColor(s.color)});
     c.actionMinHeight = 48;
     c.actionPt = 18;
+    c.closeOnOutsideClick = true;
     return c;
 }
 
@@ -68,7 +69,8 @@ ServiceDetailDialog* ServiceDetailDialog::showFor(AppProvider& provider, const D
                                                   std::function<void(const Device&)> openEdit) {
     auto* dialog = new ServiceDetailDialog(provider, device, parent, std::move(openEdit));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    // Not Qt-modal: it blocks the window below itself, so a press there closes it.
+    dialog->show();
     return dialog;
 }
 

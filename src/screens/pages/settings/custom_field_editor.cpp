@@ -20,10 +20,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace selvano {
@@ -278,6 +280,7 @@ CustomFieldDialog::CustomFieldDialog(AppProvider& provider, CustomForm form,
     setMinimumWidth(420);
 
     auto* content = new QWidget;
+    m_content = content;
     auto* form_ = new QVBoxLayout(content);
     auto* titleLabel = new QLabel(title, content);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
@@ -357,6 +360,8 @@ CustomFieldDialog::CustomFieldDialog(AppProvider& provider, CustomForm form,
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Not a Tab stop of its own: the dialog opens in "Alan Adı".
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content);
 
     auto* cancel = new QPushButton(QStringLiteral("İptal"), this);
@@ -371,6 +376,7 @@ CustomFieldDialog::CustomFieldDialog(AppProvider& provider, CustomForm form,
     buttons->addStretch();
     buttons->addWidget(cancel);
     buttons->addWidget(save);
+    m_buttons = buttons;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
@@ -405,6 +411,18 @@ CustomFieldDialog::CustomFieldDialog(AppProvider& provider, CustomForm form,
 
     redrawParentOptions();
     redraw();
+    m_nameEdit->setFocus();
+}
+
+void CustomFieldDialog::fitToContent() {
+    // A scroll area keeps the height it opened with: the dialog follows its content, up to
+    // the screen, so the dropdown controls do not scroll in a strip.
+    const QMargins margins = layout()->contentsMargins();
+    const int wanted = margins.top() + margins.bottom() + layout()->spacing() +
+                       m_buttons->sizeHint().height() + m_content->sizeHint().height();
+    const QScreen* shown = screen();
+    const int limit = shown ? shown->availableGeometry().height() * 9 / 10 : wanted;
+    resize(width(), std::max(minimumSizeHint().height(), std::min(wanted, limit)));
 }
 
 void CustomFieldDialog::redrawParentOptions() {
@@ -460,6 +478,7 @@ void CustomFieldDialog::redrawChips() {
     }
     m_chipHost->setVisible(!shown.isEmpty());
     m_noOptionsLabel->setVisible(!dependent && shown.isEmpty());
+    fitToContent();
 }
 
 void CustomFieldDialog::addEnteredOption() {

@@ -71,6 +71,7 @@ private:
     void redraw();
     void redrawParentOptions();
     void redrawChips();
+    void fitToContent();
     void addEnteredOption();
     void removeChip(const QString& option);
     void save();
@@ -83,6 +84,8 @@ private:
     QList<FormFieldDefinition> m_parents;
     CustomFieldDraft m_draft;
 
+    QWidget* m_content;
+    QLayout* m_buttons;
     QLineEdit* m_nameEdit;
     QComboBox* m_typeCombo;
     QWidget* m_dropdownSection;
