@@ -234,7 +234,8 @@ PagedRecordTable::PagedRecordTable(PagedTableConfig config, QWidget* parent)
     m_view->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     if (m_config.headerHeight > 0)
         m_view->horizontalHeader()->setFixedHeight(m_config.headerHeight);
-    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(m_config.maxHeight > 0 ? Qt::ScrollBarAsNeeded
+                                                              : Qt::ScrollBarAlwaysOff);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // The table never asks for more width than the page has: it scrolls sideways instead.
@@ -501,6 +502,8 @@ void PagedRecordTable::fitHeight() {
             m_model->rowCount() * m_config.rowHeight + frame;
     if (sideways)
         h += m_view->horizontalScrollBar()->sizeHint().height();
+    if (m_config.maxHeight > 0)
+        h = std::min(h, m_config.maxHeight);
     m_view->setFixedHeight(h);
 }
 

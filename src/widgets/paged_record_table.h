@@ -121,6 +121,9 @@ struct PagedTableConfig {
     int cellPointSize = 0;
     int headerHeight = 0; // 0: the style's
     int rowHeight = 40;
+    // 0: the table is as high as its rows and the page scrolls; else it is at most this high
+    // and its rows scroll inside it.
+    int maxHeight = 0;
     PagerStyle pager;
     // The text shown in place of the table and pager when no record passes; none: the table
     // stays with its header row only.

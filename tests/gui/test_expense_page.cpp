@@ -253,6 +253,10 @@ private slots:
         QCOMPARE(p.page->table()->pageCount(), pages);
         QCOMPARE(p.page->table()->pager()->isVisible(), pages > 1);
         QCOMPARE(p.listedIds().value(0), QString::number(100 + count - 1));
+        // A full page's rows scroll inside the table's 400 pixels.
+        QTableView* view = p.page->table()->view();
+        QCOMPARE(view->height(), 400);
+        QVERIFY(view->verticalScrollBar()->maximum() > 0);
         if (pages < 2)
             return;
         p.page->table()->setCurrentPage(2);

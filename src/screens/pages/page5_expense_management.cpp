@@ -141,6 +141,7 @@ void ExpenseManagement::buildTable() {
     PagedTableConfig config;
     config.objectName = QStringLiteral("expenseTable");
     config.headerBold = true;
+    config.maxHeight = 400;
     config.pager.accent = kRed;
     DetailColumnDef detail;
     detail.position = 5;
