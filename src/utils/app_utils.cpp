@@ -50,8 +50,12 @@ std::optional<double> parseFiniteDecimal(const QString& text) {
 double requireAmount(const QString& text, const QString& what) {
     const std::optional<double> value = parseFiniteDecimal(text);
     if (!value)
-        throw AppError(what + QStringLiteral(" geçerli bir sayı olmalı"));
+        throw AppError(unreadableAmountText(what));
     return *value;
+}
+
+QString unreadableAmountText(const QString& what) {
+    return what + QStringLiteral(" geçerli bir sayı olmalı");
 }
 
 } // namespace selvano

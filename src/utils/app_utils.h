@@ -28,5 +28,7 @@ std::optional<double> parseFiniteDecimal(const QString& text);
 // An amount read from a dialog: parseFiniteDecimal, or an AppError
 // "<what> geçerli bir sayı olmalı" (also for an empty text), so the dialog can refuse to store.
 double requireAmount(const QString& text, const QString& what);
+// "<what> geçerli bir sayı olmalı": the text of an amount that does not read.
+QString unreadableAmountText(const QString& what);
 
 } // namespace selvano

@@ -42,6 +42,14 @@ CustomFieldsConfig CustomFieldsConfig::serviceEdit() {
     return c;
 }
 
+CustomFieldsConfig CustomFieldsConfig::recordEdit() {
+    CustomFieldsConfig c = serviceEdit();
+    c.missingParent = MissingParent::EmptyText;
+    c.clearOnlyWhenNoParent = true;
+    c.slotSpacing = 12;
+    return c;
+}
+
 bool hasParent(const FormFieldDefinition& field) {
     return field.dependsOnFieldId && !field.dependsOnFieldId->isEmpty();
 }

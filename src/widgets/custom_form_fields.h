@@ -70,6 +70,11 @@ struct CustomFieldsConfig {
     // line; no mark, no check; a missing parent falls back to the stored value; dependants
     // are emptied after every choice.
     static CustomFieldsConfig serviceEdit();
+    // The appointment and quote edit dialogs: the service edit dialog's inputs, labels and
+    // no check; a parent without an input here counts as the empty text (so its dependant
+    // stays disabled), and dependants are emptied only after a choice in a dropdown without a
+    // parent of its own. The page sets select.
+    static CustomFieldsConfig recordEdit();
 };
 
 // The offered options of a dropdown field for a parent text (the field's own options when it

@@ -1,5 +1,6 @@
 #include "widgets/edit_dialog_frame.h"
 
+#include "utils/app_utils.h"
 #include "widgets/form_layout.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
@@ -97,9 +98,27 @@ void EditDialogFrame::fitHeight() {
            below ? std::min(wanted, int(below->height() * m_config.maxHeightFraction)) : wanted);
 }
 
+void EditDialogFrame::addAmountCheck(QLineEdit* input, const QString& what) {
+    m_amounts.append({input, what});
+}
+
+bool EditDialogFrame::amountsRead() {
+    for (const auto& [input, what] : std::as_const(m_amounts)) {
+        const QString text = input->text();
+        if (text.isEmpty() || parseFiniteDecimal(text))
+            continue;
+        // Never stored as typed under the saved message: the reports could not read it.
+        showMessage(this, unreadableAmountText(what), QColor(material::kRed));
+        revealAndFocus(input);
+        input->selectAll();
+        return false;
+    }
+    return true;
+}
+
 void EditDialogFrame::save() {
     bool checked = false;
-    if (!m_save->isEnabled() ||
+    if (!m_save->isEnabled() || !amountsRead() ||
         !guardedOk(this, m_config.failurePrefix, [&] { checked = check(); }) || !checked)
         return;
     if (!guardedSave(this, m_save, m_config.failurePrefix, [this] { store(); }))

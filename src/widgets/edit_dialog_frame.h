@@ -6,7 +6,9 @@
 #include <QColor>
 #include <QDateTime>
 #include <QDialog>
+#include <QList>
 #include <QMargins>
+#include <QPair>
 #include <QString>
 
 class QComboBox;
@@ -65,6 +67,11 @@ public:
     // picked day sets day to its midnight. day must outlive the dialog's inputs (a member).
     DateButton* addDate(const QString& label, QDateTime& day, DateButtonConfig config = {});
 
+    // An amount typed as text and stored as typed ("Ücret", "Gider"): "Kaydet" refuses any
+    // text but the empty one that parseFiniteDecimal cannot read ("1250,50" reads), showing
+    // "<what> geçerli bir sayı olmalı" and focusing the input, before check() and store().
+    void addAmountCheck(QLineEdit* input, const QString& what);
+
     // As tall as the heading, the inputs and the buttons, up to maxHeightFraction of the
     // window below; call once the inputs are in.
     void fitHeight();
@@ -83,6 +90,7 @@ protected:
 
 private:
     void save();
+    bool amountsRead();
 
     EditDialogConfig m_config;
     QLabel* m_heading;
@@ -90,6 +98,7 @@ private:
     QVBoxLayout* m_column;
     QPushButton* m_cancel;
     QPushButton* m_save;
+    QList<QPair<QLineEdit*, QString>> m_amounts;
 };
 
 } // namespace selvano

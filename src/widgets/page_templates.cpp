@@ -13,6 +13,7 @@ namespace selvano {
 
 namespace {
 const QString kNotLoaded = QStringLiteral("Şablonlar henüz okunmadı");
+const QString kNotRead = QStringLiteral("Şablonlar okunamadı");
 } // namespace
 
 PageTemplateMap::PageTemplateMap(AppProvider& provider, QList<PageTemplateText> texts,
@@ -59,9 +60,11 @@ void PageTemplateMap::load() {
             m_texts.insert(status, read); // a status is replaced whole
         }
     } catch (...) {
+        m_failed = true;
         logLine(QStringLiteral("Error loading templates: ") + currentErrorText());
         return;
     }
+    m_failed = false;
     m_loaded = true;
     emit loaded();
 }
@@ -91,12 +94,14 @@ TemplateEditor* PageTemplateMap::makeEditor(const QString& status, TemplateEdito
             throw AppError(kNotLoaded);
         map->store(status, texts);
     };
+    if (m_failed)
+        load();
     auto* editor = new TemplateEditor(std::move(config), parent);
     const QStringList preset = texts(status);
     editor->setTexts(preset);
     if (m_loaded)
         return editor;
-    editor->setSaveAllowed(false, kNotLoaded);
+    editor->setSaveAllowed(false, m_failed ? kNotRead : kNotLoaded);
     connect(this, &PageTemplateMap::loaded, editor, [this, editor, status, preset] {
         if (editor->texts() == preset)
             editor->setTexts(texts(status));

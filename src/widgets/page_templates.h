@@ -38,6 +38,8 @@ public:
                     QWidget* page);
 
     bool isLoaded() const { return m_loaded; }
+    // The last read failed; nothing can be saved until a read succeeds.
+    bool loadFailed() const { return m_failed; }
     // One text per PageTemplateText; empty texts for a status never read or saved.
     QStringList texts(const QString& status) const;
     QString text(const QString& status, int index) const;
@@ -52,7 +54,8 @@ public:
 
     // An editor box of the status's texts: preset from the copy, saving through store(), its
     // save button held (with a tooltip) until every text was read; when the read finishes
-    // meanwhile, inputs left as they were preset show the texts read.
+    // meanwhile, inputs left as they were preset show the texts read. After a failed read it
+    // reads again first (a detail dialog opened or redrawn is the next chance).
     TemplateEditor* makeEditor(const QString& status, TemplateEditorConfig config,
                                QWidget* parent = nullptr);
 
@@ -70,6 +73,7 @@ private:
     QHash<QString, QStringList> m_texts;
     bool m_requested = false;
     bool m_loaded = false;
+    bool m_failed = false;
 };
 
 } // namespace selvano

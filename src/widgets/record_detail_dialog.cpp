@@ -166,11 +166,29 @@ void RecordDetailDialog::scheduleRebuild() {
     });
 }
 
+void RecordDetailDialog::refreshIfChanged() {
+    if (m_shownState && m_built) {
+        QString state;
+        try {
+            state = m_shownState();
+        } catch (...) {
+            logLine(QStringLiteral("Error building detail dialog: ") + currentErrorText());
+            return;
+        }
+        if (state == m_builtState)
+            return;
+    }
+    scheduleRebuild();
+}
+
 void RecordDetailDialog::rebuild() {
     const bool first = !m_built;
     m_built = true;
     DetailContent content;
+    QString state;
     try {
+        if (m_shownState)
+            state = m_shownState();
         if (m_build)
             content = m_build();
     } catch (...) {
@@ -178,6 +196,7 @@ void RecordDetailDialog::rebuild() {
         delete content.footer;
         return; // the dialog keeps what it showed
     }
+    m_builtState = state;
     QWidget* body = buildBody(content);
     // A save or a status choice rebuilds the body: the reader stays where they were.
     const int scrolled = m_scroll->verticalScrollBar()->value();

@@ -111,6 +111,13 @@ public:
     void rebuild();
     // Builds the body once control returns to the event loop; several requests make one.
     void scheduleRebuild();
+    // What the body shows, as one text (the record as re-read, the fields it is drawn with).
+    // With it set, refreshIfChanged() rebuilds only when that text differs from the one of the
+    // last build, so a notification that changed nothing shown (a template stored from the
+    // dialog's own editor) leaves the body, and what is typed in it, alone.
+    void setShownState(std::function<QString()> state) { m_shownState = std::move(state); }
+    // A provider notification: scheduleRebuild() unless the shown state is unchanged.
+    void refreshIfChanged();
 
 signals:
     // A status chip was chosen (also the selected one).
@@ -130,6 +137,8 @@ private:
 
     RecordDetailConfig m_config;
     std::function<DetailContent()> m_build;
+    std::function<QString()> m_shownState;
+    QString m_builtState;
     QScrollArea* m_scroll;
     bool m_rebuildQueued = false;
     bool m_built = false;

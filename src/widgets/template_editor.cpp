@@ -181,6 +181,10 @@ QPushButton* TemplateEditor::buildSaveButton(QWidget* parent) {
     m_save->setObjectName(QStringLiteral("templateSaveButton"));
     if (m_config.saveMinSize.isValid())
         m_save->setMinimumSize(m_config.saveMinSize);
+    if (!m_config.saveIconName.isEmpty())
+        setMaterialIcon(m_save, m_config.saveIconName,
+                        m_config.saveColor.isValid() ? QColor(Qt::white) : QColor(scheme::kPrimary),
+                        18);
     if (m_config.saveColor.isValid())
         m_save->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; "

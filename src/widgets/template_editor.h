@@ -51,6 +51,7 @@ struct TemplateEditorConfig {
     QColor chipTextColor;
     int chipPt = 0; // 0: the kit's size
     QString saveText = QStringLiteral("Kaydet");
+    QString saveIconName; // a Material icon before the save text; empty: none
     QColor saveColor;
     QSize saveMinSize;
     QString cancelText = QStringLiteral("İptal"); // the dialog footer

@@ -58,6 +58,7 @@ Appointment appointment(const QString& id, const QString& name, const QDateTime&
     a.appointmentDate = date;
     a.phone = parts.phone;
     a.issueDescription = parts.issue;
+    a.notes = parts.notes;
     a.appointmentTime = parts.time;
     a.estimatedDuration = parts.duration;
     a.status = parts.status;

@@ -57,6 +57,7 @@ Device job(const QString& id, const QString& name, const QDateTime& date,
 struct AppointmentParts {
     QString phone{};
     QString issue{};
+    QString notes{};
     QString time{}; // "HH:mm"
     int duration = Appointment().estimatedDuration;
     QString status{};

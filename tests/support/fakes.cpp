@@ -98,6 +98,8 @@ std::optional<QTime> FakeDateTimePicker::pickTime(const QTime& initial) {
 
 bool FakeConfirmer::confirm(QWidget*, const ConfirmOptions& question) {
     asked << question;
+    if (whileAsked)
+        whileAsked(question);
     return queued.isEmpty() ? answer : queued.takeFirst();
 }
 

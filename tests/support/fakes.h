@@ -124,6 +124,8 @@ public:
     bool answer = true;
     QList<bool> queued;
     QList<ConfirmOptions> asked;
+    // Runs while the question is open, before it is answered.
+    std::function<void(const ConfirmOptions&)> whileAsked;
     bool confirm(QWidget* parent, const ConfirmOptions& question) override;
 };
 

@@ -1,11 +1,14 @@
 #include "screens/pages/page6_appointments.h"
 
+#include "screens/pages/appointments/appointment_detail_dialog.h"
 #include "screens/pages/appointments/appointment_form.h"
 
 #include "models/appointment_fields.h"
 #include "models/appointment_status.h"
 #include "platform/clock.h"
 #include "providers/app_provider.h"
+#include "services/appointment_templates.h"
+#include "services/click_to_chat.h"
 #include "utils/date_text.h"
 #include "utils/log.h"
 #include "widgets/card.h"
@@ -14,9 +17,13 @@
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/list_header.h"
+#include "widgets/message_bar.h"
 #include "widgets/month_calendar.h"
 #include "widgets/page_action.h"
+#include "widgets/page_templates.h"
 #include "widgets/paged_record_table.h"
+#include "widgets/print_then_share.h"
+#include "widgets/template_editor.h"
 #include "widgets/theme.h"
 
 #include <QFrame>
@@ -43,6 +50,26 @@ QList<CountCardDef> statusCards() {
         cards.append({s.key, s.caption, QColor(s.color), s.iconName});
     return cards;
 }
+
+QStringList statusKeys() {
+    QStringList keys;
+    for (const RecordStatus& s : appointmentStatuses())
+        keys << s.key;
+    return keys;
+}
+
+QList<PageTemplateText> templateTexts() {
+    // The message text, then the receipt text, both under "appointment_" + status.
+    QList<PageTemplateText> texts;
+    for (TemplateKind kind : {TemplateKind::Whatsapp, TemplateKind::Receipt})
+        texts.append({kind, [kind](const QString& status) {
+                          return appointmentTemplates().key(kind, status);
+                      }});
+    return texts;
+}
+
+constexpr int kWhatsappText = 0;
+constexpr int kReceiptText = 1;
 
 QString dayKey(const QDate& day) {
     return day.toString(QStringLiteral("yyyy-MM-dd"));
@@ -72,9 +99,103 @@ Appointments::Appointments(AppProvider& provider, QWidget* parent)
     column->addWidget(buildList());
     column->addStretch(1);
 
+    // Read after the first frame; until then (or after a failed read) messages and receipts
+    // use empty texts and the editor cannot save.
+    m_templates = new PageTemplateMap(m_provider, templateTexts(), statusKeys(), this);
+
     connect(&m_provider, &AppProvider::changed, this,
             [this] { guardedSilent([this] { redraw(); }); });
+    connect(this, &Appointments::detailRequested, this,
+            [this](const QString& id) { guardedSilent([this, &id] { showDetail(id); }); });
     redraw();
+}
+
+// --- Detail dialog, templates, message and receipt ---------------------------------------------
+
+void Appointments::showDetail(const QString& appointmentId) {
+    for (const Appointment& a : m_provider.appointments()) {
+        if (a.id != appointmentId)
+            continue;
+        // The dialog may outlive a page switch; its actions then do nothing.
+        QPointer<Appointments> page(this);
+        AppointmentDetailActions actions;
+        actions.sendWhatsApp = [page](const Appointment& shown, const QString& status) {
+            if (page)
+                page->sendStatusWhatsApp(shown, status);
+        };
+        actions.print = [page](const Appointment& shown, const QString& status) {
+            if (page)
+                page->printAppointmentReceipt(shown, status);
+        };
+        actions.templateEditor = [page](const Appointment& shown) -> QWidget* {
+            return page ? page->buildTemplateEditor(shown) : nullptr;
+        };
+        AppointmentDetailDialog::showFor(this, m_provider, a, std::move(actions));
+        return;
+    }
+}
+
+QWidget* Appointments::buildTemplateEditor(const Appointment& appointment) {
+    const QString status = appointment.status;
+    TemplateEditorConfig config;
+    config.title =
+        QStringLiteral("Şablonlar (") + appointmentStatusLabel(status) + QStringLiteral(")");
+    TemplateEditorSlot whatsapp;
+    whatsapp.chipsCaption = QStringLiteral("Değişkenler (WhatsApp)");
+    whatsapp.label = QStringLiteral("WhatsApp Mesaj Şablonu");
+    whatsapp.lines = 4;
+    whatsapp.objectName = QStringLiteral("whatsappTemplateInput");
+    TemplateEditorSlot receipt = whatsapp;
+    receipt.chipsCaption = QStringLiteral("Değişkenler (Fiş / Yazdırma)");
+    receipt.label = QStringLiteral("Fiş / Yazdırma Şablonu");
+    receipt.objectName = QStringLiteral("receiptTemplateInput");
+    config.entries = {whatsapp, receipt};
+    config.chips = appointmentTokenTable().chips(
+        appointmentChipFields(m_provider.appointmentFormSettings().fields));
+    config.chipInsert = TemplateEditorConfig::ChipInsert::AtCaret;
+    config.tint = QColor(0xFFF5F5F5);          // light grey
+    config.chipColor = QColor(0xFFE1F5FE);     // light blue
+    config.chipTextColor = QColor(0xFF0D47A1); // dark blue
+    config.chipPt = 12;
+    config.saveText = QStringLiteral("Şablonları Kaydet");
+    config.saveIconName = QStringLiteral("save");
+    config.saveColor = QColor(material::kGreen);
+    config.failurePrefix = QStringLiteral("Şablonlar kaydedilemedi: ");
+    return m_templates->makeEditor(status, std::move(config));
+}
+
+void Appointments::sendStatusWhatsApp(const Appointment& appointment, const QString& status) {
+    const ClickToChat chat = ClickToChat::canOpenFirst();
+    ClickToChat::Result result = ClickToChat::Result::CannotOpen;
+    try {
+        const QString text =
+            appointmentTokenTable().fill(m_templates->text(status, kWhatsappText), appointment,
+                                         m_provider.appointmentFormSettings().fields);
+        result = chat.send(appointment.phone, text);
+    } catch (...) {
+        logLine(QStringLiteral("Error sending WhatsApp message: ") + currentErrorText());
+    }
+    const QString message = chat.messageFor(result);
+    if (!message.isEmpty())
+        showMessage(this, message);
+}
+
+void Appointments::printAppointmentReceipt(const Appointment& appointment, const QString& status) {
+    guarded(this, QStringLiteral("Yazdırma hatası: "), [&] {
+        try {
+            const QString filled =
+                appointmentTokenTable().fill(m_templates->text(status, kReceiptText), appointment,
+                                             m_provider.appointmentFormSettings().fields);
+            const ReceiptDocument document =
+                buildAppointmentReceipt(m_provider.companyInfo(), filled);
+            if (document.pdf.isEmpty())
+                return;
+            printThenShare(document, documentFileName(kAppointmentReceiptPrefix, appointment.id));
+        } catch (...) {
+            logLine(QStringLiteral("Error printing receipt: ") + currentErrorText());
+            throw;
+        }
+    });
 }
 
 // --- List -------------------------------------------------------------------------------------

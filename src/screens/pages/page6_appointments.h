@@ -22,6 +22,7 @@ class AppointmentForm;
 class CountCardRow;
 class FilterBar;
 class MonthCalendarDialog;
+class PageTemplateMap;
 class PagedRecordTable;
 
 // The appointments page: the four status cards, the add form for single appointments and
@@ -43,6 +44,18 @@ public:
     // Opens the month calendar over the page and returns at once.
     void showCalendar();
     MonthCalendarDialog* calendar() const { return m_calendar; }
+
+    // The page's copy of the stored message and receipt texts of every status, read once
+    // after the first frame; the messages, receipts and the detail dialog's editor use it.
+    PageTemplateMap* templates() const { return m_templates; }
+    // Opens the detail dialog of the appointment with that id over the page.
+    void showDetail(const QString& appointmentId);
+    // The filled message text of the status through click-to-chat, after the can-open test.
+    void sendStatusWhatsApp(const Appointment& appointment, const QString& status);
+    // The roll receipt of the status's filled text, printed and then offered for saving.
+    void printAppointmentReceipt(const Appointment& appointment, const QString& status);
+    // The template box of the appointment's status (a detail dialog's foot).
+    QWidget* buildTemplateEditor(const Appointment& appointment);
 
 signals:
     // "Detay" in a row.
@@ -78,6 +91,7 @@ private:
     QPushButton* m_dayClear = nullptr;
     PagedRecordTable* m_table = nullptr;
     MonthCalendarDialog* m_calendar = nullptr;
+    PageTemplateMap* m_templates = nullptr;
 };
 
 } // namespace selvano
