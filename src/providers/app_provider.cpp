@@ -506,6 +506,13 @@ void AppProvider::recordSale(const QList<Product>& stockUpdates,
     });
 }
 
+void AppProvider::deleteSale(const QStringList& lineIds) {
+    runInTransaction("Error deleting sale: ", [&](Batch& batch) {
+        for (const QString& id : lineIds)
+            batch.deleteSalesTransaction(id);
+    });
+}
+
 template <class F> void AppProvider::Batch::write(bool& touched, F&& f) {
     std::forward<F>(f)();
     touched = true;

@@ -131,6 +131,9 @@ public:
     // A completed sale: every product's new stock and every sale line in one transaction, so
     // either the whole sale is stored or nothing is ("Error completing sale: ").
     void recordSale(const QList<Product>& stockUpdates, const QList<SalesTransaction>& lines);
+    // A sale of the history: every one of its lines deleted in one transaction, so a failure
+    // leaves the whole sale in place ("Error deleting sale: "). Stocks are not touched.
+    void deleteSale(const QStringList& lineIds);
 
     // Stored files (the files folder of the data folder). Copies go through a temporary file
     // and a rename; a failure is logged after the operation's text and passed on.

@@ -89,6 +89,7 @@ public:
     void setPages(int pageCount, int currentPage);
     int pageCount() const { return m_pageCount; }
     int currentPage() const { return m_current; }
+    const PagerStyle& style() const { return m_style; }
     PageNumbers* numbers() const { return m_numbers; }
     // The "page / count" text (countText only, else null).
     QLabel* countLabel() const { return m_countText; }

@@ -1,5 +1,6 @@
 #include "database/app_database.h"
 #include "fakes.h"
+#include "pdf_text.h"
 #include "providers/app_provider.h"
 #include "screens/pages/page2_sales.h"
 #include "screens/pages/sales/product_grid.h"
@@ -219,6 +220,9 @@ private slots:
     void closeKeepsChoices();
     void kdvRate();
     void kdvRateStoreFails();
+    void receiptOfTheSaleJustMade_data();
+    void receiptOfTheSaleJustMade();
+    void receiptSaveFails();
     void manyProductsPaintOnlyVisibleTiles();
 };
 
@@ -623,6 +627,116 @@ void TestSalesPage::kdvRateStoreFails() {
     QCOMPARE(labelText(page, "totalValue"), QStringLiteral("TL120,00"));
     QVERIFY(page->kdvConfirmButton()->isEnabled());
     allowInserts("company_info");
+}
+
+// "Fiş Yazdır" prints the receipt of the sale just completed and then offers it to the save
+// dialog as "satis_fis_<ms>.pdf"; the receipt keeps the sold cart whatever the product list
+// does while the overlay is shown.
+void TestSalesPage::receiptOfTheSaleJustMade_data() {
+    QTest::addColumn<double>("widthMm");
+    QTest::addColumn<double>("pagePt");
+    QTest::addColumn<bool>("kdv");
+    QTest::addColumn<QStringList>("body"); // between the company header and the footer
+    QTest::newRow("80 mm, discount and KDV")
+        << 80.0 << 227.0 << true
+        << QStringList{"Bal 2 x 70,00 = 140,00 TL", "Ayran 1 x 30,00 = 30,00 TL",
+                       "Ara Toplam: TL170,00",      "İskonto (10%): -TL17,00",
+                       "KDV (%20): TL30,60",        "TOPLAM (KDV Dahil): TL183,60",
+                       "Ödeme Tipi: Havale/EFT"};
+    QTest::newRow("58 mm, discount only")
+        << 58.0 << 164.0 << false
+        << QStringList{"Bal 2 x 70,00 = 140,00 TL", "Ayran 1 x 30,00 = 30,00 TL",
+                       "Ara Toplam: TL170,00",      "İskonto (10%): -TL17,00",
+                       "TOPLAM: TL153,00",          "Ödeme Tipi: Havale/EFT"};
+}
+
+void TestSalesPage::receiptOfTheSaleJustMade() {
+    QFETCH(double, widthMm);
+    QFETCH(double, pagePt);
+    QFETCH(bool, kdv);
+    QFETCH(QStringList, body);
+    Shop shop(twoProducts());
+    auto& provider = shop.provider;
+    provider->updateCompanyInfo(provider->companyInfo().copyWith(
+        {.name = "Işıl Ticaret", .phone = "0532 111 22 33", .receiptWidthMm = widthMm}));
+    SalesPage* page = shop.show();
+    tapTile(page, "Bal");
+    plus(page, "Bal");
+    tapTile(page, "Ayran");
+    typeDiscount(page, "Yüzdelik", "10");
+    if (kdv)
+        page->kdvCheck()->click();
+    choose(page->paymentTypeBox(), "Havale/EFT");
+    page->completeButton()->click();
+    QVERIFY(page->saleCompleted());
+    QTRY_VERIFY(page->printReceiptButton()->isVisible());
+    QCOMPARE(page->printReceiptButton()->text(), QStringLiteral("Fiş Yazdır"));
+    // A product gone meanwhile leaves the cart, not the receipt.
+    provider->deleteProduct("p1");
+
+    FakePlatform& platform = shop.platform;
+    page->printReceiptButton()->click();
+    QCOMPARE(platform.print.jobs.size(), 1);
+    QCOMPARE(platform.save.requests.size(), 1);
+    const SaveRequest request = platform.save.requests.first();
+    QCOMPARE(request.suggestedName, QStringLiteral("satis_fis_") +
+                                        QString::number(platform.clock.fixed.toMSecsSinceEpoch()) +
+                                        QStringLiteral(".pdf"));
+    QVERIFY(request.bytes && request.bytes->startsWith("%PDF"));
+    QCOMPARE(*request.bytes, platform.print.jobs.first().pdf);
+    QCOMPARE(qRound(platform.print.jobs.first().pageSizeMm.width()), qRound(widthMm));
+    QCOMPARE(MessageBar::lastMessage().text, QString());
+#ifdef SELVANO_HAVE_POPPLER
+    Pdf pdf(*request.bytes);
+    QVERIFY(pdf.ok());
+    QCOMPARE(pdf.page->pageSizeF().width(), pagePt);
+    QStringList lines = pdf.lines();
+    for (QString& line : lines)
+        line = line.simplified();
+    const QStringList expected =
+        QStringList{"Işıl Ticaret", "0532 111 22 33"} + body + QStringList{"BİLGİ FİŞİDİR"};
+    QCOMPARE(lines, expected);
+#else
+    Q_UNUSED(pagePt);
+    Q_UNUSED(body);
+#endif
+
+    // Again: the same receipt under the name of the new moment; the overlay stays.
+    platform.clock.fixed = platform.clock.fixed.addSecs(5);
+    page->printReceiptButton()->click();
+    QCOMPARE(platform.save.requests.size(), 2);
+    QCOMPARE(platform.save.requests.last().suggestedName,
+             QStringLiteral("satis_fis_") +
+                 QString::number(platform.clock.fixed.toMSecsSinceEpoch()) +
+                 QStringLiteral(".pdf"));
+    QCOMPARE(*platform.save.requests.last().bytes, *request.bytes);
+    QVERIFY(page->saleCompleted());
+}
+
+// A save that fails is reported; a cancelled one is not.
+void TestSalesPage::receiptSaveFails() {
+    Shop shop(twoProducts());
+    SalesPage* page = shop.show();
+    tapTile(page, "Ayran");
+    page->completeButton()->click();
+    QVERIFY(page->saleCompleted());
+    FakePlatform& platform = shop.platform;
+    page->printReceiptButton()->click(); // cancelled
+    QCOMPARE(platform.save.requests.size(), 1);
+    QCOMPARE(MessageBar::lastMessage().text, QString());
+
+    platform.save.answer = shop.tmp.root() + QStringLiteral("/yok/fis.pdf");
+    platform.save.writeContent = true;
+    LogCapture log;
+    page->printReceiptButton()->click();
+    QCOMPARE(platform.print.jobs.size(), 2); // printed before the save failed
+    const QString message = MessageBar::lastMessage().text;
+    QVERIFY2(message.startsWith(QStringLiteral("Yazdırma hatası: ")) &&
+                 message.size() > QStringLiteral("Yazdırma hatası: ").size(),
+             qPrintable(message));
+    QCOMPARE(MessageBar::lastMessage().color, QColor(material::kRed));
+    QCOMPARE(log.startingWith("Error printing sales receipt: ").size(), 1);
+    QVERIFY(page->saleCompleted());
 }
 
 // Thousands of products: the grid fetches the photos of the tiles on screen only.

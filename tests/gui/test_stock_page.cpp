@@ -124,6 +124,8 @@ private slots:
     void addStock();
     void addStockFailureKeepsDialog();
     void deleteRemovesRowAndPhotoKeepsSaleLines();
+    void printBarcode_data();
+    void printBarcode();
 
     void addCardToggleKeepsWhatWasTyped();
     void addCardRequiredFields_data();
@@ -495,6 +497,58 @@ void TestStockPage::addStockFailureKeepsDialog() {
     dialog->saveButton()->click();
     QTRY_VERIFY(!dialog);
     QCOMPARE(stored(QStringLiteral("1"))->stock, qint64(17));
+}
+
+// "Barkod Yazdır" prints the label on the company's label size and then offers it as
+// "barkod_<code>.pdf"; a code that is no EAN-13 opens neither dialog and says why.
+void TestStockPage::printBarcode_data() {
+    QTest::addColumn<QString>("barcode");
+    QTest::addColumn<QString>("fileName"); // empty: refused
+    QTest::newRow("13 digits") << "4006381333931"
+                               << "barkod_4006381333931.pdf";
+    QTest::newRow("12 digits, as stored") << "978020163361"
+                                          << "barkod_978020163361.pdf";
+    QTest::newRow("five digits") << "12345"
+                                 << "";
+    QTest::newRow("wrong check digit") << "4006381333932"
+                                       << "";
+    QTest::newRow("a path") << "../400638133393"
+                            << "";
+    QTest::newRow("a Windows path") << "..\\40063813339"
+                                    << "";
+}
+
+void TestStockPage::printBarcode() {
+    QFETCH(QString, barcode);
+    QFETCH(QString, fileName);
+    m_provider->updateCompanyInfo(
+        m_provider->companyInfo().copyWith({.barcodeWidthMm = 40, .barcodeHeightMm = 25}));
+    add(product(QStringLiteral("1"), QStringLiteral("Şarj Aleti"), 3, QStringLiteral("Aksesuar"),
+                barcode));
+    open();
+    QToolButton* button = rowButton(0, QStringLiteral("printBarcodeButton"));
+    QVERIFY(button);
+    QCOMPARE(button->toolTip(), QStringLiteral("Barkod Yazdır"));
+    button->click();
+    const FakePlatform& platform = *m_platform;
+    if (fileName.isEmpty()) {
+        QVERIFY(platform.print.jobs.isEmpty());
+        QVERIFY(platform.save.requests.isEmpty());
+        QCOMPARE(lastMessage(),
+                 QStringLiteral("Barkod yazdırma hatası: geçerli bir EAN-13 kodu değil"));
+        QCOMPARE(MessageBar::lastMessage().color, QColor(material::kRed));
+        return;
+    }
+    QCOMPARE(platform.print.jobs.size(), 1);
+    QCOMPARE(platform.save.requests.size(), 1);
+    const SaveRequest& request = platform.save.requests.first();
+    QCOMPARE(request.suggestedName, fileName);
+    QVERIFY(request.bytes && request.bytes->startsWith("%PDF"));
+    QCOMPARE(*request.bytes, platform.print.jobs.first().pdf);
+    const QSizeF page = platform.print.jobs.first().pageSizeMm;
+    QVERIFY2(qAbs(page.width() - 40) < 0.5 && qAbs(page.height() - 25) < 0.5,
+             qPrintable(QStringLiteral("%1×%2").arg(page.width()).arg(page.height())));
+    QCOMPARE(lastMessage(), QString());
 }
 
 void TestStockPage::deleteRemovesRowAndPhotoKeepsSaleLines() {

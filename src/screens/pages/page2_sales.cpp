@@ -3,8 +3,10 @@
 #include "platform/clock.h"
 #include "providers/app_provider.h"
 #include "screens/pages/sales/product_grid.h"
+#include "screens/pages/sales/sales_history_section.h"
 #include "services/ean13.h"
 #include "services/record_search.h"
+#include "services/sales_documents.h"
 #include "widgets/card.h"
 #include "widgets/filter_bar.h"
 #include "widgets/form_layout.h"
@@ -12,6 +14,7 @@
 #include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
+#include "widgets/print_then_share.h"
 #include "widgets/theme.h"
 
 #include <QCheckBox>
@@ -125,7 +128,8 @@ QWidget* SalesPage::buildSelling() {
     row->addWidget(buildInfoPanel(content), 0, Qt::AlignTop);
     row->addWidget(buildSelectionPanel(content), 1, Qt::AlignTop);
     column->addLayout(row);
-    // The sales history section goes under the row.
+    m_history = new SalesHistorySection(m_provider, content);
+    column->addWidget(m_history);
     column->addStretch(1);
     scroll->setWidget(content);
     return scroll;
@@ -365,7 +369,13 @@ QWidget* SalesPage::buildOverlay() {
     column->addWidget(rows);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    // The receipt's button goes before "Kapat".
+    m_printReceipt = new QPushButton(QStringLiteral("Fiş Yazdır"), content);
+    m_printReceipt->setObjectName(QStringLiteral("printReceipt"));
+    m_printReceipt->setMinimumSize(140, 40);
+    setMaterialIcon(m_printReceipt, QStringLiteral("print"), Qt::white, 20);
+    styleFilledButton(m_printReceipt, QColor(material::kBlue));
+    buttons->addWidget(m_printReceipt);
+    buttons->addSpacing(12);
     m_close = new QPushButton(QStringLiteral("Kapat"), content);
     m_close->setObjectName(QStringLiteral("closeCompleted"));
     m_close->setMinimumSize(140, 40);
@@ -373,6 +383,7 @@ QWidget* SalesPage::buildOverlay() {
     buttons->addStretch(1);
     column->addLayout(buttons);
     box->setWidget(content);
+    connect(m_printReceipt, &QPushButton::clicked, this, &SalesPage::printSalesReceipt);
     connect(m_close, &QPushButton::clicked, this, &SalesPage::closeOverlay);
     return backdrop;
 }
@@ -467,7 +478,9 @@ void SalesPage::fillOverlayRows() {
         delete item;
     }
     QWidget* rows = m_overlayRows->parentWidget();
-    const SaleTotals t = totals();
+    const SaleTotals t =
+        calculateSaleTotals(m_completed.products, m_completed.cart, m_completed.choices);
+    const SaleChoices& choices = m_completed.choices;
     if (!t.discountShown && !t.kdvShown) {
         m_overlayRows->addWidget(
             textLabel(rows, QStringLiteral("Toplam: ") + saleMoneyText(m_lastSaleTotal),
@@ -475,7 +488,7 @@ void SalesPage::fillOverlayRows() {
             0, Qt::AlignHCenter);
         return;
     }
-    for (const SaleAmountRow& row : saleAmountRows(t, m_choices)) {
+    for (const SaleAmountRow& row : saleAmountRows(t, choices)) {
         const QColor color = row.kind == SaleAmountRow::Kind::Discount ? QColor(material::kRed)
                              : row.kind == SaleAmountRow::Kind::Kdv    ? QColor(material::kBlue)
                                                                        : QColor();
@@ -485,7 +498,7 @@ void SalesPage::fillOverlayRows() {
     }
     m_overlayRows->addWidget(divider(rows));
     const QString caption =
-        m_choices.kdvEnabled ? QStringLiteral("Toplam (KDV Dahil):") : QStringLiteral("Toplam:");
+        choices.kdvEnabled ? QStringLiteral("Toplam (KDV Dahil):") : QStringLiteral("Toplam:");
     m_overlayRows->addWidget(amountRow(
         rows, QStringLiteral("overlayTotalRow"), textLabel(rows, caption, {}, 14, true),
         textLabel(rows, saleMoneyText(m_lastSaleTotal), QStringLiteral("overlayTotal"), 14, true)));
@@ -545,6 +558,12 @@ void SalesPage::completeSale() {
     if (m_cart.isEmpty())
         return;
     double grandTotal = 0;
+    CompletedSale sold;
+    sold.cart = m_cart.lines();
+    sold.choices = m_choices;
+    for (const CartLine& line : sold.cart)
+        if (const Product* p = findProductById(m_provider.products(), line.productId))
+            sold.products << *p;
     const bool stored =
         guardedSave(this, m_complete, QStringLiteral("Satış tamamlanırken hata oluştu: "), [&] {
             const SaleCheckout checkout =
@@ -555,10 +574,30 @@ void SalesPage::completeSale() {
         });
     if (stored) {
         m_lastSaleTotal = grandTotal;
+        sold.total = grandTotal;
+        m_completed = std::move(sold);
         m_saleCompleted = true;
+        // The overlay replaces the whole page: the history comes back with its tabs closed.
+        m_history->reset();
     }
     refreshPanel();
     refreshOverlay();
+}
+
+void SalesPage::printSalesReceipt() {
+    if (!m_saleCompleted)
+        return;
+    guarded(this, QStringLiteral("Yazdırma hatası: "), [&] {
+        try {
+            const SalesDocument receipt = buildSalesReceipt(
+                m_provider.companyInfo(), m_completed.products, m_completed.cart,
+                m_completed.choices, m_completed.total, appClock().now().toMSecsSinceEpoch());
+            printThenShare(receipt.document, receipt.fileName);
+        } catch (...) {
+            logLine(QStringLiteral("Error printing sales receipt: ") + currentErrorText());
+            throw;
+        }
+    });
 }
 
 void SalesPage::closeOverlay() {

@@ -17,11 +17,12 @@ namespace selvano {
 class AppProvider;
 class FilterBar;
 class ProductGrid;
+class SalesHistorySection;
 
 // The sales page: the sale information panel (totals, discount, KDV, payment, checkout) on the
-// left, the product selection (scanner, search, category, grid) on the right, and the
-// completion overlay in place of both after a sale. Nothing of a cart is stored: the main
-// screen builds a new instance each time its rail item is chosen.
+// left, the product selection (scanner, search, category, grid) on the right, the sales
+// history under them, and the completion overlay in place of all of it after a sale. Nothing of a
+// cart is stored: the main screen builds a new instance each time its rail item is chosen.
 class SalesPage : public QWidget {
     Q_OBJECT
 
@@ -51,12 +52,27 @@ public:
     QComboBox* paymentTypeBox() const { return m_paymentType; }
     QPushButton* completeButton() const { return m_complete; }
     QWidget* overlay() const { return m_overlay; }
+    QPushButton* printReceiptButton() const { return m_printReceipt; }
     QPushButton* closeButton() const { return m_close; }
+    SalesHistorySection* history() const { return m_history; }
 
     // The scanner's Enter, with the field's text.
     void handleBarcodeScan(const QString& text);
+    // "Fiş Yazdır": the receipt of the sale just completed, printed and then offered as
+    // "satis_fis_<ms>.pdf" ("Yazdırma hatası: " + the error on a failure).
+    void printSalesReceipt();
 
 private:
+    // What the overlay and its receipt show: the sale as it was completed (the sold products
+    // with the names and prices it was sold at, the cart, the choices and the recorded total),
+    // whatever the lists do until "Kapat".
+    struct CompletedSale {
+        QList<Product> products;
+        QList<CartLine> cart;
+        SaleChoices choices;
+        double total = 0;
+    };
+
     QWidget* buildSelling();
     QWidget* buildInfoPanel(QWidget* parent);
     QWidget* buildSelectionPanel(QWidget* parent);
@@ -81,6 +97,7 @@ private:
     double m_pendingKdvRate = 20;
     bool m_saleCompleted = false;
     double m_lastSaleTotal = 0;
+    CompletedSale m_completed;
 
     QStackedWidget* m_stack = nullptr;
     QLineEdit* m_scanner = nullptr;
@@ -105,7 +122,9 @@ private:
     QPushButton* m_complete = nullptr;
     QWidget* m_overlay = nullptr;
     QVBoxLayout* m_overlayRows = nullptr;
+    QPushButton* m_printReceipt = nullptr;
     QPushButton* m_close = nullptr;
+    SalesHistorySection* m_history = nullptr;
 };
 
 } // namespace selvano

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "models/sales_transaction.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace selvano {
+
+class AppProvider;
+class Pager;
+
+// The sales history under the sales page: three tabs, at most one of them open ("Satışlar",
+// the sales found again from their lines; "Çok Satılan Ürünler"; "Az Satılan Ürünler"), each
+// twenty items a page under a pager in the tab's colour. Everything is worked out afresh from
+// the provider's lists at every change; only the open tab's current page becomes widgets.
+class SalesHistorySection : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Tab { Sales, Most, Least };
+    static constexpr int kItemsPerPage = 20;
+
+    explicit SalesHistorySection(AppProvider& provider, QWidget* parent = nullptr);
+
+    // "sales", "most", "least": the tab's key, also in its widgets' names.
+    static QString tabKey(Tab tab);
+    // The tab's colour: amber, green, red.
+    static QColor tabColor(Tab tab);
+    // The style sheet of a tab button (semi-bold text, a fully rounded outline at 40 % of the
+    // colour; filled with the colour and white text when selected, else a 15 % tint and text
+    // in the colour). A selected button is also raised by a shadow.
+    static QString pillStyle(const QColor& color, bool selected);
+
+    std::optional<Tab> selectedTab() const { return m_selectedTab; }
+    int currentPage(Tab tab) const { return m_pages[index(tab)]; }
+    QPushButton* tabButton(Tab tab) const { return m_tabs[index(tab)]; }
+    Pager* pager(Tab tab) const { return m_pagers[index(tab)]; }
+    // The card of the open tab (hidden while every tab is closed).
+    QFrame* card() const { return m_card; }
+
+    // Pressing a tab's button: closes it when open, else opens it (closing the other); either
+    // way its page goes back to 1.
+    void pressTab(Tab tab);
+    // Every tab closed and every page at 1, as after a completed sale.
+    void reset();
+    // Asks "Satışı sil" and, on yes, deletes every line of the sale in one transaction.
+    void deleteSale(const QStringList& lineIds);
+
+private:
+    static int index(Tab tab) { return int(tab); }
+    void redraw();
+    void clearItems();
+    void addItem(QWidget* item);
+    QWidget* buildSaleCard(const QList<SalesTransaction>& sale);
+    QWidget* buildProductRow(Tab tab, qint64 count, const QString& name);
+    void setPage(Tab tab, int page);
+
+    AppProvider& m_provider;
+    std::optional<Tab> m_selectedTab;
+    std::array<int, 3> m_pages{1, 1, 1};
+
+    std::array<QPushButton*, 3> m_tabs{};
+    std::array<Pager*, 3> m_pagers{};
+    QFrame* m_card = nullptr;
+    QLabel* m_heading = nullptr;
+    QLabel* m_empty = nullptr;
+    QWidget* m_items = nullptr;
+    QVBoxLayout* m_itemLayout = nullptr;
+    QList<QLabel*> m_badges; // the count badges of the page shown
+};
+
+} // namespace selvano
