@@ -32,12 +32,16 @@ void TestProgramStart::startsAndCreatesDataFolderBesideBuild() {
 
     const QString data = install.path() + "/data";
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(data + "/app.db"), 20000);
-    QTest::qWait(1500); // let start-up finish writing its lines
+    // Start-up writes its last line after the file exists; a loaded machine can take seconds.
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (output += program.readAllStandardOutput()).contains("Date locale tr_TR initialized"),
+        20000);
     program.kill();
     program.waitForFinished();
+    output += program.readAllStandardOutput();
 
-    const QStringList lines =
-        QString::fromUtf8(program.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts);
     const QStringList expected = {"Database factory initialized for desktop platform",
                                   "Created database directory: " + data,
                                   "Database path: " + data + "/app.db",
