@@ -90,6 +90,8 @@ public:
     int pageCount() const { return m_pageCount; }
     int currentPage() const { return m_current; }
     PageNumbers* numbers() const { return m_numbers; }
+    QToolButton* previousButton() const { return m_previous; }
+    QToolButton* nextButton() const { return m_next; }
     // The "page / count" text (countText only, else null).
     QLabel* countLabel() const { return m_countText; }
 
