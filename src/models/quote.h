@@ -10,6 +10,13 @@
 
 namespace selvano {
 
+// The keys a quote's extra fields hold besides the custom values: the fee and the cost as
+// typed.
+namespace quote_keys {
+inline const QString kFee = QStringLiteral("fee");
+inline const QString kPartPrice = QStringLiteral("partPrice");
+} // namespace quote_keys
+
 struct QuoteChanges {
     std::optional<QString> customerName{};
     std::optional<QString> phone{};

@@ -7,6 +7,18 @@
 
 namespace selvano {
 
+QDate pickableFirstDate(const DateButtonConfig& config) {
+    if (config.firstDaysFromToday)
+        return appClock().now().date().addDays(*config.firstDaysFromToday);
+    return config.firstDate;
+}
+
+QDate pickableLastDate(const DateButtonConfig& config) {
+    if (config.lastDaysFromToday)
+        return appClock().now().date().addDays(*config.lastDaysFromToday);
+    return config.lastIsToday ? appClock().now().date() : config.lastDate;
+}
+
 DateButton::DateButton(DateButtonConfig config, QWidget* parent)
     : QPushButton(parent), m_config(std::move(config)) {
     setObjectName(m_config.objectName);
@@ -32,23 +44,19 @@ void DateButton::setFirstDate(const QDate& first) {
 }
 
 QDate DateButton::firstDate() const {
-    if (m_config.firstDaysFromToday)
-        return appClock().now().date().addDays(*m_config.firstDaysFromToday);
-    return m_config.firstDate;
+    return pickableFirstDate(m_config);
 }
 
 QDate DateButton::lastDate() const {
-    const QDate today = appClock().now().date();
-    if (m_config.lastDaysFromToday)
-        return today.addDays(*m_config.lastDaysFromToday);
-    return m_config.lastIsToday ? today : m_config.lastDate;
+    return pickableLastDate(m_config);
 }
 
 void DateButton::pick() {
-    const QDate today = appClock().now().date();
     const QDate first = firstDate();
     const QDate last = lastDate();
-    const QDate initial = clampPickerDate(m_date.value_or(today), first, last);
+    const QDate none =
+        m_config.openAtWhenNone ? m_config.openAtWhenNone() : appClock().now().date();
+    const QDate initial = clampPickerDate(m_date.value_or(none), first, last);
     const std::optional<QDate> picked = dateTimePicker().pickDate(initial, first, last);
     if (!picked)
         return;

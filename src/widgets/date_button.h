@@ -38,13 +38,20 @@ struct DateButtonConfig {
     // each replaces the fixed bound it names.
     std::optional<int> firstDaysFromToday;
     std::optional<int> lastDaysFromToday;
+    // The day the picker opens at while none is shown (the quote form's validity date opens
+    // at the quote date); empty: the clock's today.
+    std::function<QDate()> openAtWhenNone;
 };
 
+// The first and the last day a picker of this config offers now.
+QDate pickableFirstDate(const DateButtonConfig& config);
+QDate pickableLastDate(const DateButtonConfig& config);
+
 // A button that shows an optional day and picks one through the date seam: the picker opens
-// at the day shown (today, from the clock, when none is), moved into the pickable range (a day
-// shown from before midnight, a stored day outside the range); a pick relabels the button and
-// emits datePicked, a cancel changes nothing. It is never a
-// dialog's default button, so Enter in a dialog's text field does not open the picker.
+// at the day shown (openAtWhenNone, or today from the clock, when none is), moved into the
+// pickable range (a day shown from before midnight, a stored day outside the range); a pick
+// relabels the button and emits datePicked, a cancel changes nothing. It is never a dialog's
+// default button, so Enter in a dialog's text field does not open the picker.
 class DateButton : public QPushButton {
     Q_OBJECT
 

@@ -1,14 +1,18 @@
 #include "widgets/filter_bar.h"
 
+#include "platform/clock.h"
+#include "platform/date_time_picker.h"
 #include "services/record_search.h"
 #include "widgets/filter_box.h"
 #include "widgets/icons.h"
+#include "widgets/page_action.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,6 +30,17 @@ QToolButton* closeButton(QWidget* parent, const QString& objectName) {
 
 QDateTime midnight(const QDate& day) {
     return QDateTime(day, QTime(0, 0));
+}
+
+// The small grey text over a filter's input.
+QLabel* captionLabel(const QString& text, const QString& objectName, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    QFont font = label->font();
+    font.setPointSize(9);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #757575; border: none;"));
+    return label;
 }
 
 } // namespace
@@ -86,7 +101,15 @@ void FilterBar::buildChoice() {
     m_choice->setItemData(0, QColor(material::kGrey), Qt::ForegroundRole);
     for (const FilterChoice& c : def.choices)
         m_choice->addItem(c.label, c.key);
-    box->layout()->addWidget(m_choice);
+    if (def.caption.isEmpty()) {
+        box->layout()->addWidget(m_choice);
+    } else {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(0);
+        column->addWidget(captionLabel(def.caption, def.name + QStringLiteral("Caption"), box));
+        column->addWidget(m_choice);
+        static_cast<QHBoxLayout*>(box->layout())->addLayout(column, 1);
+    }
     if (def.clearButton) {
         m_choiceClear = closeButton(box, def.name + QStringLiteral("FilterClear"));
         box->layout()->addWidget(m_choiceClear);
@@ -124,6 +147,10 @@ void FilterBar::buildDay() {
 
 void FilterBar::buildRange() {
     const FilterRangeDef& def = *m_config.range;
+    if (def.oneButton) {
+        buildRangeButton();
+        return;
+    }
     auto addText = [this](const QString& text, const QString& objectName) {
         if (text.isEmpty())
             return;
@@ -136,14 +163,8 @@ void FilterBar::buildRange() {
         box->setFixedWidth(def.width);
         auto* column = new QVBoxLayout;
         column->setSpacing(0);
-        if (!def.captionsInButtons) {
-            auto* label = new QLabel(caption, box);
-            QFont font = label->font();
-            font.setPointSize(9);
-            label->setFont(font);
-            label->setStyleSheet(QStringLiteral("color: #757575; border: none;"));
-            column->addWidget(label);
-        }
+        if (!def.captionsInButtons)
+            column->addWidget(captionLabel(caption, name + QStringLiteral("Caption"), box));
         DateButtonConfig config = def.button;
         config.objectName = name + QStringLiteral("Button");
         if (def.captionsInButtons)
@@ -164,6 +185,54 @@ void FilterBar::buildRange() {
         changed();
     });
     connect(m_end, &DateButton::datePicked, this, [this] { changed(); });
+}
+
+void FilterBar::buildRangeButton() {
+    const FilterRangeButtonDef& def = *m_config.range->oneButton;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(def.clearSpacing);
+    m_rangeButton = new QPushButton(def.text, this);
+    m_rangeButton->setObjectName(QStringLiteral("dateRangeButton"));
+    m_rangeButton->setAutoDefault(false);
+    setMaterialIcon(m_rangeButton, def.iconName, def.textColor, 20);
+    // The theme's minimum height wins over setMinimumHeight, so the height goes in the sheet.
+    m_rangeButton->setStyleSheet(
+        QStringLiteral("QPushButton#dateRangeButton { background: %1; color: %2; border: none; "
+                       "border-radius: 8px; padding: 0 16px; min-height: %4px; }"
+                       "QPushButton#dateRangeButton:focus { border: 2px solid %3; }")
+            .arg(cssColor(def.background), cssColor(def.textColor),
+                 cssColor(QColor(material::kPurple)))
+            .arg(def.minSize.height()));
+    m_rangeButton->setMinimumWidth(def.minSize.width());
+    row->addWidget(m_rangeButton);
+    m_rangeClear = makeIconButton(this, QStringLiteral("dateRangeClear"), QStringLiteral("close"),
+                                  QColor(material::kGrey), 20, QStringLiteral("Tarihi temizle"));
+    m_rangeClear->hide();
+    row->addWidget(m_rangeClear);
+    static_cast<QHBoxLayout*>(layout())->addLayout(row);
+    connect(m_rangeButton, &QPushButton::clicked, this,
+            [this] { guardedSilent([this] { pickRange(); }); });
+    connect(m_rangeClear, &QToolButton::clicked, this, [this] {
+        m_pickedStart.reset();
+        m_pickedEnd.reset();
+        changed();
+    });
+}
+
+void FilterBar::pickRange() {
+    const DateButtonConfig& days = m_config.range->button;
+    const QDate first = pickableFirstDate(days);
+    const QDate last = pickableLastDate(days);
+    const std::optional<QDate> start = dateTimePicker().pickDate(
+        clampPickerDate(m_pickedStart.value_or(appClock().now().date()), first, last), first, last);
+    if (!start)
+        return;
+    // The end never starts before the day just picked; an end set earlier than it opens there.
+    const std::optional<QDate> end = dateTimePicker().pickDate(
+        clampPickerDate(m_pickedEnd.value_or(*start), *start, last), *start, last);
+    m_pickedStart = start;
+    m_pickedEnd = end;
+    changed();
 }
 
 void FilterBar::buildToggle() {
@@ -203,6 +272,8 @@ void FilterBar::clearAll() {
             m_end->setDate(std::nullopt);
             m_end->setFirstDate(m_config.range->button.firstDate);
         }
+        m_pickedStart.reset();
+        m_pickedEnd.reset();
     }
     if (def.toggle && m_toggle) {
         const QSignalBlocker block(m_toggle);
@@ -241,11 +312,11 @@ std::optional<QDate> FilterBar::day() const {
 }
 
 std::optional<QDate> FilterBar::rangeStart() const {
-    return m_start ? m_start->date() : std::nullopt;
+    return m_start ? m_start->date() : m_pickedStart;
 }
 
 std::optional<QDate> FilterBar::rangeEnd() const {
-    return m_end ? m_end->date() : std::nullopt;
+    return m_end ? m_end->date() : m_pickedEnd;
 }
 
 bool FilterBar::toggleOn() const {
@@ -309,6 +380,8 @@ void FilterBar::updateControls() {
         m_choiceClear->setVisible(m_choiceKey.has_value());
     if (m_dayClear)
         m_dayClear->setVisible(day().has_value());
+    if (m_rangeClear)
+        m_rangeClear->setVisible(rangeStart() || rangeEnd());
     if (m_clearAll) {
         const FilterClearAllDef& def = *m_config.clearAll;
         const bool dates = day() || rangeStart() || rangeEnd();

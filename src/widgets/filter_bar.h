@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 
 namespace selvano {
@@ -40,6 +42,8 @@ struct FilterChoiceDef {
     bool clearButton = true;
     // While none is chosen the dropdown shows allText instead of the placeholder.
     bool showAllWhenNone = false;
+    // A small grey caption over the dropdown inside its box ("Durum"); empty: none.
+    QString caption;
 };
 
 // One day ("dayBox", "dayFilterButton", "dayFilterClear"): a record passes on that local
@@ -47,6 +51,21 @@ struct FilterChoiceDef {
 struct FilterDayDef {
     DateButtonConfig button; // its objectName is the bar's
     bool clearButton = true;
+};
+
+// The range picked by one button ("dateRangeButton") in place of the two boxes: the start
+// picker opens (at the start set, or today), then the end picker, whose first day is the day
+// just picked (at the end set, or that day; an end set before it opens at it). A cancelled
+// start changes nothing; a cancelled end leaves a range with a start and no end. The days are
+// not shown: while one is set a clear button ("dateRangeClear") stands after the button and
+// empties both.
+struct FilterRangeButtonDef {
+    QString text = QStringLiteral("Tarih");
+    QString iconName = QStringLiteral("date_range");
+    QColor background = QColor(0xFFEEEEEE);
+    QColor textColor = QColor(0xFF424242);
+    QSize minSize = QSize(120, 50);
+    int clearSpacing = 8; // between the button and its clear button
 };
 
 // A range of whole local days ("startDateBox"/"startDateButton", "endDateBox"/
@@ -65,6 +84,9 @@ struct FilterRangeDef {
     bool chained = true;
     QString label;     // before the two boxes ("Tarih Filtresi:"); empty: none
     QString separator; // between them ("-"); empty: none
+    // One button for both days (see FilterRangeButtonDef); the pickable days are button's,
+    // the captions, width, label and separator are not used, and the days are chained.
+    std::optional<FilterRangeButtonDef> oneButton;
 };
 
 // A check box that keeps only the records the page's own test passes (the stock page's low
@@ -147,8 +169,9 @@ public:
     QLineEdit* searchField() const { return m_search; } // nullptr without a search box
     QComboBox* choiceBox() const { return m_choice; }
     DateButton* dayButton() const { return m_day; }
-    DateButton* startButton() const { return m_start; }
+    DateButton* startButton() const { return m_start; } // nullptr with oneButton
     DateButton* endButton() const { return m_end; }
+    QPushButton* rangeButton() const { return m_rangeButton; } // with oneButton only
     QCheckBox* toggleBox() const { return m_toggle; }
 
 signals:
@@ -167,6 +190,8 @@ private:
     void buildChoice();
     void buildDay();
     void buildRange();
+    void buildRangeButton();
+    void pickRange();
     void buildToggle();
     void buildClearAll();
     void setChoice(std::optional<QString> key);
@@ -182,6 +207,10 @@ private:
     QToolButton* m_dayClear = nullptr;
     DateButton* m_start = nullptr;
     DateButton* m_end = nullptr;
+    QPushButton* m_rangeButton = nullptr;
+    QToolButton* m_rangeClear = nullptr;
+    std::optional<QDate> m_pickedStart; // of the one-button range
+    std::optional<QDate> m_pickedEnd;
     QCheckBox* m_toggle = nullptr;
     QToolButton* m_clearAll = nullptr;
     std::optional<QString> m_choiceKey;

@@ -219,6 +219,8 @@ PagedRecordTable::PagedRecordTable(PagedTableConfig config, QWidget* parent)
     m_view->setModel(m_model);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setFocusPolicy(Qt::NoFocus);
+    // Tab goes from one cell button to the next, not from cell to cell of the view.
+    m_view->setTabKeyNavigation(false);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setWordWrap(false);
     m_view->setTextElideMode(Qt::ElideRight);
@@ -255,6 +257,11 @@ PagedRecordTable::PagedRecordTable(PagedTableConfig config, QWidget* parent)
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
     m_empty->setStyleSheet(QStringLiteral("color: #757575; padding: 24px;"));
+    if (m_config.emptyPointSize > 0) {
+        QFont font = m_empty->font();
+        font.setPointSize(m_config.emptyPointSize);
+        m_empty->setFont(font);
+    }
     column->addWidget(m_empty);
 
     setColumns({});
@@ -440,8 +447,10 @@ void PagedRecordTable::placeCellWidgets() {
             m_cellWidgets.append(cell);
         }
     }
-    if (!m_config.detail)
+    if (!m_config.detail) {
+        chainTabOrder();
         return;
+    }
     const int column = std::min(m_config.detail->position, m_model->columnCount() - 1);
     for (int row = 0; row < int(rows.size()); ++row) {
         auto* button = new QToolButton;
@@ -464,6 +473,29 @@ void PagedRecordTable::placeCellWidgets() {
         m_view->setIndexWidget(m_model->index(row, column), button);
         m_cellWidgets.append(button);
     }
+    chainTabOrder();
+}
+
+void PagedRecordTable::chainTabOrder() {
+    // The keyboard follows the eye: the buttons of the cells row by row, then the pager's
+    // arrows (made before any cell, they would come first).
+    QList<QWidget*> chain;
+    auto take = [&chain](QWidget* w) {
+        if (w && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            chain << w;
+    };
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            if (QWidget* cell = m_view->indexWidget(m_model->index(row, c))) {
+                take(cell);
+                for (QWidget* inside : cell->findChildren<QWidget*>())
+                    take(inside);
+            }
+    if (chain.isEmpty())
+        return;
+    chain << m_pager->previousButton() << m_pager->nextButton();
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
 QList<int> PagedRecordTable::columnWidths() const {
@@ -498,8 +530,10 @@ void PagedRecordTable::fitHeight() {
         total += m_view->horizontalHeader()->sectionSize(i);
     const int frame = 2 * m_view->frameWidth();
     const bool sideways = total > m_view->width() - frame;
-    int h = m_view->horizontalHeader()->sizeHint().height() +
-            m_model->rowCount() * m_config.rowHeight + frame;
+    // A fixed header height is the header's height whatever its size hint says.
+    const int header = m_config.headerHeight > 0 ? m_config.headerHeight
+                                                 : m_view->horizontalHeader()->sizeHint().height();
+    int h = header + m_model->rowCount() * m_config.rowHeight + frame;
     if (sideways)
         h += m_view->horizontalScrollBar()->sizeHint().height();
     if (m_config.maxHeight > 0)

@@ -128,6 +128,7 @@ struct PagedTableConfig {
     // The text shown in place of the table and pager when no record passes; none: the table
     // stays with its header row only.
     std::function<std::optional<QString>(bool filterSet, bool searchSet)> emptyText;
+    int emptyPointSize = 0; // of the empty text; 0: the application font
     // The texts a record is found by: searchTexts are folded with the search page's table
     // (RecordSearch::normalize: case and Turkish letters, so "ışık" and "IŞIK" find "Işık"), as
     // is the query; searchTextsAsStored are compared as they are with the query as given.
@@ -229,6 +230,7 @@ private:
     void activate(const QModelIndex& index);
     void applyColumnWidths();
     void placeCellWidgets();
+    void chainTabOrder();
     void fitHeight();
     bool passesSearch(int record) const;
     void setQuery(const QString& query);

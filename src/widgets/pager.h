@@ -91,6 +91,8 @@ public:
     int currentPage() const { return m_current; }
     const PagerStyle& style() const { return m_style; }
     PageNumbers* numbers() const { return m_numbers; }
+    QToolButton* previousButton() const { return m_previous; }
+    QToolButton* nextButton() const { return m_next; }
     // The "page / count" text (countText only, else null).
     QLabel* countLabel() const { return m_countText; }
 

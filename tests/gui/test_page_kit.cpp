@@ -234,6 +234,97 @@ private slots:
         QCOMPARE(bar.findChild<QComboBox*>(QStringLiteral("statusFilter"))->currentIndex(), -1);
     }
 
+    // One button picks the range: the start, then the end from the start on. A cancelled
+    // start changes nothing; a cancelled end leaves a start alone; an end set before the new
+    // start opens the end picker at the start.
+    void filterBarOneButtonRange_data() {
+        using Day = std::optional<QDate>;
+        QTest::addColumn<Day>("setStart");
+        QTest::addColumn<Day>("setEnd");
+        QTest::addColumn<Day>("pickedStart");
+        QTest::addColumn<Day>("pickedEnd");
+        QTest::addColumn<QDate>("startOpensAt");
+        QTest::addColumn<QDate>("endOpensAt"); // invalid: no end picker
+        QTest::addColumn<Day>("start");
+        QTest::addColumn<Day>("end");
+        const QDate today(2026, 12, 16); // the fake clock's
+        const auto d = [](int month, int day) { return QDate(2026, month, day); };
+        QTest::newRow("none set: today, then the day picked")
+            << Day() << Day() << Day(d(3, 10)) << Day(d(3, 12)) << today << d(3, 10)
+            << Day(d(3, 10)) << Day(d(3, 12));
+        QTest::newRow("end cancelled") << Day() << Day() << Day(d(3, 10)) << Day() << today
+                                       << d(3, 10) << Day(d(3, 10)) << Day();
+        QTest::newRow("start cancelled keeps the range")
+            << Day(d(3, 1)) << Day(d(3, 5)) << Day() << Day() << d(3, 1) << QDate() << Day(d(3, 1))
+            << Day(d(3, 5));
+        QTest::newRow("an end before the new start opens at the start")
+            << Day(d(3, 1)) << Day(d(3, 5)) << Day(d(3, 20)) << Day(d(3, 25)) << d(3, 1) << d(3, 20)
+            << Day(d(3, 20)) << Day(d(3, 25));
+        QTest::newRow("an end after the new start opens at it; cancelled, it goes")
+            << Day(d(3, 1)) << Day(d(3, 30)) << Day(d(3, 10)) << Day() << d(3, 1) << d(3, 30)
+            << Day(d(3, 10)) << Day();
+    }
+    void filterBarOneButtonRange() {
+        using Day = std::optional<QDate>;
+        QFETCH(Day, setStart);
+        QFETCH(Day, setEnd);
+        QFETCH(Day, pickedStart);
+        QFETCH(Day, pickedEnd);
+        QFETCH(QDate, startOpensAt);
+        QFETCH(QDate, endOpensAt);
+        QFETCH(Day, start);
+        QFETCH(Day, end);
+        FakePlatform platform;
+        FilterBarConfig c;
+        c.search = false;
+        FilterRangeDef range;
+        range.oneButton = FilterRangeButtonDef{};
+        c.range = range;
+        FilterBar bar(c);
+        bar.show();
+        QVERIFY(!bar.startButton() && !bar.endButton());
+        QCOMPARE(bar.rangeButton()->text(), QStringLiteral("Tarih"));
+        auto* clear = bar.findChild<QToolButton*>(QStringLiteral("dateRangeClear"));
+        QVERIFY(clear->isHidden());
+        if (setStart) {
+            platform.dates.queuedDates = {setStart, setEnd};
+            bar.rangeButton()->click();
+            platform.dates.dateRequests.clear();
+        }
+        QSignalSpy changes(&bar, &FilterBar::filtersChanged);
+        platform.dates.queuedDates = {pickedStart, pickedEnd};
+        bar.rangeButton()->click();
+
+        const auto& asked = platform.dates.dateRequests;
+        QCOMPARE(asked.size(), endOpensAt.isValid() ? 2 : 1);
+        QCOMPARE(asked[0].initial, startOpensAt);
+        QCOMPARE(asked[0].first, firstPickableDate());
+        QCOMPARE(asked[0].last, lastPickableDate());
+        if (endOpensAt.isValid()) {
+            QCOMPARE(asked[1].initial, endOpensAt);
+            QCOMPARE(asked[1].first, *pickedStart);
+            QCOMPARE(asked[1].last, lastPickableDate());
+        }
+        QCOMPARE(changes.size(), pickedStart ? 1 : 0);
+        QCOMPARE(bar.rangeStart(), start);
+        QCOMPARE(bar.rangeEnd(), end);
+        QVERIFY(bar.filtersSet());
+        QVERIFY(!clear->isHidden());
+        // The window runs from the start day's midnight to the end day's last moment.
+        QVERIFY(bar.datesPass(QDateTime(*start, QTime(0, 0))));
+        QVERIFY(!bar.datesPass(QDateTime(start->addDays(-1), QTime(23, 59, 59))));
+        if (end) {
+            QVERIFY(bar.datesPass(QDateTime(*end, QTime(23, 59, 59))));
+            QVERIFY(!bar.datesPass(QDateTime(end->addDays(1), QTime(0, 0))));
+        }
+
+        clear->click();
+        QVERIFY(!bar.rangeStart() && !bar.rangeEnd());
+        QVERIFY(!bar.filtersSet());
+        QVERIFY(clear->isHidden());
+        QCOMPARE(changes.size(), pickedStart ? 2 : 1);
+    }
+
     // A pick relabels the button and tells once; a cancel changes nothing. The picker opens
     // at the day shown or today, never before the first pickable day, and ends at today when
     // so configured.

@@ -78,6 +78,8 @@ Quote quote(const QString& id, const QString& name, const QDateTime& date,
     q.status = parts.status;
     q.createdDate = parts.created;
     q.extraFields = parts.extra;
+    q.notes = parts.notes;
+    q.validUntil = parts.validUntil;
     return q;
 }
 

@@ -73,6 +73,8 @@ struct QuoteParts {
     QString status = Quote().status;
     QDateTime created{};
     JsonMap extra{};
+    QString notes{};
+    std::optional<QDateTime> validUntil{};
 };
 Quote quote(const QString& id, const QString& name, const QDateTime& date,
             const QuoteParts& parts = {});

@@ -88,6 +88,8 @@ void FakePrintDialog::print(const PrintJob& job) {
 std::optional<QDate> FakeDateTimePicker::pickDate(const QDate& initial, const QDate& first,
                                                   const QDate& last) {
     dateRequests << DateRequest{initial, first, last};
+    if (!queuedDates.isEmpty())
+        return queuedDates.takeFirst();
     return dateAnswer;
 }
 

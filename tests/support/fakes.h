@@ -110,6 +110,8 @@ public:
         QDate initial, first, last;
     };
     std::optional<QDate> dateAnswer; // nothing: cancelled
+    // Answered first, one a pick and in order, before dateAnswer (two pickers in a row).
+    QList<std::optional<QDate>> queuedDates;
     std::optional<QTime> timeAnswer;
     QList<DateRequest> dateRequests;
     QList<QTime> timeRequests;

@@ -1,12 +1,24 @@
 #pragma once
 
+#include "models/form_field_definition.h"
+#include "models/quote.h"
+
+#include <QList>
+#include <QString>
 #include <QWidget>
+
+#include <vector>
 
 namespace selvano {
 
 class AppProvider;
+class CountCardRow;
+class FilterBar;
+class PagedRecordTable;
+class QuoteForm;
 
-// The quotes page.
+// The quotes page: the four status cards over every quote, the "Teklif Oluştur" form and the
+// list with its search, status filter and range of days.
 // The main screen builds a new instance each time its rail item is chosen.
 class QuotesPage : public QWidget {
     Q_OBJECT
@@ -14,8 +26,32 @@ class QuotesPage : public QWidget {
 public:
     QuotesPage(AppProvider& provider, QWidget* parent = nullptr);
 
+    PagedRecordTable* table() const { return m_table; }
+    QuoteForm* form() const { return m_form; }
+    FilterBar* filters() const { return m_filters; }
+    CountCardRow* cards() const { return m_cards; }
+    // The quote of a table record (its index into the page's list).
+    const Quote& quoteAt(int record) const { return m_quotes[record]; }
+
+signals:
+    // "Detay" in a row.
+    void detailRequested(const QString& quoteId);
+
 private:
+    QWidget* buildList();
+    void buildTable();
+    void applyFilters();
+    void redraw();
+
     AppProvider& m_provider;
+    QList<Quote> m_quotes;         // the provider's list as of the last redraw
+    std::vector<qint64> m_moments; // quote dates of m_quotes, for the order
+    QString m_fieldsSignature;
+
+    CountCardRow* m_cards = nullptr;
+    QuoteForm* m_form = nullptr;
+    FilterBar* m_filters = nullptr;
+    PagedRecordTable* m_table = nullptr;
 };
 
 } // namespace selvano
