@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -709,7 +710,11 @@ void TestSalesPage::receiptOfTheSaleJustMade() {
              QStringLiteral("satis_fis_") +
                  QString::number(platform.clock.fixed.toMSecsSinceEpoch()) +
                  QStringLiteral(".pdf"));
-    QCOMPARE(*platform.save.requests.last().bytes, *request.bytes);
+    // The writer stamps the wall-clock second into the file; the rest must be the same.
+    const auto withoutStamp = [](const QByteArray& bytes) {
+        return QString::fromLatin1(bytes).remove(QRegularExpression("/CreationDate \\(D:[^)]*\\)"));
+    };
+    QCOMPARE(withoutStamp(*platform.save.requests.last().bytes), withoutStamp(*request.bytes));
     QVERIFY(page->saleCompleted());
 }
 
