@@ -1,5 +1,6 @@
 #include "widgets/edit_dialog_frame.h"
 
+#include "utils/app_utils.h"
 #include "widgets/form_layout.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
@@ -95,6 +96,22 @@ void EditDialogFrame::fitHeight() {
     const QWidget* below = parentWidget() ? parentWidget()->window() : nullptr;
     resize(m_config.width,
            below ? std::min(wanted, int(below->height() * m_config.maxHeightFraction)) : wanted);
+}
+
+bool EditDialogFrame::amountReadable(QLineEdit* input, const QString& label, bool emptyAllowed) {
+    const QString text = input->text();
+    if ((emptyAllowed && text.trimmed().isEmpty()) || parseFiniteDecimal(text))
+        return true;
+    showMessage(this, label + QStringLiteral(" geçerli bir sayı olmalı"), QColor(material::kRed));
+    revealAndFocus(input);
+    input->selectAll();
+    return false;
+}
+
+void EditDialogFrame::showEvent(QShowEvent* event) {
+    // The buttons are made before the inputs: Tab would start at "İptal".
+    chainTabOrder({m_body, m_cancel, m_save});
+    QDialog::showEvent(event);
 }
 
 void EditDialogFrame::save() {

@@ -43,8 +43,9 @@ struct EditDialogConfig {
 // ("editSaveButton") at the bottom right. "Kaydet" runs store() with itself disabled, so a
 // second press while it runs stores nothing; a failure keeps the dialog open with what was
 // typed, a success shows savedMessage, emits saved() and closes. "Kaydet" is the default
-// button (Enter in a one-line input saves); no other button is. Each dialog adds its inputs
-// to column() and implements store().
+// button (Enter in a one-line input saves); no other button is; Esc closes as "İptal". Tab
+// runs through the inputs in the column's order, then "İptal" and "Kaydet", so the dialog
+// opens in its first input. Each dialog adds its inputs to column() and implements store().
 class EditDialogFrame : public QDialog {
     Q_OBJECT
 
@@ -74,10 +75,16 @@ signals:
     void saved();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // Before the store: false keeps the dialog open with its inputs and stores nothing (the
     // dialog says why, or its empty inputs mean "not yet"). Every input is accepted unless a
     // dialog checks.
     virtual bool check() { return true; }
+    // For check(): an amount typed into the dialog reads as a number ("1250,50", "1250.50":
+    // parseFiniteDecimal), or is empty where emptyAllowed (a fee stored as typed). Anything
+    // else shows "<label> geçerli bir sayı olmalı", selects the input and gives false, so
+    // nothing is stored and no success is reported.
+    bool amountReadable(QLineEdit* input, const QString& label, bool emptyAllowed = false);
     // Stores the changed record; throws on a failed store.
     virtual void store() = 0;
 

@@ -83,6 +83,12 @@ Device ServiceEditDialog::changedDevice() const {
                               .extraFields = extra});
 }
 
+bool ServiceEditDialog::check() {
+    // A fee the reports could not read would count as 0 without a word.
+    return amountReadable(m_repairPrice, QStringLiteral("Ücret"), true) &&
+           amountReadable(m_partPrice, QStringLiteral("Gider"), true);
+}
+
 void ServiceEditDialog::store() {
     m_provider.updateDevice(changedDevice());
 }

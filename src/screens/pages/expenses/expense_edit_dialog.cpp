@@ -5,7 +5,6 @@
 #include "utils/app_utils.h"
 #include "widgets/date_button.h"
 #include "widgets/form_layout.h"
-#include "widgets/message_bar.h"
 #include "widgets/theme.h"
 
 #include <QLineEdit>
@@ -72,12 +71,7 @@ Expense ExpenseEditDialog::changedExpense(double amount) const {
 
 bool ExpenseEditDialog::check() {
     // An unreadable amount is never stored as the old one under "Gider güncellendi".
-    if (parseFiniteDecimal(m_amount->text()))
-        return true;
-    showMessage(this, kUnreadableAmount, QColor(material::kRed));
-    m_amount->setFocus();
-    m_amount->selectAll();
-    return false;
+    return amountReadable(m_amount, QStringLiteral("Tutar"));
 }
 
 void ExpenseEditDialog::store() {
