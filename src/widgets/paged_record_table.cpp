@@ -498,8 +498,11 @@ void PagedRecordTable::fitHeight() {
         total += m_view->horizontalHeader()->sectionSize(i);
     const int frame = 2 * m_view->frameWidth();
     const bool sideways = total > m_view->width() - frame;
-    int h = m_view->horizontalHeader()->sizeHint().height() +
-            m_model->rowCount() * m_config.rowHeight + frame;
+    // A header of a set height (the stock and appointment lists) is taller than its hint: the
+    // hint would cut it and the last row off.
+    const int header = m_config.headerHeight > 0 ? m_config.headerHeight
+                                                 : m_view->horizontalHeader()->sizeHint().height();
+    int h = header + m_model->rowCount() * m_config.rowHeight + frame;
     if (sideways)
         h += m_view->horizontalScrollBar()->sizeHint().height();
     if (m_config.maxHeight > 0)
