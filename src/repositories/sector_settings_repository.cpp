@@ -31,9 +31,14 @@ SectorSettings SectorSettingsRepository::getSectorSettings() const {
 SectorSettings SectorSettingsRepository::fromRow(const RowReader& row) {
     SectorSettings settings;
     settings.selectedSector = row.textOr("selected_sector", QString());
-    // Malformed JSON gives no device types; the rest of the row still counts. The row's
+    // The device types are read on their own: malformed JSON, or a value that is not text
+    // at all (a number, a blob), gives none, and the selected sector still counts. The row's
     // brands and auto messages are carried by nothing, so they are not read at all.
-    settings.deviceTypes = row.list("device_types");
+    try {
+        settings.deviceTypes = row.list("device_types");
+    } catch (...) {
+        settings.deviceTypes.clear();
+    }
     return settings;
 }
 

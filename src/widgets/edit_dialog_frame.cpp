@@ -98,22 +98,28 @@ void EditDialogFrame::fitHeight() {
            below ? std::min(wanted, int(below->height() * m_config.maxHeightFraction)) : wanted);
 }
 
-void EditDialogFrame::addAmountCheck(QLineEdit* input, const QString& what) {
-    m_amounts.append({input, what});
+void EditDialogFrame::addAmountCheck(QLineEdit* input, const QString& what, bool emptyAllowed) {
+    m_amounts.append({input, what, emptyAllowed});
 }
 
 bool EditDialogFrame::amountsRead() {
-    for (const auto& [input, what] : std::as_const(m_amounts)) {
-        const QString text = input->text();
-        if (text.isEmpty() || parseFiniteDecimal(text))
+    for (const AmountCheck& amount : std::as_const(m_amounts)) {
+        const QString text = amount.input->text();
+        if ((amount.emptyAllowed && text.trimmed().isEmpty()) || parseFiniteDecimal(text))
             continue;
-        // Never stored as typed under the saved message: the reports could not read it.
-        showMessage(this, unreadableAmountText(what), QColor(material::kRed));
-        revealAndFocus(input);
-        input->selectAll();
+        // Never stored under the saved message: the reports could not read it.
+        showMessage(this, unreadableAmountText(amount.what), QColor(material::kRed));
+        revealAndFocus(amount.input);
+        amount.input->selectAll();
         return false;
     }
     return true;
+}
+
+void EditDialogFrame::showEvent(QShowEvent* event) {
+    // The buttons are made before the inputs: Tab would start at "İptal".
+    chainTabOrder({m_body, m_cancel, m_save});
+    QDialog::showEvent(event);
 }
 
 void EditDialogFrame::save() {

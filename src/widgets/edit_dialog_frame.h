@@ -45,8 +45,9 @@ struct EditDialogConfig {
 // ("editSaveButton") at the bottom right. "Kaydet" runs store() with itself disabled, so a
 // second press while it runs stores nothing; a failure keeps the dialog open with what was
 // typed, a success shows savedMessage, emits saved() and closes. "Kaydet" is the default
-// button (Enter in a one-line input saves); no other button is. Each dialog adds its inputs
-// to column() and implements store().
+// button (Enter in a one-line input saves); no other button is; Esc closes as "İptal". Tab
+// runs through the inputs in the column's order, then "İptal" and "Kaydet", so the dialog
+// opens in its first input. Each dialog adds its inputs to column() and implements store().
 class EditDialogFrame : public QDialog {
     Q_OBJECT
 
@@ -67,10 +68,11 @@ public:
     // picked day sets day to its midnight. day must outlive the dialog's inputs (a member).
     DateButton* addDate(const QString& label, QDateTime& day, DateButtonConfig config = {});
 
-    // An amount typed as text and stored as typed ("Ücret", "Gider"): "Kaydet" refuses any
-    // text but the empty one that parseFiniteDecimal cannot read ("1250,50" reads), showing
-    // "<what> geçerli bir sayı olmalı" and focusing the input, before check() and store().
-    void addAmountCheck(QLineEdit* input, const QString& what);
+    // An amount typed into the dialog: "Kaydet" refuses a text that parseFiniteDecimal cannot
+    // read ("1250,50" and "1250.50" read), or an empty one unless emptyAllowed (a fee stored
+    // as typed, "Ücret", "Gider"), showing "<what> geçerli bir sayı olmalı" and selecting the
+    // input, before check() and store(): nothing is stored and no success is reported.
+    void addAmountCheck(QLineEdit* input, const QString& what, bool emptyAllowed = true);
 
     // As tall as the heading, the inputs and the buttons, up to maxHeightFraction of the
     // window below; call once the inputs are in.
@@ -81,6 +83,7 @@ signals:
     void saved();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // Before the store: false keeps the dialog open with its inputs and stores nothing (the
     // dialog says why, or its empty inputs mean "not yet"). Every input is accepted unless a
     // dialog checks.
@@ -98,7 +101,12 @@ private:
     QVBoxLayout* m_column;
     QPushButton* m_cancel;
     QPushButton* m_save;
-    QList<QPair<QLineEdit*, QString>> m_amounts;
+    struct AmountCheck {
+        QLineEdit* input;
+        QString what;
+        bool emptyAllowed;
+    };
+    QList<AmountCheck> m_amounts;
 };
 
 } // namespace selvano

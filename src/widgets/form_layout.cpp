@@ -6,7 +6,9 @@
 #include <QColor>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QToolButton>
@@ -65,6 +67,83 @@ void revealAndFocus(QWidget* input) {
         if (auto* scroll = qobject_cast<QScrollArea*>(w))
             scroll->ensureWidgetVisible(input, 24, 24);
     input->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+bool takesTab(const QWidget* w) {
+    // A widget with a focus proxy (a dropdown's line edit, a text box's viewport) is passed by
+    // its proxy.
+    return !w->isWindow() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+// The Tab stops of each part, in the window's present focus chain.
+QList<QList<QWidget*>> tabStopsByPart(const QList<QWidget*>& parts) {
+    QList<QList<QWidget*>> stops(parts.size());
+    QWidget* window = nullptr;
+    for (QWidget* part : parts)
+        if (part)
+            window = part->window();
+    if (!window)
+        return stops;
+    QWidget* w = window;
+    do {
+        if (takesTab(w)) {
+            for (qsizetype i = 0; i < parts.size(); ++i) {
+                if (parts[i] && (parts[i] == w || parts[i]->isAncestorOf(w))) {
+                    stops[i].append(w);
+                    break;
+                }
+            }
+        }
+        w = w->nextInFocusChain();
+    } while (w && w != window);
+    return stops;
+}
+
+} // namespace
+
+void chainTabOrder(const QList<QWidget*>& parts) {
+    QWidget* previous = nullptr;
+    for (const QList<QWidget*>& stops : tabStopsByPart(parts)) {
+        for (QWidget* w : stops) {
+            if (previous)
+                QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+}
+
+QList<QWidget*> tabStopsIn(QWidget* part) {
+    return tabStopsByPart({part}).value(0);
+}
+
+namespace {
+
+class EnterOnly : public QObject {
+public:
+    EnterOnly(QLineEdit* input, std::function<void()> act)
+        : QObject(input), m_act(std::move(act)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_act();
+        return true;
+    }
+
+private:
+    std::function<void()> m_act;
+};
+
+} // namespace
+
+void onEnterOnly(QLineEdit* input, std::function<void()> act) {
+    input->installEventFilter(new EnterOnly(input, std::move(act)));
 }
 
 QLabel* makeErrorLabel(QWidget* parent, const QString& text, const QString& objectName) {

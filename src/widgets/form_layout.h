@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QList>
+
+#include <functional>
+
+class QLineEdit;
 #include <QMargins>
 #include <QString>
 
@@ -37,6 +42,18 @@ QLabel* makeErrorLabel(QWidget* parent, const QString& text, const QString& obje
 // Scrolls every scroll area around input so that it shows, and gives it the focus: a refused
 // save leads the user to the first field in error.
 void revealAndFocus(QWidget* input);
+
+// Tab runs through the parts in the order given: the widgets inside a part that take Tab (the
+// part itself too), in the order they already had among themselves, then the next part's. A
+// part's inputs made later (custom fields built when the settings arrive) would otherwise come
+// last in the window, after the list and its pager. The parts lie in one window.
+void chainTabOrder(const QList<QWidget*>& parts);
+// The widgets chainTabOrder would visit inside part, in that order.
+QList<QWidget*> tabStopsIn(QWidget* part);
+
+// Enter in `input` runs act and goes no further, so the dialog's default button ("Kaydet") is
+// not pressed as well (an option input adds its option and the dialog stays open).
+void onEnterOnly(QLineEdit* input, std::function<void()> act);
 
 // A multi-line input as tall as `lines` lines of its font; Tab leaves it (no tab characters).
 void setTextLines(QPlainTextEdit* edit, int lines);

@@ -145,15 +145,17 @@ void MonthCalendarDialog::redraw() {
             QString style;
             if (day == selected) {
                 style = QStringLiteral("QPushButton { background: #6A1B9A; border: none; "
-                                       "border-radius: 8px; }");
+                                       "border-radius: 8px; %1}")
+                            .arg(fixedSizeCss(0, m_config.cellHeight));
                 text->setStyleSheet(QStringLiteral("color: white;"));
             } else if (day == today) {
                 style = QStringLiteral("QPushButton { background: #F3E5F5; border: 2px solid %1; "
-                                       "border-radius: 8px; }")
-                            .arg(accent);
+                                       "border-radius: 8px; %2}")
+                            .arg(accent, fixedSizeCss(0, m_config.cellHeight, 2));
                 text->setStyleSheet(QStringLiteral("color: %1;").arg(accent));
             } else {
-                style = QStringLiteral("QPushButton { background: transparent; border: none; }");
+                style = QStringLiteral("QPushButton { background: transparent; border: none; %1}")
+                            .arg(fixedSizeCss(0, m_config.cellHeight));
             }
             cell->setStyleSheet(style);
             const std::optional<QColor> dot =

@@ -530,7 +530,8 @@ void PagedRecordTable::fitHeight() {
         total += m_view->horizontalHeader()->sectionSize(i);
     const int frame = 2 * m_view->frameWidth();
     const bool sideways = total > m_view->width() - frame;
-    // A fixed header height is the header's height whatever its size hint says.
+    // A header of a set height (the stock, appointment and quote lists) is taller than its
+    // hint: the hint would cut it and the last row off.
     const int header = m_config.headerHeight > 0 ? m_config.headerHeight
                                                  : m_view->horizontalHeader()->sizeHint().height();
     int h = header + m_model->rowCount() * m_config.rowHeight + frame;

@@ -5,11 +5,13 @@
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace selvano {
@@ -82,17 +84,23 @@ RecordForm::RecordForm(RecordFormConfig config, QWidget* parent)
     column->addLayout(buttons);
 }
 
-void RecordForm::addHalf(QWidget* slot) {
+void RecordForm::adopt(QWidget* slot) {
     slot->setParent(m_area);
     m_area->layout()->addWidget(slot);
+    m_slots << slot;
+    slot->installEventFilter(this);
+    updateTabOrder();
+}
+
+void RecordForm::addHalf(QWidget* slot) {
     m_halfSlots << slot;
+    adopt(slot);
     relayout();
 }
 
 void RecordForm::addFull(QWidget* slot) {
-    slot->setParent(m_area);
-    m_area->layout()->addWidget(slot);
     m_fullSlots << slot;
+    adopt(slot);
     relayout();
 }
 
@@ -118,9 +126,44 @@ void RecordForm::relayout() {
         slot->setFixedWidth(std::max(240, width));
 }
 
+void RecordForm::updateTabOrder() {
+    QList<QWidget*> parts;
+    for (int i = 0; i < m_header->count(); ++i)
+        if (QWidget* w = m_header->itemAt(i)->widget())
+            parts << w;
+    parts << m_slots << m_cancel << m_submit;
+    chainTabOrder(parts);
+}
+
+void RecordForm::focusFirstInput() {
+    for (QWidget* slot : std::as_const(m_slots)) {
+        for (QWidget* w : tabStopsIn(slot)) {
+            if (w->isVisibleTo(this) && w->isEnabled()) {
+                w->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+}
+
+void RecordForm::showEvent(QShowEvent* event) {
+    updateTabOrder();
+    QWidget::showEvent(event);
+}
+
 bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_area && event->type() == QEvent::Resize)
         relayout();
+    // A child made inside a slot joins the window's Tab chain at its end: once it is built,
+    // the chain is put in order again.
+    if (event->type() == QEvent::ChildAdded && watched != m_area &&
+        static_cast<QChildEvent*>(event)->child()->isWidgetType() && !m_tabOrderQueued) {
+        m_tabOrderQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_tabOrderQueued = false;
+            updateTabOrder();
+        });
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -73,8 +73,18 @@ public:
     // Sizes the slots to the area's width (also at every resize).
     void relayout();
 
+    // Tab follows the eye: the controls of the title line, the slots in the order they were
+    // added (each slot's inputs in their own order), then the cancel and submit buttons. Done
+    // for every added slot, when the form is shown, and from the event loop after a slot gets
+    // a new child (the custom-field block making its inputs anew, a series adding a row).
+    void updateTabOrder();
+    // Gives the focus to the first input of the slots that can take it (after a stored
+    // record, so the next one is typed at once and not into the list's search).
+    void focusFirstInput();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     RecordFormConfig m_config;
@@ -83,8 +93,13 @@ private:
     QWidget* m_area;
     QPushButton* m_submit;
     QPushButton* m_cancel = nullptr;
+    QList<QWidget*> m_slots; // in the order added
     QList<QWidget*> m_halfSlots;
     QList<QWidget*> m_fullSlots;
+
+    bool m_tabOrderQueued = false;
+
+    void adopt(QWidget* slot);
 };
 
 } // namespace selvano

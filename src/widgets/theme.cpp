@@ -1,5 +1,7 @@
 #include "widgets/theme.h"
 
+#include "widgets/dialog_elevation.h"
+#include "widgets/focus_rules.h"
 #include "widgets/wheel_guard.h"
 
 #include <QAbstractButton>
@@ -121,6 +123,15 @@ QString cssColor(const QColor& color) {
         .arg(color.alpha());
 }
 
+QString fixedSizeCss(int width, int height, int border) {
+    QString css = QStringLiteral("padding: 0; ");
+    if (width > 0)
+        css += QStringLiteral("min-width: %1px; max-width: %1px; ").arg(width - 2 * border);
+    if (height > 0)
+        css += QStringLiteral("min-height: %1px; max-height: %1px; ").arg(height - 2 * border);
+    return css;
+}
+
 void styleFilledButton(QAbstractButton* button, const QColor& background, const QColor& text,
                        bool bold) {
     const QColor hover = background.darker(110);
@@ -141,6 +152,8 @@ void applyTheme(QApplication& app) {
     app.setFont(QFont(QStringLiteral("Roboto"), 10));
     app.setStyleSheet(styleSheet());
     installWheelGuard(app);
+    installDialogElevation(app);
+    installFocusRules(app);
 }
 
 } // namespace selvano

@@ -30,7 +30,8 @@ inline constexpr QRgb kSnackbar = 0xFF323232;
 } // namespace scheme
 
 // Fusion style, the scheme's palette, the application style sheet, the embedded fonts and
-// Roboto 10 as the application font.
+// Roboto 10 as the application font; the program-wide rules of the wheel (wheel_guard), of
+// dialogs' border and shadow (dialog_elevation) and of Tab stops (focus_rules).
 void applyTheme(QApplication& app);
 
 // Registers the embedded fonts once (needs a QGuiApplication); true when all were loaded.
@@ -47,6 +48,12 @@ QColor withAlpha(QColor color, double alpha);
 
 // "rgba(r, g, b, a)" for style sheets.
 QString cssColor(const QColor& color);
+
+// Style sheet properties that hold a widget at width × height (0: that side left free) with a
+// border of `border` pixels and no padding. A push button needs them: the application's button
+// rule (its min-height) replaces a size set with setFixedSize / setFixedHeight when the button
+// is polished, and a row or grid then squashes it to its neighbours' height.
+QString fixedSizeCss(int width, int height, int border = 0);
 
 // A filled button: the given ground, white (or the given) text, optionally bold.
 void styleFilledButton(QAbstractButton* button, const QColor& background,

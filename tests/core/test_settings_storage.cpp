@@ -177,6 +177,10 @@ void TestSettingsStorage::sectorSettingsRead_data() {
     QTest::newRow("types not JSON")
         << "UPDATE sector_settings SET selected_sector = 'X', device_types = '[oops'"
         << "X" << QStringList() << "Sector settings loaded: X";
+    // A TEXT column turns numbers into text; a blob stays what it is.
+    QTest::newRow("types a blob")
+        << R"(UPDATE sector_settings SET selected_sector = 'Elektronik', device_types = X'5B5D')"
+        << "Elektronik" << QStringList() << "Sector settings loaded: Elektronik";
     QTest::newRow("missing row") << "DELETE FROM sector_settings" << QString() << QStringList()
                                  << "Sector settings not found, returning default";
     QTest::newRow("sector of wrong kind")

@@ -593,6 +593,22 @@ private slots:
         QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("İşlem kaydedildi"));
     }
 
+    // A stored transaction puts the cursor back in the form's first input: the save button,
+    // disabled while it stores, handed the focus on to the list's search.
+    void savedFormTakesTheFocusBack() {
+        Page p;
+        p.open();
+        p.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.page.get()));
+        p.fillForm(QStringLiteral("alış"));
+        p.addPhotos(2);
+        auto* save = p.child<QPushButton>("saveButton");
+        save->setFocus();
+        QTest::keyClick(save, Qt::Key_Space);
+        QCOMPARE(storedRows(), 1);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("customerNameInput"));
+    }
+
     // A picked file that is no picture is still copied but shows the broken-image tile;
     // removing a thumbnail forgets the photo and leaves its copy in the images folder.
     void thumbnails() {

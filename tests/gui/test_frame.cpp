@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -76,6 +77,8 @@ private slots:
     void searchButtonSelectsSearchWithoutTint();
     void switchingBuildsFreshPage_data();
     void switchingBuildsFreshPage();
+    void searchPageTakesTheKeyboard_data();
+    void searchPageTakesTheKeyboard();
     void headerFollowsCompany_data();
     void headerFollowsCompany();
     void unopenableDatabaseStillReachesMainScreen();
@@ -393,6 +396,32 @@ void TestFrame::switchingBuildsFreshPage() {
     // Only the page on show is left in the content area.
     auto* area = screen->findChild<QWidget*>(QStringLiteral("pageArea"));
     QTRY_COMPARE(area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+// Opened from any page, the search page has the cursor in its field: the user types at once.
+void TestFrame::searchPageTakesTheKeyboard_data() {
+    QTest::addColumn<int>("from");
+    QTest::newRow("from the service page's form") << 0;
+    QTest::newRow("from the settings page") << 10;
+}
+
+void TestFrame::searchPageTakesTheKeyboard() {
+    QFETCH(int, from);
+    FakePlatform platform;
+    TempDataFolder data;
+    platform.preferences.values.insert(kFlag, true);
+    MyApp app;
+    MainScreen* screen = startLoaded(app);
+    QVERIFY(screen);
+    app.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&app));
+    screen->selectIndex(from);
+    if (auto* input = screen->currentPage()->findChild<QLineEdit*>())
+        input->setFocus();
+    screen->selectIndex(9);
+    QCOMPARE(pageClass(screen->currentPage()), QStringLiteral("SearchPage"));
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 screen->currentPage()->findChild<QWidget*>(QStringLiteral("searchField")));
 }
 
 void TestFrame::headerFollowsCompany_data() {

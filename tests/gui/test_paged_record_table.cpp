@@ -1,7 +1,9 @@
 #include "widgets/paged_record_table.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
@@ -68,6 +70,44 @@ class TestPagedRecordTable : public QObject {
     Q_OBJECT
 
 private slots:
+    // The table is as high as its header and rows, a header of a set height too: nothing of
+    // the header or the last row is cut, with or without a sideways scroll bar.
+    void heightHoldsHeaderAndRows_data() {
+        QTest::addColumn<int>("headerHeight");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("width");
+        QTest::newRow("style's header, three rows") << 0 << 3 << 1000;
+        QTest::newRow("set header, no rows") << 56 << 0 << 1000;
+        QTest::newRow("set header, three rows") << 56 << 3 << 1000;
+        QTest::newRow("set header, narrow, no rows") << 56 << 0 << 60;
+        QTest::newRow("set header, narrow, three rows") << 56 << 3 << 60;
+    }
+    void heightHoldsHeaderAndRows() {
+        QFETCH(int, headerHeight);
+        QFETCH(int, rows);
+        QFETCH(int, width);
+        PagedTableConfig config;
+        config.headerHeight = headerHeight;
+        config.rowHeight = 72;
+        Fixture f(config);
+        f.table->resize(width, 600);
+        f.fill(rows);
+        QCoreApplication::processEvents();
+        auto* view = f.child<QTableView>("recordTableView");
+        QVERIFY(view);
+        auto* header = view->horizontalHeader();
+        if (headerHeight > 0)
+            QCOMPARE(header->height(), headerHeight);
+        // Inside the frame, the header and every row fit above the sideways scroll bar.
+        QScrollBar* sideways = view->horizontalScrollBar();
+        const int inside = view->height() - 2 * view->frameWidth() -
+                           (sideways->isVisible() ? sideways->height() : 0);
+        QVERIFY2(
+            inside >= header->height() + rows * 72,
+            qPrintable(QStringLiteral("%1 < %2").arg(inside).arg(header->height() + rows * 72)));
+        QCOMPARE(view->verticalScrollBar()->maximum(), 0);
+    }
+
     void slicesPages_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("requested");

@@ -382,6 +382,8 @@ void TestSearchPage::detailCloses() {
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(-20, -20));
     QTRY_VERIFY(!dialog);
     QVERIFY(m_window->isVisible());
+    // The next query is typed at once, though the click on the card had focused the list.
+    QCOMPARE(m_window->focusWidget(), m_page->findChild<QWidget*>("searchField"));
 }
 
 void TestSearchPage::followsProviderChanges() {

@@ -10,6 +10,7 @@
 #include "test_support.h"
 #include "utils/app_utils.h"
 #include "widgets/message_bar.h"
+#include "widgets/theme.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -620,7 +621,7 @@ private slots:
         typeText(phone, "5551112233");
         auto* fee = dialog.findChild<QLineEdit*>("editRepairPriceInput");
         fee->clear();
-        typeText(fee, "yüz,50");
+        typeText(fee, "1250,50");
         choose(dialog.findChild<QComboBox*>("customField_renk"), "Beyaz");
         typeText(dialog.findChild<QLineEdit*>("customField_seri"), "01.02.2026");
         p.platform.dates.dateAnswer = QDate(2026, 6, 1);
@@ -644,7 +645,7 @@ private slots:
         QCOMPARE(d.status, original.status);
         QCOMPARE(d.date, QDateTime(QDate(2026, 6, 1), QTime(0, 0)));
         QCOMPARE(rawExtraFields("1"),
-                 QStringLiteral(R"({"renk":"Beyaz","eski":"kalır","repairPrice":"yüz,50",)"
+                 QStringLiteral(R"({"renk":"Beyaz","eski":"kalır","repairPrice":"1250,50",)"
                                 R"("personel":"","partPrice":"","seri":"01.02.2026"})"));
         auto* model = p.page->table()->model();
         QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("01.06.2026"));
@@ -652,6 +653,70 @@ private slots:
         QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("5551112233"));
         QCOMPARE(model->headerData(5, Qt::Horizontal).toString(), QStringLiteral("renk"));
         QCOMPARE(model->index(0, 5).data().toString(), QStringLiteral("Beyaz"));
+    }
+
+    // A fee is stored as typed when it is empty or reads as a number; any other text keeps
+    // the dialog open with the failure text, stores nothing and reports no success.
+    void editDialogFees_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal"); // empty: stored
+        const QString fee = QStringLiteral("editRepairPriceInput");
+        const QString cost = QStringLiteral("editPartPriceInput");
+        QTest::newRow("fee with a comma") << fee << "1250,50"
+                                          << "";
+        QTest::newRow("fee with a point") << fee << "1250.50"
+                                          << "";
+        QTest::newRow("fee, three decimals") << fee << "12,345"
+                                             << "";
+        QTest::newRow("fee emptied") << fee << ""
+                                     << "";
+        QTest::newRow("fee in letters") << fee << "abc"
+                                        << "Ücret geçerli bir sayı olmalı";
+        QTest::newRow("fee nan") << fee << "nan"
+                                 << "Ücret geçerli bir sayı olmalı";
+        QTest::newRow("fee in words") << fee << "yüz,50"
+                                      << "Ücret geçerli bir sayı olmalı";
+        QTest::newRow("cost with a comma") << cost << "80,25"
+                                           << "";
+        QTest::newRow("cost emptied") << cost << ""
+                                      << "";
+        QTest::newRow("cost in letters") << cost << "abc"
+                                         << "Gider geçerli bir sayı olmalı";
+        QTest::newRow("cost nan") << cost << "nan"
+                                  << "Gider geçerli bir sayı olmalı";
+    }
+    void editDialogFees() {
+        QFETCH(QString, input);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        Page p;
+        p.provider->addDevice(listedJob("1", "Ayşe", "servise-alindi", at(3),
+                                        R"({"repairPrice":"100","partPrice":"40"})"));
+        ServiceEditDialog dialog(*p.provider, p.provider->devices().first(),
+                                 p.provider->serviceFormSettings().fields, p.page.get());
+        dialog.show();
+        auto* edit = dialog.findChild<QLineEdit*>(input);
+        edit->clear();
+        typeText(edit, typed);
+        MessageBar::clearLastMessage();
+        QTest::mouseClick(dialog.findChild<QPushButton*>("editSaveButton"), Qt::LeftButton);
+
+        const JsonMap& stored = p.provider->devices().first().extraFields;
+        const bool isFee = input == QStringLiteral("editRepairPriceInput");
+        if (refusal.isEmpty()) {
+            QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Hizmet kaydı güncellendi"));
+            QVERIFY(!dialog.isVisible());
+            QCOMPARE(stored.text(isFee ? "repairPrice" : "partPrice"), typed);
+            QCOMPARE(stored.text(isFee ? "partPrice" : "repairPrice"), isFee ? "40" : "100");
+            return;
+        }
+        QCOMPARE(MessageBar::lastMessage().text, refusal);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(edit));
+        QCOMPARE(rawExtraFields("1"), QStringLiteral(R"({"repairPrice":"100","partPrice":"40"})"));
+        QVERIFY(dialog.findChild<QPushButton*>("editSaveButton")->isEnabled());
     }
 
     // Enter in a single-line field of the edit dialog means "Kaydet" (never the date picker);
@@ -681,6 +746,40 @@ private slots:
         QCOMPARE(dialog.result(), saved ? int(QDialog::Accepted) : int(QDialog::Rejected));
         QCOMPARE(p.provider->devices().first().customerName,
                  saved ? QStringLiteral("Ayşe Işık") : QStringLiteral("Ayşe"));
+    }
+
+    // Tab follows the eye: the intake's inputs, its custom fields (made after the list below
+    // it) next, then "Hizmet Kaydı Oluştur" and only then the list's search. After a stored
+    // job the cursor is back in the first input.
+    void tabFollowsTheFormAndSaveReturnsToIt() {
+        applyTheme(*qApp);
+        Page p;
+        p.provider->addServiceFormField(field("marka", "Marka"));
+        p.provider->addServiceFormField(field("renk", {.name = "Renk", .required = true}));
+        p.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.page.get()));
+        QCoreApplication::processEvents();
+        p.child<QLineEdit>("customerNameInput")->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited,
+                 (QStringList{"phoneInput", "repairPriceInput", "partPriceInput", "dateButton",
+                              "personnelInput", "issueInput", "customField_marka",
+                              "customField_renk", "createButton", "searchField"}));
+
+        typeText(p.child<QLineEdit>("customerNameInput"), "Ayşe");
+        typeText(p.child<QLineEdit>("phoneInput"), "5321112233");
+        typeText(p.child<QLineEdit>("customField_renk"), "Beyaz");
+        p.platform.dates.dateAnswer = QDate(2026, 5, 4);
+        p.child<QPushButton>("dateButton")->click();
+        auto* create = p.child<QPushButton>("createButton");
+        create->setFocus();
+        QTest::keyClick(create, Qt::Key_Space);
+        QCOMPARE(p.provider->devices().size(), 1);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("customerNameInput"));
     }
 
     // Every list search folds with the Turkish table: "ışık", "IŞIK" and "İSMAİL" find

@@ -175,6 +175,7 @@ private slots:
     void companySave();
     void logoAddReplaceRemove();
     void logoFileStaysWhenRemovalIsNotStored();
+    void logoPreviewIsASquareCrop();
 };
 
 void TestSettingsPage::sizesShowAndStore_data() {
@@ -708,6 +709,30 @@ void TestSettingsPage::logoFileStaysWhenRemovalIsNotStored() {
     QCOMPARE(f.company()->selectedLogoPath(), std::optional<QString>(f.logoFile()));
     QVERIFY(f.shown("logoPreview"));
     QCOMPARE(MessageBar::lastMessage().text, QString());
+}
+
+// The preview is an 80 × 80 square whatever the picture's shape, also under the application's
+// style sheet: a wide logo fills it and is cropped, it is not squashed into the row's height.
+void TestSettingsPage::logoPreviewIsASquareCrop() {
+    const QString sheet = qApp->styleSheet();
+    applyTheme(*qApp);
+    Fixture f;
+    f.window.show();
+    QImage wide(300, 100, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QPainter(&wide).fillRect(100, 0, 100, 100, Qt::blue); // the middle third
+    const QString path = f.outside.filePath(QStringLiteral("genis.png"));
+    QVERIFY(wide.save(path, "PNG"));
+    f.chooseLogo(path);
+    QCoreApplication::processEvents();
+
+    auto* preview = f.find<QPushButton>("logoPreview");
+    QCOMPARE(preview->size(), QSize(82, 82));
+    const QImage shown = preview->grab().toImage();
+    for (const QPoint& at :
+         {QPoint(41, 41), QPoint(6, 41), QPoint(75, 41), QPoint(41, 6), QPoint(41, 75)})
+        QCOMPARE(shown.pixelColor(at), QColor(Qt::blue));
+    qApp->setStyleSheet(sheet);
 }
 
 QTEST_MAIN(TestSettingsPage)

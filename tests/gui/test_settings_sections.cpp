@@ -499,6 +499,84 @@ private slots:
         QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
+    // Enter in "Alan Adı" means "Ekle" (the default button); Enter in the option input adds
+    // the option only and the dialog stays open; Esc closes and stores nothing.
+    void fieldDialogKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("Enter adds the field") << int(Qt::Key_Return) << QStringList{"Seri No"};
+        QTest::newRow("Esc closes") << int(Qt::Key_Escape) << QStringList();
+    }
+    void fieldDialogKeys() {
+        QFETCH(int, key);
+        QFETCH(QStringList, stored);
+        Fixture f;
+        auto* editor = new CustomFieldEditor(*f.provider, CustomForm::Service, &f.window);
+        f.window.show();
+        bool driven = false;
+        bool closed = false;
+        whenDialogShows([&](QDialog* d) {
+            child<QComboBox>(d, "fieldTypeCombo")->setCurrentText("dropdown");
+            auto* option = child<QLineEdit>(d, "optionInput");
+            option->setText("A");
+            QTest::keyClick(option, Qt::Key_Return);
+            QCOMPARE(chipTexts(d, "option"), QStringList{"A"});
+            QVERIFY(d->isVisible());
+            auto* name = child<QLineEdit>(d, "fieldNameEdit");
+            name->setText("Seri No");
+            QTest::keyClick(name, Qt::Key(key));
+            closed = !d->isVisible();
+            if (!closed) // a key that did nothing must not leave the dialog waiting
+                d->reject();
+            driven = true;
+        });
+        child<QPushButton>(editor, "addFieldButton")->click();
+        QTRY_VERIFY(driven);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(closed);
+        QStringList names;
+        for (const auto& field : f.provider->serviceFormSettings().fields)
+            names << field.fieldName;
+        QCOMPARE(names, stored);
+    }
+
+    // Enter in a one-line input of the staff dialog saves; Esc closes and stores nothing.
+    void personnelDialogKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Enter saves") << int(Qt::Key_Return) << "Ali Veli";
+        QTest::newRow("keypad Enter saves") << int(Qt::Key_Enter) << "Ali Veli";
+        QTest::newRow("Esc closes") << int(Qt::Key_Escape) << "Ali";
+    }
+    void personnelDialogKeys() {
+        QFETCH(int, key);
+        QFETCH(QString, stored);
+        Fixture f;
+        auto* section = new PersonnelSettings(*f.provider, &f.window);
+        Personnel person;
+        person.id = f.tick();
+        person.name = "Ali";
+        f.provider->addPersonnel(person);
+        bool driven = false;
+        bool closed = false;
+        whenDialogShows([&](QDialog* dialog) {
+            auto* name = child<QLineEdit>(dialog, "editNameEdit");
+            name->setText("Ali Veli");
+            QTest::keyClick(name, Qt::Key(key));
+            closed = !dialog->isVisible();
+            if (!closed) // a key that did nothing must not leave the dialog waiting
+                dialog->reject();
+            driven = true;
+        });
+        child<QToolButton>(child<QWidget>(section, "personnelCard_" + person.id),
+                           "personnelEditButton")
+            ->click();
+        QTRY_VERIFY(driven);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(closed);
+        QCOMPARE(f.provider->personnel().first().name, stored);
+    }
+
     // A dropdown, a field that depends on it, and what the dialogs refuse on the way.
     void fieldEditorDependentDropdown() {
         Fixture f;

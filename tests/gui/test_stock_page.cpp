@@ -117,6 +117,8 @@ private slots:
     void prices_data();
     void prices();
     void searchLowerCasesNamesButNotBarcodes();
+    void searchFoldsTurkishLetters_data();
+    void searchFoldsTurkishLetters();
     void categoryAndLowStockFilters();
     void filterChangesReturnToPageOne();
     void pagingWithFortyOneProducts();
@@ -361,6 +363,28 @@ void TestStockPage::searchLowerCasesNamesButNotBarcodes() {
     QCOMPARE(listedNames(), QStringList{"abc kalem"});
     search(QString());
     QCOMPARE(listedNames().size(), 4);
+}
+
+// Names are found with the search page's Turkish table, however the name or the query is
+// cased.
+void TestStockPage::searchFoldsTurkishLetters_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("ışık") << "ışık" << QStringList{"IŞIK Çubuğu"};
+    QTest::newRow("IŞIK") << "IŞIK" << QStringList{"IŞIK Çubuğu"};
+    QTest::newRow("İSMAİL") << "İSMAİL" << QStringList{"İsmail Usta Kalemi"};
+    QTest::newRow("ismail") << "ismail" << QStringList{"İsmail Usta Kalemi"};
+}
+
+void TestStockPage::searchFoldsTurkishLetters() {
+    QFETCH(QString, query);
+    QFETCH(QStringList, found);
+    add(product(QStringLiteral("1"), QStringLiteral("IŞIK Çubuğu"), 1));
+    add(product(QStringLiteral("2"), QStringLiteral("İsmail Usta Kalemi"), 1));
+    add(product(QStringLiteral("3"), QStringLiteral("Silgi"), 1));
+    open();
+    search(query);
+    QCOMPARE(listedNames(), found);
 }
 
 void TestStockPage::categoryAndLowStockFilters() {

@@ -248,7 +248,7 @@ void ServiceDeviceManagement::clearIntake() {
     m_custom->clearTexts();
     m_personnel->setCurrentIndex(-1);
     // The next job starts at the form's first input.
-    m_customerName->setFocus(Qt::OtherFocusReason);
+    m_form->focusFirstInput();
 }
 
 // --- List -------------------------------------------------------------------------------------

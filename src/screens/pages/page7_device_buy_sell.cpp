@@ -370,6 +370,8 @@ void DeviceBuySell::resetForm() {
     m_sellPrice->clear();
     m_custom->clearTexts();
     setTransactionType(kTradeSale);
+    // The next transaction starts at the form's first input, not in the list's search.
+    m_form->focusFirstInput();
 }
 
 // --- List -------------------------------------------------------------------------------------

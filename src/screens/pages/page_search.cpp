@@ -453,6 +453,11 @@ SearchPage::SearchPage(AppProvider& provider, QWidget* parent)
     connect(&m_provider, &AppProvider::changed, this, [this] { rebuild(); });
 }
 
+void SearchPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_searchField->setFocus(Qt::OtherFocusReason);
+}
+
 SearchResults SearchPage::buildResults() {
     if (m_query.trimmed().isEmpty())
         return {};
@@ -573,6 +578,9 @@ RecordDetailDialog* SearchPage::showDetail(SearchType type, const DetailRows& ro
     dialog->resize(config.width, std::max(120, height));
     if (!area.isEmpty())
         dialog->move(area.center() - dialog->rect().center());
+    // Closed, the next query is typed at once.
+    connect(dialog, &QDialog::finished, this,
+            [this] { m_searchField->setFocus(Qt::OtherFocusReason); });
     dialog->show();
     return dialog;
 }

@@ -103,6 +103,10 @@ public:
 
     const SearchResultModel& resultModel() const { return *m_model; }
 
+protected:
+    // The field takes the keyboard as the page opens: the user types at once.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void rebuild();
     void openRow(int row);

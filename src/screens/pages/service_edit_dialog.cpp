@@ -61,6 +61,9 @@ ServiceEditDialog::ServiceEditDialog(AppProvider& provider, const Device& device
     column()->addWidget(m_custom);
     column()->addStretch(1);
     connect(this, &EditDialogFrame::saved, this, [this] { emit deviceUpdated(m_device.id); });
+    // A fee the reports could not read would count as 0 without a word.
+    addAmountCheck(m_repairPrice, QStringLiteral("Ücret"));
+    addAmountCheck(m_partPrice, QStringLiteral("Gider"));
     fitHeight();
 }
 

@@ -19,8 +19,10 @@ class AppProvider;
 class CustomFormFields;
 
 // "Hizmet Kaydı Düzenle": edits a job's customer, phone, issue, date, staff member, fees and
-// custom fields. Nothing is checked; "Kaydet" stores through AppProvider and closes, a failed
-// store keeps the dialog open with what was typed.
+// custom fields. Fees are stored as typed, but only when empty or readable as a number
+// ("1250,50"): anything else keeps the dialog open with "Ücret/Gider geçerli bir sayı olmalı".
+// "Kaydet" stores through AppProvider and closes; a failed store keeps the dialog open with
+// what was typed.
 class ServiceEditDialog : public EditDialogFrame {
     Q_OBJECT
 

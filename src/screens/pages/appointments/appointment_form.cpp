@@ -467,6 +467,8 @@ void AppointmentForm::clearAfterSave() {
     // The slots start again from the new defaults; the count stays.
     resetSlots();
     m_form->relayout();
+    // The next booking starts at the form's first input, not in the list's search.
+    m_form->focusFirstInput();
 }
 
 } // namespace selvano

@@ -5,7 +5,6 @@
 #include "utils/app_utils.h"
 #include "widgets/date_button.h"
 #include "widgets/form_layout.h"
-#include "widgets/message_bar.h"
 #include "widgets/theme.h"
 
 #include <QLineEdit>
@@ -50,6 +49,8 @@ ExpenseEditDialog::ExpenseEditDialog(AppProvider& provider, const Expense& expen
     setTextLines(m_note, 2);
     addInput(QStringLiteral("Not"), m_note);
     column()->addStretch(1);
+    // An unreadable amount is never stored as the old one under "Gider güncellendi".
+    addAmountCheck(m_amount, QStringLiteral("Tutar"), false);
     fitHeight();
 }
 
@@ -68,16 +69,6 @@ Expense ExpenseEditDialog::changedExpense(double amount) const {
                                .date = m_date,
                                .description = m_description->text(),
                                .note = m_note->toPlainText()});
-}
-
-bool ExpenseEditDialog::check() {
-    // An unreadable amount is never stored as the old one under "Gider güncellendi".
-    if (parseFiniteDecimal(m_amount->text()))
-        return true;
-    showMessage(this, kUnreadableAmount, QColor(material::kRed));
-    m_amount->setFocus();
-    m_amount->selectAll();
-    return false;
 }
 
 void ExpenseEditDialog::store() {

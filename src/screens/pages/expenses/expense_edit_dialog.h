@@ -29,7 +29,6 @@ public:
     Expense changedExpense(double amount) const;
 
 protected:
-    bool check() override;
     void store() override;
 
 private:

@@ -115,12 +115,14 @@ CompanyInfoSettings::CompanyInfoSettings(AppProvider& provider, QWidget* parent)
     logoRow->setSpacing(12);
     m_logoPreview = new QPushButton(card);
     m_logoPreview->setObjectName(QStringLiteral("logoPreview"));
-    m_logoPreview->setFixedSize(kLogoSize + 2, kLogoSize + 2);
     m_logoPreview->setIconSize(QSize(kLogoSize, kLogoSize));
     m_logoPreview->setCursor(Qt::PointingHandCursor);
-    m_logoPreview->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: "
-                                                "1px solid %1; border-radius: 8px; padding: 0; }")
-                                     .arg(cssColor(QColor(kLightGrey))));
+    // The square is part of the style: the row would squash it to the buttons' height.
+    m_logoPreview->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: "
+                       "1px solid %1; border-radius: 8px; %2}")
+            .arg(cssColor(QColor(kLightGrey)), fixedSizeCss(kLogoSize + 2, kLogoSize + 2, 1)));
+    m_logoPreview->setFixedSize(kLogoSize + 2, kLogoSize + 2);
     m_logoPlaceholder = new QLabel(card);
     m_logoPlaceholder->setObjectName(QStringLiteral("logoPlaceholder"));
     m_logoPlaceholder->setFixedSize(kLogoSize, kLogoSize);

@@ -7,6 +7,7 @@
 #include "widgets/card.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/flow_layout.h"
+#include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
@@ -369,7 +370,8 @@ CustomFieldDialog::CustomFieldDialog(AppProvider& provider, CustomForm form,
     cancel->setAutoDefault(false);
     auto* save = new QPushButton(edited ? QStringLiteral("Kaydet") : QStringLiteral("Ekle"), this);
     save->setObjectName(QStringLiteral("saveButton"));
-    save->setAutoDefault(false);
+    // Enter in "Alan Adı" saves; Enter in the option input only adds the option.
+    save->setDefault(true);
     if (edited)
         styleFilledButton(save, QColor(material::kGreen));
     auto* buttons = new QHBoxLayout;
@@ -404,7 +406,7 @@ CustomFieldDialog::CustomFieldDialog(AppProvider& provider, CustomForm form,
     });
     connect(m_requiredCheck, &QCheckBox::toggled, this,
             [this](bool on) { m_draft.isRequired = on; });
-    connect(m_optionInput, &QLineEdit::returnPressed, this, [this] { addEnteredOption(); });
+    onEnterOnly(m_optionInput, [this] { addEnteredOption(); });
     connect(optionAdd, &QPushButton::clicked, this, [this] { addEnteredOption(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, [this] { this->save(); });

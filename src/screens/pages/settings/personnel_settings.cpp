@@ -436,7 +436,7 @@ PersonnelEditDialog::PersonnelEditDialog(AppProvider& provider, const Personnel&
     cancel->setAutoDefault(false);
     auto* save = new QPushButton(QStringLiteral("Kaydet"), this);
     save->setObjectName(QStringLiteral("editSaveButton"));
-    save->setAutoDefault(false);
+    save->setDefault(true); // Enter in a one-line input saves
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancel);

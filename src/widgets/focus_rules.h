@@ -1,0 +1,14 @@
+#pragma once
+
+class QApplication;
+
+namespace selvano {
+
+// Tab goes from input to input in the order the eye reads. A scroll area (a page's column,
+// a dialog's body) is no Tab stop: it would take the focus first when a dialog opens and
+// hold it invisibly between two inputs; it still takes the focus on a click, so the keys
+// scroll it then, and it follows the focused input anyway. Installed once for the whole
+// program (applyTheme does it); installing it again changes nothing.
+void installFocusRules(QApplication& app);
+
+} // namespace selvano
