@@ -105,7 +105,7 @@ void EditDialogFrame::addAmountCheck(QLineEdit* input, const QString& what, bool
 bool EditDialogFrame::amountsRead() {
     for (const AmountCheck& amount : std::as_const(m_amounts)) {
         const QString text = amount.input->text();
-        if ((amount.emptyAllowed && text.trimmed().isEmpty()) || parseFiniteDecimal(text))
+        if ((amount.emptyAllowed && text.isEmpty()) || parseFiniteDecimal(text))
             continue;
         // Never stored under the saved message: the reports could not read it.
         showMessage(this, unreadableAmountText(amount.what), QColor(material::kRed));
