@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <stdexcept>
+#include <string>
+
 namespace selvano {
 
 namespace {
@@ -83,6 +86,18 @@ bool RecordTableBase::selectById(const QString& id, const RowHandler& onRow) con
         return false;
     onRow(RowReader(query));
     return true;
+}
+
+void RecordTableBase::selectAt(const QDateTime& moment, const RowHandler& onRow) const {
+    if (!m_traits.dateColumn)
+        throw std::logic_error(std::string(m_traits.table) + " has no date column");
+    sqlite3* db = m_db.database().getHandle();
+    BareStatement query(db, std::string("SELECT * FROM ") + m_traits.table + " WHERE " +
+                                m_traits.dateColumn + " = ? ORDER BY " + m_traits.orderBy);
+    sqlite3_bind_int64(query.statement, 1, moment.toMSecsSinceEpoch());
+    const RowReader reader(query.statement);
+    while (query.step())
+        onRow(reader);
 }
 
 void RecordTableBase::insert(const SqlRow& row, const QString& id) const {
