@@ -344,9 +344,18 @@ std::unique_ptr<SQLite::Database> AppDatabase::openDatabase() {
         transaction.commit();
     }
     ensureCompanyInfoColumns(*db);
+    ensureDateIndexes(*db);
 
     logLine(QStringLiteral("Database opened successfully: ") + path);
     return db;
+}
+
+void AppDatabase::ensureDateIndexes(SQLite::Database& db) {
+    // A batch of writes (a checkout, an appointment series) reads back the rows of the moments
+    // it wrote instead of the whole list; made on the first open that lacks them, a no-op
+    // after that. The tables and the schema version stay as they are.
+    db.exec("CREATE INDEX IF NOT EXISTS sales_transactions_date ON sales_transactions (date)");
+    db.exec("CREATE INDEX IF NOT EXISTS appointments_date ON appointments (appointment_date)");
 }
 
 void AppDatabase::createTables(SQLite::Database& db) {

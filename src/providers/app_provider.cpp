@@ -440,6 +440,26 @@ void AppProvider::refreshWritten(const RecordList<R, S>& list, const Batch::Writ
         [&](const R& r) { return (r.*list.date).toMSecsSinceEpoch(); });
 }
 
+// Products list in name order, equal names in table order, which an update keeps: a product
+// updated under the same name keeps its place and is read back alone. A renamed or missing
+// one, or a read that fails, loads the list whole.
+void AppProvider::refreshUpdatedProducts(const QStringList& ids) {
+    for (const QString& id : ids) {
+        const auto at = std::find_if(m_products.cbegin(), m_products.cend(),
+                                     [&](const Product& p) { return p.id == id; });
+        std::optional<Product> stored;
+        try {
+            stored = m_productService.getProductById(id);
+        } catch (...) {
+        }
+        if (at == m_products.cend() || !stored || stored->name != at->name) {
+            reloadRecords(Lists::products);
+            return;
+        }
+        m_products[at - m_products.cbegin()] = std::move(*stored);
+    }
+}
+
 template <class R, class S>
 void AppProvider::refreshRecord(const RecordList<R, S>& list, const QString& id, bool sameRow) {
     if (!list.find || !list.date) {
@@ -581,12 +601,15 @@ void AppProvider::Batch::keepUnused(const std::optional<QString>& file) {
 
 void AppProvider::Batch::addProduct(const Product& product) {
     write(m_products, [&] { m_provider.m_productService.addProduct(product); });
+    m_productsAddedOrDeleted = true;
 }
 void AppProvider::Batch::updateProduct(const Product& product) {
     write(m_products, [&] { keepUnused(m_provider.m_productService.updateProductRow(product)); });
+    m_updatedProducts << product.id;
 }
 void AppProvider::Batch::deleteProduct(const QString& id) {
     write(m_products, [&] { keepUnused(m_provider.m_productService.deleteProductRow(id)); });
+    m_productsAddedOrDeleted = true;
 }
 
 void AppProvider::Batch::addSalesTransaction(const SalesTransaction& transaction) {
@@ -632,8 +655,10 @@ void AppProvider::runInTransaction(const char* failureText,
             m_inTransaction = false;
             transaction.commit();
         }
-        if (batch.m_products)
+        if (batch.m_productsAddedOrDeleted)
             reloadRecords(Lists::products);
+        else if (batch.m_products)
+            refreshUpdatedProducts(batch.m_updatedProducts);
         refreshWritten(Lists::salesTransactions, batch.m_salesTransactions);
         refreshWritten(Lists::appointments, batch.m_appointments);
         for (const QString& path : batch.m_unusedFiles)

@@ -127,14 +127,16 @@ public:
 
         AppProvider& m_provider;
         bool m_products = false;
+        bool m_productsAddedOrDeleted = false;
+        QStringList m_updatedProducts;
         WrittenRows m_salesTransactions;
         WrittenRows m_appointments;
         QStringList m_unusedFiles; // product photos no stored row uses once committed
     };
-    // Runs every write of `stores` in one transaction. Committed: the products a write touched
-    // are reloaded once, the written rows of the sale lines and appointments are read back
-    // into their places (the lists as a full load gives them), the photos the writes freed
-    // are deleted and changed() is emitted once.
+    // Runs every write of `stores` in one transaction. Committed: the products a write
+    // updated, the sale lines and appointments it wrote are read back into their places (the
+    // lists as a full load gives them; an added, deleted or renamed product reloads the
+    // products whole), the photos the writes freed are deleted and changed() is emitted once.
     // Any failure (a write, the caller's own code, the commit) rolls everything back: the
     // database and the lists stay as they were, nothing is notified, the failure is logged
     // after failureText and passed on. While `stores` runs, every other operation (a nested
@@ -227,6 +229,7 @@ private:
     template <class R, class S> void reloadRecords(const RecordList<R, S>& list);
     template <class R, class S>
     void refreshWritten(const RecordList<R, S>& list, const Batch::WrittenRows& written);
+    void refreshUpdatedProducts(const QStringList& ids);
     template <class Settings>
     void storeFormField(const FormList<Settings>& form, const char* failureText,
                         const FormFieldDefinition& field);

@@ -58,7 +58,10 @@ void RecordTableBase::selectAll(const RowHandler& onRow, const std::function<voi
             if (count.step())
                 onSize(qsizetype(sqlite3_column_int64(count.statement, 0)));
         }
-        BareStatement query(db, std::string("SELECT * FROM ") + m_traits.table + " ORDER BY " +
+        // A table read whole by its date index would look every row up on its own: a plain
+        // scan and one sort are far quicker.
+        BareStatement query(db, std::string("SELECT * FROM ") + m_traits.table +
+                                    (m_traits.dateColumn ? " NOT INDEXED" : "") + " ORDER BY " +
                                     m_traits.orderBy);
         const RowReader reader(query.statement);
         int count = 0;

@@ -65,18 +65,19 @@ qint64 bareSqliteLoad(const QString& dbFile) {
         sqlite3_close(db);
         throw std::runtime_error("cannot open " + dbFile.toStdString());
     }
-    const char* const queries[] = {"SELECT * FROM devices ORDER BY date DESC",
-                                   "SELECT * FROM appointments ORDER BY appointment_date DESC",
-                                   "SELECT * FROM expenses ORDER BY date DESC",
-                                   "SELECT * FROM products ORDER BY name ASC",
-                                   "SELECT * FROM device_transactions ORDER BY date DESC",
-                                   "SELECT * FROM sales_transactions ORDER BY date DESC",
-                                   "SELECT * FROM quotes ORDER BY quote_date DESC",
-                                   "SELECT * FROM personnel ORDER BY name COLLATE NOCASE",
-                                   "SELECT * FROM company_info",
-                                   "SELECT * FROM sector_settings",
-                                   "SELECT * FROM form_settings",
-                                   "SELECT * FROM product_categories"};
+    const char* const queries[] = {
+        "SELECT * FROM devices ORDER BY date DESC",
+        "SELECT * FROM appointments NOT INDEXED ORDER BY appointment_date DESC, rowid",
+        "SELECT * FROM expenses ORDER BY date DESC",
+        "SELECT * FROM products ORDER BY name ASC",
+        "SELECT * FROM device_transactions ORDER BY date DESC",
+        "SELECT * FROM sales_transactions NOT INDEXED ORDER BY date DESC, rowid",
+        "SELECT * FROM quotes ORDER BY quote_date DESC",
+        "SELECT * FROM personnel ORDER BY name COLLATE NOCASE",
+        "SELECT * FROM company_info",
+        "SELECT * FROM sector_settings",
+        "SELECT * FROM form_settings",
+        "SELECT * FROM product_categories"};
     qint64 checksum = 0;
     for (const char* sql : queries) {
         sqlite3_stmt* statement = nullptr;
