@@ -9,13 +9,37 @@ message("${output}")
 if(NOT measured EQUAL 0)
   message(FATAL_ERROR "selvano_bench failed: ${measured}")
 endif()
-if(NOT output MATCHES "loadAllData \\(100 jobs\\)")
+if(NOT output MATCHES "loadAllData \\(100 jobs, 400 sale lines\\)")
   message(FATAL_ERROR "the benchmark did not load the generated jobs")
 endif()
-if(NOT output MATCHES "search query \"[^\"]+\" \\([1-9][0-9]* hits\\)")
-  message(FATAL_ERROR "the benchmark did not run a search-page query")
+# Every page of the rail, each with what it lists.
+string(REGEX MATCHALL "\n[^\n]+ page shown \\([^)\n]+\\)" pages "${output}")
+list(LENGTH pages shown)
+if(NOT shown EQUAL 11)
+  message(FATAL_ERROR "the benchmark showed ${shown} pages, not the eleven of the rail")
 endif()
-if(NOT output MATCHES "service page shown")
-  message(FATAL_ERROR "the benchmark did not show the service page")
-endif()
+foreach(measure
+    "search query \"[^\"]+\" \\([1-9][0-9]* hits\\)"
+    "one keystroke in the service search"
+    "one keystroke in the sales search \\([0-9]+ shown\\)"
+    "one scan into the cart"
+    "checkout of 10 lines \\(median of [0-9]+\\) +[0-9.]+ +C-API"
+    "checkout from the sales page"
+    "one keystroke in the stock search"
+    "a day chosen in the appointment calendar \\([1-9][0-9]* listed\\)"
+    "report figures, Yıllık"
+    "report page, \"Yıllık\" chosen"
+    "campaign category chosen"
+    "one keystroke in the campaign search"
+    "sales receipt PDF"
+    "barcode label PDF"
+    "quote PDF"
+    "createBackup"
+    "peak RSS after load, every page visited"
+    "start-up: loading view painted"
+    "start-up: lists loaded")
+  if(NOT output MATCHES "${measure}")
+    message(FATAL_ERROR "the benchmark's table has no line for: ${measure}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${DIR}")

@@ -13,6 +13,7 @@
 
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace selvano {
 
@@ -344,9 +345,36 @@ std::unique_ptr<SQLite::Database> AppDatabase::openDatabase() {
         transaction.commit();
     }
     ensureCompanyInfoColumns(*db);
+    ensureDateIndexes(*db);
 
     logLine(QStringLiteral("Database opened successfully: ") + path);
     return db;
+}
+
+void AppDatabase::ensureDateIndexes(SQLite::Database& db) {
+    // A batch of writes (a checkout, an appointment series) reads back the rows of the moments
+    // it wrote instead of the whole list; made on the first open that lacks them, a no-op
+    // after that. The tables and the schema version stay as they are. Only a speed-up: a
+    // file of an old release without the table, or an index that cannot be made, opens as it
+    // is (the rows are then found by a scan).
+    const std::pair<const char*, const char*> indexes[] = {
+        {"sales_transactions",
+         "CREATE INDEX IF NOT EXISTS sales_transactions_date ON sales_transactions (date)"},
+        {"appointments",
+         "CREATE INDEX IF NOT EXISTS appointments_date ON appointments (appointment_date)"}};
+    for (const auto& [table, statement] : indexes) {
+        try {
+            SQLite::Statement query(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                        "name = ?");
+            query.bind(1, table);
+            if (query.executeStep())
+                db.exec(statement);
+        } catch (const std::exception& e) {
+            logLine(
+                QStringLiteral("Error creating an index of %1: ").arg(QString::fromLatin1(table)) +
+                errorText(e));
+        }
+    }
 }
 
 void AppDatabase::createTables(SQLite::Database& db) {

@@ -46,6 +46,7 @@ private:
     void createTables(SQLite::Database& db);
     void upgradeSchema(SQLite::Database& db, int oldVersion);
     void ensureCompanyInfoColumns(SQLite::Database& db);
+    void ensureDateIndexes(SQLite::Database& db);
 
     std::unique_ptr<SQLite::Database> m_db;
     QString m_executablePathOverride;

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 namespace selvano {
 
@@ -232,6 +233,7 @@ RowReader::Value RowReader::value(const char* column) const {
     Value v;
     if (m_raw) {
         const int index = rawIndex(column);
+        v.index = index;
         v.type = sqlite3_column_type(m_raw, index);
         switch (v.type) {
         case SQLITE_INTEGER:
@@ -268,11 +270,34 @@ RowReader::Value RowReader::value(const char* column) const {
     return v;
 }
 
+QString RowReader::listText(const Value& v) const {
+    if (!m_raw || v.index < 0)
+        return utf8Text(v.text, v.bytes);
+    const auto index = std::size_t(v.index);
+    if (m_shared.size() <= index)
+        m_shared.resize(index + 1);
+    SharedTexts& shared = m_shared[index];
+    if (shared.many)
+        return utf8Text(v.text, v.bytes);
+    const std::string_view bytes(v.text, std::size_t(v.bytes));
+    for (const auto& [key, text] : shared.texts)
+        if (key == bytes)
+            return text;
+    QString text = utf8Text(v.text, v.bytes);
+    if (shared.texts.size() < kSharedTextsPerColumn) {
+        shared.texts.emplace_back(std::string(bytes), text);
+    } else {
+        shared.many = true; // names, phones, ids: not worth comparing with
+        shared.texts = {};
+    }
+    return text;
+}
+
 QString RowReader::text(const char* column) const {
     const Value v = value(column);
     if (v.type != SQLITE_TEXT)
         throw kindError(column, "text");
-    return utf8Text(v.text, v.bytes);
+    return listText(v);
 }
 
 QString RowReader::textOr(const char* column, const QString& fallback) const {
@@ -285,7 +310,7 @@ std::optional<QString> RowReader::optionalText(const char* column) const {
         return std::nullopt;
     if (v.type != SQLITE_TEXT)
         throw kindError(column, "text");
-    return utf8Text(v.text, v.bytes);
+    return listText(v);
 }
 
 qint64 RowReader::integer(const char* column) const {

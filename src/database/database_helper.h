@@ -9,6 +9,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -58,9 +59,13 @@ private:
         double real = 0;
         const char* text = nullptr;
         int bytes = 0;
+        int index = -1; // the column's index in a bare statement
     };
     Value value(const char* column) const;
     int rawIndex(const char* column) const;
+    // The text of a list load's column; a column of few distinct texts (a status, a payment
+    // type, a category) hands out one shared string per text instead of one per row.
+    QString listText(const Value& v) const;
 
     const SQLite::Statement* m_statement = nullptr;
     sqlite3_stmt* m_raw = nullptr;
@@ -68,6 +73,14 @@ private:
     // names resolved so far finds the next one at once.
     mutable std::vector<std::pair<const char*, int>> m_columns;
     mutable std::size_t m_next = 0;
+    // By column index: the texts met so far while there are few of them; `many` once a column
+    // has shown more than kSharedTextsPerColumn.
+    struct SharedTexts {
+        bool many = false;
+        std::vector<std::pair<std::string, QString>> texts;
+    };
+    static constexpr std::size_t kSharedTextsPerColumn = 32;
+    mutable std::vector<SharedTexts> m_shared;
 };
 
 // One value of a row to write: NULL, text, integer or real.

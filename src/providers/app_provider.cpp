@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace selvano {
 
@@ -211,6 +213,51 @@ void refreshRow(QList<T>& list, const QString& id, bool sameRow, Find&& find, Lo
     list.insert(place - list.cbegin(), std::move(*stored));
 }
 
+// After a batch of writes to a newest-first list whose rows of one date come in table order
+// (the load's "date DESC, rowid"), brings the list to what a full load would give without
+// reading the whole table: the updated and deleted rows leave their places, and for every date
+// a row was added or updated with, the run of that date is replaced by its stored rows as a
+// load lists them. An empty list (it may stand for a failed load), or a read that fails,
+// loads the whole list.
+template <class T, class LoadAt, class LoadAll, class Key>
+void spliceDates(QList<T>& list, const QSet<QString>& changedIds, const std::set<qint64>& dates,
+                 LoadAt&& loadAt, LoadAll&& loadAll, Key&& key) {
+    if (list.isEmpty()) {
+        list = loadAll();
+        return;
+    }
+    std::vector<std::pair<qint64, QList<T>>> stored;
+    try {
+        for (qint64 date : dates)
+            stored.emplace_back(date, loadAt(QDateTime::fromMSecsSinceEpoch(date)));
+    } catch (...) {
+        list = loadAll();
+        return;
+    }
+    if (!changedIds.isEmpty())
+        list.removeIf([&](const T& r) { return changedIds.contains(r.id); });
+    for (auto& [date, rows] : stored) {
+        const auto first = std::partition_point(list.cbegin(), list.cend(),
+                                                [&](const T& r) { return key(r) > date; });
+        const auto last =
+            std::partition_point(first, list.cend(), [&](const T& r) { return key(r) >= date; });
+        const qsizetype at = first - list.cbegin();
+        const qsizetype old = last - first;
+        const qsizetype common = std::min(old, rows.size());
+        for (qsizetype i = 0; i < common; ++i)
+            list[at + i] = std::move(rows[i]);
+        if (old > common)
+            list.remove(at + common, old - common);
+        // Room for the rest in one move of the rows after them (a sale's lines are newest:
+        // they go in front of the whole list).
+        if (const qsizetype added = rows.size() - common; added > 0) {
+            list.insert(at + common, added, T());
+            for (qsizetype i = common; i < rows.size(); ++i)
+                list[at + i] = std::move(rows[i]);
+        }
+    }
+}
+
 // A deleted row leaves the others in their order.
 template <class T, class LoadAll>
 void dropRow(QList<T>& list, const QString& id, LoadAll&& loadAll) {
@@ -234,6 +281,8 @@ template <class Record, class Service> struct AppProvider::RecordList {
     void (Service::*update)(const Record&); // null where rows never change
     void (Service::*remove)(const QString&);
     std::optional<Record> (Service::*find)(const QString&) = nullptr;
+    // Every stored row of one date in list order; with it a batch reads back only its dates.
+    QList<Record> (Service::*loadAt)(const QDateTime&) = nullptr;
     QDateTime Record::*date = nullptr;
     const char* addText;
     const char* updateText;
@@ -270,6 +319,7 @@ struct AppProvider::Lists {
         .update = &AppointmentService::updateAppointment,
         .remove = &AppointmentService::deleteAppointment,
         .find = &AppointmentService::getAppointmentById,
+        .loadAt = &AppointmentService::getAppointmentsAt,
         .date = &Appointment::appointmentDate,
         .addText = "Error adding appointment: ",
         .updateText = "Error updating appointment: ",
@@ -317,6 +367,7 @@ struct AppProvider::Lists {
         .update = nullptr,
         .remove = &SalesTransactionService::deleteTransaction,
         .find = &SalesTransactionService::getTransactionById,
+        .loadAt = &SalesTransactionService::getTransactionsAt,
         .date = &SalesTransaction::date,
         .addText = "Error adding sales transaction: ",
         .updateText = nullptr,
@@ -375,6 +426,38 @@ struct AppProvider::Lists {
 
 template <class R, class S> void AppProvider::reloadRecords(const RecordList<R, S>& list) {
     this->*list.list = ((this->*list.service).*list.loadAll)();
+}
+
+template <class R, class S>
+void AppProvider::refreshWritten(const RecordList<R, S>& list, const Batch::WrittenRows& written) {
+    if (!written.touched)
+        return;
+    S& service = this->*list.service;
+    spliceDates(
+        this->*list.list, written.changedIds, written.dates,
+        [&](const QDateTime& date) { return (service.*list.loadAt)(date); },
+        [&] { return (service.*list.loadAll)(); },
+        [&](const R& r) { return (r.*list.date).toMSecsSinceEpoch(); });
+}
+
+// Products list in name order, equal names in table order, which an update keeps: a product
+// updated under the same name keeps its place and is read back alone. A renamed or missing
+// one, or a read that fails, loads the list whole.
+void AppProvider::refreshUpdatedProducts(const QStringList& ids) {
+    for (const QString& id : ids) {
+        const auto at = std::find_if(m_products.cbegin(), m_products.cend(),
+                                     [&](const Product& p) { return p.id == id; });
+        std::optional<Product> stored;
+        try {
+            stored = m_productService.getProductById(id);
+        } catch (...) {
+        }
+        if (at == m_products.cend() || !stored || stored->name != at->name) {
+            reloadRecords(Lists::products);
+            return;
+        }
+        m_products[at - m_products.cbegin()] = std::move(*stored);
+    }
 }
 
 template <class R, class S>
@@ -525,30 +608,42 @@ void AppProvider::Batch::keepUnused(const std::optional<QString>& file) {
 
 void AppProvider::Batch::addProduct(const Product& product) {
     write(m_products, [&] { m_provider.m_productService.addProduct(product); });
+    m_productsAddedOrDeleted = true;
 }
 void AppProvider::Batch::updateProduct(const Product& product) {
     write(m_products, [&] { keepUnused(m_provider.m_productService.updateProductRow(product)); });
+    m_updatedProducts << product.id;
 }
 void AppProvider::Batch::deleteProduct(const QString& id) {
     write(m_products, [&] { keepUnused(m_provider.m_productService.deleteProductRow(id)); });
+    m_productsAddedOrDeleted = true;
 }
 
 void AppProvider::Batch::addSalesTransaction(const SalesTransaction& transaction) {
-    write(m_salesTransactions,
+    write(m_salesTransactions.touched,
           [&] { m_provider.m_salesTransactionService.addTransaction(transaction); });
+    m_salesTransactions.dates.insert(transaction.date.toMSecsSinceEpoch());
 }
 void AppProvider::Batch::deleteSalesTransaction(const QString& id) {
-    write(m_salesTransactions, [&] { m_provider.m_salesTransactionService.deleteTransaction(id); });
+    write(m_salesTransactions.touched,
+          [&] { m_provider.m_salesTransactionService.deleteTransaction(id); });
+    m_salesTransactions.changedIds.insert(id);
 }
 
 void AppProvider::Batch::addAppointment(const Appointment& appointment) {
-    write(m_appointments, [&] { m_provider.m_appointmentService.addAppointment(appointment); });
+    write(m_appointments.touched,
+          [&] { m_provider.m_appointmentService.addAppointment(appointment); });
+    m_appointments.dates.insert(appointment.appointmentDate.toMSecsSinceEpoch());
 }
 void AppProvider::Batch::updateAppointment(const Appointment& appointment) {
-    write(m_appointments, [&] { m_provider.m_appointmentService.updateAppointment(appointment); });
+    write(m_appointments.touched,
+          [&] { m_provider.m_appointmentService.updateAppointment(appointment); });
+    m_appointments.changedIds.insert(appointment.id);
+    m_appointments.dates.insert(appointment.appointmentDate.toMSecsSinceEpoch());
 }
 void AppProvider::Batch::deleteAppointment(const QString& id) {
-    write(m_appointments, [&] { m_provider.m_appointmentService.deleteAppointment(id); });
+    write(m_appointments.touched, [&] { m_provider.m_appointmentService.deleteAppointment(id); });
+    m_appointments.changedIds.insert(id);
 }
 
 void AppProvider::runInTransaction(const char* failureText,
@@ -567,12 +662,12 @@ void AppProvider::runInTransaction(const char* failureText,
             m_inTransaction = false;
             transaction.commit();
         }
-        if (batch.m_products)
+        if (batch.m_productsAddedOrDeleted)
             reloadRecords(Lists::products);
-        if (batch.m_salesTransactions)
-            reloadRecords(Lists::salesTransactions);
-        if (batch.m_appointments)
-            reloadRecords(Lists::appointments);
+        else if (batch.m_products)
+            refreshUpdatedProducts(batch.m_updatedProducts);
+        refreshWritten(Lists::salesTransactions, batch.m_salesTransactions);
+        refreshWritten(Lists::appointments, batch.m_appointments);
         for (const QString& path : batch.m_unusedFiles)
             m_fileService.deleteFile(path);
         emit changed();

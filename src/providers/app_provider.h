@@ -29,10 +29,12 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace selvano {
 
@@ -110,6 +112,14 @@ public:
 
     private:
         friend class AppProvider;
+        // The rows a batch wrote to a date-ordered list: after the commit only these, and
+        // the other rows of the dates they were written with, are read back.
+        struct WrittenRows {
+            bool touched = false;
+            QSet<QString> changedIds; // updated or deleted: they leave their old places
+            std::set<qint64> dates;   // of the rows added or updated, in milliseconds
+        };
+
         explicit Batch(AppProvider& provider) : m_provider(provider) {}
         // Runs one write and marks the list it touched for the reload after the commit.
         template <class F> void write(bool& touched, F&& f);
@@ -117,12 +127,16 @@ public:
 
         AppProvider& m_provider;
         bool m_products = false;
-        bool m_salesTransactions = false;
-        bool m_appointments = false;
+        bool m_productsAddedOrDeleted = false;
+        QStringList m_updatedProducts;
+        WrittenRows m_salesTransactions;
+        WrittenRows m_appointments;
         QStringList m_unusedFiles; // product photos no stored row uses once committed
     };
-    // Runs every write of `stores` in one transaction. Committed: each list a write touched is
-    // reloaded once, the photos the writes freed are deleted and changed() is emitted once.
+    // Runs every write of `stores` in one transaction. Committed: the products a write
+    // updated, the sale lines and appointments it wrote are read back into their places (the
+    // lists as a full load gives them; an added, deleted or renamed product reloads the
+    // products whole), the photos the writes freed are deleted and changed() is emitted once.
     // Any failure (a write, the caller's own code, the commit) rolls everything back: the
     // database and the lists stay as they were, nothing is notified, the failure is logged
     // after failureText and passed on. While `stores` runs, every other operation (a nested
@@ -216,6 +230,9 @@ private:
     template <class R, class S>
     void refreshRecord(const RecordList<R, S>& list, const QString& id, bool sameRow);
     template <class R, class S> void reloadRecords(const RecordList<R, S>& list);
+    template <class R, class S>
+    void refreshWritten(const RecordList<R, S>& list, const Batch::WrittenRows& written);
+    void refreshUpdatedProducts(const QStringList& ids);
     template <class Settings>
     void storeFormField(const FormList<Settings>& form, const char* failureText,
                         const FormFieldDefinition& field);

@@ -4,14 +4,15 @@ namespace selvano {
 
 namespace {
 constexpr RecordTableTraits kTraits{"appointments",
-                                    "appointment_date DESC",
+                                    "appointment_date DESC, rowid",
                                     " appointments from database",
                                     "Error loading appointments: ",
                                     "Appointment inserted successfully: ",
                                     "Error inserting appointment: ",
                                     nullptr,
                                     nullptr,
-                                    ConflictRule::None};
+                                    ConflictRule::None,
+                                    "appointment_date"};
 } // namespace
 
 AppointmentRepository::AppointmentRepository(AppDatabase& db)
@@ -31,6 +32,9 @@ void AppointmentRepository::deleteAppointment(const QString& id) const {
 }
 std::optional<Appointment> AppointmentRepository::getAppointmentById(const QString& id) const {
     return m_table.findById(id);
+}
+QList<Appointment> AppointmentRepository::getAppointmentsAt(const QDateTime& date) const {
+    return m_table.loadAt(date);
 }
 
 SqlRow AppointmentRepository::toRow(const Appointment& a) {

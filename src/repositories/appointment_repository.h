@@ -5,7 +5,8 @@
 
 namespace selvano {
 
-// Appointments, latest stored appointment day first.
+// Appointments, latest stored appointment day first; those of one moment in the order they
+// were stored.
 class AppointmentRepository {
 public:
     explicit AppointmentRepository(AppDatabase& db = AppDatabase::instance());
@@ -16,6 +17,8 @@ public:
     void deleteAppointment(const QString& id) const;
     std::optional<Appointment>
     getAppointmentById(const QString& id) const; // None when no row has it
+    // The appointments of one moment, in list order. Throws on failure.
+    QList<Appointment> getAppointmentsAt(const QDateTime& date) const;
 
 private:
     static SqlRow toRow(const Appointment& appointment);

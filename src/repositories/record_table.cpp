@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <stdexcept>
+#include <string>
+
 namespace selvano {
 
 namespace {
@@ -55,7 +58,10 @@ void RecordTableBase::selectAll(const RowHandler& onRow, const std::function<voi
             if (count.step())
                 onSize(qsizetype(sqlite3_column_int64(count.statement, 0)));
         }
-        BareStatement query(db, std::string("SELECT * FROM ") + m_traits.table + " ORDER BY " +
+        // A table read whole by its date index would look every row up on its own: a plain
+        // scan and one sort are far quicker.
+        BareStatement query(db, std::string("SELECT * FROM ") + m_traits.table +
+                                    (m_traits.dateColumn ? " NOT INDEXED" : "") + " ORDER BY " +
                                     m_traits.orderBy);
         const RowReader reader(query.statement);
         int count = 0;
@@ -83,6 +89,18 @@ bool RecordTableBase::selectById(const QString& id, const RowHandler& onRow) con
         return false;
     onRow(RowReader(query));
     return true;
+}
+
+void RecordTableBase::selectAt(const QDateTime& moment, const RowHandler& onRow) const {
+    if (!m_traits.dateColumn)
+        throw std::logic_error(std::string(m_traits.table) + " has no date column");
+    sqlite3* db = m_db.database().getHandle();
+    BareStatement query(db, std::string("SELECT * FROM ") + m_traits.table + " WHERE " +
+                                m_traits.dateColumn + " = ? ORDER BY " + m_traits.orderBy);
+    sqlite3_bind_int64(query.statement, 1, moment.toMSecsSinceEpoch());
+    const RowReader reader(query.statement);
+    while (query.step())
+        onRow(reader);
 }
 
 void RecordTableBase::insert(const SqlRow& row, const QString& id) const {

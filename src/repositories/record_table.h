@@ -24,6 +24,10 @@ struct RecordTableTraits {
     const char* updatedPrefix; // followed by the id
     const char* updateFailurePrefix;
     ConflictRule insertConflict;
+    // The column of a list kept in date order whose rows of one date are read on their own
+    // (loadAt); orderBy then ends in "rowid", so rows of one date come in one defined order,
+    // the same in a full load and in loadAt.
+    const char* dateColumn = nullptr;
 };
 
 // The statements and log lines of the record repositories. The connection is asked for at
@@ -43,6 +47,9 @@ protected:
                    const std::function<void(qsizetype)>& onSize = {}) const;
     // False when no row has that id.
     bool selectById(const QString& id, const RowHandler& onRow) const;
+    // Calls onRow for each row whose date column holds the moment, in list order; a failure
+    // is passed on.
+    void selectAt(const QDateTime& moment, const RowHandler& onRow) const;
     void insert(const SqlRow& row, const QString& id) const;
     void update(const SqlRow& row, const QString& id) const;
     void remove(const QString& id) const;
@@ -65,6 +72,13 @@ public:
         QList<Record> list;
         selectAll([&](const RowReader& row) { list.append(m_read(row)); }, [&] { list.clear(); },
                   [&](qsizetype size) { list.reserve(size); });
+        return list;
+    }
+
+    // Every row of one date, in the order a full load lists them. Throws on failure.
+    QList<Record> loadAt(const QDateTime& moment) const {
+        QList<Record> list;
+        selectAt(moment, [&](const RowReader& row) { list.append(m_read(row)); });
         return list;
     }
 

@@ -4,14 +4,15 @@ namespace selvano {
 
 namespace {
 constexpr RecordTableTraits kTraits{"sales_transactions",
-                                    "date DESC",
+                                    "date DESC, rowid",
                                     " sales transactions from database",
                                     "Error loading sales transactions: ",
                                     "Sales transaction inserted successfully: ",
                                     "Error inserting sales transaction: ",
                                     nullptr,
                                     nullptr,
-                                    ConflictRule::None};
+                                    ConflictRule::None,
+                                    "date"};
 } // namespace
 
 SalesTransactionRepository::SalesTransactionRepository(AppDatabase& db)
@@ -25,6 +26,9 @@ void SalesTransactionRepository::insertTransaction(const SalesTransaction& t) co
 }
 void SalesTransactionRepository::deleteTransaction(const QString& id) const {
     m_table.remove(id);
+}
+QList<SalesTransaction> SalesTransactionRepository::getTransactionsAt(const QDateTime& date) const {
+    return m_table.loadAt(date);
 }
 std::optional<SalesTransaction>
 SalesTransactionRepository::getTransactionById(const QString& id) const {

@@ -5,7 +5,8 @@
 
 namespace selvano {
 
-// Sale lines, newest first. Lines are only added and deleted.
+// Sale lines, newest first; lines of one moment in the order they were stored. Lines are only
+// added and deleted.
 class SalesTransactionRepository {
 public:
     explicit SalesTransactionRepository(AppDatabase& db = AppDatabase::instance());
@@ -15,6 +16,8 @@ public:
     void deleteTransaction(const QString& id) const;
     std::optional<SalesTransaction>
     getTransactionById(const QString& id) const; // None when no row has it
+    // The lines of one moment (one sale's), in list order. Throws on failure.
+    QList<SalesTransaction> getTransactionsAt(const QDateTime& date) const;
 
 private:
     static SqlRow toRow(const SalesTransaction& transaction);

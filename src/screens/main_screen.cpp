@@ -12,6 +12,7 @@
 #include "screens/pages/page_search.h"
 #include "screens/pages/page_settings.h"
 #include "screens/pages/page_stok_management.h"
+#include "utils/startup_timing.h"
 #include "widgets/icons.h"
 #include "widgets/theme.h"
 
@@ -345,13 +346,17 @@ void MainScreen::rebuild() {
         m_stack->setCurrentWidget(m_loadingView);
         // The load runs synchronously right after this notification: paint now, or the
         // loading view would never be seen.
-        if (m_loadingView->isVisible())
+        if (m_loadingView->isVisible()) {
             m_loadingView->repaint();
+            markStartup(StartupMark::LoadingViewPainted);
+        }
         return;
     }
     m_stack->setCurrentWidget(m_content);
-    if (!m_page)
+    if (!m_page) {
         showPage();
+        markStartup(StartupMark::ListsLoaded);
+    }
 }
 
 void MainScreen::markSelection() {

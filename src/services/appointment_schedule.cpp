@@ -42,9 +42,14 @@ bool comesBefore(const SlotKey& a, const QString& timeA, const SlotKey& b, const
 
 QList<UpcomingDay> upcomingDays(const QList<Appointment>& appointments, const QDateTime& now,
                                 int maxDays) {
+    return upcomingDays(appointments, slotKeys(appointments), now, maxDays);
+}
+
+QList<UpcomingDay> upcomingDays(const QList<Appointment>& appointments,
+                                const std::vector<SlotKey>& keys, const QDateTime& now,
+                                int maxDays) {
     const qint64 from = wallClockMs(now);
     const qint64 until = from + kUpcomingWindowMs;
-    const std::vector<SlotKey> keys = slotKeys(appointments);
     std::vector<int> coming;
     for (int i = 0; i < int(keys.size()); ++i) {
         const qint64 at = keys[size_t(i)].wallMs();

@@ -47,6 +47,10 @@ struct UpcomingDay {
 // earliest, each day's in slot order; at most maxDays days (a week's window can touch eight).
 QList<UpcomingDay> upcomingDays(const QList<Appointment>& appointments, const QDateTime& now,
                                 int maxDays = kUpcomingDays);
+// The same with the list's slot keys made already (slotKeys of the same list).
+QList<UpcomingDay> upcomingDays(const QList<Appointment>& appointments,
+                                const std::vector<SlotKey>& keys, const QDateTime& now,
+                                int maxDays = kUpcomingDays);
 // "Bugün", "Yarın", or the day in words (utils/date_text formatLongDay).
 QString upcomingDayLabel(const QDate& day, const QDate& today);
 

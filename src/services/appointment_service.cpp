@@ -11,6 +11,9 @@ QList<Appointment> AppointmentService::getAllAppointments() {
 std::optional<Appointment> AppointmentService::getAppointmentById(const QString& id) {
     return m_repository.getAppointmentById(id);
 }
+QList<Appointment> AppointmentService::getAppointmentsAt(const QDateTime& date) {
+    return m_repository.getAppointmentsAt(date);
+}
 void AppointmentService::addAppointment(const Appointment& appointment) {
     m_repository.insertAppointment(appointment);
 }

@@ -126,7 +126,10 @@ QString zipErrorText(int code) {
 // so a half-written transaction never reaches the archive.
 void copyLiveDatabase(SQLite::Database& source, const QString& copyPath) {
     SQLite::Database copy(copyPath.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    copy.exec("PRAGMA journal_mode = OFF"); // a throw-away file needs no crash safety
+    // A throw-away file needs no crash safety: no journal, no flush of its own (the archive
+    // made from it is flushed before it counts).
+    copy.exec("PRAGMA journal_mode = OFF");
+    copy.exec("PRAGMA synchronous = OFF");
     SQLite::Backup backup(copy, source);
     const int rc = backup.executeStep(-1);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)

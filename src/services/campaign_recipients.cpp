@@ -4,6 +4,10 @@
 #include "services/record_search.h"
 #include "utils/phone.h"
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 namespace selvano {
 
 QString CampaignRecipient::rowText() const {
@@ -46,6 +50,7 @@ public:
         m_out.append({std::move(digits), name, phone});
     }
     template <class List, class Phone> void addAll(const List& list, Phone phoneOf) {
+        m_seen.reserve(m_seen.size() + list.size());
         for (const auto& record : list)
             add(record.customerName, phoneOf(record));
     }
@@ -105,6 +110,10 @@ int recipientCategoryCount(const CampaignSources& sources, RecipientCategory cat
 }
 
 QString recipientCategoryLabel(const CampaignSources& sources, RecipientCategory category) {
+    return recipientCategoryLabel(category, recipientCategoryCount(sources, category));
+}
+
+QString recipientCategoryLabel(RecipientCategory category, int count) {
     QString label;
     switch (category) {
     case RecipientCategory::All:
@@ -123,7 +132,7 @@ QString recipientCategoryLabel(const CampaignSources& sources, RecipientCategory
         label = QStringLiteral("Teklif Müşterileri");
         break;
     }
-    return label + QStringLiteral(" (%1)").arg(recipientCategoryCount(sources, category));
+    return label + QStringLiteral(" (%1)").arg(count);
 }
 
 bool recipientMatches(const CampaignRecipient& recipient, const QString& query) {
@@ -141,10 +150,62 @@ bool recipientMatches(const CampaignRecipient& recipient, const QString& query) 
 QList<CampaignRecipient> filterRecipients(const QList<CampaignRecipient>& recipients,
                                           const QString& query, const QSet<QString>& selected,
                                           bool selectedOnly) {
+    return RecipientSearch(recipients).filter(query, selected, selectedOnly);
+}
+
+void RecipientSearch::foldTexts() const {
+    const qsizetype count = m_recipients.size();
+    m_folded = QStringList(count);
+    QString* out = m_folded.data(); // every thread writes its own slots of this one copy
+    const auto fold = [this, out](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            out[i] = RecordSearch::normalize(m_recipients[i].name) + QLatin1Char('\n') +
+                     RecordSearch::normalize(m_recipients[i].phone);
+    };
+    // Tens of thousands of customers are folded by several threads, each over its own range
+    // (folding only reads the recipients and writes its own slots).
+    constexpr qsizetype kPerThread = 8192;
+    const qsizetype threads = std::clamp<qsizetype>(
+        count / kPerThread, 1,
+        std::clamp<qsizetype>(qsizetype(std::thread::hardware_concurrency()), 1, 8));
+    if (threads == 1) {
+        fold(0, count);
+        return;
+    }
+    std::vector<std::thread> workers;
+    const qsizetype chunk = (count + threads - 1) / threads;
+    for (qsizetype t = 0; t < threads; ++t)
+        workers.emplace_back(fold, t * chunk, std::min(count, (t + 1) * chunk));
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+QList<CampaignRecipient> RecipientSearch::filter(const QString& query,
+                                                 const QSet<QString>& selected,
+                                                 bool selectedOnly) const {
+    const QString trimmed = query.trimmed();
+    const auto wanted = [&](const CampaignRecipient& r) {
+        return !selectedOnly || selected.contains(r.id);
+    };
     QList<CampaignRecipient> out;
-    for (const auto& r : recipients)
-        if ((!selectedOnly || selected.contains(r.id)) && recipientMatches(r, query))
+    const QString folded = RecordSearch::normalize(trimmed);
+    // The prepared text joins name and phone with a line break, which a query (one line)
+    // never holds; any other query is compared as recipientMatches compares it.
+    if (trimmed.isEmpty() || folded.contains(QLatin1Char('\n'))) {
+        for (const auto& r : m_recipients)
+            if (wanted(r) && recipientMatches(r, query))
+                out.append(r);
+        return out;
+    }
+    if (m_folded.size() != m_recipients.size())
+        foldTexts();
+    const bool number = isNumberQuery(trimmed);
+    const QString digits = number ? phoneDigits(trimmed) : QString();
+    for (qsizetype i = 0; i < m_recipients.size(); ++i) {
+        const CampaignRecipient& r = m_recipients[i];
+        if (wanted(r) && (m_folded[i].contains(folded) || (number && r.id.contains(digits))))
             out.append(r);
+    }
     return out;
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace selvano {
 
@@ -59,6 +60,8 @@ int recipientCategoryCount(const CampaignSources& sources, RecipientCategory cat
 // "Tüm Müşteriler (N)", "Hizmet Kaydı Müşterileri (N)", "Randevu Müşterileri (N)",
 // "Alım Satım Müşterileri (N)", "Teklif Müşterileri (N)".
 QString recipientCategoryLabel(const CampaignSources& sources, RecipientCategory category);
+// The same with N given (a page that has the category's count already).
+QString recipientCategoryLabel(RecipientCategory category, int count);
 
 // Whether a recipient matches the search: a query of blanks matches everyone; else the name
 // or the phone holds the trimmed query, Turkish letters and case folded as the search page
@@ -70,6 +73,26 @@ bool recipientMatches(const CampaignRecipient& recipient, const QString& query);
 QList<CampaignRecipient> filterRecipients(const QList<CampaignRecipient>& recipients,
                                           const QString& query, const QSet<QString>& selected,
                                           bool selectedOnly);
+
+// A category's recipients with the texts the search compares folded once, at the first search
+// that needs them, so a keystroke over tens of thousands of customers only compares (the
+// campaign page keeps one per reload). filter gives what filterRecipients gives.
+class RecipientSearch {
+public:
+    RecipientSearch() = default;
+    explicit RecipientSearch(QList<CampaignRecipient> recipients)
+        : m_recipients(std::move(recipients)) {}
+
+    const QList<CampaignRecipient>& recipients() const { return m_recipients; }
+    QList<CampaignRecipient> filter(const QString& query, const QSet<QString>& selected,
+                                    bool selectedOnly) const;
+
+private:
+    void foldTexts() const;
+
+    QList<CampaignRecipient> m_recipients;
+    mutable QStringList m_folded; // per recipient: name, a line break, phone; folded
+};
 
 // The recipients a send goes to: those of the category whose id is selected, in category
 // order (search and "selected only" do not apply; ids no longer in the category are ignored).

@@ -8,6 +8,10 @@ QList<Product> ProductService::getAllProducts() {
     return m_repository.getAllProducts();
 }
 
+std::optional<Product> ProductService::getProductById(const QString& id) {
+    return m_repository.getProductById(id);
+}
+
 void ProductService::addProduct(const Product& product) {
     m_repository.insertProduct(product);
 }

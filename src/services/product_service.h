@@ -11,6 +11,8 @@ public:
     explicit ProductService(AppDatabase& db = AppDatabase::instance());
 
     QList<Product> getAllProducts();
+    // The stored row as a list load reads it; None when no row has the id.
+    std::optional<Product> getProductById(const QString& id);
     void addProduct(const Product& product);
     void updateProduct(const Product& product);
     void deleteProduct(const QString& id);

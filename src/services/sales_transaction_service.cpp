@@ -11,6 +11,9 @@ QList<SalesTransaction> SalesTransactionService::getAllTransactions() {
 std::optional<SalesTransaction> SalesTransactionService::getTransactionById(const QString& id) {
     return m_repository.getTransactionById(id);
 }
+QList<SalesTransaction> SalesTransactionService::getTransactionsAt(const QDateTime& date) {
+    return m_repository.getTransactionsAt(date);
+}
 void SalesTransactionService::addTransaction(const SalesTransaction& transaction) {
     m_repository.insertTransaction(transaction);
 }

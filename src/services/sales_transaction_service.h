@@ -12,6 +12,8 @@ public:
     QList<SalesTransaction> getAllTransactions();
     // The stored row as a list load reads it; None when no row has the id.
     std::optional<SalesTransaction> getTransactionById(const QString& id);
+    // The stored lines of one moment, in list order. Throws on failure.
+    QList<SalesTransaction> getTransactionsAt(const QDateTime& date);
     void addTransaction(const SalesTransaction& transaction);
     void deleteTransaction(const QString& id);
 

@@ -45,13 +45,22 @@ QString formatClockTime(const QTime& time) {
 }
 
 QTime parseClockTime(const QString& text) {
-    const QStringList pieces = text.split(QLatin1Char(':'));
-    const auto piece = [&](int index, int maximum) {
+    // Views, not a split: the appointment list reads the time of every record at each redraw.
+    const QStringView all(text);
+    const qsizetype colon = all.indexOf(QLatin1Char(':'));
+    const QStringView hours = colon < 0 ? all : all.left(colon);
+    QStringView minutes;
+    if (colon >= 0) {
+        minutes = all.mid(colon + 1);
+        if (const qsizetype next = minutes.indexOf(QLatin1Char(':')); next >= 0)
+            minutes = minutes.left(next);
+    }
+    const auto piece = [](QStringView digits, int maximum) {
         bool ok = false;
-        const qlonglong value = pieces.value(index).toLongLong(&ok, 10);
+        const qlonglong value = digits.toLongLong(&ok, 10);
         return ok ? int(std::clamp<qlonglong>(value, 0, maximum)) : 0;
     };
-    return QTime(piece(0, 23), piece(1, 59));
+    return QTime(piece(hours, 23), piece(minutes, 59));
 }
 
 QString formatLongDay(const QDate& day) {

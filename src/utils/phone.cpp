@@ -1,13 +1,27 @@
 #include "utils/phone.h"
 
+#include <algorithm>
+
 namespace selvano {
 
 QString phoneDigits(const QString& text) {
-    QString digits;
-    digits.reserve(text.size());
-    for (QChar c : text)
-        if (c >= u'0' && c <= u'9')
-            digits.append(c);
+    // Runs over every phone of the campaign lists at each reload: no copy when the text is
+    // digits already, else one allocation.
+    const char16_t* src = QStringView(text).utf16();
+    const qsizetype n = text.size();
+    qsizetype firstOther = 0;
+    while (firstOther < n && src[firstOther] >= u'0' && src[firstOther] <= u'9')
+        ++firstOther;
+    if (firstOther == n)
+        return text;
+    QString digits(n, Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(digits.data());
+    qsizetype written = firstOther;
+    std::copy(src, src + firstOther, dst);
+    for (qsizetype i = firstOther + 1; i < n; ++i)
+        if (src[i] >= u'0' && src[i] <= u'9')
+            dst[written++] = src[i];
+    digits.truncate(written);
     return digits;
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QToolButton>
 
 namespace selvano {
@@ -18,6 +19,13 @@ QFont materialIconFont(int pixelSize) {
 
 QPixmap materialPixmap(const QString& name, const QColor& color, int size, qreal dpr) {
     const qreal ratio = dpr > 0 ? dpr : 1.0;
+    // A table's action cells are made again at every keystroke of its search: each glyph is
+    // drawn once per colour, size and ratio (pixmaps share their data, so a copy is cheap).
+    const QString key = QStringLiteral("selvano-icon:%1:%2:%3:%4")
+                            .arg(name, QString::number(color.rgba(), 16), QString::number(size),
+                                 QString::number(ratio));
+    if (QPixmap cached; QPixmapCache::find(key, &cached))
+        return cached;
     QPixmap pixmap(QSize(size, size) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
@@ -26,6 +34,8 @@ QPixmap materialPixmap(const QString& name, const QColor& color, int size, qreal
     painter.setFont(materialIconFont(size));
     painter.setPen(color);
     painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, name);
+    painter.end();
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

@@ -337,7 +337,8 @@ void PagedRecordTable::reload(int recordCount) {
     }
     m_order.resize(size_t(m_count));
     std::iota(m_order.begin(), m_order.end(), 0);
-    if (m_config.before)
+    // A list the provider keeps in the page's order already (newest first) needs no sort.
+    if (m_config.before && !std::is_sorted(m_order.begin(), m_order.end(), m_config.before))
         std::stable_sort(m_order.begin(), m_order.end(), m_config.before);
     refresh();
 }

@@ -58,7 +58,8 @@ namespace {
 
 // The tile of a stored file, decoded once per file, size and version: a table builds its
 // page's cells again at every keystroke of its search, and a camera photo takes far longer to
-// decode than to draw. Null when the file cannot be read.
+// decode than to draw. Null when the file cannot be read; that too is kept, so a damaged file
+// is not read again at every keystroke (a file written anew has another version).
 QImage storedTile(const QString& path, int pixels) {
     const QFileInfo info(path);
     if (!info.isFile())
@@ -72,8 +73,10 @@ QImage storedTile(const QString& path, int pixels) {
         return *hit;
     const QSize size(pixels, pixels);
     const QImage image = readPhotoScaled(path, size);
-    if (image.isNull())
+    if (image.isNull()) {
+        cache.insert(key, new QImage(), 1);
         return {};
+    }
     const QImage tile = croppedToFill(image, size);
     cache.insert(key, new QImage(tile), tile.sizeInBytes());
     return tile;

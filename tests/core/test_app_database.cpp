@@ -414,6 +414,26 @@ void TestAppDatabase::reopenRunsOpenCallbackAgain() {
     QCOMPARE(columnsOf(again, "company_info").size(), 10);
     QCOMPARE(again.execAndGet("SELECT name FROM company_info").getString(), std::string("Kalan"));
     QCOMPARE(again.execAndGet("SELECT receipt_width_mm FROM company_info").getDouble(), 80.0);
+
+    // So does a file of an earlier release without the date indexes a batch reads by.
+    const auto indexes = [](SQLite::Database& d) {
+        QStringList names;
+        SQLite::Statement q(d, "SELECT name FROM sqlite_master WHERE type = 'index' AND name "
+                               "NOT LIKE 'sqlite_%' ORDER BY name");
+        while (q.executeStep())
+            names << QString::fromStdString(q.getColumn(0).getString());
+        return names;
+    };
+    const QStringList dateIndexes{"appointments_date", "sales_transactions_date"};
+    QCOMPARE(indexes(again), dateIndexes);
+    again.exec("DROP INDEX appointments_date");
+    again.exec("DROP INDEX sales_transactions_date");
+    AppDatabase::instance().closeDatabase();
+    log.clear();
+    auto& third = AppDatabase::instance().database();
+    QCOMPARE(log.lines().size(), 2);
+    QCOMPARE(indexes(third), dateIndexes);
+    QCOMPARE(userVersion(tmp.dbFile()), 9);
 }
 
 // The settings belong to the connection, so a reopen must set them again. EXTRA (3) also

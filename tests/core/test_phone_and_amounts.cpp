@@ -1,3 +1,4 @@
+#include "utils/date_text.h"
 #include "utils/phone.h"
 #include "widgets/input_filters.h"
 
@@ -47,6 +48,55 @@ private slots:
         QCOMPARE(normalizePhone(typed), stored);
         // The rule is stable: a second run (at save) changes nothing more.
         QCOMPARE(normalizePhone(normalizePhone(typed)), stored);
+    }
+
+    // The digits a click-to-chat link and the campaign's customer key use.
+    void keepsPhoneDigits_data() {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("digits");
+        QTest::newRow("digits only") << "05321234567"
+                                     << "05321234567";
+        QTest::newRow("country code") << "+905321234567"
+                                      << "905321234567";
+        QTest::newRow("blanks and dashes") << "0532 123-45 67"
+                                           << "05321234567";
+        QTest::newRow("a letter in the middle") << "0532x1"
+                                                << "05321";
+        QTest::newRow("ends in a blank") << "0532 "
+                                         << "0532";
+        QTest::newRow("no digit") << "yok"
+                                  << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("non-ASCII digits are no digits") << "٥٣٢1"
+                                                        << "1";
+    }
+    void keepsPhoneDigits() {
+        QFETCH(QString, phone);
+        QFETCH(QString, digits);
+        QCOMPARE(phoneDigits(phone), digits);
+    }
+
+    // An "HH:mm" text as the time pickers and the appointment order read it: an unreadable
+    // piece is 0, hour and minute clamped, anything after a second colon ignored.
+    void readsClockTime_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("plain") << "09:30" << QTime(9, 30);
+        QTest::newRow("one-digit hour") << "9:05" << QTime(9, 5);
+        QTest::newRow("blanks around") << " 10 : 15 " << QTime(10, 15);
+        QTest::newRow("hour only") << "14" << QTime(14, 0);
+        QTest::newRow("empty") << "" << QTime(0, 0);
+        QTest::newRow("unreadable minute") << "11:ab" << QTime(11, 0);
+        QTest::newRow("clamped") << "25:75" << QTime(23, 59);
+        QTest::newRow("negative") << "-3:-1" << QTime(0, 0);
+        QTest::newRow("seconds ignored") << "08:45:59" << QTime(8, 45);
+        QTest::newRow("colon first") << ":40" << QTime(0, 40);
+    }
+    void readsClockTime() {
+        QFETCH(QString, text);
+        QFETCH(QTime, time);
+        QCOMPARE(parseClockTime(text), time);
     }
 
     void keepsLeadingAmount_data() {

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -11,7 +12,33 @@ class TestProgramStart : public QObject {
 
 private slots:
     void startsAndCreatesDataFolderBesideBuild();
+    void startupMarksOnlyWhenAskedFor_data();
+    void startupMarksOnlyWhenAskedFor();
 };
+
+namespace {
+
+// The program copied into install/build/release, with its preferences in install/config.
+QString installCopy(const QTemporaryDir& install) {
+    if (!QDir().mkpath(install.path() + "/build/release"))
+        return {};
+    const QString exe = install.path() + "/build/release/selvano";
+    if (!QFile::copy(QStringLiteral(SELVANO_BINARY_PATH), exe))
+        return {};
+    QFile::setPermissions(exe, QFile::permissions(exe) | QFileDevice::ExeUser);
+    return exe;
+}
+
+QProcessEnvironment programEnvironment(const QTemporaryDir& install) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", install.path() + "/config"); // leave the user's preferences
+    env.insert("HOME", install.path());
+    env.remove("SELVANO_STARTUP_TIMING");
+    return env;
+}
+
+} // namespace
 
 void TestProgramStart::startsAndCreatesDataFolderBesideBuild() {
     QTemporaryDir install;
@@ -21,11 +48,7 @@ void TestProgramStart::startsAndCreatesDataFolderBesideBuild() {
     QFile::setPermissions(exe, QFile::permissions(exe) | QFileDevice::ExeUser);
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_CONFIG_HOME", install.path() + "/config"); // leave the user's preferences
-    env.insert("HOME", install.path());
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(programEnvironment(install));
     program.setWorkingDirectory(QDir::tempPath()); // the data folder must not follow the cwd
     program.start(exe, {});
     QVERIFY(program.waitForStarted());
@@ -58,6 +81,64 @@ void TestProgramStart::startsAndCreatesDataFolderBesideBuild() {
                                                "\nstdout:\n" + lines.join('\n')));
     for (const char* sub : {"images", "documents", "receipts"})
         QVERIFY(QFileInfo(data + "/files/" + sub).isDir());
+}
+
+// The start-up marks the benchmark reads: with SELVANO_STARTUP_TIMING set, one line when the
+// loading view is painted and one when the lists are loaded, in that order; without it none.
+void TestProgramStart::startupMarksOnlyWhenAskedFor_data() {
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("asked for") << true;
+    QTest::newRow("a normal run") << false;
+}
+
+void TestProgramStart::startupMarksOnlyWhenAskedFor() {
+    QFETCH(bool, asked);
+    QTemporaryDir install;
+    const QString exe = installCopy(install);
+    QVERIFY(!exe.isEmpty());
+    // The introduction seen, so the main screen and its loading view come up.
+    QVERIFY(QDir().mkpath(install.path() + "/config/Selvano"));
+    QFile settings(install.path() + "/config/Selvano/Selvano.conf");
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[General]\nhas_seen_intro_v1=true\n");
+    settings.close();
+
+    QProcess program;
+    QProcessEnvironment env = programEnvironment(install);
+    if (asked)
+        env.insert("SELVANO_STARTUP_TIMING", "1");
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(QDir::tempPath());
+    program.start(exe, {});
+    QVERIFY(program.waitForStarted());
+    QByteArray out;
+    // The last list of the load; the first page is built right after it.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (out += program.readAllStandardOutput()).contains("product categories"), 20000);
+    if (asked)
+        QTRY_VERIFY_WITH_TIMEOUT((out += program.readAllStandardOutput()).contains("lists loaded"),
+                                 20000);
+    else
+        QTest::qWait(1500);
+    program.kill();
+    program.waitForFinished();
+    out += program.readAllStandardOutput();
+
+    QStringList marks;
+    static const QRegularExpression mark(
+        "^Startup timing: (.+) at [0-9]+\\.[0-9] ms monotonic, [0-9]+ ms after the process "
+        "started$");
+    for (const QString& line : QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts)) {
+        if (!line.startsWith("Startup timing"))
+            continue;
+        const QRegularExpressionMatch m = mark.match(line);
+        QVERIFY2(m.hasMatch(), qPrintable(line));
+        marks << m.captured(1);
+    }
+    if (asked)
+        QCOMPARE(marks, (QStringList{"loading view painted", "lists loaded and first page built"}));
+    else
+        QCOMPARE(marks, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestProgramStart)

@@ -426,6 +426,7 @@ private slots:
     void storedJsonReadsAsParsed();
     void datesReadInTheZoneOfTheMoment_data();
     void datesReadInTheZoneOfTheMoment();
+    void listLoadSharesRepeatedTexts();
 };
 
 namespace {
@@ -965,6 +966,32 @@ void TestRecordRepositories::serviceFileDeletions() {
                          .execAndGet("SELECT COUNT(*) FROM " + table.toStdString())
                          .getInt();
     QCOMPARE(rows, action == "delete" && !blocked ? 0 : 1);
+}
+
+// A list load hands out one string per repeated text of a column of few texts (the memory of
+// 200,000 sale lines), and reads every value right once a column shows many.
+void TestRecordRepositories::listLoadSharesRepeatedTexts() {
+    TempDataFolder tmp;
+    ExpenseService service;
+    const int many = 40; // more distinct descriptions than a column shares
+    for (int i = 0; i < many; ++i) {
+        Expense e;
+        e.id = QString::number(1000 + i);
+        e.category = i % 2 ? QStringLiteral("Kira") : QStringLiteral("Elektrik");
+        e.amount = i;
+        e.date = QDateTime(QDate(2026, 1, 1), QTime(9, 0)).addDays(i);
+        e.description = QStringLiteral("Fatura %1").arg(i);
+        service.addExpense(e);
+    }
+    const QList<Expense> loaded = service.getAllExpenses();
+    QCOMPARE(loaded.size(), many);
+    for (const Expense& e : loaded) {
+        const int i = e.id.toInt() - 1000;
+        QCOMPARE(e.category, i % 2 ? QStringLiteral("Kira") : QStringLiteral("Elektrik"));
+        QCOMPARE(e.description, QStringLiteral("Fatura %1").arg(i));
+    }
+    QVERIFY(loaded[0].category.isSharedWith(loaded[2].category));
+    QVERIFY(!loaded[0].category.isSharedWith(loaded[1].category));
 }
 
 QTEST_GUILESS_MAIN(TestRecordRepositories)

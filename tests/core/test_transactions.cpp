@@ -87,16 +87,29 @@ SalesTransaction line(const QString& id, const QString& productId, int day) {
     return s;
 }
 
-// One write of a batch: "stock:<product>:<new stock>", "line:<id>", "unline:<id>",
-// "appointment:<id>", "fail" (the caller's own code throws) or "nested" (a provider
-// operation called from inside the batch).
+// One write of a batch: "stock:<product>:<new stock>", "rename:<product>:<name>" (stock 4),
+// "line:<id>", "sameline:<id>" (a line
+// of the moment of the line "old1"), "unline:<id>", "appointment:<id>",
+// "move:<id>:<day>:<hour>" (an appointment moved), "unappointment:<id>", "fail" (the caller's
+// own code throws) or "nested" (a provider operation called from inside the batch).
 void step(AppProvider& provider, AppProvider::Batch& batch, const QString& text, int n) {
     const QStringList parts = text.split(':');
     if (parts[0] == "stock")
         batch.updateProduct(product(parts[1], parts[2].toInt()));
     else if (parts[0] == "line")
         batch.addSalesTransaction(line(parts[1], "p1", 10 + n));
-    else if (parts[0] == "unline")
+    else if (parts[0] == "sameline")
+        batch.addSalesTransaction(line(parts[1], "p2", 1));
+    else if (parts[0] == "move")
+        batch.updateAppointment(appointment(
+            parts[1], "Taşınan", at(parts[2].toInt(), parts[3].toInt()), {.time = "08:00"}));
+    else if (parts[0] == "unappointment")
+        batch.deleteAppointment(parts[1]);
+    else if (parts[0] == "rename") {
+        Product renamed = product(parts[1], 4);
+        renamed.name = parts[2];
+        batch.updateProduct(renamed);
+    } else if (parts[0] == "unline")
         batch.deleteSalesTransaction(parts[1]);
     else if (parts[0] == "appointment")
         batch.addAppointment(appointment(parts[1], "Randevu", at(1 + n % 28, 9 + n % 8),
@@ -193,6 +206,20 @@ void TestTransactions::batchKeepsAllOrNothing_data() {
         << QStringList{"appointment:a01", "appointment:a02", "appointment:a01"}
         << "UNIQUE constraint failed: appointments.id";
     QTest::newRow("sale deletion kept") << QStringList{"unline:old1", "unline:old2"} << QString();
+    // Rows of one moment list in the order they were stored, after the rows stored before.
+    QTest::newRow("checkout at the moment of an earlier line")
+        << QStringList{"stock:p2:0", "sameline:s1", "sameline:s2", "sameline:s3"} << QString();
+    QTest::newRow("a line deleted, another of its moment added")
+        << QStringList{"unline:old1", "sameline:s1", "line:s2"} << QString();
+    QTest::newRow("appointments moved onto each other's moments")
+        << QStringList{"appointment:a01", "move:a00:1:9", "move:a01:1:10", "appointment:a02"}
+        << QString();
+    // A renamed product may move in the name order: the products load whole.
+    QTest::newRow("a product renamed in a checkout")
+        << QStringList{"stock:p1:3", "rename:p2:Aaa Kılıf", "line:s1"} << QString();
+    QTest::newRow("an appointment moved, another deleted")
+        << QStringList{"appointment:a01", "appointment:a02", "move:a00:3:9", "unappointment:a01"}
+        << QString();
     QTest::newRow("sale deletion, the caller fails third")
         << QStringList{"unline:old1", "unline:old2", "fail"} << "Exception: Kasa kapalı";
     QTest::newRow("an operation from inside refused third")
@@ -225,8 +252,15 @@ void TestTransactions::batchKeepsAllOrNothing() {
         thrown = errorText(e);
     }
 
+    // A kept batch reads back only its rows' moments, never the whole sale or appointment
+    // list, and only the products it updated unless it renamed one.
+    const QStringList wholeLoads = log.startingWith("Loaded ");
+    const bool renames = !steps.filter(QRegularExpression("^rename:")).isEmpty();
     auto fresh = loadedProvider(); // what the database holds now, as a full load lists it
     if (error.isEmpty()) {
+        QCOMPARE(wholeLoads.filter("sales transactions"), QStringList());
+        QCOMPARE(wholeLoads.filter("appointments"), QStringList());
+        QCOMPARE(wholeLoads.filter("products").size(), renames ? 1 : 0);
         QCOMPARE(thrown, QString());
         QCOMPARE(spy.count(), 1);
         QVERIFY(storedRows() != rowsBefore);

@@ -329,6 +329,30 @@ private slots:
                  (QStringList{"[x] " + kAli, "[ ] " + kBurak, "[ ] " + kIsil, "[x] " + kDeniz}));
     }
 
+    // A search that drops rows all over the list resets the model instead of removing run
+    // after run (each run moves the rows after it: thousands of customers took seconds).
+    void searchOverScatteredRowsResets() {
+        Page p;
+        const int pairs = int(RecipientListModel::kMaxRemovedRuns) + 1;
+        QStringList elifs;
+        for (int i = 0; i < pairs; ++i) {
+            const QString phone = QString("0532000%1").arg(i, 4, 10, QChar('0'));
+            p.provider->addDevice(job(QString("e%1").arg(i), QString("Elif %1").arg(i),
+                                      march(2 * i + 2), {.phone = phone + "1"}));
+            p.provider->addDevice(job(QString("c%1").arg(i), QString("Can %1").arg(i),
+                                      march(2 * i + 1), {.phone = phone + "2"}));
+            elifs.prepend(QString("[ ] Elif %1 (%2)").arg(i).arg(phone + "1"));
+        }
+        p.open();
+        QCOMPARE(p.rows().size(), 2 * pairs);
+        QSignalSpy resets(p.list()->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy removed(p.list()->model(), &QAbstractItemModel::rowsRemoved);
+        p.search(QStringLiteral("elif"));
+        QCOMPARE(p.rows(), elifs);
+        QCOMPARE(removed.count(), 0);
+        QVERIFY(resets.count() >= 1);
+    }
+
     // A new category starts afresh: no ticks, no search, "Seçileni göster" and "Tümünü Seç"
     // off, also when the same category is chosen again.
     void choosingACategoryClears_data() {

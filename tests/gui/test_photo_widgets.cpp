@@ -39,6 +39,7 @@ private slots:
     void thumbnailSources_data();
     void thumbnailSources();
     void thumbnailCropsToFill();
+    void damagedFileShowsOnceRewritten();
     void brokenCaptionIsDrawn();
     void clickAndRemoveBadge();
     void viewerZoomStaysWithinLimits();
@@ -120,6 +121,23 @@ void TestPhotoWidgets::thumbnailCropsToFill() {
     const QImage drawn = tile.grab().toImage();
     QVERIFY(QColor(drawn.pixel(0, 0)).name() != QStringLiteral("#00ff00"));
     QCOMPARE(QColor(drawn.pixel(60, 60)).name(), QStringLiteral("#00ff00"));
+}
+
+// A file that cannot be read is remembered as broken (a page's cells are built again at every
+// keystroke); the same path written anew as a picture shows it.
+void TestPhotoWidgets::damagedFileShowsOnceRewritten() {
+    const QString path = m_dir->filePath(QStringLiteral("damaged.jpg"));
+    QFile damaged(path);
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\xFF\xD8 half a camera photo");
+    damaged.close();
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(PhotoThumbnail(path, 80).state(), State::Broken);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(bands(400, 100).save(path, "PNG"));
+    PhotoThumbnail repaired(path, 80);
+    QCOMPARE(repaired.state(), State::Shown);
+    QCOMPARE(QColor(repaired.picture().pixel(80, 80)).name(), QStringLiteral("#00ff00"));
 }
 
 void TestPhotoWidgets::brokenCaptionIsDrawn() {

@@ -1,18 +1,39 @@
-// Times the heavy operations on a generated shop (see selvano_gendata) beside what the
-// machine can do without the program's layers, and prints one table.
+// Times the heavy operations and every page on a generated shop (see selvano_gendata) beside
+// what the machine can do without the program's layers, and prints one table.
+#include "bench_support.h"
+#include "data_set_generator.h"
+#include "floors.h"
+#include "startup_measure.h"
+
 #include "database/app_database.h"
 #include "models/device.h"
+#include "platform/clock.h"
 #include "providers/app_provider.h"
+#include "screens/main_screen.h"
+#include "screens/pages/campaign/recipient_list.h"
 #include "screens/pages/page1_service_device_management.h"
+#include "screens/pages/page2_sales.h"
+#include "screens/pages/page3_reports_analytics.h"
+#include "screens/pages/page4_campaign_messaging.h"
+#include "screens/pages/page6_appointments.h"
 #include "screens/pages/page_search.h"
+#include "screens/pages/page_stok_management.h"
+#include "screens/pages/sales/product_grid.h"
 #include "services/device_service.h"
+#include "services/quote_templates.h"
 #include "services/report_calculations.h"
 #include "services/roll_receipt.h"
+#include "services/sale_totals.h"
+#include "services/sales_documents.h"
 #include "services/sales_transaction_service.h"
 #include "utils/app_error.h"
+#include "widgets/filter_bar.h"
+#include "widgets/month_calendar.h"
+#include "widgets/paged_record_table.h"
 #include "widgets/theme.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -20,10 +41,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-#include <sys/resource.h>
+#include <SQLiteCpp/Database.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,81 +56,92 @@
 #include <string>
 #include <vector>
 
+#ifndef SELVANO_PROGRAM_PATH
+#error "SELVANO_PROGRAM_PATH names the program whose start-up is measured"
+#endif
+
 using namespace selvano;
+using namespace selvano::bench;
 
 namespace {
 
-struct Row {
-    QString name;
-    double ms;
-    QString reference; // what it is compared with, empty when there is no floor
-    double referenceMs;
-    QString target;
+// The page area of the program's window (1280 × 800 less the 70-pixel rail).
+const QSize kPageArea(1280 - MainScreen::kRailWidth, 800);
+// Repeated measures whose single runs vary with the disk or the machine's load.
+constexpr int kRepeats = 11;
+constexpr int kCheckoutLines = 10;
+const QString kPageTarget = QStringLiteral("<= 100 ms");
+const QString kFrameTarget = QStringLiteral("<= 16 ms");
+
+// The generated shop is seen from its reference time, and the clock runs on from there, so
+// every report period, the coming appointments and new record ids look as in a shop in use.
+class ShopClock : public Clock {
+public:
+    QDateTime now() const override { return m_start.addMSecs(m_elapsed.elapsed()); }
+    ShopClock() : m_start(dataSetReferenceTime()) { m_elapsed.start(); }
+
+private:
+    QDateTime m_start;
+    QElapsedTimer m_elapsed;
 };
 
-double timeMs(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
+// The page area of the main screen: one page at a time, built as a switch to it builds it.
+class PageWindow {
+public:
+    PageWindow() { m_window.resize(kPageArea); }
+    ~PageWindow() { drop(); }
+
+    // Builds the page, lays it out, paints it and lets the event loop run what the page left
+    // for after its first frame: what a switch to the page costs before the next keystroke.
+    template <class Page> double show(const std::function<Page*(QWidget*)>& make) {
+        drop();
+        return timeMs([&] {
+            Page* page = make(&m_window);
+            m_page = page;
+            page->resize(m_window.size());
+            page->show();
+            m_window.show();
+            m_window.repaint();
+            settle();
+        });
+    }
+    template <class Page> Page* page() const { return static_cast<Page*>(m_page); }
+    QWidget& window() { return m_window; }
+    void repaint() { m_window.repaint(); }
+
+    QLineEdit* searchField() const {
+        return m_page ? m_page->findChild<QLineEdit*>(QStringLiteral("searchField")) : nullptr;
+    }
+
+private:
+    void drop() {
+        delete m_page;
+        m_page = nullptr;
+        settle();
+    }
+
+    QWidget m_window;
+    QWidget* m_page = nullptr;
+};
+
+template <class Page> std::function<Page*(QWidget*)> pageOf(AppProvider& provider) {
+    return [&provider](QWidget* parent) { return new Page(provider, parent); };
 }
 
-// The same rows as the full load, read column by column with nothing built from them.
-qint64 bareSqliteLoad(const QString& dbFile) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(dbFile).constData(), &db, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        throw std::runtime_error("cannot open " + dbFile.toStdString());
-    }
-    const char* const queries[] = {"SELECT * FROM devices ORDER BY date DESC",
-                                   "SELECT * FROM appointments ORDER BY appointment_date DESC",
-                                   "SELECT * FROM expenses ORDER BY date DESC",
-                                   "SELECT * FROM products ORDER BY name ASC",
-                                   "SELECT * FROM device_transactions ORDER BY date DESC",
-                                   "SELECT * FROM sales_transactions ORDER BY date DESC",
-                                   "SELECT * FROM quotes ORDER BY quote_date DESC",
-                                   "SELECT * FROM personnel ORDER BY name COLLATE NOCASE",
-                                   "SELECT * FROM company_info",
-                                   "SELECT * FROM sector_settings",
-                                   "SELECT * FROM form_settings",
-                                   "SELECT * FROM product_categories"};
-    qint64 checksum = 0;
-    for (const char* sql : queries) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            throw std::runtime_error(std::string("cannot prepare ") + sql);
-        }
-        const int columns = sqlite3_column_count(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(statement, c)) {
-                case SQLITE_INTEGER:
-                    checksum += sqlite3_column_int64(statement, c);
-                    break;
-                case SQLITE_FLOAT:
-                    checksum += qint64(sqlite3_column_double(statement, c));
-                    break;
-                case SQLITE_TEXT:
-                    sqlite3_column_text(statement, c);
-                    checksum += sqlite3_column_bytes(statement, c);
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return checksum;
+QString count(qsizetype n) {
+    return QLocale(QLocale::English).toString(qint64(n));
 }
 
-long peakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024; // kilobytes on Linux
+// What a page lists, for the measure's name: the records of its table, the products of the
+// grid or the recipients; nothing for a page without a list.
+QString listedText(QWidget* page) {
+    if (auto* grid = page->findChild<ProductGrid*>())
+        return count(grid->productCount()) + QStringLiteral(" products");
+    if (auto* table = page->findChild<PagedRecordTable*>())
+        return count(qsizetype(table->matches().size())) + QStringLiteral(" listed");
+    if (auto* recipients = page->findChild<RecipientListModel*>())
+        return count(recipients->rowCount()) + QStringLiteral(" recipients");
+    return QStringLiteral("no list yet");
 }
 
 QString receiptTemplate() {
@@ -118,6 +150,13 @@ QString receiptTemplate() {
                           "ARIZA\nEkran kırık, dokunmatik çalışmıyor\n\n"
                           "Tahmini Ücret: 1250.00\nTeslim tarihinde cihazın çalışır durumda "
                           "olduğu müşteri tarafından kontrol edilmiştir.");
+}
+
+QString quotePdfTemplate() {
+    return QStringLiteral("SERVİS TEKLİFİ\n\nSayın {musteri_adi},\nTelefon: {telefon}\n"
+                          "Teklif Tarihi: {teklif_tarihi}\nGeçerlilik: {gecerlilik_tarihi}\n\n"
+                          "İŞLEM\n{hizmet}\n{aciklama}\n\nİşçilik: {ucret} TL\n"
+                          "Parça: {parca_fiyati} TL\n\nTeklifimizi bilgilerinize sunarız.");
 }
 
 // A word of customer names that every kind of the search page holds (the smallest such), so
@@ -144,57 +183,449 @@ QString commonNameWord(const AppProvider& provider) {
     return *common.begin();
 }
 
-void printTable(const std::vector<Row>& rows) {
-    std::printf("\n%-34s %12s  %-22s %12s %8s  %s\n", "measure", "ms", "reference", "ref ms",
-                "ratio", "target");
-    for (const Row& r : rows) {
-        if (r.reference.isEmpty()) {
-            std::printf("%-34s %12.1f  %-22s %12s %8s  %s\n", qPrintable(r.name), r.ms, "", "", "",
-                        qPrintable(r.target));
-        } else {
-            std::printf("%-34s %12.1f  %-22s %12.1f %8.2f  %s\n", qPrintable(r.name), r.ms,
-                        qPrintable(r.reference), r.referenceMs,
-                        r.referenceMs > 0 ? r.ms / r.referenceMs : 0.0, qPrintable(r.target));
+// Ten products spread over the list, each with stock to sell and a barcode of its own.
+QList<Product> checkoutProducts(const AppProvider& provider) {
+    const QList<Product>& all = provider.products();
+    QList<Product> chosen;
+    std::set<QString> barcodes;
+    const qsizetype step = std::max<qsizetype>(1, all.size() / kCheckoutLines);
+    for (qsizetype i = 0; i < all.size() && chosen.size() < kCheckoutLines; i += step) {
+        for (qsizetype j = i; j < all.size(); ++j) {
+            const Product& p = all[j];
+            if (p.stock > 0 && !p.barcode.isEmpty() && barcodes.insert(p.barcode).second) {
+                chosen << p;
+                break;
+            }
         }
+    }
+    return chosen;
+}
+
+SaleCart cartOf(const QList<Product>& products) {
+    SaleCart cart;
+    for (const Product& p : products)
+        cart.add(p.id);
+    return cart;
+}
+
+// Puts back what a checkout changed: its lines deleted, the products as they were.
+void undoSale(AppProvider& provider, const QList<Product>& before,
+              const QList<SalesTransaction>& lines) {
+    provider.runInTransaction("Error undoing a benchmark sale: ", [&](AppProvider::Batch& batch) {
+        for (const SalesTransaction& line : lines)
+            batch.deleteSalesTransaction(line.id);
+        for (const Product& p : before)
+            batch.updateProduct(p);
+    });
+}
+
+QList<SalesTransaction> linesSince(const AppProvider& provider, const QDateTime& since) {
+    QList<SalesTransaction> lines;
+    for (const SalesTransaction& line : provider.salesTransactions()) {
+        if (line.date < since)
+            break; // newest first
+        lines << line;
+    }
+    return lines;
+}
+
+void loadFromEventLoop(AppProvider& provider) {
+    QEventLoop loop;
+    QObject::connect(&provider, &AppProvider::changed, &loop, [&] {
+        if (!provider.isLoading())
+            loop.quit();
+    });
+    loop.exec();
+    if (!provider.isDatabaseReady())
+        throw std::runtime_error("the database did not open");
+}
+
+// --- The measures -------------------------------------------------------------------------
+
+void measureLoad(Table& table, AppProvider& provider, qint64& checksum) {
+    const QString dbFile = AppDatabase::instance().getDatabaseFilePath();
+    // Warm the page cache for both sides before timing either.
+    bareSqliteLoad(dbFile);
+    const double loadMs = timeMs([&] { provider.loadAllData(); });
+    const double floorMs = timeMs([&] { checksum = bareSqliteLoad(dbFile); });
+    table.add(
+        {QStringLiteral("loadAllData (%1 jobs, %2 sale lines)")
+             .arg(count(provider.devices().size()), count(provider.salesTransactions().size())),
+         loadMs, QStringLiteral("SQLite C-API loop"), floorMs, QStringLiteral("<= 2x")});
+}
+
+// Every page of the rail as the main screen builds it. The first build of any page also pays
+// the process's one-time widget costs (fonts, style sheets, icons), which the program pays
+// while showing its first page, so the first visit is shown apart; the target is for a page
+// built again, as every switch to it does.
+void measureEveryPage(Table& table, AppProvider& provider) {
+    PageWindow area;
+    for (const NavigationItem& item : navigationItems()) {
+        const auto make = [&](QWidget* parent) { return item.page(provider, parent); };
+        const double first = area.show<QWidget>(make);
+        const double again = area.show<QWidget>(make);
+        const QString listed = listedText(area.page<QWidget>());
+        table.add(QStringLiteral("%1 page shown (%2)").arg(item.label, listed), again, kPageTarget);
+        table.add(QStringLiteral("  first build of the process"), first);
     }
 }
 
-int run(const QString& root) {
-    AppDatabase& db = AppDatabase::instance();
-    db.setExecutablePathForTesting(root + QStringLiteral("/build/selvano"));
-    if (!QFileInfo::exists(db.getDatabaseFilePath()))
-        throw std::runtime_error("no data set at " + db.getDatabaseFilePath().toStdString() +
-                                 " (run selvano_gendata first)");
-    std::vector<Row> rows;
+void measureServicePage(Table& table, AppProvider& provider, Device device) {
+    PageWindow area;
+    area.show(pageOf<ServiceDeviceManagement>(provider));
+    QLineEdit* search = area.searchField();
+    if (!search)
+        throw std::runtime_error("the service page has no search field");
+    search->setFocus();
+    const double keyMs = timeMs([&] { typeKey(search, area.window(), QLatin1Char('a')); });
+    if (search->text() != QStringLiteral("a"))
+        throw std::runtime_error("the keystroke did not reach the service search");
+    table.add(QStringLiteral("one keystroke in the service search"), keyMs, kFrameTarget);
 
-    // Start-up load from the event loop, as the program does it.
-    AppProvider provider;
-    {
-        QEventLoop loop;
-        QObject::connect(&provider, &AppProvider::changed, &loop, [&] {
-            if (!provider.isLoading())
-                loop.quit();
-        });
-        loop.exec();
+    // A new job while the page is open: it redraws from the new list.
+    device.id += QStringLiteral("-open");
+    const double addMs = timeMs([&] {
+        provider.addDevice(device);
+        area.repaint();
+    });
+    provider.deleteDevice(device.id);
+    table.add(QStringLiteral("  addDevice, service page open"), addMs);
+}
+
+void measureAddDevice(Table& table, AppProvider& provider, const Device& base) {
+    // One commit is one wait for the disk, which varies from write to write: the median of
+    // several adds, each deleted again (untimed) to leave the data set as generated.
+    std::vector<double> times;
+    int notifications = 0;
+    const auto counter =
+        QObject::connect(&provider, &AppProvider::changed, [&] { ++notifications; });
+    for (int i = 0; i < 2 * kRepeats - 1; ++i) {
+        Device device = base;
+        device.id += QStringLiteral("-%1").arg(i);
+        times.push_back(timeMs([&] { provider.addDevice(device); }));
+        provider.deleteDevice(device.id);
     }
-    if (!provider.isDatabaseReady())
-        throw std::runtime_error("the database did not open");
-    const qsizetype devices = provider.devices().size();
+    QObject::disconnect(counter);
+    if (notifications != 2 * int(times.size()))
+        std::fprintf(stderr, "%zu adds and deletes notified %d times\n", times.size(),
+                     notifications);
+    table.add(QStringLiteral("addDevice + reload (median of %1)").arg(times.size()), median(times),
+              QStringLiteral("<= 50 ms"));
+    table.add(QStringLiteral("  slowest of the %1").arg(times.size()),
+              *std::max_element(times.begin(), times.end()));
+}
 
-    // Warm the page cache for both sides before timing either.
-    bareSqliteLoad(db.getDatabaseFilePath());
-    const double loadMs = timeMs([&] { provider.loadAllData(); });
-    qint64 checksum = 0;
-    const double floorMs = timeMs([&] { checksum = bareSqliteLoad(db.getDatabaseFilePath()); });
-    rows.push_back({QStringLiteral("loadAllData (%1 jobs)").arg(devices), loadMs,
-                    QStringLiteral("SQLite C-API loop"), floorMs, QStringLiteral("<= 3x")});
-    const long rssAfterLoad = peakRssMb();
+void measureSearchPage(Table& table, AppProvider& provider) {
+    // A first query builds the folded texts of the four lists; the measure is the next query,
+    // as typed: search, the result model reset, the page painted.
+    PageWindow area;
+    area.show(pageOf<SearchPage>(provider));
+    auto* page = area.page<SearchPage>();
+    QLineEdit* field = area.searchField();
+    if (!field)
+        throw std::runtime_error("the search page has no search field");
+    field->setText(QStringLiteral("05"));
+    area.repaint();
+    const int firstHits = page->resultModel().rowCount();
+    const QString query = commonNameWord(provider);
+    const double queryMs = timeMs([&] {
+        field->setText(query);
+        area.repaint();
+    });
+    const int hits = page->resultModel().rowCount();
+    if (firstHits == 0 || hits == 0)
+        throw std::runtime_error("the search queries found nothing");
+    std::set<SearchType> kinds;
+    for (int i = 0; i < hits; ++i)
+        kinds.insert(page->resultModel().results().type(i));
+    if (int(kinds.size()) != kSearchTypeCount)
+        throw std::runtime_error("the search query did not reach all four kinds");
+    table.add(QStringLiteral("search query \"%1\" (%2 hits)").arg(query).arg(hits), queryMs,
+              QStringLiteral("<= 50 ms"));
+}
+
+void measureSalesPage(Table& table, AppProvider& provider) {
+    PageWindow area;
+    area.show(pageOf<SalesPage>(provider));
+    auto* page = area.page<SalesPage>();
+    QLineEdit* search = page->filters()->searchField();
+    search->setFocus();
+    const double keyMs = timeMs([&] { typeKey(search, area.window(), QLatin1Char('a')); });
+    if (search->text() != QStringLiteral("a") ||
+        page->grid()->productCount() >= provider.products().size())
+        throw std::runtime_error("the keystroke did not narrow the product grid");
+    table.add(QStringLiteral("one keystroke in the sales search (%1 shown)")
+                  .arg(count(page->grid()->productCount())),
+              keyMs, kFrameTarget);
+    search->clear();
+    area.repaint();
+
+    // A scan: the scanner's text and its Enter, the product into the cart, the page painted.
+    const QList<Product> products = checkoutProducts(provider);
+    if (products.isEmpty())
+        throw std::runtime_error("no product to scan");
+    QLineEdit* scanner = page->scannerField();
+    scanner->setFocus();
+    scanner->setText(products.first().barcode);
+    const double scanMs = timeMs([&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(scanner, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(scanner, &release);
+        area.repaint();
+    });
+    if (page->cart().quantity(products.first().id) != 1)
+        throw std::runtime_error("the scan did not put the product in the cart");
+    table.add(QStringLiteral("one scan into the cart"), scanMs, kFrameTarget);
+}
+
+// The checkout of ten lines: the stock updates and the lines in the one transaction with the
+// reloads after it, beside the same rows written by a bare C-API loop on the same connection.
+// Each is undone (untimed) so the data set stays as generated; the two alternate so both see
+// the same disk.
+void measureCheckout(Table& table, AppProvider& provider) {
+    const QList<Product> before = checkoutProducts(provider);
+    if (before.size() < kCheckoutLines)
+        throw std::runtime_error("the shop has too few products for a checkout");
+    const SaleCart cart = cartOf(before);
+    SaleChoices choices;
+    choices.discountText = QStringLiteral("10");
+    choices.kdvEnabled = true;
+    sqlite3* db = AppDatabase::instance().database().getHandle();
+    std::vector<double> program;
+    std::vector<double> floor;
+    for (int i = 0; i < kRepeats; ++i) {
+        const SaleCheckout checkout = buildSaleCheckout(provider.products(), cart.lines(), choices,
+                                                        appClock().now().toMSecsSinceEpoch());
+        program.push_back(
+            timeMs([&] { provider.recordSale(checkout.stockUpdates, checkout.lines); }));
+        undoSale(provider, before, checkout.lines);
+
+        const SaleCheckout bare = buildSaleCheckout(provider.products(), cart.lines(), choices,
+                                                    appClock().now().toMSecsSinceEpoch());
+        const BareCheckout rows(db, before, bare.stockUpdates, bare.lines);
+        floor.push_back(timeMs([&] { rows.write(); }));
+        rows.undo();
+    }
+    table.add(
+        {QStringLiteral("checkout of %1 lines (median of %2)").arg(kCheckoutLines).arg(kRepeats),
+         median(program), QStringLiteral("C-API, one transaction"), median(floor),
+         QStringLiteral("<= 50 ms, <= 3x")});
+
+    // The same checkout from the sales page: ten scans (untimed), then "Satışı Tamamla" and
+    // the page painted with its completion overlay.
+    PageWindow area;
+    area.show(pageOf<SalesPage>(provider));
+    auto* page = area.page<SalesPage>();
+    std::vector<double> onPage;
+    for (int i = 0; i < 5; ++i) {
+        for (const Product& p : before)
+            page->handleBarcodeScan(p.barcode);
+        if (page->cart().lines().size() != before.size())
+            throw std::runtime_error("the scans did not fill the cart");
+        const QDateTime since = appClock().now();
+        onPage.push_back(timeMs([&] {
+            page->completeButton()->click();
+            area.repaint();
+        }));
+        if (!page->saleCompleted())
+            throw std::runtime_error("the sales page did not complete the sale");
+        page->closeButton()->click();
+        undoSale(provider, before, linesSince(provider, since));
+        settle();
+    }
+    table.add(QStringLiteral("  checkout from the sales page, painted (median of 5)"),
+              median(onPage));
+}
+
+void measureStockPage(Table& table, AppProvider& provider) {
+    PageWindow area;
+    area.show(pageOf<StokManagementPage>(provider));
+    QLineEdit* search = area.searchField();
+    if (!search)
+        throw std::runtime_error("the stock page has no search field");
+    search->setFocus();
+    const double keyMs = timeMs([&] { typeKey(search, area.window(), QLatin1Char('a')); });
+    if (search->text() != QStringLiteral("a"))
+        throw std::runtime_error("the keystroke did not reach the stock search");
+    table.add(QStringLiteral("one keystroke in the stock search"), keyMs, kFrameTarget);
+}
+
+void measureAppointmentPage(Table& table, AppProvider& provider) {
+    if (provider.appointments().isEmpty())
+        throw std::runtime_error("no appointment to choose a day of");
+    PageWindow area;
+    area.show(pageOf<Appointments>(provider));
+    auto* page = area.page<Appointments>();
+    // The calendar opened (untimed) and a day pressed; the measure is "Seç": the day filter
+    // set and the page painted.
+    const QDateTime day =
+        provider.appointments()[provider.appointments().size() / 2].appointmentDate;
+    page->showCalendar();
+    settle();
+    MonthCalendarDialog* calendar = page->calendar();
+    if (!calendar)
+        throw std::runtime_error("the appointment calendar did not open");
+    calendar->choose(QDateTime(day.date(), QTime(0, 0)));
+    auto* choose = calendar->findChild<QPushButton*>(QStringLiteral("calendarChoose"));
+    if (!choose)
+        throw std::runtime_error("the calendar has no choose button");
+    const double chooseMs = timeMs([&] {
+        choose->click();
+        area.repaint();
+    });
+    if (!page->filterDate() || page->filterDate()->date() != day.date())
+        throw std::runtime_error("the chosen day did not reach the list");
+    table.add(QStringLiteral("a day chosen in the appointment calendar (%1 listed)")
+                  .arg(page->table()->matches().size()),
+              chooseMs, kFrameTarget);
+    settle();
+
+    QLineEdit* search = area.searchField();
+    if (!search)
+        throw std::runtime_error("the appointment page has no search field");
+    page->setFilterDate(std::nullopt);
+    search->setFocus();
+    const double keyMs = timeMs([&] { typeKey(search, area.window(), QLatin1Char('a')); });
+    table.add(QStringLiteral("one keystroke in the appointment search"), keyMs, kFrameTarget);
+}
+
+void measureReports(Table& table, AppProvider& provider) {
+    // The figures of every period, as each redraw of the page computes them.
+    const ReportLists lists{
+        provider.devices(), provider.salesTransactions(),  provider.appointments(),
+        provider.quotes(),  provider.deviceTransactions(), provider.expenses()};
+    for (ReportPeriod period : kReportPeriods) {
+        PeriodReport report;
+        const double ms =
+            medianMs(5, [&] { report = calculateReport(lists, period, appClock().now()); });
+        if (report.buckets().isEmpty())
+            throw std::runtime_error("a report period has no buckets");
+        table.add(QStringLiteral("report figures, %1 (%2 sale lines)")
+                      .arg(reportPeriodLabel(period), count(provider.salesTransactions().size())),
+                  ms, period == ReportPeriod::Yearly ? QStringLiteral("<= 50 ms") : QString());
+    }
+
+    PageWindow area;
+    area.show(pageOf<ReportsAnalytics>(provider));
+    auto* page = area.page<ReportsAnalytics>();
+    const double yearlyMs = timeMs([&] {
+        page->choosePeriod(ReportPeriod::Yearly);
+        area.repaint();
+    });
+    if (page->report().buckets().size() != 12)
+        throw std::runtime_error("the yearly report has no twelve months");
+    table.add(QStringLiteral("report page, \"Yıllık\" chosen (chart redrawn)"), yearlyMs,
+              kPageTarget);
+}
+
+void measureCampaign(Table& table, AppProvider& provider) {
+    PageWindow area;
+    area.show(pageOf<CampaignMessaging>(provider));
+    auto* page = area.page<CampaignMessaging>();
+    auto* box = page->findChild<QComboBox*>(QStringLiteral("categoryFilter"));
+    if (!box || box->count() != int(kRecipientCategories.size()))
+        throw std::runtime_error("the campaign page has no category dropdown");
+    // Every category chosen once, back to "all" last; the slowest is what a user may meet.
+    std::vector<double> times;
+    for (int i = 1; i <= box->count(); ++i) {
+        const int index = i % box->count();
+        times.push_back(timeMs([&] {
+            box->setCurrentIndex(index);
+            emit box->activated(index);
+            area.repaint();
+        }));
+    }
+    if (page->shownRecipients().isEmpty())
+        throw std::runtime_error("the campaign page lists no recipient");
+    table.add(QStringLiteral("campaign category chosen (slowest of %1)").arg(times.size()),
+              *std::max_element(times.begin(), times.end()), kPageTarget);
+
+    auto* search = page->findChild<QLineEdit*>(QStringLiteral("searchField"));
+    if (!search)
+        throw std::runtime_error("the campaign page has no search field");
+    search->setFocus();
+    const double keyMs = timeMs([&] { typeKey(search, area.window(), QLatin1Char('a')); });
+    table.add(QStringLiteral("one keystroke in the campaign search (%1 shown)")
+                  .arg(count(page->shownRecipients().size())),
+              keyMs, kFrameTarget);
+}
+
+void measureDocuments(Table& table, AppProvider& provider) {
+    const CompanyInfo& company = provider.companyInfo();
+    // One untimed build first loads the fonts, as the first document of a run does.
+    const auto measure = [&](const QString& name, const std::function<QByteArray()>& build) {
+        if (build().isEmpty())
+            throw std::runtime_error("a document came out empty: " + name.toStdString());
+        table.add(name + QStringLiteral(" (median of 5)"), medianMs(5, [&] { build(); }),
+                  QStringLiteral("<= 30 ms"));
+    };
+    measure(QStringLiteral("80 mm service receipt PDF"), [&] {
+        RollReceiptBuilder builder(RollReceiptFormat::forCompany(company), loadReceiptFont(),
+                                   loadReceiptBoldFont());
+        builder.addCompanyHeader(company);
+        builder.addTemplateText(receiptTemplate());
+        builder.addFooter();
+        return builder.build().pdf;
+    });
+
+    const QList<Product> products = checkoutProducts(provider);
+    const SaleCart cart = cartOf(products);
+    SaleChoices choices;
+    choices.discountText = QStringLiteral("10");
+    choices.kdvEnabled = true;
+    const double total = calculateSaleTotals(provider.products(), cart.lines(), choices).grandTotal;
+    measure(QStringLiteral("sales receipt PDF (%1 lines)").arg(cart.lines().size()), [&] {
+        return buildSalesReceipt(company, provider.products(), cart.lines(), choices, total,
+                                 appClock().now().toMSecsSinceEpoch())
+            .document.pdf;
+    });
+
+    // A product's label with its code's first twelve digits: the label adds the check digit.
+    Product labelled = products.first();
+    labelled.barcode = labelled.barcode.left(12);
+    measure(QStringLiteral("barcode label PDF"),
+            [&] { return buildBarcodeLabel(company, labelled).document.pdf; });
+
+    if (provider.quotes().isEmpty())
+        throw std::runtime_error("no quote to print");
+    const Quote& quote = provider.quotes().first();
+    const QString text =
+        quoteTokenTable().fill(quotePdfTemplate(), quote, provider.quoteFormSettings().fields);
+    measure(QStringLiteral("quote PDF"), [&] { return buildQuotePdf(company, text).pdf; });
+}
+
+void measureBackup(Table& table, AppProvider& provider) {
+    QTemporaryDir out;
+    if (!out.isValid())
+        throw std::runtime_error("no temporary folder");
+    const QString backupPath = out.filePath(QStringLiteral("backup.zip"));
+    const double backupMs = timeMs([&] { provider.createBackup(backupPath); });
+    QProcess zip;
+    zip.setWorkingDirectory(AppDatabase::instance().getDatabasePath());
+    const QString zipPath = out.filePath(QStringLiteral("reference.zip"));
+    const double zipMs = timeMs([&] {
+        zip.start(QStringLiteral("zip"),
+                  {QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-6"), zipPath,
+                   QStringLiteral("app.db"), QStringLiteral("files")});
+        zip.waitForFinished(-1);
+    });
+    if (zip.exitStatus() != QProcess::NormalExit || zip.exitCode() != 0)
+        throw std::runtime_error("zip failed: " + zip.readAllStandardError().toStdString());
+    table.add({QStringLiteral("createBackup (%1 MB zip)")
+                   .arg(QFileInfo(backupPath).size() / (1024 * 1024)),
+               backupMs, QStringLiteral("zip -r -q -6"), zipMs, QStringLiteral("<= 1.0x")});
+}
+
+void measureTimesOfTheLoad(Table& table) {
     // The two largest lists alone, to show where the load's time goes.
-    const double devicesMs = timeMs([] { DeviceService().getAllDevices(); });
-    rows.push_back({QStringLiteral("  of which: devices list"), devicesMs, {}, 0, {}});
-    const double salesMs = timeMs([] { SalesTransactionService().getAllTransactions(); });
-    rows.push_back({QStringLiteral("  of which: sales lines list"), salesMs, {}, 0, {}});
+    table.add(QStringLiteral("  of the load: devices list"),
+              timeMs([] { DeviceService().getAllDevices(); }));
+    table.add(QStringLiteral("  of the load: sale lines list"),
+              timeMs([] { SalesTransactionService().getAllTransactions(); }));
+}
 
+Device benchDevice() {
     Device device;
     device.id = QStringLiteral("bench-%1").arg(QDateTime::currentMSecsSinceEpoch());
     device.customerName = QStringLiteral("Şükrü Öztürk");
@@ -205,181 +636,81 @@ int run(const QString& root) {
     device.serialNo = QStringLiteral("SN0000000001");
     device.issue = QStringLiteral("Şarj olmuyor");
     device.status = QStringLiteral("servise-alindi");
-    device.date = QDateTime::currentDateTime();
-    // One commit is one wait for the disk, which varies from write to write: the median of
-    // several adds, each deleted again (untimed) to leave the data set as generated.
-    constexpr int kAdds = 21;
-    std::vector<double> addTimes;
-    int notifications = 0;
-    const auto counter =
-        QObject::connect(&provider, &AppProvider::changed, [&] { ++notifications; });
-    const QString baseId = device.id;
-    int addNotifications = 0;
-    for (int i = 0; i < kAdds; ++i) {
-        device.id = baseId + QStringLiteral("-%1").arg(i);
-        const int before = notifications;
-        addTimes.push_back(timeMs([&] { provider.addDevice(device); }));
-        addNotifications += notifications - before;
-        provider.deleteDevice(device.id);
+    device.date = appClock().now();
+    return device;
+}
+
+// The measures by name, in the order of a full run; the command line may name a few (to
+// profile one, say).
+struct Measure {
+    const char* name;
+    std::function<void(Table&, AppProvider&)> run;
+};
+
+int run(const QString& root, const QStringList& only) {
+    AppDatabase& db = AppDatabase::instance();
+    db.setExecutablePathForTesting(root + QStringLiteral("/build/selvano"));
+    if (!QFileInfo::exists(db.getDatabaseFilePath()))
+        throw std::runtime_error("no data set at " + db.getDatabaseFilePath().toStdString() +
+                                 " (run selvano_gendata first)");
+    ShopClock shopClock;
+    setClockForTesting(&shopClock);
+    Table table;
+    qint64 checksum = 0;
+    const Device device = benchDevice();
+    const std::vector<Measure> measures = {
+        {"load", [&](Table& t, AppProvider& p) { measureLoad(t, p, checksum); }},
+        // Every page once, then the peak memory of a run that has loaded and seen everything.
+        {"pages",
+         [&](Table& t, AppProvider& p) {
+             measureEveryPage(t, p);
+             t.add(QStringLiteral("peak RSS after load, every page visited (MB)"),
+                   double(peakRssMb()), QStringLiteral("<= 300 MB"));
+         }},
+        {"add", [&](Table& t, AppProvider& p) { measureAddDevice(t, p, device); }},
+        {"service", [&](Table& t, AppProvider& p) { measureServicePage(t, p, device); }},
+        {"search", measureSearchPage},
+        {"sales", measureSalesPage},
+        {"checkout", measureCheckout},
+        {"stock", measureStockPage},
+        {"appointments", measureAppointmentPage},
+        {"reports", measureReports},
+        {"campaign", measureCampaign},
+        {"documents", measureDocuments},
+        {"lists", [](Table& t, AppProvider&) { measureTimesOfTheLoad(t); }},
+        {"backup", measureBackup},
+        {"startup",
+         [&](Table& t, AppProvider&) {
+             const StartupTimes startup =
+                 measureStartup(QStringLiteral(SELVANO_PROGRAM_PATH), root, 5);
+             t.add(
+                 QStringLiteral("start-up: loading view painted (median of %1)").arg(startup.runs),
+                 startup.loadingViewPainted, QStringLiteral("<= 300 ms"));
+             t.add(QStringLiteral("start-up: lists loaded, first page built"), startup.listsLoaded);
+         }},
+    };
+    for (const QString& name : only)
+        if (std::none_of(measures.begin(), measures.end(),
+                         [&](const Measure& m) { return name == QLatin1String(m.name); }))
+            throw std::runtime_error("no measure named " + name.toStdString());
+    try {
+        // Start-up load from the event loop, as the program does it.
+        AppProvider provider;
+        loadFromEventLoop(provider);
+        for (const Measure& m : measures) {
+            if (!only.isEmpty() && !only.contains(QLatin1String(m.name)))
+                continue;
+            m.run(table, provider);
+        }
+        table.add(QStringLiteral("  peak RSS at the end of the run (MB)"), double(peakRssMb()));
+    } catch (...) {
+        table.print(); // what was measured before the failure
+        setClockForTesting(nullptr);
+        throw;
     }
-    QObject::disconnect(counter);
-    std::sort(addTimes.begin(), addTimes.end());
-    rows.push_back({QStringLiteral("addDevice + reload (median of %1)").arg(kAdds),
-                    addTimes[kAdds / 2],
-                    {},
-                    0,
-                    QStringLiteral("<= 50 ms")});
-    rows.push_back({QStringLiteral("  slowest of the %1").arg(kAdds), addTimes.back(), {}, 0, {}});
-    if (addNotifications != kAdds)
-        std::fprintf(stderr, "%d adds notified %d times\n", kAdds, addNotifications);
-
-    // The service page as the main screen builds it, laid out and painted once; then one
-    // letter typed into its search field and the page painted again. The first build of any
-    // page also pays the process's one-time widget costs (fonts, style sheets, icons), which
-    // the program pays while showing its main screen, so it is shown apart; the target is for
-    // building the page again, as every switch to it does.
-    {
-        QWidget window;
-        window.resize(1400, 900);
-        std::unique_ptr<ServiceDeviceManagement> page;
-        const auto showPage = [&] {
-            page.reset();
-            page = std::make_unique<ServiceDeviceManagement>(provider, &window);
-            page->resize(window.size());
-            window.show();
-            window.repaint();
-        };
-        const double firstShowMs = timeMs(showPage);
-        rows.push_back({QStringLiteral("  service page, first build"), firstShowMs, {}, 0, {}});
-        const double showMs = timeMs(showPage);
-        rows.push_back(
-            {QStringLiteral("service page shown"), showMs, {}, 0, QStringLiteral("<= 150 ms")});
-        auto* search = page->findChild<QLineEdit*>(QStringLiteral("searchField"));
-        if (!search)
-            throw std::runtime_error("the service page has no search field");
-        search->setFocus();
-        const double keyMs = timeMs([&] {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-            QApplication::sendEvent(search, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-            QApplication::sendEvent(search, &release);
-            window.repaint();
-        });
-        if (search->text() != QStringLiteral("a"))
-            throw std::runtime_error("the keystroke did not reach the search field");
-        rows.push_back({QStringLiteral("one keystroke in service search"),
-                        keyMs,
-                        {},
-                        0,
-                        QStringLiteral("<= 30 ms")});
-
-        // The same change as above while the page is open: it redraws from the new list.
-        Device another = device;
-        another.id += QStringLiteral("-open");
-        const double openAddMs = timeMs([&] {
-            provider.addDevice(another);
-            window.repaint();
-        });
-        provider.deleteDevice(another.id);
-        rows.push_back({QStringLiteral("  addDevice, service page open"), openAddMs, {}, 0, {}});
-    }
-
-    // The search page: a first query builds the folded texts of the four lists; the measure
-    // is the next query, as typed: search, the result model reset, the page painted.
-    {
-        QWidget window;
-        window.resize(1400, 900);
-        SearchPage page(provider, &window);
-        page.resize(window.size());
-        window.show();
-        auto* field = page.findChild<QLineEdit*>(QStringLiteral("searchField"));
-        if (!field)
-            throw std::runtime_error("the search page has no search field");
-        field->setText(QStringLiteral("05"));
-        window.repaint();
-        const int firstHits = page.resultModel().rowCount();
-        const QString query = commonNameWord(provider);
-        const double queryMs = timeMs([&] {
-            field->setText(query);
-            window.repaint();
-        });
-        const int hits = page.resultModel().rowCount();
-        if (firstHits == 0 || hits == 0)
-            throw std::runtime_error("the search queries found nothing");
-        std::set<SearchType> kinds;
-        for (int i = 0; i < hits; ++i)
-            kinds.insert(page.resultModel().results().type(i));
-        if (int(kinds.size()) != kSearchTypeCount)
-            throw std::runtime_error("the search query did not reach all four kinds");
-        rows.push_back({QStringLiteral("search query \"%1\" (%2 hits)").arg(query).arg(hits),
-                        queryMs,
-                        {},
-                        0,
-                        QStringLiteral("<= 50 ms")});
-    }
-
-    ReceiptDocument receipt;
-    const double receiptMs = timeMs([&] {
-        RollReceiptBuilder builder(RollReceiptFormat::forCompany(provider.companyInfo()),
-                                   loadReceiptFont(), loadReceiptBoldFont());
-        builder.addCompanyHeader(provider.companyInfo());
-        builder.addTemplateText(receiptTemplate());
-        builder.addFooter();
-        receipt = builder.build();
-    });
-    rows.push_back(
-        {QStringLiteral("80 mm receipt PDF"), receiptMs, {}, 0, QStringLiteral("<= 30 ms")});
-    if (receipt.pdf.isEmpty())
-        throw std::runtime_error("the receipt came out empty");
-
-    // The reports page's figures for "Yıllık", as every redraw of the page computes them.
-    const ReportLists reportLists{
-        provider.devices(), provider.salesTransactions(),  provider.appointments(),
-        provider.quotes(),  provider.deviceTransactions(), provider.expenses()};
-    // The year of the newest sale, so a generated shop's records fall into the buckets.
-    const QDateTime reportNow = provider.salesTransactions().isEmpty()
-                                    ? QDateTime::currentDateTime()
-                                    : provider.salesTransactions().first().date;
-    PeriodReport yearly;
-    const double reportMs =
-        timeMs([&] { yearly = calculateReport(reportLists, ReportPeriod::Yearly, reportNow); });
-    rows.push_back({QStringLiteral("report figures, Yıllık (%1 sale lines)")
-                        .arg(provider.salesTransactions().size()),
-                    reportMs,
-                    {},
-                    0,
-                    QStringLiteral("<= 50 ms")});
-    if (yearly.buckets().size() != 12)
-        throw std::runtime_error("the yearly report has no twelve months");
-
-    QTemporaryDir out;
-    if (!out.isValid())
-        throw std::runtime_error("no temporary folder");
-    const QString backupPath = out.filePath(QStringLiteral("backup.zip"));
-    const double backupMs = timeMs([&] { provider.createBackup(backupPath); });
-    QProcess zip;
-    zip.setWorkingDirectory(db.getDatabasePath());
-    const QString zipPath = out.filePath(QStringLiteral("reference.zip"));
-    const double zipMs = timeMs([&] {
-        zip.start(QStringLiteral("zip"),
-                  {QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-6"), zipPath,
-                   QStringLiteral("app.db"), QStringLiteral("files")});
-        zip.waitForFinished(-1);
-    });
-    if (zip.exitStatus() != QProcess::NormalExit || zip.exitCode() != 0)
-        throw std::runtime_error("zip failed: " + zip.readAllStandardError().toStdString());
-    rows.push_back({QStringLiteral("createBackup (%1 MB zip)")
-                        .arg(QFileInfo(backupPath).size() / (1024 * 1024)),
-                    backupMs, QStringLiteral("zip -r -q -6"), zipMs, QStringLiteral("<= 1.3x")});
-
-    rows.push_back({QStringLiteral("peak RSS after load (MB)"),
-                    double(rssAfterLoad),
-                    {},
-                    0,
-                    QStringLiteral("<= 400 MB")});
-    rows.push_back({QStringLiteral("peak RSS at end (MB)"), double(peakRssMb()), {}, 0, {}});
-    printTable(rows);
+    table.print();
     std::printf("(floor checksum %lld)\n", checksum);
+    setClockForTesting(nullptr);
     return 0;
 }
 
@@ -391,12 +722,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     applyTheme(app);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: selvano_bench DIR   (DIR as given to selvano_gendata)\n");
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: selvano_bench DIR [MEASURE...]   (DIR as given to "
+                             "selvano_gendata; MEASURE: load, pages, add, service, search, "
+                             "sales, checkout, stock, appointments, reports, campaign, "
+                             "documents, lists, backup, startup; all without one)\n");
         return 2;
     }
     try {
-        return run(QDir(args[1]).absolutePath());
+        return run(QDir(args[1]).absolutePath(), args.mid(2));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(errorText(e)));
         return 1;

@@ -242,6 +242,10 @@ qint64 rowCount(SQLite::Database& db, const char* table) {
 
 } // namespace
 
+QDateTime dataSetReferenceTime() {
+    return QDateTime::fromMSecsSinceEpoch(baseMs());
+}
+
 DataSetCounts plannedDataSetCounts(double scale) {
     if (!std::isfinite(scale) || scale <= 0)
         throw std::invalid_argument("the scale must be a positive number");

@@ -2,6 +2,7 @@
 
 #include "database/app_database.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace selvano {
@@ -19,6 +20,10 @@ struct DataSetCounts {
     int photoFiles = 0;
     qint64 photoBytes = 0;
 };
+
+// The moment the generated shop is seen from: its dated records lie before it (appointments
+// up to a year after it), so a benchmark's clock set here finds every period filled.
+QDateTime dataSetReferenceTime();
 
 // What a scale asks for: the full shop multiplied by scale, at least one of each.
 DataSetCounts plannedDataSetCounts(double scale);

@@ -318,7 +318,9 @@ void ServiceDeviceManagement::buildTable() {
     };
     // The texts only read the provider's list, which nothing changes during a reload.
     config.searchTextsFromAnyThread = true;
-    config.before = [this](int a, int b) { return job(a).date > job(b).date; };
+    // The dates as numbers, read once per redraw: a sort of 50,000 jobs compares them about a
+    // million times.
+    config.before = [this](int a, int b) { return m_moments[size_t(a)] > m_moments[size_t(b)]; };
     m_table = new PagedRecordTable(config, this);
     connect(m_table, &PagedRecordTable::detailRequested, this, [this](int record) {
         if (record >= 0 && record < m_provider.devices().size())
@@ -367,6 +369,10 @@ void ServiceDeviceManagement::redraw() {
         m_table->setColumns(std::move(columns));
     }
     updatePersonnelChoices();
+    m_moments.clear();
+    m_moments.reserve(size_t(m_provider.devices().size()));
+    for (const Device& d : m_provider.devices())
+        m_moments.push_back(d.date.toMSecsSinceEpoch());
     m_table->reload(int(m_provider.devices().size()));
 }
 

@@ -69,6 +69,7 @@ private:
     AppProvider& m_provider;
     QList<FormFieldDefinition> m_fields;
     std::vector<std::string> m_fieldKeys; // the fields' ids as the records' maps hold them
+    std::vector<qint64> m_moments;        // the jobs' dates in milliseconds, for the order
     QString m_fieldsSignature;
 
     // Intake form.

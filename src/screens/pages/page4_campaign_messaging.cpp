@@ -268,18 +268,28 @@ CampaignSources CampaignMessaging::sources() const {
 }
 
 void CampaignMessaging::reloadRecipients() {
+    loadCategory();
+    // "Tüm Müşteriler" counts the customers of all four lists: the rows already made when
+    // that is the category shown, one more walk over the lists otherwise.
     const CampaignSources lists = sources();
-    for (int i = 0; i < m_categoryBox->count(); ++i)
-        m_categoryBox->setItemText(i, recipientCategoryLabel(lists, kRecipientCategories[i]));
+    for (int i = 0; i < m_categoryBox->count(); ++i) {
+        const RecipientCategory category = kRecipientCategories[i];
+        const int count = category == RecipientCategory::All && m_category == category
+                              ? int(m_recipients.recipients().size())
+                              : recipientCategoryCount(lists, category);
+        m_categoryBox->setItemText(i, recipientCategoryLabel(category, count));
+    }
+}
+
+void CampaignMessaging::loadCategory() {
     m_categoryBox->setCurrentIndex(
         int(std::find(kRecipientCategories.begin(), kRecipientCategories.end(), m_category) -
             kRecipientCategories.begin()));
-    m_recipients = campaignRecipients(lists, m_category);
+    m_recipients = RecipientSearch(campaignRecipients(sources(), m_category));
 }
 
 void CampaignMessaging::refreshList() {
-    m_shown = filterRecipients(m_recipients, m_search->searchField()->text(), m_selected,
-                               m_showSelectedOnly);
+    m_shown = m_recipients.filter(m_search->searchField()->text(), m_selected, m_showSelectedOnly);
     m_model->setSelected(m_selected);
     m_model->setRecipients(m_shown);
     {
@@ -311,7 +321,7 @@ void CampaignMessaging::chooseCategory(int index) {
         const QSignalBlocker block(m_search);
         m_search->searchField()->clear();
     }
-    reloadRecipients();
+    loadCategory();
     refreshList();
 }
 

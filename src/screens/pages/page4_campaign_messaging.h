@@ -56,6 +56,8 @@ private:
     CampaignSources sources() const;
     // The category's recipients and the dropdown's counts from the provider's lists.
     void reloadRecipients();
+    // The category's recipients alone (the counts do not follow the choice).
+    void loadCategory();
     // The shown rows, the ticks, "Tümünü Seç (N)" and the summary.
     void refreshList();
     // The character counts.
@@ -77,7 +79,7 @@ private:
     bool m_selectAll = false;
     bool m_showSelectedOnly = false;
     bool m_sending = false;
-    QList<CampaignRecipient> m_recipients; // of the category
+    RecipientSearch m_recipients; // of the category
     QList<CampaignRecipient> m_shown;
 
     QBoxLayout* m_sections = nullptr;

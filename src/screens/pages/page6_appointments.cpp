@@ -296,6 +296,8 @@ void Appointments::buildTable() {
     config.searchTextsAsStored = [this](int record) {
         return QStringList{m_appointments[record].phone};
     };
+    // Both only read the page's copy of the list and its column fields.
+    config.searchTextsFromAnyThread = true;
     // By day, then by the time of day the text names: the stored date's own time of day
     // (midday on a form that was never given a day) must not put 12:00 before 09:00.
     config.before = [this](int a, int b) {
@@ -311,15 +313,16 @@ void Appointments::buildTable() {
 
 void Appointments::applyFilters(bool resetPage) {
     const std::optional<QString> status = m_filters->choiceKey();
-    const std::optional<QDate> day =
-        m_filterDate ? std::optional<QDate>(m_filterDate->date()) : std::nullopt;
+    // The local day as a Julian day number, as the slot keys hold it.
+    const std::optional<qint64> day =
+        m_filterDate ? std::optional<qint64>(m_filterDate->date().toJulianDay()) : std::nullopt;
     const qint64 now = wallClockMs(m_now);
     auto filter = [this, status, day, now](int r) {
         const Appointment& a = m_appointments[r];
         if (status && a.status != *status)
             return false;
         if (day)
-            return a.appointmentDate.toLocalTime().date() == *day;
+            return m_keys[size_t(r)].day == *day;
         // Without a day only the coming ones.
         return m_keys[size_t(r)].wallMs() > now;
     };
@@ -333,17 +336,24 @@ void Appointments::updateCount() {
 }
 
 void Appointments::setFilterDate(const std::optional<QDateTime>& day) {
+    // The list is as it was: only the filters and what shows them follow the day (and the
+    // moment the coming-only filter counts from).
     m_filterDate = day;
-    redraw();
+    m_now = appClock().now();
+    applyFilters(false);
+    updateDayRow();
+    rebuildUpcoming();
 }
 
 void Appointments::updateDayRow() {
     const bool set = m_filterDate.has_value();
     m_dayLabel->setText(set ? formatDay(m_filterDate->date()) : QStringLiteral("Tarih Seç"));
     int onDay = 0;
-    if (set)
-        for (const Appointment& a : std::as_const(m_appointments))
-            onDay += a.appointmentDate.toLocalTime().date() == m_filterDate->date();
+    if (set) {
+        const qint64 day = m_filterDate->date().toJulianDay();
+        for (const SlotKey& key : m_keys)
+            onDay += key.day == day;
+    }
     m_dayBadge->setText(QString::number(onDay));
     m_dayBadge->setVisible(onDay > 0);
     m_dayButton->setStyleSheet(
@@ -394,7 +404,7 @@ void Appointments::rebuildUpcoming() {
     // The panel's content is made afresh on each redraw.
     delete m_upcomingBody;
     m_upcomingBody = nullptr;
-    const QList<UpcomingDay> days = upcomingDays(m_appointments, m_now);
+    const QList<UpcomingDay> days = upcomingDays(m_appointments, m_keys, m_now);
     const bool shown = !days.isEmpty() && !m_filterDate;
     m_upcoming->setVisible(shown);
     if (!shown)

@@ -80,6 +80,9 @@ Settings::Settings(AppProvider& provider, QWidget* parent) : QWidget(parent), m_
 
     auto* content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("settingsContent"));
+    // In place before it is filled: moved into the scroll area afterwards, every widget of
+    // every section would work out its style sheet once more.
+    scroll->setWidget(content);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(32);
@@ -103,7 +106,6 @@ Settings::Settings(AppProvider& provider, QWidget* parent) : QWidget(parent), m_
     column->addWidget(buildReceiptBarcodeSettingsSection());
     column->addWidget(buildBackupAndRestoreSection());
     column->addStretch(1);
-    scroll->setWidget(content);
 
     connect(&m_provider, &AppProvider::changed, this, [this] { redrawSizes(); });
     redrawSizes();

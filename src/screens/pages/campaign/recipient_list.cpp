@@ -78,6 +78,15 @@ bool RecipientListModel::removeDroppedRows(const QList<CampaignRecipient>& rows)
     }
     if (next != rows.size())
         return false;
+    // Each run removed moves the rows after it and relays the view: a few runs (a row
+    // unticked while only the ticked show) keep the view's place cheaply, many (a search over
+    // thousands of rows) cost far more than a reset.
+    qsizetype runs = 0;
+    for (qsizetype i = 0; i < stays.size(); ++i)
+        if (!stays[i] && (i == 0 || stays[i - 1]))
+            ++runs;
+    if (runs > kMaxRemovedRuns)
+        return false;
     // From the back, one run at a time, so the earlier positions stay valid.
     for (qsizetype last = m_rows.size() - 1; last >= 0; --last) {
         if (stays[last])

@@ -18,9 +18,12 @@ class RecipientListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    // The rows shown. A list that only drops rows of the one before (a row unticked while
-    // only the selected show) removes them, so the view keeps its place; the same rows only
-    // repaint; anything else resets the model.
+    // A drop of more runs of rows than this resets the model instead of removing each run.
+    static constexpr qsizetype kMaxRemovedRuns = 8;
+
+    // The rows shown. A list that only drops rows of the one before in at most
+    // kMaxRemovedRuns runs (a row unticked while only the selected show) removes them, so the
+    // view keeps its place; the same rows only repaint; anything else resets the model.
     void setRecipients(QList<CampaignRecipient> rows);
     // The ids ticked; every row repaints.
     void setSelected(QSet<QString> selected);
