@@ -80,6 +80,18 @@ DateButton* EditDialogFrame::addDate(const QString& label, QDateTime& day,
     return button;
 }
 
+DateButton* EditDialogFrame::addDate(const QString& label, std::optional<QDateTime>& day,
+                                     DateButtonConfig config) {
+    if (config.objectName == DateButtonConfig().objectName)
+        config.objectName = QStringLiteral("editDateButton");
+    auto* button = new DateButton(config, m_body);
+    button->setDate(day ? std::optional<QDate>(day->toLocalTime().date()) : std::nullopt);
+    connect(button, &DateButton::datePicked, this,
+            [&day](const QDate& picked) { day = QDateTime(picked, QTime(0, 0)); });
+    addInput(label, button);
+    return button;
+}
+
 QComboBox* EditDialogFrame::addCombo(const QString& label, const QString& objectName) {
     auto* combo = new QComboBox(m_body);
     combo->setObjectName(objectName);

@@ -11,6 +11,8 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -66,6 +68,9 @@ public:
     // A day picker ("editDateButton" unless config names it) showing day's local date; a
     // picked day sets day to its midnight. day must outlive the dialog's inputs (a member).
     DateButton* addDate(const QString& label, QDateTime& day, DateButtonConfig config = {});
+    // The same for a day that may be none (config.placeholder shows then); a pick sets it.
+    DateButton* addDate(const QString& label, std::optional<QDateTime>& day,
+                        DateButtonConfig config);
 
     // An amount typed as text and stored as typed ("Ücret", "Gider"): "Kaydet" refuses any
     // text but the empty one that parseFiniteDecimal cannot read ("1250,50" reads), showing
