@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtTest>
 
@@ -168,6 +169,8 @@ private slots:
     void pdfThroughTheSaveDialog();
     void failedPdfSaveIsShown();
     void printThroughThePrintDialog();
+    void shopWindows_data();
+    void shopWindows();
 };
 
 // "Detay" in a row opens the dialog of that quote, with its chips, actions and templates.
@@ -1080,6 +1083,82 @@ void TestQuoteDialogs::printThroughThePrintDialog() {
     }
 #endif
     dialog->close();
+}
+
+void TestQuoteDialogs::shopWindows_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1366×768") << QSize(1366, 768);
+    QTest::newRow("1024×768") << QSize(1024, 768);
+}
+
+// A shop with six custom fields (a required one last) on a small screen: the four actions
+// show their whole texts, the edit dialog fits the window and Tab runs through its inputs in
+// the order they are read. Pictures of both dialogs go to the test artefacts.
+void TestQuoteDialogs::shopWindows() {
+    QFETCH(QSize, window);
+    Page p;
+    p.provider->addQuoteFormField(field("renk", {.name = "Renk"}));
+    p.provider->addQuoteFormField(field("adet", {.name = "Kamera Adedi", .type = "number"}));
+    p.provider->addQuoteFormField(field("adres", {.name = "Kurulum Adresi", .type = "textarea"}));
+    p.provider->addQuoteFormField(
+        field("marka", {.name = "Marka", .type = "dropdown", .options = QStringList{"A", "B"}}));
+    p.provider->addQuoteFormField(field("garanti", {.name = "Garanti Süresi"}));
+    p.provider->addQuoteFormField(field("yetkili", {.name = "Yetkili Kişi", .required = true}));
+    Quote q = shownQuote();
+    q.extraFields =
+        extras(QStringLiteral("fee=2500;partPrice=900;renk=Siyah;adet=4;adres=Moda "
+                              "Cad. 12 Kadıköy;marka=A;garanti=2 yıl;yetkili=Ali Uçar"));
+    p.provider->addQuote(q);
+    p.openLoaded(window);
+    QuoteDetailDialog* detail = p.openDetail();
+    QTRY_VERIFY(detail->isVisible());
+    QVERIFY(detail->height() <= window.height());
+    for (const char* name :
+         {"whatsappSendButton", "sharePdfButton", "printQuoteButton", "deleteRecordButton"}) {
+        auto* button = find<QPushButton>(detail, name);
+        // The width its icon, text and padding ask for.
+        QVERIFY2(button->width() >= button->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1: %2 < %3")
+                                .arg(name)
+                                .arg(button->width())
+                                .arg(button->sizeHint().width())));
+    }
+    QCoreApplication::processEvents(); // the scroll bars settle
+    const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+    QVERIFY(QDir().mkpath(QStringLiteral(SELVANO_TEST_ARTIFACTS)));
+    QVERIFY(detail->grab().save(QStringLiteral(SELVANO_TEST_ARTIFACTS "/quote_detail_") + size +
+                                QStringLiteral(".png")));
+
+    // And its whole body: the rows, chips, actions and the template box.
+    QVERIFY(find<QScrollArea>(detail, "detailBody")
+                ->widget()
+                ->grab()
+                .save(QStringLiteral(SELVANO_TEST_ARTIFACTS "/quote_detail_body_") + size +
+                      QStringLiteral(".png")));
+
+    QPointer<QuoteEditDialog> edit = p.openEdit(detail);
+    QTRY_VERIFY(edit->isVisible());
+    QVERIFY(edit->height() <= window.height());
+    QApplication::setActiveWindow(edit);
+    auto* name = find<QLineEdit>(edit.data(), "editNameInput");
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    QStringList order{name->objectName()};
+    for (int i = 0; i < 14; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order,
+             (QStringList{"editNameInput", "editPhoneInput", "editDateButton",
+                          "editValidUntilButton", "editServiceInput", "editFeeInput",
+                          "editPartPriceInput", "editNotesInput", "customField_renk",
+                          "customField_adet", "customField_adres", "customField_marka",
+                          "customField_garanti", "customField_yetkili", "editCancelButton"}));
+    QCoreApplication::processEvents(); // the scroll bars settle
+    QVERIFY(edit->grab().save(QStringLiteral(SELVANO_TEST_ARTIFACTS "/quote_edit_") + size +
+                              QStringLiteral(".png")));
+    edit->close();
+    detail->close();
 }
 
 QTEST_MAIN(TestQuoteDialogs)

@@ -30,7 +30,8 @@ RecordDetailConfig detailConfig() {
     for (const auto& s : quoteStatuses())
         c.statuses.append({s.key, s.label, kDeepPurple});
     c.actionMinHeight = 45;
-    c.actionPt = 14;
+    c.actionPt = 13;
+    c.actionPadding = 8; // four buttons in 860: "WhatsApp Gönder" whole
     c.actionIconSize = 20;
     c.equalActionWidths = true;
     // A second press while a question, the save dialog or the print dialog is open starts
