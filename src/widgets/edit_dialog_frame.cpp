@@ -32,6 +32,9 @@ EditDialogFrame::EditDialogFrame(EditDialogConfig config, QWidget* parent)
                                                m_config.bodyMargins, m_config.bodySpacing);
     m_body = body.content;
     m_column = body.column;
+    // Not a stop of its own between the last input and the buttons: Tab into an input
+    // scrolls it into view.
+    body.scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(body.scroll, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -74,6 +77,18 @@ DateButton* EditDialogFrame::addDate(const QString& label, QDateTime& day,
         config.objectName = QStringLiteral("editDateButton");
     auto* button = new DateButton(config, m_body);
     button->setDate(day.toLocalTime().date());
+    connect(button, &DateButton::datePicked, this,
+            [&day](const QDate& picked) { day = QDateTime(picked, QTime(0, 0)); });
+    addInput(label, button);
+    return button;
+}
+
+DateButton* EditDialogFrame::addDate(const QString& label, std::optional<QDateTime>& day,
+                                     DateButtonConfig config) {
+    if (config.objectName == DateButtonConfig().objectName)
+        config.objectName = QStringLiteral("editDateButton");
+    auto* button = new DateButton(config, m_body);
+    button->setDate(day ? std::optional<QDate>(day->toLocalTime().date()) : std::nullopt);
     connect(button, &DateButton::datePicked, this,
             [&day](const QDate& picked) { day = QDateTime(picked, QTime(0, 0)); });
     addInput(label, button);

@@ -11,6 +11,8 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -67,6 +69,9 @@ public:
     // A day picker ("editDateButton" unless config names it) showing day's local date; a
     // picked day sets day to its midnight. day must outlive the dialog's inputs (a member).
     DateButton* addDate(const QString& label, QDateTime& day, DateButtonConfig config = {});
+    // The same for a day that may be none (config.placeholder shows then); a pick sets it.
+    DateButton* addDate(const QString& label, std::optional<QDateTime>& day,
+                        DateButtonConfig config);
 
     // An amount typed into the dialog: "Kaydet" refuses a text that parseFiniteDecimal cannot
     // read ("1250,50" and "1250.50" read), or an empty one unless emptyAllowed (a fee stored

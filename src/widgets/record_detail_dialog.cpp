@@ -6,6 +6,8 @@
 #include "widgets/flow_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
+#include "widgets/message_bar.h"
+#include "widgets/page_action.h"
 #include "widgets/photo_thumbnail.h"
 #include "widgets/theme.h"
 
@@ -181,6 +183,24 @@ void RecordDetailDialog::refreshIfChanged() {
     scheduleRebuild();
 }
 
+bool RecordDetailDialog::deleteAfterConfirm(const DetailDeletion& deletion) {
+    if (!confirm(this, deletion.question))
+        return false;
+    QPointer<RecordDetailDialog> alive(this);
+    if (!guardedOk(this, deletion.failurePrefix, [&] {
+            if (deletion.remove)
+                deletion.remove();
+        }))
+        return false;
+    if (!alive)
+        return true;
+    // Only after the removal stood: the page below shows the message, the dialog goes.
+    showMessage(parentWidget() ? parentWidget() : this, deletion.deletedMessage,
+                deletion.deletedColor);
+    accept();
+    return true;
+}
+
 void RecordDetailDialog::rebuild() {
     const bool first = !m_built;
     m_built = true;
@@ -275,9 +295,11 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
 
     // "Durum"
     if (!m_config.statuses.isEmpty()) {
-        QFrame* status = tintedBox(QStringLiteral("detailStatusBox"), {}, body);
+        QFrame* status = tintedBox(QStringLiteral("detailStatusBox"), m_config.statusTint, body, {},
+                                   m_config.infoRadius);
         auto* statusColumn = new QVBoxLayout(status);
-        statusColumn->setContentsMargins(0, 0, 0, 0);
+        const int inset = m_config.statusTint.isValid() ? 16 : 0;
+        statusColumn->setContentsMargins(inset, inset, inset, inset);
         statusColumn->addWidget(boxTitle(m_config.statusTitle, m_config.statusTitleColor, status));
         auto* chips = new QWidget(status);
         auto* flow = new FlowLayout(chips, 8, 8);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/confirm_dialog.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QList>
@@ -65,6 +67,7 @@ struct RecordDetailConfig {
     bool labelColon = false;
     QString statusTitle = QStringLiteral("Durum");
     QColor statusTitleColor;
+    QColor statusTint; // the "Durum" box's ground (with the info box's radius); invalid: none
     QList<DetailStatus> statuses; // empty: no "Durum" box
     double chipOpacity = 0.2;
     int actionMinHeight = 48;
@@ -85,6 +88,15 @@ struct RecordDetailConfig {
     // A press on the window below closes the dialog (and reaches nothing there). The dialog
     // then blocks that window itself, so it is not a Qt-modal window.
     bool closeOnOutsideClick = false;
+};
+
+// "Kaydı Sil" of a detail dialog: the question, the removal and what is shown after it.
+struct DetailDeletion {
+    ConfirmOptions question;
+    QString failurePrefix; // a failed removal: this + the error; the dialog stays open
+    std::function<void()> remove;
+    QString deletedMessage; // shown on the window below once removed
+    QColor deletedColor;    // invalid: the message bar's own colour
 };
 
 // What one build of the dialog shows.
@@ -118,6 +130,10 @@ public:
     void setShownState(std::function<QString()> state) { m_shownState = std::move(state); }
     // A provider notification: scheduleRebuild() unless the shown state is unchanged.
     void refreshIfChanged();
+    // Asks; on yes removes the record, shows the deleted message below and closes. "İptal",
+    // any other way of closing the question, or a failed removal leave the dialog open. True
+    // once the record was removed.
+    bool deleteAfterConfirm(const DetailDeletion& deletion);
 
 signals:
     // A status chip was chosen (also the selected one).

@@ -91,6 +91,8 @@ private slots:
     void headingRule();
     void longLineWraps_data();
     void longLineWraps();
+    void dividers_data();
+    void dividers();
     void blankTextsAndHeaderSpace();
     void fontLoadingLog();
 };
@@ -250,6 +252,9 @@ void TestAppointmentQuoteTemplates::documentLines_data() {
     QTest::newRow("quote PDF, name only")
         << D::QuotePdf << company(QStringLiteral("Öztürk Teknik"), {}, {}) << text
         << QStringList{"Öztürk Teknik"} + body;
+    QTest::newRow("quote PDF, address without a phone")
+        << D::QuotePdf << company(QStringLiteral("Öztürk Teknik"), {}, QStringLiteral("Kadıköy"))
+        << text << QStringList{"Öztürk Teknik", "Kadıköy"} + body;
     QTest::newRow("quote PDF, phone without a name")
         << D::QuotePdf << company({}, QStringLiteral("0212 555 44 33"), {}) << text
         << QStringList{"0212 555 44 33"} + body;
@@ -385,6 +390,60 @@ void TestAppointmentQuoteTemplates::longLineWraps() {
     QVERIFY2(pdf.rightmostEdge() <= right, qPrintable(QString::number(pdf.rightmostEdge())));
     QVERIFY(pdf.rowCount() >= 4);
     QCOMPARE(int(pdf.lines().join(QString()).count(QLatin1Char('x'))), 90);
+#endif
+}
+
+void TestAppointmentQuoteTemplates::dividers_data() {
+    QTest::addColumn<Document>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rules");
+    QTest::addColumn<int>("textRowsAbove"); // text rows above the first rule
+    // The header's rule; the receipt's footer adds the second one.
+    QTest::newRow("appointment receipt") << Document::AppointmentReceipt << "Satır" << 2 << 3;
+    QTest::newRow("quote PDF: the header's rule, no footer")
+        << Document::QuotePdf << "Satır\n\nALT SATIR" << 1 << 3;
+    QTest::newRow("quote PDF, empty text") << Document::QuotePdf << "" << 1 << 3;
+    QTest::newRow("quote print: none") << Document::QuotePrint << "Satır\n\nALT SATIR" << 0 << 0;
+}
+
+// The rules drawn across the paper, read from the rendered page: a run of pixel rows dark over
+// nearly the whole content width.
+void TestAppointmentQuoteTemplates::dividers() {
+#ifndef SELVANO_HAVE_POPPLER
+    QSKIP("poppler-qt6 is not available");
+#else
+    QFETCH(Document, kind);
+    QFETCH(QString, text);
+    QFETCH(int, rules);
+    QFETCH(int, textRowsAbove);
+    Pdf pdf(build(kind, kFullCompany, text).pdf);
+    QVERIFY(pdf.ok());
+    const double dpi = 144;
+    const QImage page =
+        pdf.page->renderToImage(dpi, dpi).convertToFormat(QImage::Format_Grayscale8);
+    const double px = dpi / 72;
+    const int left = int(mmToPt(3) * px) + 1;
+    const int right = int((pdf.page->pageSizeF().width() - mmToPt(3)) * px) - 1;
+    QList<double> tops; // in points
+    bool inRule = false;
+    for (int y = 0; y < page.height(); ++y) {
+        int dark = 0;
+        for (int x = left; x < right; ++x)
+            dark += qGray(page.pixel(x, y)) < 160;
+        const bool rule = dark > 0.95 * (right - left);
+        if (rule && !inRule)
+            tops << y / px;
+        inRule = rule;
+    }
+    QCOMPARE(int(tops.size()), rules);
+    if (tops.isEmpty())
+        return;
+    // The header sits above the first rule, the text below it.
+    QSet<int> rowsAbove;
+    for (const auto& box : pdf.boxes)
+        if (box->boundingBox().bottom() < tops.first())
+            rowsAbove.insert(qRound(box->boundingBox().top()));
+    QCOMPARE(int(rowsAbove.size()), textRowsAbove);
 #endif
 }
 

@@ -58,6 +58,8 @@ QStringList FakeFilePicker::pick(const FilePickRequest& request) {
 
 std::optional<QString> FakeSaveDialog::save(const SaveRequest& request) {
     requests << request;
+    if (whileOpen)
+        whileOpen(request);
     if (!answer)
         return std::nullopt;
     if (writeContent)
@@ -67,6 +69,8 @@ std::optional<QString> FakeSaveDialog::save(const SaveRequest& request) {
 
 void FakePrintDialog::print(const PrintJob& job) {
     jobs << job;
+    if (whileOpen)
+        whileOpen(job);
     if (!paintToPdf || !job.paint)
         return;
     QBuffer buffer;

@@ -91,6 +91,8 @@ public:
     std::optional<QString> answer;
     bool writeContent = false;
     QList<SaveRequest> requests;
+    // Runs while the dialog is open, before it answers.
+    std::function<void(const SaveRequest&)> whileOpen;
     std::optional<QString> save(const SaveRequest& request) override;
 };
 
@@ -101,6 +103,8 @@ public:
     bool paintToPdf = false;
     QList<PrintJob> jobs;
     QList<QByteArray> paintedPdfs;
+    // Runs while the dialog is open.
+    std::function<void(const PrintJob&)> whileOpen;
     void print(const PrintJob& job) override;
 };
 

@@ -7,13 +7,8 @@
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
 #include "utils/log.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/input_filters.h"
-#include "widgets/message_bar.h"
-#include "widgets/page_action.h"
 #include "widgets/theme.h"
-
-#include <QPointer>
 
 namespace selvano {
 
@@ -126,22 +121,18 @@ DetailContent DeviceTradeDetailDialog::build() {
 }
 
 void DeviceTradeDetailDialog::deleteRecord() {
-    ConfirmOptions question;
-    question.title = QStringLiteral("Kaydı sil");
-    question.message = QStringLiteral("Bu işlem kaydını silmek istediğinize emin misiniz?");
-    question.cancelText = QStringLiteral("İptal");
-    question.confirmText = QStringLiteral("Sil");
-    question.confirmColor = QColor(material::kRed);
-    if (!confirm(this, question))
-        return;
-    QPointer<DeviceTradeDetailDialog> alive(this);
-    if (!guardedOk(this, QStringLiteral("Silinirken hata oluştu: "),
-                   [this] { m_provider.deleteDeviceTransaction(m_opened.id); }) ||
-        !alive)
-        return;
-    showMessage(parentWidget() ? parentWidget() : this, QStringLiteral("İşlem kaydı silindi"),
-                QColor(material::kGreen));
-    accept();
+    DetailDeletion deletion;
+    deletion.question.title = QStringLiteral("Kaydı sil");
+    deletion.question.message =
+        QStringLiteral("Bu işlem kaydını silmek istediğinize emin misiniz?");
+    deletion.question.cancelText = QStringLiteral("İptal");
+    deletion.question.confirmText = QStringLiteral("Sil");
+    deletion.question.confirmColor = QColor(material::kRed);
+    deletion.failurePrefix = QStringLiteral("Silinirken hata oluştu: ");
+    deletion.remove = [this] { m_provider.deleteDeviceTransaction(m_opened.id); };
+    deletion.deletedMessage = QStringLiteral("İşlem kaydı silindi");
+    deletion.deletedColor = QColor(material::kGreen);
+    deleteAfterConfirm(deletion);
 }
 
 void DeviceTradeDetailDialog::edit() {

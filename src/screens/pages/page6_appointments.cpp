@@ -12,6 +12,7 @@
 #include "utils/date_text.h"
 #include "utils/log.h"
 #include "widgets/card.h"
+#include "widgets/chat_message.h"
 #include "widgets/count_card_row.h"
 #include "widgets/filter_bar.h"
 #include "widgets/form_layout.h"
@@ -165,19 +166,10 @@ QWidget* Appointments::buildTemplateEditor(const Appointment& appointment) {
 }
 
 void Appointments::sendStatusWhatsApp(const Appointment& appointment, const QString& status) {
-    const ClickToChat chat = ClickToChat::canOpenFirst();
-    ClickToChat::Result result = ClickToChat::Result::CannotOpen;
-    try {
-        const QString text =
-            appointmentTokenTable().fill(m_templates->text(status, kWhatsappText), appointment,
-                                         m_provider.appointmentFormSettings().fields);
-        result = chat.send(appointment.phone, text);
-    } catch (...) {
-        logLine(QStringLiteral("Error sending WhatsApp message: ") + currentErrorText());
-    }
-    const QString message = chat.messageFor(result);
-    if (!message.isEmpty())
-        showMessage(this, message);
+    sendChatMessage(this, ClickToChat::canOpenFirst(), appointment.phone, [&] {
+        return appointmentTokenTable().fill(m_templates->text(status, kWhatsappText), appointment,
+                                            m_provider.appointmentFormSettings().fields);
+    });
 }
 
 void Appointments::printAppointmentReceipt(const Appointment& appointment, const QString& status) {

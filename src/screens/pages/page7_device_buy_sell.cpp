@@ -14,6 +14,7 @@
 #include "utils/log.h"
 #include "utils/phone.h"
 #include "widgets/card.h"
+#include "widgets/chat_message.h"
 #include "widgets/custom_form_fields.h"
 #include "widgets/date_button.h"
 #include "widgets/filter_bar.h"
@@ -557,19 +558,11 @@ void DeviceBuySell::loadTransactionTemplates() {
 }
 
 void DeviceBuySell::sendTransactionWhatsApp(const DeviceTransaction& transaction) {
-    const ClickToChat chat = ClickToChat::canOpenFirst();
-    ClickToChat::Result result = ClickToChat::Result::CannotOpen;
-    try {
-        const QString text = deviceTransactionTokenTable().fill(
+    sendChatMessage(this, ClickToChat::canOpenFirst(), transaction.customerPhone, [&] {
+        return deviceTransactionTokenTable().fill(
             m_transactionTemplates.value(transaction.type).whatsapp, transaction,
             m_provider.deviceTransactionFormSettings().fields);
-        result = chat.send(transaction.customerPhone, text);
-    } catch (...) {
-        logLine(QStringLiteral("Error sending WhatsApp message: ") + currentErrorText());
-    }
-    const QString message = chat.messageFor(result);
-    if (!message.isEmpty())
-        showMessage(this, message);
+    });
 }
 
 void DeviceBuySell::printDeviceTransactionReceipt(const DeviceTransaction& transaction) {

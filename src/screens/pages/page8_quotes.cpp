@@ -1,20 +1,32 @@
 #include "screens/pages/page8_quotes.h"
 
+#include "screens/pages/quotes/quote_detail_dialog.h"
 #include "screens/pages/quotes/quote_form.h"
 
 #include "models/quote_status.h"
 #include "providers/app_provider.h"
+#include "services/click_to_chat.h"
+#include "services/quote_templates.h"
+#include "utils/app_error.h"
 #include "utils/date_text.h"
+#include "utils/log.h"
 #include "widgets/card.h"
+#include "widgets/chat_message.h"
 #include "widgets/count_card_row.h"
 #include "widgets/filter_bar.h"
 #include "widgets/form_layout.h"
 #include "widgets/page_action.h"
+#include "widgets/page_templates.h"
 #include "widgets/paged_record_table.h"
+#include "widgets/print_then_share.h"
+#include "widgets/template_editor.h"
 #include "widgets/theme.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace selvano {
 
@@ -54,6 +66,26 @@ FilterBarConfig filterConfig() {
     return c;
 }
 
+QStringList statusKeys() {
+    QStringList keys;
+    for (const RecordStatus& s : quoteStatuses())
+        keys << s.key;
+    return keys;
+}
+
+// The message, print and PDF texts, in that order, each under its own key.
+QList<PageTemplateText> templateTexts() {
+    QList<PageTemplateText> texts;
+    for (QuoteText text : kQuoteTexts)
+        texts.append({quoteTextKind(text),
+                      [text](const QString& status) { return quoteTemplateKey(text, status); }});
+    return texts;
+}
+
+int textIndex(QuoteText text) {
+    return int(std::find(kQuoteTexts.begin(), kQuoteTexts.end(), text) - kQuoteTexts.begin());
+}
+
 } // namespace
 
 QuotesPage::QuotesPage(AppProvider& provider, QWidget* parent)
@@ -70,10 +102,120 @@ QuotesPage::QuotesPage(AppProvider& provider, QWidget* parent)
     body.column->addWidget(buildList());
     body.column->addStretch(1);
 
+    // Read after the first frame; until then (or after a failed read) messages and documents
+    // use empty texts and the editor cannot save.
+    m_templates = new PageTemplateMap(m_provider, templateTexts(), statusKeys(), this);
+
     connect(&m_provider, &AppProvider::changed, this,
             [this] { guardedSilent([this] { redraw(); }); });
+    connect(this, &QuotesPage::detailRequested, this,
+            [this](const QString& id) { guardedSilent([this, &id] { showDetail(id); }); });
     redraw();
 }
+
+// --- Detail dialog, templates, message and documents -------------------------------------------
+
+void QuotesPage::showDetail(const QString& quoteId) {
+    for (const Quote& q : m_provider.quotes()) {
+        if (q.id != quoteId)
+            continue;
+        // The dialog may outlive a page switch; its actions then do nothing.
+        QPointer<QuotesPage> page(this);
+        QuoteDetailActions actions;
+        actions.sendWhatsApp = [page](const Quote& shown) {
+            if (page)
+                page->sendWhatsApp(shown);
+        };
+        actions.sharePdf = [page](const Quote& shown) {
+            if (page)
+                page->shareQuotePdf(shown);
+        };
+        actions.print = [page](const Quote& shown) {
+            if (page)
+                page->printQuote(shown);
+        };
+        actions.templateEditor = [page](const Quote& shown) -> QWidget* {
+            return page ? page->buildTemplateEditor(shown) : nullptr;
+        };
+        QuoteDetailDialog::showFor(this, m_provider, q, std::move(actions));
+        return;
+    }
+}
+
+QWidget* QuotesPage::buildTemplateEditor(const Quote& quote) {
+    const QString status = quote.status;
+    TemplateEditorConfig config;
+    config.title = QStringLiteral("Şablonlar (") + quoteStatusLabel(status) + QStringLiteral(")");
+    TemplateEditorSlot whatsapp;
+    whatsapp.chipsCaption = QStringLiteral("Değişkenler (WhatsApp)");
+    whatsapp.label = QStringLiteral("WhatsApp Mesaj Şablonu");
+    whatsapp.lines = 4;
+    whatsapp.objectName = QStringLiteral("whatsappTemplateInput");
+    TemplateEditorSlot print = whatsapp;
+    print.chipsCaption = QStringLiteral("Değişkenler (Fiş / Yazdırma)");
+    print.label = QStringLiteral("Fiş / Yazdırma Şablonu");
+    print.objectName = QStringLiteral("receiptTemplateInput");
+    TemplateEditorSlot pdf = whatsapp;
+    pdf.chipsCaption = QStringLiteral("Değişkenler (PDF)");
+    pdf.label = QStringLiteral("PDF Şablonu");
+    pdf.objectName = QStringLiteral("pdfTemplateInput");
+    config.entries = {whatsapp, print, pdf}; // the order of kQuoteTexts
+    // Every field of the form gets a chip.
+    config.chips = quoteTokenTable().chips(m_provider.quoteFormSettings().fields);
+    config.chipInsert = TemplateEditorConfig::ChipInsert::AtCaret;
+    config.tint = QColor(0xFFF5F5F5);          // light grey
+    config.chipColor = QColor(0xFFEDE7F6);     // light purple
+    config.chipTextColor = QColor(0xFF4527A0); // dark purple
+    config.chipPt = 12;
+    config.saveText = QStringLiteral("Şablonları Kaydet");
+    config.saveIconName = QStringLiteral("save");
+    config.saveColor = QColor(material::kGreen);
+    config.failurePrefix = QStringLiteral("Şablonlar kaydedilemedi: ");
+    return m_templates->makeEditor(status, std::move(config));
+}
+
+void QuotesPage::sendWhatsApp(const Quote& quote) {
+    sendChatMessage(this, ClickToChat::canOpenFirst(), quote.phone, [&] {
+        return quoteTokenTable().fill(
+            m_templates->text(quote.status, textIndex(QuoteText::Message)), quote,
+            m_provider.quoteFormSettings().fields);
+    });
+}
+
+void QuotesPage::shareQuotePdf(const Quote& quote) {
+    // A failed document or save must not pass for a saved PDF.
+    guarded(this, QStringLiteral("PDF kaydedilemedi: "), [&] {
+        try {
+            const QString filled =
+                quoteTokenTable().fill(m_templates->text(quote.status, textIndex(QuoteText::Pdf)),
+                                       quote, m_provider.quoteFormSettings().fields);
+            const ReceiptDocument document = buildQuotePdf(m_provider.companyInfo(), filled);
+            printThenShare(document, documentFileName(kQuotePdfPrefix, quote.id),
+                           DocumentOutput::ShareOnly);
+        } catch (...) {
+            logLine(QStringLiteral("Error sharing quote PDF: ") + currentErrorText());
+            throw;
+        }
+    });
+}
+
+void QuotesPage::printQuote(const Quote& quote) {
+    guarded(this, QStringLiteral("Yazdırma hatası: "), [&] {
+        try {
+            const QString filled =
+                quoteTokenTable().fill(m_templates->text(quote.status, textIndex(QuoteText::Print)),
+                                       quote, m_provider.quoteFormSettings().fields);
+            const ReceiptDocument document = buildQuotePrint(m_provider.companyInfo(), filled);
+            printThenShare(document, documentFileName(kQuotePdfPrefix, quote.id),
+                           DocumentOutput::PrintOnly);
+        } catch (...) {
+            logLine(QStringLiteral("Error printing quote: ") + currentErrorText());
+            throw;
+        }
+    });
+}
+
+// --- List -------------------------------------------------------------------------------------
 
 QWidget* QuotesPage::buildList() {
     QFrame* card = makeCard(this, QStringLiteral("quoteListCard"));

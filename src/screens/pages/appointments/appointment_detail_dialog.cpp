@@ -7,12 +7,8 @@
 #include "utils/app_error.h"
 #include "utils/date_text.h"
 #include "utils/log.h"
-#include "widgets/confirm_dialog.h"
-#include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
-
-#include <QPointer>
 
 namespace selvano {
 
@@ -149,24 +145,17 @@ void AppointmentDetailDialog::chooseStatus(const QString& key) {
 }
 
 void AppointmentDetailDialog::deleteRecord() {
-    ConfirmOptions question;
-    question.title = QStringLiteral("Kaydı Sil");
-    question.message = QStringLiteral("Bu randevu kaydını silmek istiyor musunuz?");
-    question.cancelText = QStringLiteral("İptal");
-    question.confirmText = QStringLiteral("Sil");
-    question.confirmColor = QColor(material::kRed);
-    if (!confirm(this, question))
-        return;
-    QPointer<AppointmentDetailDialog> alive(this);
+    DetailDeletion deletion;
+    deletion.question.title = QStringLiteral("Kaydı Sil");
+    deletion.question.message = QStringLiteral("Bu randevu kaydını silmek istiyor musunuz?");
+    deletion.question.cancelText = QStringLiteral("İptal");
+    deletion.question.confirmText = QStringLiteral("Sil");
+    deletion.question.confirmColor = QColor(material::kRed);
+    deletion.failurePrefix = QStringLiteral("Randevu silinirken hata: ");
     const QString id = currentAppointment().id;
-    if (!guardedOk(this, QStringLiteral("Randevu silinirken hata: "),
-                   [this, &id] { m_provider.deleteAppointment(id); }) ||
-        !alive)
-        return;
-    QWidget* page = parentWidget();
-    accept();
-    if (page)
-        showMessage(page, QStringLiteral("Randevu silindi"));
+    deletion.remove = [this, id] { m_provider.deleteAppointment(id); };
+    deletion.deletedMessage = QStringLiteral("Randevu silindi");
+    deleteAfterConfirm(deletion);
 }
 
 void AppointmentDetailDialog::edit() {
