@@ -32,9 +32,6 @@ EditDialogFrame::EditDialogFrame(EditDialogConfig config, QWidget* parent)
                                                m_config.bodyMargins, m_config.bodySpacing);
     m_body = body.content;
     m_column = body.column;
-    // Not a stop of its own between the last input and the buttons: Tab into an input
-    // scrolls it into view.
-    body.scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(body.scroll, 1);
 
     auto* buttons = new QHBoxLayout;
