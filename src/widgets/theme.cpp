@@ -78,6 +78,10 @@ QPushButton:disabled { color: rgba(26, 28, 30, 97); background: rgba(26, 28, 30,
 QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit {
     background: white; border: 1px solid %2; border-radius: 4px; padding: 6px 8px; }
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border: 2px solid %1; }
+/* Fusion's own drop-down button draws a dark corner into the white box. */
+QComboBox::drop-down { border: none; width: 24px; }
+QComboBox::down-arrow { image: url(:/icons/arrow_drop_down.svg); width: 10px; height: 5px; }
+QComboBox::down-arrow:disabled { image: url(:/icons/arrow_drop_down_disabled.svg); }
 QComboBox QAbstractItemView { background: white; color: %7; border: 1px solid %6; outline: none;
     selection-background-color: %3; selection-color: %8; }
 QToolTip { color: white; background: #616161; border: none; padding: 4px 8px; }

@@ -101,6 +101,7 @@ class TestWidgetsKit : public QObject {
 private slots:
     void initTestCase();
     void openDropdownShowsItsCurrentEntry();
+    void closedDropdownDrawsItsArrowOnWhite();
 
     void messageBarShowsReplacesAndHides();
     void messageBarFoundFromAnyWidgetOfTheWindow();
@@ -169,6 +170,31 @@ void TestWidgetsKit::openDropdownShowsItsCurrentEntry() {
     QVERIFY2(lightest - darkest > 120,
              qPrintable(QStringLiteral("%1..%2").arg(darkest).arg(lightest)));
     combo->hidePopup();
+}
+
+// The toolkit's own drop-down button drew a dark corner into the white box of every dropdown;
+// the theme draws only the arrow.
+void TestWidgetsKit::closedDropdownDrawsItsArrowOnWhite() {
+    QWidget window;
+    auto* combo = new QComboBox(&window);
+    combo->addItem(QStringLiteral("Nakit"));
+    combo->setGeometry(10, 10, 220, 38);
+    window.resize(300, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage image = combo->grab().toImage();
+    const int w = image.width();
+    const int h = image.height();
+    int cornerDarkest = 255;
+    for (int y = h - 10; y < h - 3; ++y)
+        for (int x = w - 28; x < w - 3; ++x)
+            cornerDarkest = std::min(cornerDarkest, qGray(image.pixel(x, y)));
+    QVERIFY2(cornerDarkest > 200, qPrintable(QString::number(cornerDarkest)));
+    int arrowDarkest = 255;
+    for (int y = h / 2 - 4; y <= h / 2 + 4; ++y)
+        for (int x = w - 24; x < w - 4; ++x)
+            arrowDarkest = std::min(arrowDarkest, qGray(image.pixel(x, y)));
+    QVERIFY2(arrowDarkest < 140, qPrintable(QString::number(arrowDarkest)));
 }
 
 void TestWidgetsKit::messageBarShowsReplacesAndHides() {
