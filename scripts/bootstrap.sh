@@ -30,7 +30,9 @@ jobs=$(nproc)
 case "${1:-}" in
   run)
     install_missing
-    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+    # The program alone, in one piece: no test programs, libraries linked in.
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELVANO_BUILD_TESTS=OFF \
+      -DSELVANO_SHARED_LIBS=OFF
     cmake --build build/release -j "$jobs"
     exec build/release/selvano
     ;;
