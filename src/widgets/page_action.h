@@ -2,6 +2,7 @@
 
 #include "utils/app_error.h"
 #include "utils/log.h"
+#include "widgets/disabled_while_running.h"
 #include "widgets/message_bar.h"
 #include "widgets/theme.h"
 
@@ -51,10 +52,8 @@ bool guardedSave(QWidget* dialog, QAbstractButton* saveButton, const QString& fa
                  F&& store) {
     if (!saveButton->isEnabled())
         return false;
-    saveButton->setEnabled(false);
-    const bool ok = guardedOk(dialog, failurePrefix, std::forward<F>(store));
-    saveButton->setEnabled(true);
-    return ok;
+    const DisabledWhileRunning running(saveButton);
+    return guardedOk(dialog, failurePrefix, std::forward<F>(store));
 }
 
 // For actions whose failure the user is not told about: the failure is only logged. True when

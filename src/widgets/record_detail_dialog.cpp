@@ -3,6 +3,7 @@
 #include "utils/app_error.h"
 #include "utils/log.h"
 #include "widgets/chip.h"
+#include "widgets/disabled_while_running.h"
 #include "widgets/flow_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
@@ -220,10 +221,19 @@ void RecordDetailDialog::rebuild() {
     QWidget* body = buildBody(content);
     // A save or a status choice rebuilds the body: the reader stays where they were.
     const int scrolled = m_scroll->verticalScrollBar()->value();
+    // And so does the keyboard: a chip chosen with Space keeps the focus in its new body.
+    QString focusedName;
+    if (QWidget* focused = focusWidget();
+        focused && m_scroll->widget() && m_scroll->widget()->isAncestorOf(focused))
+        focusedName = focused->objectName();
     // The old body may be the sender of the signal that led here: delete it later.
     if (QWidget* old = m_scroll->takeWidget())
         old->deleteLater();
     m_scroll->setWidget(body);
+    if (!focusedName.isEmpty())
+        if (auto* again = body->findChild<QWidget*>(focusedName);
+            again && again->focusPolicy() != Qt::NoFocus)
+            again->setFocus(Qt::OtherFocusReason);
     if (!first && scrolled > 0) {
         m_scroll->verticalScrollBar()->setValue(scrolled);
         // Again once the new body is laid out: its full height is known only then.
@@ -361,17 +371,14 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
             QPointer<QPushButton> pressed(button);
             const bool disable = m_config.disableActionsWhileRunning;
             connect(button, &QPushButton::clicked, this, [run, pressed, disable] {
-                if (disable && pressed)
-                    pressed->setEnabled(false);
+                // The action may close the dialog or rebuild its body meanwhile.
+                const DisabledWhileRunning running(disable ? pressed.data() : nullptr);
                 try {
                     if (run)
                         run();
                 } catch (...) {
                     logLine(QStringLiteral("Error in detail action: ") + currentErrorText());
                 }
-                // The action may have closed the dialog or rebuilt its body meanwhile.
-                if (disable && pressed)
-                    pressed->setEnabled(true);
             });
             actions->addWidget(button, 1);
         }

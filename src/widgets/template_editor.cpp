@@ -3,6 +3,7 @@
 #include "utils/app_error.h"
 #include "utils/log.h"
 #include "widgets/chip.h"
+#include "widgets/disabled_while_running.h"
 #include "widgets/flow_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
@@ -288,20 +289,23 @@ void TemplateEditor::save() {
     bool failed = true;
     QString error;
     m_saving = true;
-    updateSaveButton();
-    try {
-        if (m_config.save)
-            m_config.save(current);
-        failed = false;
-    } catch (const std::exception& e) {
-        error = errorText(e);
-    } catch (...) {
-        error = currentErrorText();
+    {
+        // A save pressed from the keyboard keeps the focus on its button.
+        const DisabledWhileRunning running(m_save);
+        try {
+            if (m_config.save)
+                m_config.save(current);
+            failed = false;
+        } catch (const std::exception& e) {
+            error = errorText(e);
+        } catch (...) {
+            error = currentErrorText();
+        }
+        if (alive)
+            m_saving = false;
     }
-    if (alive) {
-        m_saving = false;
+    if (alive)
         updateSaveButton();
-    }
     if (failed) {
         // The inputs keep what was typed.
         logLine(QStringLiteral("Error saving templates: ") + error);

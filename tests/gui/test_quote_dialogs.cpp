@@ -169,6 +169,8 @@ private slots:
     void pdfThroughTheSaveDialog();
     void failedPdfSaveIsShown();
     void printThroughThePrintDialog();
+    void keyboardKeepsItsPlace_data();
+    void keyboardKeepsItsPlace();
     void shopWindows_data();
     void shopWindows();
 };
@@ -1082,6 +1084,51 @@ void TestQuoteDialogs::printThroughThePrintDialog() {
         QVERIFY(!pdf.fontNames().contains(QStringLiteral("Roboto-Bold")));
     }
 #endif
+    dialog->close();
+}
+
+void TestQuoteDialogs::keyboardKeepsItsPlace_data() {
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<QString>("status"); // stored afterwards
+    QTest::newRow("WhatsApp Gönder") << "whatsappSendButton"
+                                     << "teklif-verildi";
+    QTest::newRow("PDF") << "sharePdfButton"
+                         << "teklif-verildi";
+    QTest::newRow("Yazdır") << "printQuoteButton"
+                            << "teklif-verildi";
+    QTest::newRow("Kaydı Sil answered İptal") << "deleteRecordButton"
+                                              << "teklif-verildi";
+    QTest::newRow("a status chip, the body rebuilt") << "statusChip_onaylandi"
+                                                     << "onaylandi";
+    QTest::newRow("Şablonları Kaydet") << "templateSaveButton"
+                                       << "teklif-verildi";
+}
+
+// Space on a button of the detail dialog leaves the focus on that button, so the next Space
+// does not press its neighbour ("Yazdır" after "PDF", "Kaydı Sil" after "Yazdır"): a button
+// disabled while it runs hands the focus on, and a chosen chip is rebuilt with the body.
+void TestQuoteDialogs::keyboardKeepsItsPlace() {
+    QFETCH(QString, pressed);
+    QFETCH(QString, status);
+    Page p;
+    p.provider->addQuote(shownQuote());
+    p.openLoaded();
+    QuoteDetailDialog* dialog = p.openDetail();
+    QTRY_VERIFY(dialog->isVisible());
+    QApplication::setActiveWindow(dialog);
+    QTRY_VERIFY(dialog->isActiveWindow());
+    p.platform.confirmer.answer = false;
+    p.platform.save.answer.reset(); // the save dialog cancelled
+    auto* button = find<QWidget>(dialog, pressed);
+    button->setFocus();
+    QTRY_VERIFY(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Space);
+    QTRY_COMPARE(storedQuote().status, status);
+    QCoreApplication::processEvents(); // a rebuilt body is in place
+    QTRY_VERIFY(dialog->focusWidget());
+    QCOMPARE(dialog->focusWidget()->objectName(), pressed);
+    QVERIFY(dialog->focusWidget()->isEnabled());
+    QCOMPARE(p.provider->quotes().size(), 1);
     dialog->close();
 }
 

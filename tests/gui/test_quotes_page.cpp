@@ -571,8 +571,14 @@ void TestQuotesPage::failedSaveKeepsTheForm() {
     p.child<QPushButton>("validUntilButton")->click();
     AppDatabase::instance().database().exec("CREATE TRIGGER refused BEFORE INSERT ON quotes "
                                             "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    p.saveButton()->click();
+    // From the keyboard: the focus stays on "Kaydet" for another try, not on the list's search
+    // that the disabled button handed it to.
+    QVERIFY(QTest::qWaitForWindowActive(p.page.get()));
+    p.saveButton()->setFocus();
+    QTRY_VERIFY(p.saveButton()->hasFocus());
+    QTest::keyClick(p.saveButton(), Qt::Key_Space);
     QCOMPARE(storedQuotes().size(), 0);
+    QCOMPARE(QApplication::focusWidget(), p.saveButton());
     QCOMPARE(p.provider->quotes().size(), 0);
     QVERIFY(MessageBar::lastMessage().text.startsWith(QStringLiteral("Teklif kaydedilemedi: ")));
     QVERIFY(MessageBar::lastMessage().text.contains(QStringLiteral("disk full")));

@@ -5,6 +5,7 @@
 #include "utils/app_error.h"
 #include "widgets/chip.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/disabled_while_running.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
@@ -113,6 +114,8 @@ private slots:
 
     void guardedShowsPrefixAndError_data();
     void guardedShowsPrefixAndError();
+    void disabledButtonGetsItsFocusBack_data();
+    void disabledButtonGetsItsFocusBack();
 
     void flowLayoutWraps_data();
     void flowLayoutWraps();
@@ -374,6 +377,55 @@ void TestWidgetsKit::guardedShowsPrefixAndError() {
     QCOMPARE(guardedSilent(action), expectedOk);
     QCOMPARE(log.lines(),
              expectedOk ? QStringList() : QStringList{"Error not shown to the user: " + error});
+}
+
+void TestWidgetsKit::disabledButtonGetsItsFocusBack_data() {
+    QTest::addColumn<bool>("pressedWithFocus");
+    QTest::addColumn<QString>("actionFocuses"); // empty: the action leaves the focus alone
+    QTest::addColumn<bool>("hideButton");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::newRow("from the keyboard: back on the button") << true << "" << false << "save";
+    QTest::newRow("the action chose an input: it stays there")
+        << true << "input" << false << "input";
+    QTest::newRow("the button went out of sight") << true << "" << true << "next";
+    QTest::newRow("a button without the focus takes none") << false << "" << false << "input";
+}
+
+// A disabled button hands the focus to the next widget; at the end of the scope it comes back
+// only where nothing else asked for it.
+void TestWidgetsKit::disabledButtonGetsItsFocusBack() {
+    QFETCH(bool, pressedWithFocus);
+    QFETCH(QString, actionFocuses);
+    QFETCH(bool, hideButton);
+    QFETCH(QString, focusAfter);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* input = new QLineEdit(&window);
+    input->setObjectName(QStringLiteral("input"));
+    auto* save = new QPushButton(QStringLiteral("Kaydet"), &window);
+    save->setObjectName(QStringLiteral("save"));
+    auto* next = new QPushButton(QStringLiteral("Sonraki"), &window);
+    next->setObjectName(QStringLiteral("next"));
+    for (QWidget* w :
+         {static_cast<QWidget*>(input), static_cast<QWidget*>(save), static_cast<QWidget*>(next)})
+        column->addWidget(w);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    (pressedWithFocus ? static_cast<QWidget*>(save) : input)->setFocus();
+    QTRY_VERIFY(window.focusWidget());
+    {
+        const DisabledWhileRunning running(save);
+        QVERIFY(!save->isEnabled());
+        if (pressedWithFocus)
+            QCOMPARE(window.focusWidget(), next);
+        if (!actionFocuses.isEmpty())
+            window.findChild<QWidget*>(actionFocuses)->setFocus();
+        if (hideButton)
+            save->hide();
+    }
+    QVERIFY(save->isEnabled());
+    QCOMPARE(window.focusWidget()->objectName(), focusAfter);
 }
 
 void TestWidgetsKit::flowLayoutWraps_data() {
