@@ -310,6 +310,7 @@ namespace {
 constexpr double kDividerHeightPt = 1.0;
 constexpr double kDividerThicknessPt = 0.5;
 constexpr int kMeasureDpi = 1200;
+constexpr double kRowGapPt = 4.0; // between a row's left and right texts
 
 // Lays text out in device units at width (device units); returns its height in device units.
 double layoutText(QTextLayout& layout, double width, bool wrap, Qt::Alignment align) {
@@ -400,15 +401,28 @@ double RollReceiptBuilder::run(QPaintDevice* device, QPainter* painter) const {
             const double rightH = layoutText(right, width * k, false, Qt::AlignRight);
             const double rightW = right.lineCount() ? right.lineAt(0).naturalTextWidth() / k : 0;
             QTextLayout left(item->text, font, device);
-            const double leftWidth = std::max(width - rightW - 4.0, width / 3);
-            const double leftH = layoutText(left, leftWidth * k, true, Qt::AlignLeft);
+            const double freeWidth = width - rightW - kRowGapPt;
+            // The right text beside the left one while that keeps a third of the line; wider
+            // amounts (a narrow roll, large prices) go on a line of their own under it, so
+            // neither is drawn over the other.
+            const bool beside = freeWidth >= width / 3;
+            const double leftH =
+                layoutText(left, (beside ? freeWidth : width) * k, true, Qt::AlignLeft);
+            double rightY = y;
+            double height = std::max(leftH, rightH) / k;
+            if (!beside) {
+                // Wrapped at the column when even a line of its own is too narrow.
+                const double wrappedH = layoutText(right, width * k, true, Qt::AlignRight);
+                rightY = y + leftH / k;
+                height = (leftH + wrappedH) / k;
+            }
             if (painter) {
                 painter->setPen(Qt::black);
                 left.draw(painter, QPointF(margin * k, (margin + y) * k));
                 painter->setPen(item->rightColor);
-                right.draw(painter, QPointF(margin * k, (margin + y) * k));
+                right.draw(painter, QPointF(margin * k, (margin + rightY) * k));
             }
-            y += std::max(leftH, rightH) / k + item->belowPt;
+            y += height + item->belowPt;
             break;
         }
         case Item::Kind::Images: {

@@ -138,7 +138,8 @@ public:
 
     void addText(const QString& text, bool bold, double pt, Align align = Align::Left,
                  double belowPt = 0, bool wrap = true);
-    // Left text and right text on one line (item rows, totals).
+    // Left text and right text on one line (item rows, totals); the right text goes under the
+    // left one, right-aligned, when beside it the left would keep less than a third of the line.
     void addRow(const QString& left, const QString& right, bool bold, double pt, double belowPt = 0,
                 const QColor& rightColor = Qt::black);
     void addGap(double pt);

@@ -2,6 +2,7 @@
 #include "services/sales_documents.h"
 #include "test_support.h"
 #include "utils/app_error.h"
+#include "utils/app_utils.h"
 
 #include <QImage>
 #include <QProcess>
@@ -124,6 +125,8 @@ private slots:
     void receiptRows_data();
     void receiptRows();
     void receiptAmountColours();
+    void receiptWordsKeepApart_data();
+    void receiptWordsKeepApart();
     void labelSizes_data();
     void labelSizes();
     void labelScans_data();
@@ -245,6 +248,49 @@ void TestSalesDocuments::receiptAmountColours() {
     QVERIFY2(discount.red() > 200 && discount.blue() < 120, qPrintable(discount.name()));
     QVERIFY2(kdv.blue() > 200 && kdv.red() < 120, qPrintable(kdv.name()));
     QVERIFY2(subtotal.red() < 80 && subtotal.blue() < 80, qPrintable(subtotal.name()));
+#endif
+}
+
+void TestSalesDocuments::receiptWordsKeepApart_data() {
+    QTest::addColumn<double>("widthMm");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<int>("quantity");
+    QTest::newRow("58 mm, four-digit price") << 58.0 << 1250.0 << 10;
+    QTest::newRow("58 mm, amounts wider than two thirds") << 58.0 << 12500.0 << 10;
+    QTest::newRow("80 mm, large amounts") << 80.0 << 125000.0 << 100;
+    QTest::newRow("58 mm, amounts wider than the roll") << 58.0 << 999999.99 << 1000;
+}
+
+// However wide the amounts of a row, no word is drawn over another and every word stays on
+// the paper: the name and its amounts share a line while the name keeps a third of it, else
+// the amounts go on a line of their own under the name.
+void TestSalesDocuments::receiptWordsKeepApart() {
+#ifndef SELVANO_HAVE_POPPLER
+    QSKIP("poppler-qt6 is not available");
+#else
+    QFETCH(double, widthMm);
+    QFETCH(double, price);
+    QFETCH(int, quantity);
+    const QList<Product> products{product("1", "Powerbank Kablosuz Şarj Ünitesi 10000 mAh", price),
+                                  product("2", "Kılıf", 30)};
+    const QList<CartLine> cart{{"1", quantity}, {"2", 1}};
+    const SaleChoices c = choices(DiscountType::Percent, "10", true);
+    const double total = calculateSaleTotals(products, cart, c).grandTotal;
+    Pdf pdf(buildSalesReceipt(company(widthMm), products, cart, c, total, 1).document.pdf);
+    QVERIFY(pdf.ok());
+    const double right = pdf.page->pageSizeF().width() - mmToPt(3);
+    for (std::size_t i = 0; i < pdf.boxes.size(); ++i) {
+        const QRectF a = pdf.boxes[i]->boundingBox();
+        QVERIFY2(a.left() >= mmToPt(3) - 0.5 && a.right() <= right + 0.5,
+                 qPrintable(pdf.boxes[i]->text()));
+        for (std::size_t j = i + 1; j < pdf.boxes.size(); ++j) {
+            const QRectF both = a.intersected(pdf.boxes[j]->boundingBox());
+            QVERIFY2(both.width() < 0.5 || both.height() < 0.5,
+                     qPrintable(pdf.boxes[i]->text() + " / " + pdf.boxes[j]->text()));
+        }
+    }
+    // The amounts are whole: the product's line total reads as one text.
+    QVERIFY(pdf.box(AppUtils::formatAmount(price * quantity)));
 #endif
 }
 

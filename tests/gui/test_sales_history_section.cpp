@@ -14,6 +14,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -202,6 +204,8 @@ private slots:
     void deletingLastPageShowsThePageBefore();
     void manySalesBuildOnePage();
     void completedSaleClosesTheTabs();
+    void keyboardRunsThroughTheCards();
+    void longNamesStayInsideThePage();
 };
 
 void TestSalesHistorySection::tabsOpenAndClose() {
@@ -533,6 +537,92 @@ void TestSalesHistorySection::completedSaleClosesTheTabs() {
     QCOMPARE(shop.history->currentPage(Tab::Sales), 1);
     QCOMPARE(textOf(shownItems(shop.history, "saleCard").first(), "saleDate"),
              saleDateText(shop.platform.clock.fixed));
+}
+
+// Tab reaches the three tabs, then every card's "Satışı Sil" in reading order, then the pager
+// under the cards; Space opens a tab and asks about a sale. A click on a tab leaves the focus in
+// the scanner field, so the next scan still lands there.
+void TestSalesHistorySection::keyboardRunsThroughTheCards() {
+    Shop shop;
+    shop.addProducts({shopProduct("p1", "Ayran")});
+    shop.addSales(25);
+    shop.show();
+    QVERIFY(QTest::qWaitForWindowActive(shop.window.get()));
+    QWidget* scanner = shop.page->scannerField();
+    scanner->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), scanner);
+    QTest::mouseClick(shop.history->tabButton(Tab::Sales), Qt::LeftButton);
+    QCOMPARE(shop.history->selectedTab(), Tab::Sales);
+    QCOMPARE(QApplication::focusWidget(), scanner);
+    QTest::mouseClick(shop.history->tabButton(Tab::Sales), Qt::LeftButton);
+    QCOMPARE(shop.history->selectedTab(), std::nullopt);
+
+    shop.history->tabButton(Tab::Sales)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(shop.history->selectedTab(), Tab::Sales);
+    QList<QWidget*> expected{shop.history->tabButton(Tab::Most),
+                             shop.history->tabButton(Tab::Least)};
+    for (QWidget* card : shownItems(shop.history, QStringLiteral("saleCard")))
+        expected << card->findChild<QPushButton*>("deleteSaleButton");
+    QCOMPARE(expected.size(), 22);
+    for (QWidget* stop : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), stop);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(shop.history->pager(Tab::Sales)->isAncestorOf(QApplication::focusWidget()));
+
+    shop.platform.confirmer.answer = false;
+    QTest::keyClick(expected.last(), Qt::Key_Space);
+    QCOMPARE(shop.platform.confirmer.asked.size(), 1);
+    QCOMPARE(storedLineIds().size(), 25);
+}
+
+// A long product name wraps inside its card, and a word longer than the card is cut there
+// (whole in the tooltip): no name widens the sales page at a window 1024 wide.
+void TestSalesHistorySection::longNamesStayInsideThePage() {
+    Shop shop;
+    QStringList words;
+    for (int i = 0; i < 16; ++i)
+        words << QStringLiteral("Çok Uzun Adlı Şarj Ünitesi");
+    const QString wrapping = words.join(QLatin1Char(' '));
+    const QString unbroken(140, QChar(u'Ş'));
+    shop.addProducts({shopProduct("p1", wrapping), shopProduct("p2", unbroken)});
+    shop.addLines({saleLine({.id = "a", .productId = "p1", .ms = 0}),
+                   saleLine({.id = "b", .productId = "p2", .ms = 0})});
+    shop.show({1024, 768});
+    auto* scroll = shop.page->findChild<QScrollArea*>("salesScroll");
+    QVERIFY(scroll);
+    const struct {
+        Tab tab;
+        const char* label;
+    } tabs[] = {{Tab::Sales, "lineName"}, {Tab::Most, "soldName"}, {Tab::Least, "soldName"}};
+    for (const auto& [tab, label] : tabs) {
+        shop.press(tab);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(); // the scroll area takes the new size
+        QVERIFY2(scroll->widget()->minimumSizeHint().width() <= scroll->viewport()->width(),
+                 qPrintable(QString::number(scroll->widget()->minimumSizeHint().width())));
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        QLabel* name = nullptr;
+        for (QLabel* l : shop.history->card()->findChildren<QLabel*>(label))
+            if (l->text() == wrapping)
+                name = l;
+        QVERIFY(name);
+        QVERIFY2(name->height() > 2 * name->fontMetrics().height(),
+                 qPrintable(QString::number(name->height())));
+        QWidget* card = shop.history->card();
+        QVERIFY(name->mapTo(card, QPoint(name->width(), 0)).x() <= card->width());
+        int cut = 0;
+        for (QLabel* l : card->findChildren<QLabel*>(label)) {
+            if (l->text() != unbroken)
+                continue;
+            ++cut;
+            QCOMPARE(l->toolTip(), unbroken);
+            QVERIFY(l->mapTo(card, QPoint(l->width(), 0)).x() <= card->width());
+        }
+        QCOMPARE(cut, 1);
+    }
 }
 
 QTEST_MAIN(TestSalesHistorySection)

@@ -76,6 +76,16 @@ QLabel* plainLabel(QWidget* parent, const QString& text, const QString& objectNa
     return label;
 }
 
+// A product name takes the room its row leaves and wraps there: a long name would otherwise
+// widen the whole sales page. A word longer than the row is cut; the tooltip holds it whole.
+QLabel* nameLabel(QWidget* parent, const QString& name, const QString& objectName) {
+    QLabel* label = plainLabel(parent, name, objectName);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setWordWrap(true); // after the policy: it marks the policy height-for-width
+    label->setToolTip(name);
+    return label;
+}
+
 // A round badge holding a number; a long number stretches it into a pill.
 QLabel* countCircle(QWidget* parent, qint64 count, const QColor& color, const QString& objectName) {
     QLabel* circle = plainLabel(parent, QString::number(count), objectName, 0, true);
@@ -121,11 +131,14 @@ QString SalesHistorySection::pillStyle(const QColor& color, bool selected) {
     return QStringLiteral("QPushButton { background: %1; color: %2; font-weight: 600; "
                           "border: 1px solid %3; border-radius: %4px; padding: 0 16px; "
                           "min-height: %5px; max-height: %5px; }"
-                          "QPushButton:hover { background: %6; }")
+                          "QPushButton:hover { background: %6; }"
+                          // Keyboard focus: the outline in the full colour, two pixels.
+                          "QPushButton:focus { border: 2px solid %7; }")
         .arg(cssColor(ground), cssColor(text), cssColor(withAlpha(color, 0.4)))
         .arg(kTabHeight / 2)
         .arg(kTabHeight - 2)
-        .arg(cssColor(selected ? color.darker(108) : withAlpha(color, 0.25)));
+        .arg(cssColor(selected ? color.darker(108) : withAlpha(color, 0.25)),
+             cssColor(selected ? color.darker(140) : color));
 }
 
 SalesHistorySection::SalesHistorySection(AppProvider& provider, QWidget* parent)
@@ -142,6 +155,8 @@ SalesHistorySection::SalesHistorySection(AppProvider& provider, QWidget* parent)
         button->setObjectName(QStringLiteral("historyTab_") + tabKey(tab));
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
+        // Reached by Tab; a click leaves the focus where it was (the scanner field).
+        button->setFocusPolicy(Qt::TabFocus);
         tabs->addWidget(button, 1);
         connect(button, &QPushButton::clicked, this, [this, tab] { pressTab(tab); });
         m_tabs[index(tab)] = button;
@@ -273,6 +288,9 @@ void SalesHistorySection::redraw() {
     Pager* pager = m_pagers[index(tab)];
     pager->setPages(slice.pageCount, slice.page);
     pager->setVisible(slice.pageCount >= 2);
+    // Tab runs from the tabs through the cards to the pager under them (the cards are made
+    // after the pager, so by themselves they would come after it).
+    chainTabOrder({m_tabs[0], m_tabs[1], m_tabs[2], m_items, pager});
 }
 
 QWidget* SalesHistorySection::buildSaleCard(const QList<SalesTransaction>& sale) {
@@ -304,7 +322,7 @@ QWidget* SalesHistorySection::buildSaleCard(const QList<SalesTransaction>& sale)
             countCircle(card, line.quantity, amber.darker(115), QStringLiteral("lineQuantity"));
         m_badges << quantity;
         row->addWidget(quantity);
-        row->addWidget(plainLabel(card, line.name, QStringLiteral("lineName")), 1);
+        row->addWidget(nameLabel(card, line.name, QStringLiteral("lineName")), 1);
         row->addWidget(plainLabel(card, line.price, QStringLiteral("linePrice"), 9, false,
                                   QColor(material::kGrey).darker(130)));
         column->addLayout(row);
@@ -317,11 +335,13 @@ QWidget* SalesHistorySection::buildSaleCard(const QList<SalesTransaction>& sale)
     remove->setFlat(true);
     remove->setCursor(Qt::PointingHandCursor);
     remove->setAutoDefault(false);
+    remove->setFocusPolicy(Qt::TabFocus);
     setMaterialIcon(remove, QStringLiteral("delete"), QColor(material::kRed), 18);
     remove->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; "
-                                         "border: none; padding: 4px 8px; font-weight: 600; }"
-                                         "QPushButton:hover { background: %2; "
-                                         "border-radius: 6px; }")
+                                         "border: 1px solid transparent; border-radius: 6px; "
+                                         "padding: 3px 7px; font-weight: 600; outline: none; }"
+                                         "QPushButton:hover { background: %2; }"
+                                         "QPushButton:focus { border-color: %1; }")
                               .arg(cssColor(QColor(material::kRed)),
                                    cssColor(withAlpha(QColor(material::kRed), 0.1))));
     QStringList ids;
@@ -351,7 +371,7 @@ QWidget* SalesHistorySection::buildProductRow(Tab tab, qint64 count, const QStri
     QLabel* badge = countCircle(row, count, color, QStringLiteral("soldCount"));
     m_badges << badge;
     layout->addWidget(badge);
-    layout->addWidget(plainLabel(row, name, QStringLiteral("soldName")), 1);
+    layout->addWidget(nameLabel(row, name, QStringLiteral("soldName")), 1);
     layout->addWidget(plainLabel(row, QStringLiteral("Toplam ") + QString::number(count),
                                  QStringLiteral("soldTotal"), 0, true, color.darker(120)));
     return row;
