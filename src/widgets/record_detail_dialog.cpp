@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -128,6 +129,18 @@ void RecordDetailDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+void RecordDetailDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // Only reached when the focused widget did not take the key itself.
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (button && button->window() == this && button->isEnabled())
+        button->click();
+    event->accept();
+}
+
 void RecordDetailDialog::hideEvent(QHideEvent* event) {
     if (m_watching) {
         qApp->removeEventFilter(this);
@@ -220,10 +233,18 @@ void RecordDetailDialog::rebuild() {
     QWidget* body = buildBody(content);
     // A save or a status choice rebuilds the body: the reader stays where they were.
     const int scrolled = m_scroll->verticalScrollBar()->value();
+    // A chip or action pressed from the keyboard keeps the focus in the new body.
+    QString focusedButton;
+    if (auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        focused && m_scroll->widget() && m_scroll->widget()->isAncestorOf(focused))
+        focusedButton = focused->objectName();
     // The old body may be the sender of the signal that led here: delete it later.
     if (QWidget* old = m_scroll->takeWidget())
         old->deleteLater();
     m_scroll->setWidget(body);
+    if (!focusedButton.isEmpty())
+        if (auto* again = body->findChild<QAbstractButton*>(focusedButton))
+            again->setFocus(Qt::OtherFocusReason);
     if (!first && scrolled > 0) {
         m_scroll->verticalScrollBar()->setValue(scrolled);
         // Again once the new body is laid out: its full height is known only then.
