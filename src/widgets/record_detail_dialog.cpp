@@ -381,7 +381,10 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
             auto run = a.run;
             QPointer<QPushButton> pressed(button);
             const bool disable = m_config.disableActionsWhileRunning;
-            connect(button, &QPushButton::clicked, this, [run, pressed, disable] {
+            connect(button, &QPushButton::clicked, this, [this, run, pressed, disable] {
+                // Disabling a focused button hands the focus to the next one ("Kaydı Sil"
+                // after "Fiş Yazdır"): pressed from the keyboard, it gets the focus back.
+                const bool focused = pressed && pressed->hasFocus();
                 if (disable && pressed)
                     pressed->setEnabled(false);
                 try {
@@ -391,8 +394,11 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
                     logLine(QStringLiteral("Error in detail action: ") + currentErrorText());
                 }
                 // The action may have closed the dialog or rebuilt its body meanwhile.
-                if (disable && pressed)
+                if (disable && pressed) {
                     pressed->setEnabled(true);
+                    if (focused && isVisible() && pressed->window() == this)
+                        pressed->setFocus(Qt::OtherFocusReason);
+                }
             });
             actions->addWidget(button, 1);
         }

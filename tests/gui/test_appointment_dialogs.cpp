@@ -1070,11 +1070,25 @@ void TestAppointmentDialogs::keyboardInTheDetailDialog() {
     // Typed into the box and not saved.
     p.input(dialog, "whatsappTemplateInput")->setPlainText(QStringLiteral("yazılan"));
 
+    // Each action keeps the focus once it ran, so a second Enter does not press the next one.
     QVERIFY(tabTo(QStringLiteral("whatsappSendButton")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(p.platform.links.opened.size(), 1);
     QCOMPARE(p.provider->getWhatsappTemplate(QStringLiteral("appointment_ertelendi")),
              std::nullopt);
+    QCOMPARE(focused(), QStringLiteral("whatsappSendButton"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("printReceiptButton"));
+    p.platform.save.answer = std::nullopt;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(p.platform.print.jobs.size(), 1);
+    QCOMPARE(focused(), QStringLiteral("printReceiptButton"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    p.platform.confirmer.answer = false;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(p.platform.confirmer.asked.size(), 1);
+    QCOMPARE(focused(), QStringLiteral("deleteRecordButton"));
+    QCOMPARE(p.provider->appointments().size(), 1);
 
     QVERIFY(tabTo(QStringLiteral("statusChip_tamamlandi")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
