@@ -381,7 +381,8 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
             auto run = a.run;
             QPointer<QPushButton> pressed(button);
             const bool disable = m_config.disableActionsWhileRunning;
-            connect(button, &QPushButton::clicked, this, [this, run, pressed, disable] {
+            QPointer<RecordDetailDialog> self(this);
+            connect(button, &QPushButton::clicked, this, [self, run, pressed, disable] {
                 // Disabling a focused button hands the focus to the next one ("Kaydı Sil"
                 // after "Fiş Yazdır"): pressed from the keyboard, it gets the focus back.
                 const bool focused = pressed && pressed->hasFocus();
@@ -396,7 +397,7 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
                 // The action may have closed the dialog or rebuilt its body meanwhile.
                 if (disable && pressed) {
                     pressed->setEnabled(true);
-                    if (focused && isVisible() && pressed->window() == this)
+                    if (focused && self && self->isVisible() && pressed->window() == self)
                         pressed->setFocus(Qt::OtherFocusReason);
                 }
             });
