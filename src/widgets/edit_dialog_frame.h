@@ -47,9 +47,10 @@ struct EditDialogConfig {
 // ("editSaveButton") at the bottom right. "Kaydet" runs store() with itself disabled, so a
 // second press while it runs stores nothing; a failure keeps the dialog open with what was
 // typed, a success shows savedMessage, emits saved() and closes. "Kaydet" is the default
-// button (Enter in a one-line input saves); no other button is; Esc closes as "İptal". Tab
-// runs through the inputs in the column's order, then "İptal" and "Kaydet", so the dialog
-// opens in its first input. Each dialog adds its inputs to column() and implements store().
+// button (Enter in a one-line input saves; Enter on another focused button presses that one);
+// no other button is; Esc closes as "İptal". Tab runs through the inputs in the column's order,
+// then "İptal" and "Kaydet", so the dialog opens in its first input. Each dialog adds its
+// inputs to column() and implements store().
 class EditDialogFrame : public QDialog {
     Q_OBJECT
 
@@ -89,6 +90,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Enter on a focused button presses that button ("İptal" cancels, a date button opens its
+    // picker); anywhere else it presses "Kaydet".
+    void keyPressEvent(QKeyEvent* event) override;
     // Before the store: false keeps the dialog open with its inputs and stores nothing (the
     // dialog says why, or its empty inputs mean "not yet"). Every input is accepted unless a
     // dialog checks.

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtTest>
 
@@ -157,6 +158,9 @@ private slots:
     void whatsappLink();
     void receiptThroughThePage_data();
     void receiptThroughThePage();
+    void keyboardInTheDetailDialog();
+    void shopWindows_data();
+    void shopWindows();
 };
 
 // "Detay" in a row opens the dialog of that appointment, with its chips and actions.
@@ -1003,8 +1007,17 @@ void TestAppointmentDialogs::receiptThroughThePage() {
     AppointmentDetailDialog* dialog = p.openDetail(a.id);
     p.platform.save.answer = p.tmp.root() + QStringLiteral("/fis.pdf");
     p.platform.save.writeContent = true;
+    auto* button = find<QPushButton>(dialog, "printReceiptButton");
+    // A second press while the print or the save dialog is open prints nothing more.
+    QList<bool> enabledWhileOpen;
+    p.platform.print.whileOpen = [&](const PrintJob&) { enabledWhileOpen << button->isEnabled(); };
+    p.platform.save.whileOpen = [&](const SaveRequest&) {
+        enabledWhileOpen << button->isEnabled();
+    };
     MessageBar::clearLastMessage();
-    find<QPushButton>(dialog, "printReceiptButton")->click();
+    button->click();
+    QCOMPARE(enabledWhileOpen, (QList<bool>{false, false}));
+    QVERIFY(button->isEnabled());
 
     QCOMPARE(p.platform.print.jobs.size(), 1);
     const PrintJob printed = p.platform.print.jobs.first();
@@ -1030,6 +1043,173 @@ void TestAppointmentDialogs::receiptThroughThePage() {
     }
 #endif
     dialog->close();
+}
+
+// Keyboard only: Enter presses the focused button and no other (never the template box's
+// save), a chip chosen from the keyboard keeps the focus after the dialog redraws, Enter on a
+// focused "İptal" of the edit dialog cancels, and Esc closes.
+void TestAppointmentDialogs::keyboardInTheDetailDialog() {
+    Page p;
+    Appointment a = shownAppointment();
+    a.status = QStringLiteral("ertelendi");
+    p.provider->addAppointment(a);
+    p.openLoaded();
+    QPointer<AppointmentDetailDialog> dialog = p.openDetail(a.id);
+    QTRY_VERIFY(dialog->isVisible());
+    QApplication::setActiveWindow(dialog);
+    auto focused = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName() : QString();
+    };
+    auto tabTo = [&](const QString& name) {
+        for (int i = 0; i < 30 && focused() != name; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return focused() == name;
+    };
+    QTRY_COMPARE(focused(), QStringLiteral("detailEditButton"));
+    // Typed into the box and not saved.
+    p.input(dialog, "whatsappTemplateInput")->setPlainText(QStringLiteral("yazılan"));
+
+    // Each action keeps the focus once it ran, so a second Enter does not press the next one.
+    QVERIFY(tabTo(QStringLiteral("whatsappSendButton")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(p.platform.links.opened.size(), 1);
+    QCOMPARE(p.provider->getWhatsappTemplate(QStringLiteral("appointment_ertelendi")),
+             std::nullopt);
+    QCOMPARE(focused(), QStringLiteral("whatsappSendButton"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("printReceiptButton"));
+    p.platform.save.answer = std::nullopt;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(p.platform.print.jobs.size(), 1);
+    QCOMPARE(focused(), QStringLiteral("printReceiptButton"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    p.platform.confirmer.answer = false;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(p.platform.confirmer.asked.size(), 1);
+    QCOMPARE(focused(), QStringLiteral("deleteRecordButton"));
+    QCOMPARE(p.provider->appointments().size(), 1);
+
+    QVERIFY(tabTo(QStringLiteral("statusChip_tamamlandi")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QCOMPARE(storedAppointment(a.id).status, QStringLiteral("tamamlandi"));
+    QTRY_COMPARE(checkedChip(dialog), QStringLiteral("statusChip_tamamlandi"));
+    QCOMPARE(focused(), QStringLiteral("statusChip_tamamlandi"));
+    // Space on the next chip: the same.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("statusChip_iptal-edildi"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTRY_COMPARE(checkedChip(dialog), QStringLiteral("statusChip_iptal-edildi"));
+    QCOMPARE(focused(), QStringLiteral("statusChip_iptal-edildi"));
+    QCOMPARE(p.provider->getWhatsappTemplate(QStringLiteral("appointment_ertelendi")),
+             std::nullopt);
+
+    // Enter on the pencil opens the edit dialog; Enter on its "İptal" closes it unsaved.
+    QVERIFY(tabTo(QStringLiteral("detailEditButton")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QPointer<AppointmentEditDialog> edit = dialog->findChild<AppointmentEditDialog*>();
+    QVERIFY(edit);
+    QTRY_VERIFY(edit->isVisible());
+    QApplication::setActiveWindow(edit);
+    QTRY_COMPARE(focused(), QStringLiteral("editNameInput"));
+    typeText(QApplication::focusWidget(), QStringLiteral(" Bey"));
+    QVERIFY(tabTo(QStringLiteral("editCancelButton")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!edit);
+    QCOMPARE(storedAppointment(a.id).customerName, a.customerName);
+
+    QApplication::setActiveWindow(dialog);
+    QTRY_VERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!dialog);
+}
+
+void TestAppointmentDialogs::shopWindows_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1366×768") << QSize(1366, 768);
+    QTest::newRow("1024×768") << QSize(1024, 768);
+}
+
+// A shop with staff and six custom fields on a small screen: the three actions show their
+// whole texts, the edit dialog fits the window and Tab runs through its inputs in the order
+// they are read. Pictures of both dialogs go to the test artefacts.
+void TestAppointmentDialogs::shopWindows() {
+    QFETCH(QSize, window);
+    Page p;
+    p.provider->addPersonnel(staff("p1", "Ahmet"));
+    p.provider->addPersonnel(staff("p2", "Zeynep"));
+    p.provider->addAppointmentFormField(field("renk", {.name = "Renk"}));
+    p.provider->addAppointmentFormField(field("adet", {.name = "Cihaz Adedi", .type = "number"}));
+    p.provider->addAppointmentFormField(
+        field("adres2", {.name = "Servis Adresi", .type = "textarea"}));
+    p.provider->addAppointmentFormField(
+        field("marka", {.name = "Marka", .type = "dropdown", .options = QStringList{"A", "B"}}));
+    p.provider->addAppointmentFormField(
+        field("model", {.name = "Model",
+                        .type = "dropdown",
+                        .parent = QStringLiteral("marka"),
+                        .dependent = OptionMap{{"A", {"A1", "A2"}}, {"B", {"B1"}}}}));
+    p.provider->addAppointmentFormField(
+        field("yetkili", {.name = "Yetkili Kişi", .required = true}));
+    p.provider->setWhatsappTemplate(QStringLiteral("appointment_kayit-alindi"),
+                                    QStringLiteral("Sayın {musteri_adi}, randevunuz "
+                                                   "{randevu_tarihi} {randevu_saati}."));
+    Appointment a = shownAppointment();
+    a.extraFields.setText(QStringLiteral("renk"), QStringLiteral("Siyah"));
+    a.extraFields.setText(QStringLiteral("adet"), QStringLiteral("2"));
+    a.extraFields.setText(QStringLiteral("adres2"), QStringLiteral("Moda Cad. 12 Kadıköy"));
+    a.extraFields.setText(QStringLiteral("marka"), QStringLiteral("A"));
+    a.extraFields.setText(QStringLiteral("model"), QStringLiteral("A2"));
+    a.extraFields.setText(QStringLiteral("yetkili"), QStringLiteral("Ali Uçar"));
+    p.provider->addAppointment(a);
+    p.openLoaded(window);
+    AppointmentDetailDialog* detail = p.openDetail(a.id);
+    QTRY_VERIFY(detail->isVisible());
+    QVERIFY(detail->height() <= window.height());
+    QVERIFY(detail->width() <= window.width());
+    for (const char* name : {"whatsappSendButton", "printReceiptButton", "deleteRecordButton"}) {
+        auto* button = find<QPushButton>(detail, name);
+        // The width its icon, text and padding ask for.
+        QVERIFY2(button->width() >= button->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1: %2 < %3")
+                                .arg(name)
+                                .arg(button->width())
+                                .arg(button->sizeHint().width())));
+    }
+    QCoreApplication::processEvents(); // the scroll bars settle
+    const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+    QVERIFY(QDir().mkpath(QStringLiteral(SELVANO_TEST_ARTIFACTS)));
+    QVERIFY(detail->grab().save(QStringLiteral(SELVANO_TEST_ARTIFACTS "/appointment_detail_") +
+                                size + QStringLiteral(".png")));
+    QVERIFY(find<QScrollArea>(detail, "detailBody")
+                ->widget()
+                ->grab()
+                .save(QStringLiteral(SELVANO_TEST_ARTIFACTS "/appointment_detail_body_") + size +
+                      QStringLiteral(".png")));
+
+    QPointer<AppointmentEditDialog> edit = p.openEdit(detail);
+    QTRY_VERIFY(edit->isVisible());
+    QVERIFY(edit->height() <= window.height());
+    QApplication::setActiveWindow(edit);
+    // The dialog opens in its first input.
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("editNameInput"));
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 17; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, (QStringList{"editNameInput", "editPhoneInput", "editIssueInput",
+                                 "editDateButton", "editTimeButton", "editDurationInput",
+                                 "editFeeInput", "editPartPriceInput", "editPersonnelInput",
+                                 "editNotesInput", "customField_renk", "customField_adet",
+                                 "customField_adres2", "customField_marka", "customField_model",
+                                 "customField_yetkili", "editCancelButton", "editSaveButton"}));
+    QCoreApplication::processEvents(); // the scroll bars settle
+    QVERIFY(edit->grab().save(QStringLiteral(SELVANO_TEST_ARTIFACTS "/appointment_edit_") + size +
+                              QStringLiteral(".png")));
+    edit->close();
+    detail->close();
 }
 
 QTEST_MAIN(TestAppointmentDialogs)
