@@ -536,7 +536,7 @@ void measureCampaign(Table& table, AppProvider& provider) {
             area.repaint();
         }));
     }
-    if (page->shownRecipients().isEmpty())
+    if (page->shownCount() == 0)
         throw std::runtime_error("the campaign page lists no recipient");
     table.add(QStringLiteral("campaign category chosen (slowest of %1)").arg(times.size()),
               *std::max_element(times.begin(), times.end()), kPageTarget);
@@ -547,7 +547,7 @@ void measureCampaign(Table& table, AppProvider& provider) {
     search->setFocus();
     const double keyMs = timeMs([&] { typeKey(search, area.window(), QLatin1Char('a')); });
     table.add(QStringLiteral("one keystroke in the campaign search (%1 shown)")
-                  .arg(count(page->shownRecipients().size())),
+                  .arg(count(page->shownCount())),
               keyMs, kFrameTarget);
 }
 
