@@ -1,6 +1,7 @@
 #include "services/backup_service.h"
 
 #include "database/data_folder_recovery.h"
+#include "services/deflate_ahead.h"
 #include "utils/app_error.h"
 #include "utils/date_text.h"
 #include "utils/file_system.h"
@@ -20,8 +21,11 @@
 #include <sqlite3.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -139,48 +143,116 @@ void copyLiveDatabase(SQLite::Database& source, const QString& copyPath) {
                                  sqlite3_errstr(rc));
 }
 
-void addFileEntry(zip_t* archive, const QString& entryName, const QString& path) {
-    // Fail here with the reason rather than later inside zip_close without one.
+// The entries of an archive in their order: the name and the file it is made of.
+struct ArchiveEntry {
+    QString name;
+    QString path;
+};
+
+// Fail here with the reason rather than later inside zip_close without one.
+void probeReadable(const QString& path) {
     QFile probe(path);
     if (!probe.open(QIODevice::ReadOnly))
         throw fileError(QStringLiteral("cannot read %1: %2").arg(path, probe.errorString()));
-    probe.close();
-
-    zip_source_t* source = zip_source_file(archive, fsPath(path).c_str(), 0, 0);
-    if (!source)
-        throw fileError(QStringLiteral("cannot read %1: %2").arg(path, zipErrorText(archive)));
-    const zip_int64_t index =
-        zip_file_add(archive, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        zip_source_free(source);
-        throw fileError(QStringLiteral("cannot add %1: %2").arg(entryName, zipErrorText(archive)));
-    }
-    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0)
-        throw fileError(
-            QStringLiteral("cannot compress %1: %2").arg(entryName, zipErrorText(archive)));
 }
 
 // Depth first, each folder by name; links and special files are left out.
-void addDirectoryToArchive(zip_t* archive, const QString& folder, const QString& prefix) {
+void listFolder(std::vector<ArchiveEntry>& entries, const QString& folder, const QString& prefix) {
     const QDir dir(folder);
     if (!dir.isReadable())
         throw fileError(QStringLiteral("cannot list %1").arg(folder));
-    const QFileInfoList entries = dir.entryInfoList(
+    const QFileInfoList found = dir.entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& entry : entries) {
+    for (const QFileInfo& entry : found) {
         const QString path = entry.filePath();
         const QString name = prefix + QLatin1Char('/') + entry.fileName();
         switch (pathKind(path)) {
         case PathKind::Regular:
-            addFileEntry(archive, name, path);
+            probeReadable(path);
+            entries.push_back({name, path});
             break;
         case PathKind::Directory:
-            addDirectoryToArchive(archive, path, name);
+            listFolder(entries, path, name);
             break;
         default:
             break;
         }
     }
+}
+
+// libzip writes a file it deflates itself with ZIP64 sizes from this size on; such a file is
+// left to it, so its entry stays as it would be.
+bool deflatedByLibzip(zip_uint64_t size) {
+    return size + (size + 16383) / 16384 * 5 + 6 > 0xffffffffu;
+}
+
+// Every entry deflated and written. libzip copies the streams deflated ahead on several threads
+// with the settings of its own deflate, so the archive is the one it would write itself, made
+// in a fraction of the time.
+void writeEntries(zip_t* archive, const std::vector<ArchiveEntry>& entries) {
+    std::vector<zip_source_t*> fileSources;
+    std::vector<DeflateAhead::File> ahead;
+    std::vector<std::ptrdiff_t> aheadIndex; // per entry, -1: deflated by libzip
+    const auto freeSources = [&fileSources] {
+        for (zip_source_t*& source : fileSources) {
+            if (source)
+                zip_source_free(source);
+            source = nullptr;
+        }
+    };
+    for (const ArchiveEntry& entry : entries) {
+        zip_source_t* source = zip_source_file(archive, fsPath(entry.path).c_str(), 0, 0);
+        if (!source) {
+            freeSources();
+            throw fileError(
+                QStringLiteral("cannot read %1: %2").arg(entry.path, zipErrorText(archive)));
+        }
+        fileSources.push_back(source);
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        const bool sized = zip_source_stat(source, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE);
+        if (sized && !deflatedByLibzip(stat.size)) {
+            aheadIndex.push_back(std::ptrdiff_t(ahead.size()));
+            ahead.push_back({fsPath(entry.path), stat.size});
+        } else {
+            aheadIndex.push_back(-1);
+        }
+    }
+    // Enough to keep every thread busy while libzip writes; far below a shop's photos.
+    constexpr std::uint64_t kAheadBytes = 16u << 20;
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    DeflateAhead deflater(std::move(ahead), kAheadBytes, threads);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        zip_source_t* source = fileSources[i];
+        if (aheadIndex[i] >= 0) {
+            zip_source_t* deflated =
+                deflatedFileSource(archive, deflater, std::size_t(aheadIndex[i]), source);
+            if (!deflated) {
+                freeSources();
+                throw fileError(QStringLiteral("cannot read %1: %2")
+                                    .arg(entries[i].path, zipErrorText(archive)));
+            }
+            zip_source_free(source);
+            source = deflated;
+        }
+        fileSources[i] = nullptr; // the archive's from here on
+        const QString& name = entries[i].name;
+        const zip_int64_t index =
+            zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            freeSources();
+            throw fileError(QStringLiteral("cannot add %1: %2").arg(name, zipErrorText(archive)));
+        }
+        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                     0) != 0) {
+            freeSources();
+            throw fileError(
+                QStringLiteral("cannot compress %1: %2").arg(name, zipErrorText(archive)));
+        }
+    }
+    if (zip_close(archive) != 0)
+        throw AppError(kArchiveFailed);
 }
 
 // --- Reading -------------------------------------------------------------------------------
@@ -480,12 +552,12 @@ QString BackupService::createBackup(const QString& targetPath) {
         if (!archive)
             throw fileError(
                 QStringLiteral("cannot write %1: %2").arg(partial->fileName(), zipErrorText(code)));
-        addFileEntry(archive.get(), kDatabaseName, snapshot->fileName());
+        std::vector<ArchiveEntry> entries{{kDatabaseName, snapshot->fileName()}};
+        probeReadable(snapshot->fileName());
         const QString filesFolder = joinPath(dataFolder, QStringLiteral("files"));
         if (pathKind(filesFolder) == PathKind::Directory)
-            addDirectoryToArchive(archive.get(), filesFolder, QStringLiteral("files"));
-        if (zip_close(archive.get()) != 0)
-            throw AppError(kArchiveFailed);
+            listFolder(entries, filesFolder, QStringLiteral("files"));
+        writeEntries(archive.get(), entries);
         archive.release();
         if (QFileInfo(partial->fileName()).size() <= 0)
             throw AppError(kArchiveFailed);

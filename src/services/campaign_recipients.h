@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace selvano {
 
@@ -74,24 +75,46 @@ QList<CampaignRecipient> filterRecipients(const QList<CampaignRecipient>& recipi
                                           const QString& query, const QSet<QString>& selected,
                                           bool selectedOnly);
 
-// A category's recipients with the texts the search compares folded once, at the first search
-// that needs them, so a keystroke over tens of thousands of customers only compares (the
-// campaign page keeps one per reload). filter gives what filterRecipients gives.
+// A category's recipients with the texts the search compares folded once (by prepare, or at the
+// first search that needs them), so a keystroke over tens of thousands of customers only
+// compares (the campaign page's cache keeps one per category until the records change). filter
+// gives what filterRecipients gives.
 class RecipientSearch {
 public:
     RecipientSearch() = default;
     explicit RecipientSearch(QList<CampaignRecipient> recipients)
-        : m_recipients(std::move(recipients)) {}
+        : m_recipients(std::move(recipients)), m_count(m_recipients.size()) {}
+    // The category's recipients (campaignRecipients) with their texts folded as the records
+    // are read: one walk over the lists.
+    static RecipientSearch draw(const CampaignSources& sources, RecipientCategory category);
+    // Of a search drawn for "all" (by draw): the customers of the service jobs, the service
+    // category's recipients in its order (the jobs are walked first), sharing this search's
+    // recipients and folded texts. Empty for a search made from a list.
+    RecipientSearch serviceJobsPart() const;
 
-    const QList<CampaignRecipient>& recipients() const { return m_recipients; }
+    // The recipients searched are the first count() of list(), which a part shares with the
+    // whole it was cut from; a row of matching() is a position in it.
+    const QList<CampaignRecipient>& list() const { return m_recipients; }
+    qsizetype count() const { return m_count; }
+    // Folds the texts now rather than at the first search that needs them.
+    void prepare() const;
     QList<CampaignRecipient> filter(const QString& query, const QSet<QString>& selected,
                                     bool selectedOnly) const;
+    // The same rows as positions in list(), ascending: nothing is copied.
+    std::vector<int> matching(const QString& query, const QSet<QString>& selected,
+                              bool selectedOnly) const;
 
 private:
     void foldTexts() const;
 
     QList<CampaignRecipient> m_recipients;
-    mutable QStringList m_folded; // per recipient: name, a line break, phone; folded
+    qsizetype m_count = 0;
+    qsizetype m_fromServiceJobs = 0; // of a search drawn: the recipients of the service jobs
+    // Every recipient's name, a line break, its phone and a record end, folded, one after the
+    // other; m_ends holds where each recipient's text ends.
+    mutable QString m_folded;
+    mutable std::vector<qsizetype> m_ends;
+    mutable bool m_foldedReady = false;
 };
 
 // The recipients a send goes to: those of the category whose id is selected, in category

@@ -249,14 +249,35 @@ struct SearchCorpus {
 // ---- RecordSearch
 
 QString RecordSearch::normalize(QStringView text) {
+    QString out(text.size(), Qt::Uninitialized);
+    out.truncate(normalizeInto(text, reinterpret_cast<char16_t*>(out.data())));
+    return out;
+}
+
+qsizetype RecordSearch::normalizeInto(QStringView text, char16_t* dst) {
     // Plain pointers: this runs over every character of every record once per reload.
     const char16_t* table = foldTable().data();
     const char16_t* src = text.utf16();
     const qsizetype n = text.size();
-    QString out(n, Qt::Uninitialized);
-    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     qsizetype written = 0;
     for (qsizetype i = 0; i < n; ++i) {
+        // Most text is ASCII: a block of it folds by arithmetic, which the compiler vectorises.
+        constexpr qsizetype kBlock = 16;
+        while (i + kBlock <= n) {
+            char16_t any = 0;
+            for (qsizetype k = 0; k < kBlock; ++k)
+                any |= src[i + k];
+            if (any >= 0x80)
+                break;
+            for (qsizetype k = 0; k < kBlock; ++k) {
+                const char16_t c = src[i + k];
+                dst[written + k] = char16_t(c + (char16_t(c - u'A') < 26 ? 32 : 0));
+            }
+            i += kBlock;
+            written += kBlock;
+        }
+        if (i >= n)
+            break;
         const char16_t c = src[i];
         if (c < kFoldTableSize) {
             dst[written++] = table[c];
@@ -275,8 +296,7 @@ QString RecordSearch::normalize(QStringView text) {
             dst[written++] = QChar::requiresSurrogates(lower) ? c : char16_t(lower);
         }
     }
-    out.truncate(written);
-    return out;
+    return written;
 }
 
 QString RecordSearch::buildSearchText(const QStringList& parts) {

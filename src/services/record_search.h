@@ -40,6 +40,9 @@ struct RecordSearch {
     // İ both give i, where QString::toLower gives İ an extra combining dot), then ı, ş, ğ,
     // ü, ö and ç to i, s, g, u, o and c. Independent of the locale.
     static QString normalize(QStringView text);
+    // The same folding written at out, which has room for text.size() units (folding never
+    // lengthens a text) and may be the text's own storage; returns the units written.
+    static qsizetype normalizeInto(QStringView text, char16_t* out);
     // The entries whose trimmed text is not empty, untrimmed, joined with one blank each.
     static QString buildSearchText(const QStringList& parts);
     // The text form of every value, in map order, joined with one blank each.

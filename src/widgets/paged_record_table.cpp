@@ -96,6 +96,28 @@ void PagedRecordModel::setRows(std::vector<int> records) {
     endResetModel();
 }
 
+void PagedRecordModel::showRows(std::vector<int> records) {
+    const int before = int(m_rows.size());
+    const int after = int(records.size());
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_rows.resize(size_t(after));
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_rows.resize(size_t(after));
+        std::copy(records.begin() + before, records.end(), m_rows.begin() + before);
+        endInsertRows();
+    }
+    const int kept = std::min(before, after);
+    bool changed = false;
+    for (int row = 0; row < kept; ++row)
+        changed = changed || m_rows[size_t(row)] != records[size_t(row)];
+    m_rows = std::move(records);
+    if (changed && !m_columns.empty())
+        emit dataChanged(index(0, 0), index(kept - 1, int(m_columns.size()) - 1));
+}
+
 int PagedRecordModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());
 }
@@ -280,6 +302,7 @@ void PagedRecordTable::setColumns(std::vector<ColumnDef> columns) {
         all.insert(all.begin() + std::ptrdiff_t(at), detail);
     }
     m_model->setColumns(std::move(all), &m_config);
+    m_freshCells = true;
     applyColumnWidths();
     refresh();
 }
@@ -340,6 +363,7 @@ void PagedRecordTable::reload(int recordCount) {
     // A list the provider keeps in the page's order already (newest first) needs no sort.
     if (m_config.before && !std::is_sorted(m_order.begin(), m_order.end(), m_config.before))
         std::stable_sort(m_order.begin(), m_order.end(), m_config.before);
+    m_freshCells = true;
     refresh();
 }
 
@@ -405,8 +429,16 @@ void PagedRecordTable::refresh() {
     const int before = m_page;
     m_slice = pageSlice(int(m_matches.size()), m_page, m_config.rowsPerPage);
     m_page = m_slice.page; // a page past the end falls back to the last one, kept from now on
-    m_model->setRows(
-        std::vector<int>(m_matches.begin() + m_slice.first, m_matches.begin() + m_slice.end));
+    std::vector<int> shown(m_matches.begin() + m_slice.first, m_matches.begin() + m_slice.end);
+    // After a reload every row may hold another record: the cells are made anew, so none
+    // shows what a record was before it changed (a photo file written anew). Else the rows
+    // kept keep their cells.
+    const bool fresh = m_freshCells;
+    m_freshCells = false;
+    if (fresh)
+        m_model->setRows(std::move(shown));
+    else
+        m_model->showRows(std::move(shown));
 
     std::optional<QString> empty;
     if (m_matches.empty() && m_config.emptyText)
@@ -416,65 +448,91 @@ void PagedRecordTable::refresh() {
     m_view->setVisible(!empty);
     m_pager->setVisible(!empty && m_slice.pageCount >= 2);
     m_pager->setPages(m_slice.pageCount, m_page);
-    placeCellWidgets();
+    placeCellWidgets(fresh);
     fitHeight();
     if (m_page != before)
         emit currentPageChanged(m_page);
 }
 
-void PagedRecordTable::placeCellWidgets() {
-    // The view let go of the previous page's widgets at its reset and deletes them from the
-    // event loop (a row action may be running in one of them now); they leave the view at
-    // once, so only the page shown has widgets.
-    for (const auto& old : std::as_const(m_cellWidgets)) {
-        if (old) {
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
+void PagedRecordTable::dropCell(QPointer<QWidget>& cell) {
+    // The view let go of it with its row (or at its reset) and deletes it from the event loop
+    // (a row action may be running in it now); it leaves the view at once.
+    if (cell) {
+        cell->hide();
+        cell->setParent(nullptr);
+        cell->deleteLater();
     }
-    m_cellWidgets.clear();
+    cell = nullptr;
+}
+
+QToolButton* PagedRecordTable::makeDetailButton(int row) {
+    auto* button = new QToolButton;
+    button->setObjectName(QStringLiteral("detailButton_%1").arg(row));
+    button->setText(m_config.detail->text);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    setMaterialIcon(button, m_config.detail->iconName, m_config.detail->color,
+                    m_config.detail->iconSize);
+    QFont font = button->font();
+    font.setPointSize(m_config.detail->textPointSize);
+    button->setFont(font);
+    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; }")
+                              .arg(cssColor(m_config.detail->color)));
+    // The record of the moment: the button shows another one after a search.
+    connect(button, &QToolButton::clicked, this,
+            [this, button] { emit detailRequested(button->property("record").toInt()); });
+    return button;
+}
+
+void PagedRecordTable::placeCellWidgets(bool fresh) {
     const auto& rows = m_model->rows();
     const auto& columns = m_model->columns();
+    const size_t shown = rows.size();
+    if (fresh || m_cells.size() != columns.size()) {
+        for (auto& column : m_cells)
+            for (QPointer<QWidget>& cell : column)
+                dropCell(cell);
+        m_cells.assign(columns.size(), {});
+    }
+    const int detail = m_config.detail && !columns.empty()
+                           ? std::min(m_config.detail->position, int(columns.size()) - 1)
+                           : -1;
+    bool made = fresh;
     for (int c = 0; c < int(columns.size()); ++c) {
-        if (!columns[size_t(c)].cellWidget)
+        const bool isDetail = c == detail;
+        if (!isDetail && !columns[size_t(c)].cellWidget)
             continue;
-        for (int row = 0; row < int(rows.size()); ++row) {
-            QWidget* cell = columns[size_t(c)].cellWidget(rows[size_t(row)]);
-            if (!cell)
-                continue;
-            cell->setObjectName(cell->objectName() + QStringLiteral("_%1").arg(row));
-            m_view->setIndexWidget(m_model->index(row, c), cell);
-            m_cellWidgets.append(cell);
+        auto& cells = m_cells[size_t(c)];
+        // The rows that went took their cells with them.
+        for (size_t row = shown; row < cells.size(); ++row)
+            dropCell(cells[row]);
+        cells.resize(shown);
+        for (int row = 0; row < int(shown); ++row) {
+            const int record = rows[size_t(row)];
+            QPointer<QWidget>& cell = cells[size_t(row)];
+            if (!cell) {
+                if (isDetail) {
+                    cell = makeDetailButton(row);
+                } else {
+                    RecordCell* newCell = columns[size_t(c)].cellWidget();
+                    if (!newCell)
+                        continue;
+                    newCell->setObjectName(newCell->objectName() + QStringLiteral("_%1").arg(row));
+                    cell = newCell;
+                }
+                m_view->setIndexWidget(m_model->index(row, c), cell);
+                made = true;
+            }
+            if (isDetail)
+                cell->setProperty("record", record);
+            else
+                static_cast<RecordCell*>(cell.data())->showRecord(record);
         }
     }
-    if (!m_config.detail) {
+    // The same widgets keep their order: the chain needs no new links.
+    if (made)
         chainTabOrder();
-        return;
-    }
-    const int column = std::min(m_config.detail->position, m_model->columnCount() - 1);
-    for (int row = 0; row < int(rows.size()); ++row) {
-        auto* button = new QToolButton;
-        button->setObjectName(QStringLiteral("detailButton_%1").arg(row));
-        button->setText(m_config.detail->text);
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setAutoRaise(true);
-        button->setCursor(Qt::PointingHandCursor);
-        setMaterialIcon(button, m_config.detail->iconName, m_config.detail->color,
-                        m_config.detail->iconSize);
-        QFont font = button->font();
-        font.setPointSize(m_config.detail->textPointSize);
-        button->setFont(font);
-        button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; }")
-                                  .arg(cssColor(m_config.detail->color)));
-        const int record = rows[size_t(row)];
-        button->setProperty("record", record);
-        connect(button, &QToolButton::clicked, this,
-                [this, record] { emit detailRequested(record); });
-        m_view->setIndexWidget(m_model->index(row, column), button);
-        m_cellWidgets.append(button);
-    }
-    chainTabOrder();
 }
 
 void PagedRecordTable::chainTabOrder() {

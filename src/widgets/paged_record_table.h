@@ -4,6 +4,7 @@
 #include "utils/json_map.h"
 #include "widgets/custom_form_fields.h"
 #include "widgets/pager.h"
+#include "widgets/table_cells.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -51,9 +52,10 @@ struct ColumnDef {
     std::function<QString(int record)> text;
     std::function<CellStyle(int record)> style; // optional
     std::optional<bool> headerBold;             // none: the table's setting
-    // A widget in place of the text (a photo, a pill, row actions: widgets/table_cells), made
-    // for each row of the page shown; the text, when given, stays the cell's tooltip.
-    std::function<QWidget*(int record)> cellWidget;
+    // A widget in place of the text (a photo, a pill, row actions: widgets/table_cells), one
+    // per row of the page shown, kept while the search, filter or page change (it shows the
+    // row's record of the moment); the text, when given, stays the cell's tooltip.
+    CellMaker cellWidget;
     // Run when the user clicks the cell (the stock table's name opens its edit dialog); a
     // pointing hand shows over such cells.
     std::function<void(int record)> activated;
@@ -156,7 +158,11 @@ public:
     explicit PagedRecordModel(QObject* parent = nullptr);
 
     void setColumns(std::vector<ColumnDef> columns, const PagedTableConfig* config);
+    // Other records (a reload): the model is reset, and with it every widget of the view.
     void setRows(std::vector<int> records);
+    // Other records in the same table (a search, a filter, another page): rows are added or
+    // removed at the end and the rest change, so the widgets of the rows kept stay.
+    void showRows(std::vector<int> records);
     const std::vector<int>& rows() const { return m_rows; }
     const std::vector<ColumnDef>& columns() const { return m_columns; }
 
@@ -229,7 +235,9 @@ private:
     void refresh();
     void activate(const QModelIndex& index);
     void applyColumnWidths();
-    void placeCellWidgets();
+    void placeCellWidgets(bool fresh);
+    void dropCell(QPointer<QWidget>& cell);
+    QToolButton* makeDetailButton(int row);
     void chainTabOrder();
     void fitHeight();
     bool passesSearch(int record) const;
@@ -242,7 +250,9 @@ private:
     QTableView* m_view;
     Pager* m_pager;
     QLabel* m_empty;
-    QList<QPointer<QWidget>> m_cellWidgets; // of the page shown
+    // The widget cells of the page shown, per column (none for a text column), per row.
+    std::vector<std::vector<QPointer<QWidget>>> m_cells;
+    bool m_freshCells = true; // the list or the columns changed: cells are made anew
 
     int m_count = 0;
     std::vector<int> m_order;

@@ -6,7 +6,6 @@
 #include "widgets/theme.h"
 
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -94,13 +93,7 @@ void SummaryCardRow::paintCard(const QString& key, const QColor& color) {
     QFrame* box = m_boxes.value(key);
     if (!box || box->property("cardColor").value<QColor>() == color)
         return;
-    const CardStyle look = colouredCardStyle(color);
-    box->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }")
-            .arg(box->objectName(), cssColor(look.background), cssColor(look.border))
-            .arg(look.radius));
-    if (auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(box->graphicsEffect()))
-        shadow->setColor(look.shadowColor);
+    setCardStyle(box, colouredCardStyle(color));
     if (QLabel* icon = m_icons.value(key)) {
         QPalette palette = icon->palette();
         palette.setColor(QPalette::WindowText, color);

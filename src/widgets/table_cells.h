@@ -2,19 +2,43 @@
 
 #include <QColor>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
 
-class QWidget;
-
 namespace selvano {
 
-// Makers for PagedRecordTable's widget cells (ColumnDef::cellWidget). Each cell is named by
-// the maker's objectName; the table adds "_" + the row on the page ("rowActions_0").
+// A widget cell of PagedRecordTable (ColumnDef::cellWidget). The table makes one per row of
+// the page and keeps it while the search, the filter or the page number change: showRecord
+// then shows the row's new record in the same widgets, so a keystroke makes and styles no
+// widget. A reload of the list makes the cells anew.
+class RecordCell : public QWidget {
+public:
+    using QWidget::QWidget;
+    // The record shown; -1 before the first showRecord.
+    int record() const { return m_record; }
+    void showRecord(int record) {
+        m_record = record;
+        display(record);
+    }
+
+protected:
+    virtual void display(int record) = 0;
+
+private:
+    int m_record = -1;
+};
+
+// Makes an empty cell; the table names it and shows a record in it.
+using CellMaker = std::function<RecordCell*()>;
+
+// Makers for the widget cells. Each cell is named by the maker's objectName; the table adds
+// "_" + the row on the page ("rowActions_0").
 
 // A square photo tile of the record's stored file or web address (the broken-image tile when
-// it cannot be read, nothing at all for an empty source), centred in the cell.
+// it cannot be read, nothing at all for an empty source), centred in the cell. A row that
+// shows the same source again keeps its tile.
 struct PhotoCellDef {
     std::function<QString(int record)> source;
     int size = 60;
@@ -22,7 +46,7 @@ struct PhotoCellDef {
     // For an empty source a light grey tile with this icon instead of nothing.
     QString emptyIcon{};
 };
-std::function<QWidget*(int record)> photoCell(PhotoCellDef def);
+CellMaker photoCell(PhotoCellDef def);
 
 // A rounded label: the record's text on a tint of its colour, in the colour, bold.
 struct Pill {
@@ -36,9 +60,9 @@ struct PillCellDef {
     int pointSize = 0;    // 0: the table's
     QString objectName = QStringLiteral("pillCell");
 };
-std::function<QWidget*(int record)> pillCell(PillCellDef def);
+CellMaker pillCell(PillCellDef def);
 
-// Icon buttons side by side ("edit", "delete"), each acting on the row's record.
+// Icon buttons side by side ("edit", "delete"), each acting on the row's record of the moment.
 struct RowAction {
     QString iconName;
     QColor color;
@@ -52,6 +76,6 @@ struct ActionsCellDef {
     int iconSize = 20;
     QString objectName = QStringLiteral("rowActions");
 };
-std::function<QWidget*(int record)> actionsCell(ActionsCellDef def);
+CellMaker actionsCell(ActionsCellDef def);
 
 } // namespace selvano

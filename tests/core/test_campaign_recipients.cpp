@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <type_traits>
+#include <vector>
 
 using namespace selvano;
 
@@ -60,6 +61,10 @@ private slots:
     void search_data();
     void search();
     void selectedOnly();
+    void serviceJobsPart_data();
+    void serviceJobsPart();
+    void numbersToldApart_data();
+    void numbersToldApart();
     void sendList();
     void links_data();
     void links();
@@ -96,6 +101,8 @@ void TestCampaignRecipients::categories() {
     QCOMPARE(int(recipientCategoryFromKey(key).value_or(RecipientCategory(-1))), int(category));
     QCOMPARE(recipientCategoryLabel(sources, category), label);
     QCOMPARE(rows(campaignRecipients(sources, category)), recipients);
+    // Drawn with its search texts in the same walk: the same recipients.
+    QCOMPARE(rows(RecipientSearch::draw(sources, category).filter({}, {}, false)), recipients);
 }
 
 void TestCampaignRecipients::noRecords() {
@@ -135,6 +142,61 @@ void TestCampaignRecipients::search() {
     QFETCH(QStringList, recipients);
     const auto all = campaignRecipients(shop(), RecipientCategory::All);
     QCOMPARE(rows(filterRecipients(all, query, {}, false)), recipients);
+    // The texts folded while the records are walked find what those folded later find.
+    const RecipientSearch drawn = RecipientSearch::draw(shop(), RecipientCategory::All);
+    QCOMPARE(rows(drawn.filter(query, {}, false)), recipients);
+    std::vector<int> positions;
+    for (const QString& row : recipients)
+        positions.push_back(int(rows(all).indexOf(row)));
+    QCOMPARE(drawn.matching(query, {}, false), positions);
+}
+
+// The service jobs' part of "all" is the service category, and its search finds nothing
+// of the customers after it (appointments, trades, quotes).
+void TestCampaignRecipients::serviceJobsPart_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("recipients");
+    QTest::newRow("everyone") << "" << QStringList{aliVeli};
+    QTest::newRow("a job's customer") << "ali" << QStringList{aliVeli};
+    QTest::newRow("an appointment's customer") << "burak" << QStringList{};
+    QTest::newRow("a quote's number") << "216" << QStringList{};
+    QTest::newRow("a letter all have") << "e" << QStringList{aliVeli};
+}
+void TestCampaignRecipients::serviceJobsPart() {
+    QFETCH(QString, query);
+    QFETCH(QStringList, recipients);
+    const RecipientSearch part =
+        RecipientSearch::draw(shop(), RecipientCategory::All).serviceJobsPart();
+    QCOMPARE(part.count(), campaignRecipients(shop(), RecipientCategory::Service).size());
+    QCOMPARE(rows(part.filter(query, {}, false)), recipients);
+}
+
+// Customers are told apart by their number's digits, leading zeros and all, however the
+// number is spelled and however long it is.
+void TestCampaignRecipients::numbersToldApart_data() {
+    QTest::addColumn<QStringList>("phones");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("leading zero counts") << QStringList{"0532 111", "532111", "00532111"}
+                                         << QStringList{"0532111", "532111", "00532111"};
+    QTest::newRow("one number spelled three ways")
+        << QStringList{"+90 (555) 111-22-33", "905551112233", "90 555 111 22 33"}
+        << QStringList{"905551112233"};
+    QTest::newRow("one digit") << QStringList{"7", "x7", "77"} << QStringList{"7", "77"};
+    QTest::newRow("seventeen digits and more")
+        << QStringList{"12345678901234567", "123456789012345678", "1234567890123456789",
+                       "123456789012345678", "12345678901234567"}
+        << QStringList{"12345678901234567", "123456789012345678", "1234567890123456789"};
+}
+void TestCampaignRecipients::numbersToldApart() {
+    QFETCH(QStringList, phones);
+    QFETCH(QStringList, ids);
+    CampaignSources sources;
+    for (const QString& phone : phones)
+        sources.devices << record<Device>(QStringLiteral("Müşteri"), phone);
+    QStringList found;
+    for (const CampaignRecipient& r : campaignRecipients(sources, RecipientCategory::All))
+        found << r.id;
+    QCOMPARE(found, ids);
 }
 
 void TestCampaignRecipients::selectedOnly() {

@@ -235,6 +235,29 @@ private slots:
                                         "[ ] Emre (0555 999 88 77)", "[x] " + kDeniz}));
     }
 
+    // The recipients drawn for one visit serve the next only while the records stay: a record
+    // stored between two visits, with no page open, shows at the next.
+    void laterVisitFollowsTheRecords() {
+        Page p;
+        p.seed();
+        p.open();
+        p.search(QStringLiteral("emre"));
+        QCOMPARE(p.rows(), QStringList());
+        p.page.reset();
+        p.provider->addQuote(quote("8", "Emre", march(8), {.phone = "0555 999 88 77"}));
+        p.open();
+        QCOMPARE(p.categoryLabels().first(), QStringLiteral("Tüm Müşteriler (5)"));
+        p.search(QStringLiteral("emre"));
+        QCOMPARE(p.rows(), QStringList{"[ ] Emre (0555 999 88 77)"});
+        p.chooseCategory(1);
+        QCOMPARE(p.rows(), QStringList{"[ ] " + kAli});
+        p.page.reset();
+        p.provider->deleteQuote(QStringLiteral("8"));
+        p.open();
+        p.chooseCategory(4);
+        QCOMPARE(p.rows(), QStringList{"[ ] " + kDeniz});
+    }
+
     // A click on a row's text or on its box toggles it once; so does Space on the current row.
     // A ticked row is bold and tinted.
     void ticking() {

@@ -2,6 +2,7 @@
 #include "fakes.h"
 #include "test_support.h"
 #include "utils/app_error.h"
+#include "widgets/card.h"
 #include "widgets/custom_form_fields.h"
 #include "widgets/date_button.h"
 #include "widgets/edit_dialog_frame.h"
@@ -12,9 +13,12 @@
 #include "widgets/photo_thumbnail.h"
 #include "widgets/record_form.h"
 #include "widgets/table_cells.h"
+#include "widgets/theme.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +31,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -611,6 +617,215 @@ private slots:
         QCOMPARE(acted, QList<int>{21});
         QCOMPARE(table.findChildren<QWidget*>(QRegularExpression("^rowActions_")).size(), 4);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The card's painted shadow looks as Qt's drop-shadow effect drew it (the look of every
+    // card before), for both card looks of the kit and a card smaller than the shadow's patch.
+    void cardShadowLooksLikeTheEffect_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("section");
+        QTest::newRow("section card") << QSize(260, 140) << true;
+        QTest::newRow("coloured card") << QSize(180, 90) << false;
+        QTest::newRow("small card") << QSize(30, 24) << true;
+    }
+    void cardShadowLooksLikeTheEffect() {
+        QFETCH(QSize, size);
+        QFETCH(bool, section);
+        const CardStyle style =
+            section ? sectionCardStyle() : colouredCardStyle(QColor(material::kGreen));
+        const auto ground = [](QWidget& w) {
+            w.resize(360, 240);
+            w.setAutoFillBackground(true);
+            QPalette palette = w.palette();
+            palette.setColor(QPalette::Window, QColor(0xF5, 0xF5, 0xF5));
+            w.setPalette(palette);
+        };
+        QWidget painted;
+        ground(painted);
+        QFrame* card = makeCard(&painted, QStringLiteral("testCard"), style);
+        card->setGeometry(QRect(QPoint(40, 50), size));
+        QWidget drawn;
+        ground(drawn);
+        auto* reference = new QFrame(&drawn);
+        reference->setObjectName(QStringLiteral("testCard"));
+        setCardStyle(reference, CardStyle{style.background, style.border, style.radius});
+        reference->setGeometry(card->geometry());
+        auto* effect = new QGraphicsDropShadowEffect(reference);
+        effect->setBlurRadius(style.shadowBlur);
+        effect->setOffset(style.shadowOffset);
+        effect->setColor(style.shadowColor);
+        reference->setGraphicsEffect(effect);
+
+        const QImage mine = painted.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage qts = drawn.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(mine.size(), qts.size());
+        int worst = 0;
+        QPoint where;
+        for (int y = 0; y < mine.height(); ++y) {
+            for (int x = 0; x < mine.width(); ++x) {
+                const QRgb a = mine.pixel(x, y);
+                const QRgb b = qts.pixel(x, y);
+                const int d =
+                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+                if (d > worst) {
+                    worst = d;
+                    where = QPoint(x, y);
+                }
+            }
+        }
+        // The shadow shows: the ground below the card is darker than further away.
+        const QPoint below = card->geometry().bottomLeft() + QPoint(size.width() / 2, 3);
+        QVERIFY(qGray(mine.pixel(below)) < qGray(mine.pixel(5, 5)));
+        // Within 3 of 255: the blur rounds a little differently where the patch is cut.
+        QVERIFY2(
+            worst <= 3,
+            qPrintable(QStringLiteral("%1 at %2,%3").arg(worst).arg(where.x()).arg(where.y())));
+    }
+
+    // The shadow lies under the card among its siblings and follows its place, size and
+    // visibility; it goes with the card or with a look without one.
+    void cardShadowFollowsTheCard() {
+        QWidget parent;
+        parent.resize(400, 300);
+        QFrame* card = makeCard(&parent, QStringLiteral("testCard"), sectionCardStyle());
+        card->setGeometry(20, 30, 200, 100);
+        parent.show();
+        const auto shadow = [&] {
+            return parent.findChild<QWidget*>(QStringLiteral("cardShadow"));
+        };
+        QVERIFY(shadow());
+        const int margin = shadow()->x() < 20 ? 20 - shadow()->x() : 0;
+        QVERIFY(margin > 0);
+        QCOMPARE(shadow()->geometry(), card->geometry().adjusted(-margin, -margin, margin, margin));
+        QVERIFY(shadow()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(shadow()->focusPolicy(), Qt::NoFocus);
+        // Just under the card.
+        const QObjectList& order = parent.children();
+        QCOMPARE(order.indexOf(shadow()) + 1, order.indexOf(card));
+
+        card->setGeometry(50, 60, 120, 80);
+        QCOMPARE(shadow()->geometry(), card->geometry().adjusted(-margin, -margin, margin, margin));
+        card->hide();
+        QVERIFY(shadow()->isHidden());
+        card->show();
+        QVERIFY(shadow()->isVisible());
+
+        setCardStyle(card, CardStyle{});
+        QVERIFY(!shadow());
+        setCardStyle(card, colouredCardStyle(QColor(material::kBlue)));
+        QPointer<QWidget> again = shadow();
+        QVERIFY(again);
+        delete card;
+        QVERIFY(!again);
+    }
+
+    // A search keeps the page's cells and shows the records now on each row in them: a pill
+    // reads its new record, an action acts on it, a photo tile follows its source, rows that
+    // went take their cells, Tab still runs row by row. A reload of the list makes them anew.
+    void tableCellsFollowTheSearch() {
+        FakePlatform platform;
+        QTemporaryDir dir;
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const QString photo = dir.filePath(QStringLiteral("a.png"));
+        QVERIFY(image.save(photo));
+        // Record r is "Kayıt r"; even records have a photo.
+        const int count = 30;
+        PagedTableConfig config;
+        config.detail.reset();
+        config.searchTexts = [](int r) { return QStringList{QStringLiteral("Kayıt %1").arg(r)}; };
+        PagedRecordTable table(config);
+        QList<int> acted;
+        ColumnDef tile = fixedColumn(QStringLiteral("Fotoğraf"), 70, 70, {});
+        tile.cellWidget = photoCell({[&](int r) { return r % 2 ? QString() : photo; }});
+        ColumnDef pill = fixedColumn(QStringLiteral("Kayıt"), 90, 120,
+                                     [](int r) { return QStringLiteral("Kayıt %1").arg(r); });
+        pill.cellWidget = pillCell({[](int r) {
+            return Pill{QStringLiteral("Kayıt %1").arg(r),
+                        r % 3 ? QColor(Qt::darkGreen) : QColor(Qt::red)};
+        }});
+        ColumnDef actions = fixedColumn(QStringLiteral("İşlemler"), 90, 130, {});
+        actions.cellWidget =
+            actionsCell({{{QStringLiteral("delete"), QColor(Qt::red), QStringLiteral("Sil"),
+                           QStringLiteral("act"), [&](int r) { acted << r; }}}});
+        table.setColumns({tile, pill, actions});
+        table.resize(800, 600);
+        table.show();
+        table.reload(count);
+
+        const auto cell = [&](const QString& name) { return table.findChild<QWidget*>(name); };
+        const auto button = [&](int row) {
+            return cell(QStringLiteral("rowActions_%1").arg(row))->findChild<QToolButton*>("act");
+        };
+        const auto pillText = [&](int row) {
+            return cell(QStringLiteral("pillCell_%1").arg(row))->findChild<QLabel*>()->text();
+        };
+        // The next widget Tab moves to (the cells' frames take no focus).
+        const auto nextTabStop = [](QWidget* w) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus));
+            return w;
+        };
+        const auto pillColoured = [&](int row, const QColor& colour) {
+            return cell(QStringLiteral("pillCell_%1").arg(row))
+                ->findChild<QLabel*>()
+                ->styleSheet()
+                .contains(QStringLiteral("color: ") + cssColor(colour));
+        };
+        QList<QPointer<QWidget>> before;
+        for (int row = 0; row < rowsPerPage; ++row)
+            before << cell(QStringLiteral("pillCell_%1").arg(row));
+        QVERIFY(pillColoured(0, Qt::red));
+        const QPointer<QWidget> firstActions = cell(QStringLiteral("rowActions_0"));
+        const QPointer<PhotoThumbnail> firstTile =
+            cell(QStringLiteral("photoCell_0"))->findChild<PhotoThumbnail*>();
+        QVERIFY(firstTile);
+
+        // "1" finds 1, 10–19 and 21: twelve rows.
+        table.setSearchQuery(QStringLiteral("1"));
+        QCOMPARE(table.visibleRecords(),
+                 (std::vector<int>{1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21}));
+        for (int row = 0; row < 12; ++row)
+            QCOMPARE(cell(QStringLiteral("pillCell_%1").arg(row)), before[row].data());
+        QCOMPARE(table.findChildren<QWidget*>(QRegularExpression("^pillCell_")).size(), 12);
+        QCOMPARE(table.findChildren<QWidget*>(QRegularExpression("^rowActions_")).size(), 12);
+        QCOMPARE(pillText(0), QStringLiteral("Kayıt 1"));
+        QCOMPARE(pillText(11), QStringLiteral("Kayıt 21"));
+        QCOMPARE(table.model()->index(11, 1).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("Kayıt 21"));
+        // Row 0 shows record 1: its pill turned from red to green.
+        QVERIFY(pillColoured(0, Qt::darkGreen));
+        QCOMPARE(cell(QStringLiteral("rowActions_0")), firstActions.data());
+        QTest::mouseClick(button(0), Qt::LeftButton);
+        QTest::mouseClick(button(11), Qt::LeftButton);
+        QCOMPARE(acted, (QList<int>{1, 21}));
+        // Row 0 shows record 1, without a photo: its tile went. Row 1 (record 10) has one.
+        QVERIFY(!cell(QStringLiteral("photoCell_0"))->findChild<PhotoThumbnail*>());
+        QVERIFY(!firstTile);
+        auto* tenth = cell(QStringLiteral("photoCell_1"))->findChild<PhotoThumbnail*>();
+        QVERIFY(tenth);
+        QCOMPARE(tenth->state(), PhotoThumbnail::State::Shown);
+        // Tab: row after row, then the pager (hidden with one page, so the chain ends).
+        for (int row = 0; row + 1 < 12; ++row)
+            QCOMPARE(nextTabStop(button(row)), button(row + 1));
+
+        // Back to every record: the rows come back, the first twelve in the same cells.
+        table.setSearchQuery(QString());
+        QCOMPARE(table.findChildren<QWidget*>(QRegularExpression("^pillCell_")).size(),
+                 rowsPerPage);
+        QCOMPARE(cell(QStringLiteral("pillCell_3")), before[3].data());
+        QCOMPARE(pillText(19), QStringLiteral("Kayıt 19"));
+        for (int row = 0; row + 1 < rowsPerPage; ++row)
+            QCOMPARE(nextTabStop(button(row)), button(row + 1));
+        QCOMPARE(nextTabStop(button(rowsPerPage - 1)), table.pager()->previousButton());
+
+        // The list changed: every cell is made anew.
+        table.reload(count);
+        QVERIFY(cell(QStringLiteral("pillCell_3")) != before[3].data());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!before[3]);
     }
 };
 

@@ -3,6 +3,8 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -443,6 +445,24 @@ private slots:
         button->click();
         QCOMPARE(spy.size(), 1);
         QCOMPARE(f.recs[size_t(spy.at(0).at(0).toInt())].name, QStringLiteral("R1"));
+    }
+
+    // A search keeps the detail buttons of the rows that stay; each opens the record its row
+    // shows now.
+    void detailButtonFollowsTheSearch() {
+        Fixture f;
+        f.fill(25); // newest first: row 0 is R24
+        QPointer<QToolButton> first = f.child<QToolButton>("detailButton_0");
+        QSignalSpy spy(f.table, &PagedRecordTable::detailRequested);
+        f.table->setSearchQuery(QStringLiteral("r1"));
+        QCOMPARE(f.table->findChildren<QToolButton*>(QRegularExpression("^detailButton_")).size(),
+                 11); // R19 … R10, R1
+        QCOMPARE(f.child<QToolButton>("detailButton_0"), first.data());
+        first->click();
+        f.child<QToolButton>("detailButton_10")->click();
+        QCOMPARE(spy.size(), 2);
+        QCOMPARE(f.recs[size_t(spy.at(0).at(0).toInt())].name, QStringLiteral("R19"));
+        QCOMPARE(f.recs[size_t(spy.at(1).at(0).toInt())].name, QStringLiteral("R1"));
     }
 
     void modelPassesTester() {

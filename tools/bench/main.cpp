@@ -536,7 +536,7 @@ void measureCampaign(Table& table, AppProvider& provider) {
             area.repaint();
         }));
     }
-    if (page->shownRecipients().isEmpty())
+    if (page->shownCount() == 0)
         throw std::runtime_error("the campaign page lists no recipient");
     table.add(QStringLiteral("campaign category chosen (slowest of %1)").arg(times.size()),
               *std::max_element(times.begin(), times.end()), kPageTarget);
@@ -547,7 +547,7 @@ void measureCampaign(Table& table, AppProvider& provider) {
     search->setFocus();
     const double keyMs = timeMs([&] { typeKey(search, area.window(), QLatin1Char('a')); });
     table.add(QStringLiteral("one keystroke in the campaign search (%1 shown)")
-                  .arg(count(page->shownRecipients().size())),
+                  .arg(count(page->shownCount())),
               keyMs, kFrameTarget);
 }
 
@@ -601,12 +601,14 @@ void measureBackup(Table& table, AppProvider& provider) {
         throw std::runtime_error("no temporary folder");
     const QString backupPath = out.filePath(QStringLiteral("backup.zip"));
     const double backupMs = timeMs([&] { provider.createBackup(backupPath); });
+    // At the level of the backup's entries: libzip's default deflate is zlib's best (9), and
+    // every entry says so ("maximum" in its general-purpose bits).
     QProcess zip;
     zip.setWorkingDirectory(AppDatabase::instance().getDatabasePath());
     const QString zipPath = out.filePath(QStringLiteral("reference.zip"));
     const double zipMs = timeMs([&] {
         zip.start(QStringLiteral("zip"),
-                  {QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-6"), zipPath,
+                  {QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-9"), zipPath,
                    QStringLiteral("app.db"), QStringLiteral("files")});
         zip.waitForFinished(-1);
     });
@@ -614,7 +616,7 @@ void measureBackup(Table& table, AppProvider& provider) {
         throw std::runtime_error("zip failed: " + zip.readAllStandardError().toStdString());
     table.add({QStringLiteral("createBackup (%1 MB zip)")
                    .arg(QFileInfo(backupPath).size() / (1024 * 1024)),
-               backupMs, QStringLiteral("zip -r -q -6"), zipMs, QStringLiteral("<= 1.0x")});
+               backupMs, QStringLiteral("zip -r -q -9"), zipMs, QStringLiteral("<= 1.0x")});
 }
 
 void measureTimesOfTheLoad(Table& table) {

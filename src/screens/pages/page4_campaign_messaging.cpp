@@ -3,6 +3,7 @@
 #include "screens/pages/campaign/campaign_results_dialog.h"
 #include "screens/pages/campaign/campaign_send.h"
 #include "screens/pages/campaign/message_input.h"
+#include "screens/pages/campaign/recipient_cache.h"
 #include "screens/pages/campaign/recipient_list.h"
 
 #include "providers/app_provider.h"
@@ -27,6 +28,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <utility>
 
 namespace selvano {
 
@@ -65,7 +67,7 @@ QLabel* addSummaryRow(QGridLayout* rows, const QString& label, const QString& na
 } // namespace
 
 CampaignMessaging::CampaignMessaging(AppProvider& provider, QWidget* parent)
-    : QWidget(parent), m_provider(provider) {
+    : QWidget(parent), m_provider(provider), m_cache(RecipientCache::of(provider)) {
     setObjectName(QStringLiteral("CampaignMessaging"));
     const ScrollColumn body =
         makePageColumn(this, QStringLiteral("campaignScroll"), QStringLiteral("campaignContent"),
@@ -91,6 +93,9 @@ CampaignMessaging::CampaignMessaging(AppProvider& provider, QWidget* parent)
 
     connect(&m_provider, &AppProvider::changed, this, [this] {
         guardedSilent([this] {
+            // The lists changed: what the cache drew goes (whichever of the two hears it first).
+            m_cache.clear();
+            m_redrawn = true;
             reloadRecipients();
             refreshList();
         });
@@ -269,13 +274,13 @@ CampaignSources CampaignMessaging::sources() const {
 
 void CampaignMessaging::reloadRecipients() {
     loadCategory();
-    // "Tüm Müşteriler" counts the customers of all four lists: the rows already made when
-    // that is the category shown, one more walk over the lists otherwise.
+    // "Tüm Müşteriler" counts the customers of all four lists (the cache's "all" rows); any
+    // other category the records of its kind.
     const CampaignSources lists = sources();
     for (int i = 0; i < m_categoryBox->count(); ++i) {
         const RecipientCategory category = kRecipientCategories[i];
-        const int count = category == RecipientCategory::All && m_category == category
-                              ? int(m_recipients.recipients().size())
+        const int count = category == RecipientCategory::All
+                              ? int(m_cache.category(category)->count())
                               : recipientCategoryCount(lists, category);
         m_categoryBox->setItemText(i, recipientCategoryLabel(category, count));
     }
@@ -285,18 +290,24 @@ void CampaignMessaging::loadCategory() {
     m_categoryBox->setCurrentIndex(
         int(std::find(kRecipientCategories.begin(), kRecipientCategories.end(), m_category) -
             kRecipientCategories.begin()));
-    m_recipients = RecipientSearch(campaignRecipients(sources(), m_category));
+    m_recipients = m_cache.category(m_category);
+}
+
+int CampaignMessaging::shownCount() const {
+    return m_model->rowCount();
 }
 
 void CampaignMessaging::refreshList() {
-    m_shown = m_recipients.filter(m_search->searchField()->text(), m_selected, m_showSelectedOnly);
     m_model->setSelected(m_selected);
-    m_model->setRecipients(m_shown);
+    m_model->setRecipients(
+        m_recipients->list(),
+        m_recipients->matching(m_search->searchField()->text(), m_selected, m_showSelectedOnly),
+        std::exchange(m_redrawn, false));
     {
         const QSignalBlocker block(m_selectAllCheck);
         m_selectAllCheck->setChecked(m_selectAll);
     }
-    m_selectAllCheck->setText(QStringLiteral("Tümünü Seç (%1)").arg(m_shown.size()));
+    m_selectAllCheck->setText(QStringLiteral("Tümünü Seç (%1)").arg(shownCount()));
     m_selectedOnlyChip->setChecked(m_showSelectedOnly);
     m_summarySelected->setText(QString::number(m_selected.size()));
     m_summaryCategory->setText(recipientCategoryKey(m_category));
@@ -339,8 +350,8 @@ void CampaignMessaging::setSelectAll(bool on) {
     m_selectAll = on;
     m_selected.clear();
     if (on)
-        for (const CampaignRecipient& r : m_shown)
-            m_selected.insert(r.id);
+        for (int row = 0; row < shownCount(); ++row)
+            m_selected.insert(m_model->recipientAt(row).id);
     refreshList();
 }
 

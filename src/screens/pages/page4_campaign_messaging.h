@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <memory>
+
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
@@ -18,6 +20,7 @@ class AppProvider;
 class Chip;
 class FilterBar;
 class MessageInput;
+class RecipientCache;
 class RecipientListModel;
 class RecipientListView;
 
@@ -36,8 +39,8 @@ public:
     const QSet<QString>& selectedIds() const { return m_selected; }
     bool selectAll() const { return m_selectAll; }
     bool showSelectedOnly() const { return m_showSelectedOnly; }
-    // The rows the list shows, in order.
-    const QList<CampaignRecipient>& shownRecipients() const { return m_shown; }
+    // The rows the list shows (the model's rows, in order).
+    int shownCount() const;
     RecipientListModel* recipientModel() const { return m_model; }
     // A send runs (from "Kampanyayı Gönder" to its results).
     bool sending() const { return m_sending; }
@@ -72,6 +75,9 @@ private:
     void sendFinished(int sent, int failed);
 
     AppProvider& m_provider;
+    // Made before the page listens to the provider, so it forgets its lists before the page
+    // reads them again.
+    RecipientCache& m_cache;
 
     // View state, dropped when the page is left.
     RecipientCategory m_category = RecipientCategory::All;
@@ -79,8 +85,8 @@ private:
     bool m_selectAll = false;
     bool m_showSelectedOnly = false;
     bool m_sending = false;
-    RecipientSearch m_recipients; // of the category
-    QList<CampaignRecipient> m_shown;
+    std::shared_ptr<const RecipientSearch> m_recipients; // of the category, from the cache
+    bool m_redrawn = false; // the category's recipients were drawn again from changed lists
 
     QBoxLayout* m_sections = nullptr;
     QWidget* m_targeting = nullptr;

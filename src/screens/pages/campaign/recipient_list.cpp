@@ -52,50 +52,68 @@ public:
 
 } // namespace
 
-void RecipientListModel::setRecipients(QList<CampaignRecipient> rows) {
-    if (rows.size() == m_rows.size() &&
-        std::equal(rows.begin(), rows.end(), m_rows.begin(), sameRow)) {
+void RecipientListModel::setRecipients(const QList<CampaignRecipient>& all, std::vector<int> rows,
+                                       bool redrawn) {
+    // Rows of the same list compare by position; of a list drawn anew, by what they show.
+    const bool sameList = all.isSharedWith(m_all);
+    if (!sameList && !redrawn) {
+        beginResetModel();
+        m_all = all;
+        m_rows = std::move(rows);
+        endResetModel();
         return;
     }
-    if (removeDroppedRows(rows))
+    const auto same = [&](int oldRow, int newRow) {
+        return sameList ? oldRow == newRow : sameRow(m_all[oldRow], all[newRow]);
+    };
+    if (rows.size() == m_rows.size() &&
+        std::equal(m_rows.begin(), m_rows.end(), rows.begin(), same)) {
+        m_all = all;
+        m_rows = std::move(rows);
         return;
+    }
+    if (removeDroppedRows(rows, same)) {
+        m_all = all;
+        m_rows = std::move(rows);
+        return;
+    }
     beginResetModel();
+    m_all = all;
     m_rows = std::move(rows);
     endResetModel();
 }
 
-bool RecipientListModel::removeDroppedRows(const QList<CampaignRecipient>& rows) {
+template <class Same>
+bool RecipientListModel::removeDroppedRows(const std::vector<int>& rows, Same same) {
     if (rows.size() >= m_rows.size())
         return false;
-    // The positions of the old rows that stay, if the new list is the old one less some rows.
-    QList<bool> stays(m_rows.size(), false);
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < m_rows.size() && next < rows.size(); ++i) {
-        if (sameRow(m_rows[i], rows[next])) {
+    // The positions of the old rows that stay, if the new rows are the old ones less some.
+    // Each run removed moves the rows after it and relays the view: a few runs (a row unticked
+    // while only the ticked show) keep the view's place cheaply, many (a search over thousands
+    // of rows) cost far more than a reset, which is known as soon as the runs are too many.
+    std::vector<bool> stays(m_rows.size(), false);
+    size_t next = 0;
+    qsizetype runs = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (next < rows.size() && same(m_rows[i], rows[next])) {
             stays[i] = true;
             ++next;
+        } else if (i == 0 || stays[i - 1]) {
+            if (++runs > kMaxRemovedRuns)
+                return false;
         }
     }
     if (next != rows.size())
         return false;
-    // Each run removed moves the rows after it and relays the view: a few runs (a row
-    // unticked while only the ticked show) keep the view's place cheaply, many (a search over
-    // thousands of rows) cost far more than a reset.
-    qsizetype runs = 0;
-    for (qsizetype i = 0; i < stays.size(); ++i)
-        if (!stays[i] && (i == 0 || stays[i - 1]))
-            ++runs;
-    if (runs > kMaxRemovedRuns)
-        return false;
     // From the back, one run at a time, so the earlier positions stay valid.
-    for (qsizetype last = m_rows.size() - 1; last >= 0; --last) {
-        if (stays[last])
+    for (qsizetype last = qsizetype(m_rows.size()) - 1; last >= 0; --last) {
+        if (stays[size_t(last)])
             continue;
         qsizetype first = last;
-        while (first > 0 && !stays[first - 1])
+        while (first > 0 && !stays[size_t(first - 1)])
             --first;
         beginRemoveRows({}, int(first), int(last));
-        m_rows.remove(first, last - first + 1);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
         endRemoveRows();
         last = first;
     }
@@ -104,7 +122,7 @@ bool RecipientListModel::removeDroppedRows(const QList<CampaignRecipient>& rows)
 
 void RecipientListModel::setSelected(QSet<QString> selected) {
     m_selected = std::move(selected);
-    if (!m_rows.isEmpty())
+    if (!m_rows.empty())
         emit dataChanged(index(0), index(int(m_rows.size()) - 1),
                          {Qt::CheckStateRole, Qt::FontRole, Qt::BackgroundRole});
 }
@@ -114,9 +132,9 @@ int RecipientListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant RecipientListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || size_t(index.row()) >= m_rows.size())
         return {};
-    const CampaignRecipient& r = m_rows[index.row()];
+    const CampaignRecipient& r = recipientAt(index.row());
     const bool ticked = m_selected.contains(r.id);
     switch (role) {
     case Qt::DisplayRole:
@@ -147,10 +165,10 @@ Qt::ItemFlags RecipientListModel::flags(const QModelIndex& index) const {
 }
 
 bool RecipientListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= m_rows.size())
+    if (role != Qt::CheckStateRole || !index.isValid() || size_t(index.row()) >= m_rows.size())
         return false;
     // The page may change the rows in its answer: read the id first.
-    const QString id = m_rows[index.row()].id;
+    const QString id = recipientAt(index.row()).id;
     emit tickRequested(id, value.toInt() == Qt::Checked);
     return true;
 }
