@@ -134,10 +134,6 @@ RecordForm* ServiceDeviceManagement::buildIntakeForm() {
     m_custom->setObjectName(QStringLiteral("intakeCustomFields"));
     m_form->addFull(m_custom);
 
-    // "Zorunlu alan" goes as soon as the field is edited.
-    connect(m_customerName, &QLineEdit::textEdited, m_customerNameError, &QWidget::hide);
-    connect(m_phone, &QLineEdit::textEdited, m_phoneError, &QWidget::hide);
-
     m_createButton = m_form->submitButton();
     connect(m_personnel, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)

@@ -273,21 +273,24 @@ void DeviceBuySell::setTransactionType(const QString& type) {
 }
 
 bool DeviceBuySell::validateForm() {
-    auto check = [](QLabel* error, bool ok) {
+    QList<QWidget*> failed;
+    auto check = [&failed](QLabel* error, QWidget* input, bool ok) {
         error->setVisible(!ok);
-        return ok;
+        if (!ok)
+            failed << input;
     };
-    bool ok = true;
-    ok &= check(m_requiredErrors[0], !m_customerName->text().isEmpty());
-    ok &= check(m_requiredErrors[1], !m_phone->text().isEmpty());
-    ok &= check(m_requiredErrors[2], !m_address->text().isEmpty());
-    ok &= check(m_requiredErrors[3], !m_tc->text().isEmpty());
-    ok &= check(m_requiredErrors[4], m_physicalCondition.has_value());
-    ok &= check(m_requiredErrors[5],
-                m_transactionType != kTradeSale || !m_sellPrice->text().isEmpty());
-    ok &= check(m_requiredErrors[6], !m_buyPrice->text().isEmpty());
-    ok &= m_custom->validate();
-    return ok;
+    check(m_requiredErrors[0], m_customerName, !m_customerName->text().isEmpty());
+    check(m_requiredErrors[1], m_phone, !m_phone->text().isEmpty());
+    check(m_requiredErrors[2], m_address, !m_address->text().isEmpty());
+    check(m_requiredErrors[3], m_tc, !m_tc->text().isEmpty());
+    check(m_requiredErrors[4], m_condition, m_physicalCondition.has_value());
+    check(m_requiredErrors[5], m_sellPrice,
+          m_transactionType != kTradeSale || !m_sellPrice->text().isEmpty());
+    check(m_requiredErrors[6], m_buyPrice, !m_buyPrice->text().isEmpty());
+    if (!m_custom->validate())
+        failed << m_custom->firstErrorInput();
+    m_form->revealFirst(failed);
+    return failed.isEmpty();
 }
 
 DeviceTransaction DeviceBuySell::buildTransaction() const {
