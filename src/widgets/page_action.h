@@ -2,6 +2,7 @@
 
 #include "utils/app_error.h"
 #include "utils/log.h"
+#include "widgets/disabled_while_running.h"
 #include "widgets/message_bar.h"
 #include "widgets/theme.h"
 
@@ -45,16 +46,15 @@ void guarded(QWidget* context, const QString& failurePrefix, F&& f,
 
 // An edit dialog's store, run with its save button disabled so that a second press while it
 // runs stores nothing; a failure shows failurePrefix + the error on the dialog, which stays
-// open. True when the store finished.
+// open (and a focused save button keeps the focus: DisabledWhileRunning). True when the store
+// finished.
 template <class F>
 bool guardedSave(QWidget* dialog, QAbstractButton* saveButton, const QString& failurePrefix,
                  F&& store) {
     if (!saveButton->isEnabled())
         return false;
-    saveButton->setEnabled(false);
-    const bool ok = guardedOk(dialog, failurePrefix, std::forward<F>(store));
-    saveButton->setEnabled(true);
-    return ok;
+    const DisabledWhileRunning running(saveButton);
+    return guardedOk(dialog, failurePrefix, std::forward<F>(store));
 }
 
 // For actions whose failure the user is not told about: the failure is only logged. True when

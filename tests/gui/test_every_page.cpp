@@ -1,4 +1,5 @@
 #include "builders.h"
+#include "database/app_database.h"
 #include "fakes.h"
 #include "providers/app_provider.h"
 #include "screens/pages/appointments/appointment_edit_dialog.h"
@@ -23,11 +24,13 @@
 #include "widgets/custom_form_fields.h"
 #include "widgets/edit_dialog_frame.h"
 #include "widgets/form_layout.h"
+#include "widgets/message_bar.h"
 #include "widgets/record_form.h"
 #include "widgets/theme.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -35,6 +38,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -544,14 +548,34 @@ private slots:
     // Keyboard only: the form filled, Tab to its submit button and Enter stores the record;
     // the cursor is then back in the form's first input (not in the list's search, where the
     // disabled button handed the focus on), ready for the next record.
+    // A store that fails keeps every input and leaves the cursor on the button, not in the
+    // list's search where the disabled button handed it on.
     void savedRecordReturnsToTheFirstInput_data() {
         QTest::addColumn<Kind>("kind");
-        for (Kind kind : {Kind::Service, Kind::Appointments, Kind::Quotes, Kind::Expenses})
-            QTest::newRow(kindName(kind).toUtf8()) << kind;
+        QTest::addColumn<bool>("storeFails");
+        for (Kind kind :
+             {Kind::Service, Kind::Trade, Kind::Appointments, Kind::Quotes, Kind::Expenses}) {
+            if (kind != Kind::Trade) // stores only with two photos: its own test stores one
+                QTest::newRow(kindName(kind).toUtf8() + ", stored") << kind << false;
+            QTest::newRow(kindName(kind).toUtf8() + ", store fails") << kind << true;
+        }
     }
     void savedRecordReturnsToTheFirstInput() {
         QFETCH(Kind, kind);
+        QFETCH(bool, storeFails);
         Shop shop;
+        if (kind == Kind::Trade) {
+            // Two photos, copied into the data folder as a pick does.
+            QStringList photos;
+            for (const char* name : {"on.png", "arka.png"}) {
+                QImage image(8, 8, QImage::Format_RGB32);
+                image.fill(Qt::red);
+                const QString path = shop.tmp.root() + QLatin1Char('/') + QLatin1String(name);
+                QVERIFY(image.save(path));
+                photos << path;
+            }
+            shop.platform.picker.answer = photos;
+        }
         QVERIFY(shop.open(kind, QSize(1366, 768)));
         auto* form = shop.page->findChild<RecordForm*>();
         QVERIFY(form);
@@ -568,13 +592,35 @@ private slots:
             shop.platform.dates.dateAnswer = QDate(2026, 12, 1);
             form->findChild<QPushButton*>(QStringLiteral("dateButton"))->click();
         }
+        if (kind == Kind::Trade) {
+            choose(form->findChild<QComboBox*>(QStringLiteral("conditionInput")),
+                   form->findChild<QComboBox*>(QStringLiteral("conditionInput"))->itemText(0));
+            form->findChild<QToolButton*>(QStringLiteral("addPhotoButton"))->click();
+        }
         form->focusFirstInput();
         QWidget* first = QApplication::focusWidget();
         QVERIFY(first);
         for (int i = 0; i < 40 && QApplication::focusWidget() != form->submitButton(); ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->submitButton()));
+        if (storeFails) {
+            const char* table = kind == Kind::Trade          ? "DROP TABLE device_transactions"
+                                : kind == Kind::Appointments ? "DROP TABLE appointments"
+                                : kind == Kind::Quotes       ? "DROP TABLE quotes"
+                                : kind == Kind::Expenses     ? "DROP TABLE expenses"
+                                                             : "DROP TABLE devices";
+            AppDatabase::instance().database().exec(table);
+        }
+        MessageBar::clearLastMessage();
         QTest::keyClick(form->submitButton(), Qt::Key_Return);
+        if (storeFails) {
+            QTRY_VERIFY(!MessageBar::lastMessage().text.isEmpty());
+            QCOMPARE(storedCount(*shop.provider, kind), 0);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->submitButton()));
+            for (const auto& [name, text] : inputs) // every input kept as typed
+                QVERIFY2(!form->findChild<QLineEdit*>(name)->text().isEmpty(), qPrintable(name));
+            return;
+        }
         QTRY_COMPARE(storedCount(*shop.provider, kind), 1);
         QTRY_COMPARE(QApplication::focusWidget(), first);
     }

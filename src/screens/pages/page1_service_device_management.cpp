@@ -11,6 +11,7 @@
 #include "widgets/count_card_row.h"
 #include "widgets/custom_form_fields.h"
 #include "widgets/date_button.h"
+#include "widgets/disabled_while_running.h"
 #include "widgets/filter_bar.h"
 #include "widgets/form_layout.h"
 #include "widgets/input_filters.h"
@@ -217,11 +218,7 @@ void ServiceDeviceManagement::createDevice() {
     const Device device = buildNewDevice();
     // Disabled while the store runs, so a second press cannot store the job twice; a failure
     // leaves every input as typed and is reported by the caller's guard.
-    m_createButton->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enableAgain{m_createButton};
+    const DisabledWhileRunning running(m_createButton);
     m_provider.addDevice(device);
     showMessage(this, QStringLiteral("Hizmet kaydı eklendi"), QColor(material::kGreen));
     clearIntake();

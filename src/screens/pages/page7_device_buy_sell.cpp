@@ -17,6 +17,7 @@
 #include "widgets/chat_message.h"
 #include "widgets/custom_form_fields.h"
 #include "widgets/date_button.h"
+#include "widgets/disabled_while_running.h"
 #include "widgets/filter_bar.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
@@ -336,14 +337,7 @@ void DeviceBuySell::save() {
     const DeviceTransaction transaction = buildTransaction();
     // Disabled while the store runs: a second press must not store a second transaction over
     // the same photo files, which the first one's deletion would then take away.
-    m_saveButton->setEnabled(false);
-    struct Enable {
-        QPointer<QPushButton> b;
-        ~Enable() {
-            if (b)
-                b->setEnabled(true);
-        }
-    } enableAgain{m_saveButton};
+    const DisabledWhileRunning running(m_saveButton);
     // A failure leaves the form as the user filled it; the caller's guard shows the error.
     m_provider.addDeviceTransaction(transaction);
     showMessage(this, QStringLiteral("İşlem kaydedildi"));
