@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
@@ -283,6 +284,30 @@ private slots:
             QCOMPARE(
                 dialog.findChild<QPushButton*>(QStringLiteral("calendarDay_%1").arg(day))->height(),
                 50);
+    }
+
+    // Enter on a focused day of the calendar selects that day (the grid is drawn anew under
+    // it), and Enter on "Seç" then chooses it.
+    void calendarDayTakesEnter() {
+        FakePlatform platform;
+        QWidget window;
+        window.resize(1024, 768);
+        window.show();
+        MonthCalendarDialog dialog({}, QDateTime(QDate(2026, 5, 12), QTime()), &window);
+        QSignalSpy chosen(&dialog, &MonthCalendarDialog::chosen);
+        dialog.open();
+        QTRY_VERIFY(dialog.isActiveWindow());
+        auto* day = dialog.findChild<QPushButton*>(QStringLiteral("calendarDay_20"));
+        day->setFocus();
+        QTest::keyClick(day, Qt::Key_Return);
+        QTRY_VERIFY(dialog.findChild<QPushButton*>(QStringLiteral("calendarDay_20"))->isChecked());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(chosen.size(), 0);
+        auto* choose = dialog.findChild<QPushButton*>(QStringLiteral("calendarChoose"));
+        choose->setFocus();
+        QTest::keyClick(choose, Qt::Key_Return);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().first().toDateTime().date(), QDate(2026, 5, 20));
     }
 
     // An edit dialog opens in its first input, Tab runs through the inputs and then "İptal"
