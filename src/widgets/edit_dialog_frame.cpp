@@ -5,10 +5,8 @@
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,20 +132,6 @@ void EditDialogFrame::showEvent(QShowEvent* event) {
     // The buttons are made before the inputs: Tab would start at "İptal".
     chainTabOrder({m_body, m_cancel, m_save});
     QDialog::showEvent(event);
-}
-
-void EditDialogFrame::keyPressEvent(QKeyEvent* event) {
-    // Only reached when the focused widget did not take the key itself: the dialog's own
-    // rule would press "Kaydet" even from a focused "İptal".
-    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && button &&
-        button != m_save && button->window() == this) {
-        if (button->isEnabled())
-            button->click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void EditDialogFrame::save() {

@@ -90,9 +90,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Enter on a focused button presses that button ("İptal" cancels, a date button opens its
-    // picker); anywhere else it presses "Kaydet".
-    void keyPressEvent(QKeyEvent* event) override;
     // Before the store: false keeps the dialog open with its inputs and stores nothing (the
     // dialog says why, or its empty inputs mean "not yet"). Every input is accepted unless a
     // dialog checks.

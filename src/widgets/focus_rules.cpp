@@ -2,12 +2,20 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 
 namespace selvano {
 
 namespace {
+
+bool isEnter(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 
 class FocusRules : public QObject {
 public:
@@ -15,13 +23,30 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Polish)
+        if (event->type() == QEvent::Polish) {
+            // Lists and tables keep their focus: their keys choose rows.
+            auto* area = qobject_cast<QScrollArea*>(watched);
+            if (area && area->focusPolicy() == Qt::StrongFocus)
+                area->setFocusPolicy(Qt::ClickFocus);
+            // A dialog's default button is only the one it names (its "Kaydet"): Qt would
+            // otherwise make the first button of the Tab chain the default when it opens (a
+            // date button, a template's save), and Enter in any field would press it.
+            if (auto* button = qobject_cast<QPushButton*>(watched); button && !button->isDefault())
+                button->setAutoDefault(false);
             return false;
-        // Lists and tables keep their focus: their keys choose rows.
-        auto* area = qobject_cast<QScrollArea*>(watched);
-        if (area && area->focusPolicy() == Qt::StrongFocus)
-            area->setFocusPolicy(Qt::ClickFocus);
-        return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        // Enter on a focused button presses that button ("İptal" cancels, a date button opens
+        // its picker), not the dialog's default; on a page, where Qt would ignore it, too.
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!isEnter(key) || !button || !button->hasFocus() || !button->isEnabled() ||
+            !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
+            return false;
+        if (!key->isAutoRepeat())
+            button->click();
+        return true;
     }
 };
 

@@ -1,9 +1,12 @@
 #include "widgets/form_layout.h"
 
+#include "widgets/date_button.h"
 #include "widgets/icons.h"
 #include "widgets/theme.h"
+#include "widgets/time_button.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -55,9 +58,24 @@ QWidget* labelledSlot(QWidget* parent, const QString& label, QWidget* input, QLa
     if (error) {
         error->setParent(box);
         column->addWidget(error);
+        hideErrorOnEdit(input, error);
     }
     column->addStretch(1);
     return box;
+}
+
+void hideErrorOnEdit(QWidget* input, QLabel* error) {
+    const auto hide = [error] { error->hide(); };
+    if (auto* line = qobject_cast<QLineEdit*>(input))
+        QObject::connect(line, &QLineEdit::textEdited, error, hide);
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(input))
+        QObject::connect(text, &QPlainTextEdit::textChanged, error, hide);
+    else if (auto* combo = qobject_cast<QComboBox*>(input))
+        QObject::connect(combo, &QComboBox::activated, error, hide);
+    else if (auto* date = qobject_cast<DateButton*>(input))
+        QObject::connect(date, &DateButton::datePicked, error, hide);
+    else if (auto* time = qobject_cast<TimeButton*>(input))
+        QObject::connect(time, &TimeButton::timePicked, error, hide);
 }
 
 void revealAndFocus(QWidget* input) {

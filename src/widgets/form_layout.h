@@ -34,9 +34,14 @@ ScrollColumn makePageColumn(QWidget* page, const QString& scrollName, const QStr
                             const QMargins& margins, int spacing);
 
 // A field caption above its input, with an optional error label under it (hidden until a
-// check fails); the slot takes the input and the label over.
+// check fails, and again as soon as the input is edited: hideErrorOnEdit); the slot takes the
+// input and the label over.
 QWidget* labelledSlot(QWidget* parent, const QString& label, QWidget* input,
                       QLabel* error = nullptr);
+// "Zorunlu alan" goes once the user changes the input under it: typing into a one-line or
+// plain text input, a choice in a dropdown, a picked day or time. The check runs again at the
+// next save.
+void hideErrorOnEdit(QWidget* input, QLabel* error);
 // The hidden error text under an input, in the error colour.
 QLabel* makeErrorLabel(QWidget* parent, const QString& text, const QString& objectName);
 // Scrolls every scroll area around input so that it shows, and gives it the focus: a refused

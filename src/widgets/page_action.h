@@ -46,7 +46,8 @@ void guarded(QWidget* context, const QString& failurePrefix, F&& f,
 
 // An edit dialog's store, run with its save button disabled so that a second press while it
 // runs stores nothing; a failure shows failurePrefix + the error on the dialog, which stays
-// open. True when the store finished.
+// open (and a focused save button keeps the focus: DisabledWhileRunning). True when the store
+// finished.
 template <class F>
 bool guardedSave(QWidget* dialog, QAbstractButton* saveButton, const QString& failurePrefix,
                  F&& store) {

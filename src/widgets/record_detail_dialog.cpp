@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -128,18 +127,6 @@ void RecordDetailDialog::showEvent(QShowEvent* event) {
         m_watching = true;
     }
     QDialog::showEvent(event);
-}
-
-void RecordDetailDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    // Only reached when the focused widget did not take the key itself.
-    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    if (button && button->window() == this && button->isEnabled())
-        button->click();
-    event->accept();
 }
 
 void RecordDetailDialog::hideEvent(QHideEvent* event) {

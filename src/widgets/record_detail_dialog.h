@@ -143,10 +143,6 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    // Enter presses the focused button and nothing else: the dialog has no default button,
-    // so Enter on a chip, an action or an icon never presses another one (the template box's
-    // save).
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

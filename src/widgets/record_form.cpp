@@ -146,6 +146,25 @@ void RecordForm::focusFirstInput() {
     }
 }
 
+void RecordForm::revealFirst(const QList<QWidget*>& failed) {
+    const auto isFailed = [&failed](const QWidget* w) {
+        for (const QWidget* f : failed)
+            if (f && (f == w || f->isAncestorOf(w)))
+                return true;
+        return false;
+    };
+    for (QWidget* slot : std::as_const(m_slots)) {
+        if (!slot->isVisibleTo(this))
+            continue;
+        for (QWidget* w : tabStopsIn(slot)) {
+            if (w->isVisibleTo(this) && w->isEnabled() && isFailed(w)) {
+                revealAndFocus(w);
+                return;
+            }
+        }
+    }
+}
+
 void RecordForm::showEvent(QShowEvent* event) {
     updateTabOrder();
     QWidget::showEvent(event);

@@ -81,6 +81,11 @@ public:
     // Gives the focus to the first input of the slots that can take it (after a stored
     // record, so the next one is typed at once and not into the list's search).
     void focusFirstInput();
+    // After a refused save: scrolls to and focuses the first of `failed` in the form's
+    // reading order (an input, or a part holding inputs: its first one), wherever the page
+    // is scrolled, so a check that fails out of sight is never a press that does nothing.
+    // Nothing happens when none of them lies in the form.
+    void revealFirst(const QList<QWidget*>& failed);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

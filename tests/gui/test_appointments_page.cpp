@@ -102,6 +102,8 @@ private slots:
     void calendarDotsBadgeAndChoice();
     void singleAppointmentLandsInOrder();
     void requiredFields();
+    void amountInputsTakeADecimalComma_data();
+    void amountInputsTakeADecimalComma();
     void seriesPaidInAdvance();
     void seriesWithAFailedAddStoresNothing();
     void seriesSlotWithoutDurationStoresNothing();
@@ -415,6 +417,47 @@ void TestAppointmentsPage::requiredFields() {
     typeText(custom->findChild<QLineEdit*>(), QStringLiteral(" "));
     p.saveButton()->click();
     QCOMPARE(storedAppointments().size(), 1);
+}
+
+// "Ücret" and "Gider" keep a typed decimal comma and are stored as typed; what the amount
+// filter cannot keep never reaches the input, so "abc" and "nan" leave it empty and refused.
+void TestAppointmentsPage::amountInputsTakeADecimalComma_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // empty: nothing stored
+    QTest::newRow("decimal comma") << "1250,50"
+                                   << "1250,50";
+    QTest::newRow("decimal point") << "1250.50"
+                                   << "1250.50";
+    QTest::newRow("a third decimal is cut") << "12,345"
+                                            << "12,34";
+    QTest::newRow("abc") << "abc" << QString();
+    QTest::newRow("nan") << "nan" << QString();
+}
+
+void TestAppointmentsPage::amountInputsTakeADecimalComma() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Page p;
+    p.open();
+    p.fillForm();
+    for (const char* name : {"feeInput", "partPriceInput"}) {
+        auto* input = p.child<QLineEdit>(name);
+        input->clear();
+        typeText(input, typed);
+    }
+    MessageBar::clearLastMessage();
+    p.saveButton()->click();
+    const QList<StoredAppointment> rows = storedAppointments();
+    QCOMPARE(rows.size(), stored.isEmpty() ? 0 : 1);
+    if (stored.isEmpty()) {
+        QVERIFY(p.child<QLabel>("feeError")->isVisible());
+        QVERIFY(p.child<QLabel>("partPriceError")->isVisible());
+        QCOMPARE(MessageBar::lastMessage().text, QString());
+        return;
+    }
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Randevu eklendi"));
+    QVERIFY2(rows[0].extra.contains(QStringLiteral(R"("fee":"%1","partPrice":"%1")").arg(stored)),
+             qPrintable(rows[0].extra));
 }
 
 void TestAppointmentsPage::seriesPaidInAdvance() {

@@ -4,6 +4,8 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_elevation.h"
 #include "widgets/edit_dialog_frame.h"
+#include "widgets/form_layout.h"
+#include "widgets/icons.h"
 #include "widgets/month_calendar.h"
 #include "widgets/photo_thumbnail.h"
 #include "widgets/record_detail_dialog.h"
@@ -11,11 +13,16 @@
 #include "widgets/template_editor.h"
 #include "widgets/theme.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -46,6 +53,45 @@ private:
     void store() override { ++m_stores; }
     int& m_stores;
 };
+
+// An edit dialog whose column holds, after a one-line input, a day, a plain button and an
+// icon button, each counting its presses.
+class MixedDialog : public EditDialogFrame {
+public:
+    explicit MixedDialog(QWidget* parent) : EditDialogFrame(config(), parent) {
+        addLine(QStringLiteral("Ad"), QStringLiteral("firstInput"), QStringLiteral("Ali"));
+        addDate(QStringLiteral("Tarih"), m_day);
+        auto* plain = new QPushButton(QStringLiteral("Fotoğraf Ekle"));
+        plain->setObjectName(QStringLiteral("plainButton"));
+        addInput(QStringLiteral("Fotoğraf"), plain);
+        QToolButton* icon = makeIconButton(nullptr, QStringLiteral("iconButton"),
+                                           QStringLiteral("close"), QColor(Qt::black), 16);
+        addInput(QStringLiteral("Sil"), icon);
+        for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{plain, icon})
+            connect(b, &QAbstractButton::clicked, this, [this, b] { ++presses[b->objectName()]; });
+        fitHeight();
+    }
+    int stores = 0;
+    QHash<QString, int> presses;
+
+private:
+    static EditDialogConfig config() {
+        EditDialogConfig c;
+        c.title = QStringLiteral("Kaydı Düzenle");
+        return c;
+    }
+    void store() override { ++stores; }
+    QDateTime m_day = QDateTime(QDate(2026, 3, 4), QTime(0, 0));
+};
+
+// The buttons of `dialog` that are its default now.
+QStringList defaultButtons(const QWidget* dialog) {
+    QStringList names;
+    for (const QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->isDefault())
+            names << b->objectName();
+    return names;
+}
 
 // A detail dialog with nothing in it: a plain white ground to look for a shadow on.
 RecordDetailDialog* emptyDetail(QWidget* parent) {
@@ -240,6 +286,30 @@ private slots:
                 50);
     }
 
+    // Enter on a focused day of the calendar selects that day (the grid is drawn anew under
+    // it), and Enter on "Seç" then chooses it.
+    void calendarDayTakesEnter() {
+        FakePlatform platform;
+        QWidget window;
+        window.resize(1024, 768);
+        window.show();
+        MonthCalendarDialog dialog({}, QDateTime(QDate(2026, 5, 12), QTime()), &window);
+        QSignalSpy chosen(&dialog, &MonthCalendarDialog::chosen);
+        dialog.open();
+        QTRY_VERIFY(dialog.isActiveWindow());
+        auto* day = dialog.findChild<QPushButton*>(QStringLiteral("calendarDay_20"));
+        day->setFocus();
+        QTest::keyClick(day, Qt::Key_Return);
+        QTRY_VERIFY(dialog.findChild<QPushButton*>(QStringLiteral("calendarDay_20"))->isChecked());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(chosen.size(), 0);
+        auto* choose = dialog.findChild<QPushButton*>(QStringLiteral("calendarChoose"));
+        choose->setFocus();
+        QTest::keyClick(choose, Qt::Key_Return);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().first().toDateTime().date(), QDate(2026, 5, 20));
+    }
+
     // An edit dialog opens in its first input, Tab runs through the inputs and then "İptal"
     // and "Kaydet"; Enter in a one-line input saves, Esc closes without storing.
     void editDialogKeyboard_data() {
@@ -274,6 +344,124 @@ private slots:
         QTRY_VERIFY(!dialog.isVisible());
         QCOMPARE(stored, stores);
         QCOMPARE(dialog.result(), stores ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    }
+
+    // Enter in a one-line input saves; on a focused button it presses that button: "İptal"
+    // closes without storing, a date button opens its picker, a plain or an icon button does
+    // its own work and the dialog stays. "Kaydet" is the one default button throughout.
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("stores");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("pickers");
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("one-line input saves") << "firstInput" << 1 << false << 0 << "";
+        QTest::newRow("İptal cancels") << "editCancelButton" << 0 << false << 0 << "";
+        QTest::newRow("Kaydet saves") << "editSaveButton" << 1 << false << 0 << "";
+        QTest::newRow("date button opens its picker") << "editDateButton" << 0 << true << 1 << "";
+        QTest::newRow("plain button") << "plainButton" << 0 << true << 0 << "plainButton";
+        QTest::newRow("icon button") << "iconButton" << 0 << true << 0 << "iconButton";
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, focus);
+        QFETCH(int, stores);
+        QFETCH(bool, open);
+        QFETCH(int, pickers);
+        QFETCH(QString, pressed);
+        FakePlatform platform;
+        QWidget window;
+        window.resize(1024, 768);
+        window.show();
+        MixedDialog dialog(&window);
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(defaultButtons(&dialog), QStringList{"editSaveButton"});
+        auto* target = dialog.findChild<QWidget*>(focus);
+        QVERIFY(target);
+        // Reached with Tab, as the keyboard does.
+        for (int i = 0; i < 8 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), target);
+        QCOMPARE(defaultButtons(&dialog), QStringList{"editSaveButton"});
+        QTest::keyClick(target, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog.stores, stores);
+        QCOMPARE(dialog.isVisible(), open);
+        if (!open)
+            QCOMPARE(dialog.result(), stores ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(platform.dates.dateRequests.size(), pickers);
+        QCOMPARE(dialog.presses.value(pressed), pressed.isEmpty() ? 0 : 1);
+        QCOMPARE(dialog.presses.size(), pressed.isEmpty() ? 0 : 1);
+    }
+
+    // A dialog that names no default button gets none when it opens (Qt would make the first
+    // button of its Tab chain the default, here a date button): Enter in its input presses
+    // nothing, and a dialog that names one keeps exactly that one.
+    void noButtonBecomesDefaultUnasked() {
+        FakePlatform platform;
+        QWidget window;
+        window.resize(1024, 768);
+        window.show();
+        QDialog dialog(&window);
+        auto* column = new QVBoxLayout(&dialog);
+        auto* input = new QLineEdit(&dialog);
+        column->addWidget(input);
+        auto* day = new DateButton(DateButtonConfig(), &dialog);
+        column->addWidget(day);
+        auto* save = new QPushButton(QStringLiteral("Şablonu Kaydet"), &dialog);
+        save->setObjectName(QStringLiteral("templateSave"));
+        column->addWidget(save);
+        int saves = 0;
+        connect(save, &QPushButton::clicked, &dialog, [&saves] { ++saves; });
+        QWidget::setTabOrder(input, day);
+        QWidget::setTabOrder(day, save);
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        input->setFocus();
+        QCOMPARE(defaultButtons(&dialog), QStringList());
+        QTest::keyClick(input, Qt::Key_Return);
+        QCOMPARE(saves, 0);
+        QVERIFY(platform.dates.dateRequests.isEmpty());
+        QVERIFY(dialog.isVisible());
+    }
+
+    // "Zorunlu alan" under an input goes as soon as the input is changed, and only its own.
+    void requiredTextGoesOnEdit() {
+        FakePlatform platform;
+        platform.dates.dateAnswer = QDate(2026, 3, 4);
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* line = new QLineEdit;
+        auto* combo = new QComboBox;
+        combo->addItems({QStringLiteral("Nakit"), QStringLiteral("Kart")});
+        combo->setCurrentIndex(-1);
+        auto* notes = new QPlainTextEdit;
+        auto* day = new DateButton(DateButtonConfig());
+        QList<QWidget*> inputs{line, combo, notes, day};
+        QList<QLabel*> errors;
+        for (QWidget* input : inputs) {
+            errors << makeErrorLabel(nullptr, QStringLiteral("Zorunlu alan"), QString());
+            column->addWidget(labelledSlot(&page, QStringLiteral("Alan"), input, errors.last()));
+        }
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        for (QLabel* e : errors)
+            e->show();
+        const auto shown = [&errors] {
+            QList<bool> out;
+            for (QLabel* e : errors)
+                out << e->isVisible();
+            return out;
+        };
+        QTest::keyClicks(line, QStringLiteral("Ali"));
+        QCOMPARE(shown(), (QList<bool>{false, true, true, true}));
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(shown(), (QList<bool>{false, false, true, true}));
+        QTest::keyClicks(notes, QStringLiteral("x"));
+        QCOMPARE(shown(), (QList<bool>{false, false, false, true}));
+        day->click();
+        QCOMPARE(shown(), (QList<bool>{false, false, false, false}));
     }
 
     // Tab in an entry form follows the eye: inputs in the order of their slots, a block of
@@ -331,6 +519,54 @@ private slots:
         name->setEnabled(false);
         form->focusFirstInput();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(phone));
+    }
+
+    // A refused save leads to the first input in error in reading order, whichever order the
+    // page checked them in, and scrolls it into a page scrolled elsewhere.
+    void refusedSaveRevealsTheFirstError() {
+        QWidget window;
+        auto* outer = new QVBoxLayout(&window);
+        const ScrollColumn page =
+            makeScrollColumn(&window, QStringLiteral("page"), QString(), QMargins(), 6);
+        outer->addWidget(page.scroll);
+        RecordFormConfig config;
+        config.title = QStringLiteral("Kayıt");
+        config.submitText = QStringLiteral("Oluştur");
+        auto* form = new RecordForm(config, page.content);
+        page.column->addWidget(form);
+        QList<QLineEdit*> inputs;
+        for (int i = 0; i < 8; ++i) {
+            inputs << new QLineEdit;
+            inputs.last()->setObjectName(QStringLiteral("input%1").arg(i));
+            form->addFull(QStringLiteral("Alan %1").arg(i), inputs.last());
+        }
+        // A block of custom inputs made later, as custom fields are.
+        auto* block = new QWidget;
+        auto* blockColumn = new QVBoxLayout(block);
+        form->addFull(block);
+        auto* custom = new QLineEdit(block);
+        custom->setObjectName(QStringLiteral("custom"));
+        blockColumn->addWidget(custom);
+        page.column->addSpacing(1500);
+        window.resize(600, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCoreApplication::processEvents();
+        const auto inView = [&page](QWidget* w) {
+            const QRect r(w->mapTo(page.scroll->viewport(), QPoint(0, 0)), w->size());
+            return page.scroll->viewport()->rect().contains(r);
+        };
+        page.scroll->verticalScrollBar()->setValue(page.scroll->verticalScrollBar()->maximum());
+        form->revealFirst({custom, inputs[6], inputs[2]});
+        QTRY_VERIFY(inputs[2]->hasFocus());
+        QVERIFY(inView(inputs[2]));
+        page.scroll->verticalScrollBar()->setValue(page.scroll->verticalScrollBar()->maximum());
+        form->revealFirst({custom, nullptr, block});
+        QTRY_VERIFY(custom->hasFocus());
+        QVERIFY(inView(custom));
+        inputs[0]->setFocus();
+        form->revealFirst({});
+        QVERIFY(inputs[0]->hasFocus());
     }
 };
 

@@ -517,6 +517,17 @@ private slots:
                                            << "12.345" << QStringList() << "12.34";
         QTest::newRow("letters refused") << "Çay"
                                          << "7a5" << QStringList() << "75";
+        // A Turkish decimal comma is the decimal point; what cannot be typed stays out.
+        QTest::newRow("decimal comma") << "Kira"
+                                       << "1250,50" << QStringList() << "1250.5";
+        QTest::newRow("decimal point") << "Kira"
+                                       << "1250.50" << QStringList() << "1250.5";
+        QTest::newRow("comma, third decimal cut") << "Kira"
+                                                  << "12,345" << QStringList() << "12.34";
+        QTest::newRow("abc") << "Kira"
+                             << "abc" << QStringList{"amountError"} << QString();
+        QTest::newRow("nan") << "Kira"
+                             << "nan" << QStringList{"amountError"} << QString();
     }
     void formRules() {
         QFETCH(QString, description);
@@ -525,9 +536,12 @@ private slots:
         QFETCH(QString, storedAmount);
         Page p;
         p.open();
+        MessageBar::clearLastMessage();
         typeText(p.child<QLineEdit>("expenseDescriptionInput"), description);
         typeText(p.child<QLineEdit>("expenseAmountInput"), amount);
         p.save();
+        QCOMPARE(MessageBar::lastMessage().text,
+                 storedAmount.isEmpty() ? QString() : QStringLiteral("Gider eklendi"));
         QStringList shown;
         for (const char* name : {"descriptionError", "categoryError", "amountError"})
             if (p.child<QLabel>(name)->isVisible())

@@ -444,6 +444,12 @@ void TestSalesPage::checkout_data() {
         << "10" << true << 0 << QStringList{"p1:9", "p2:1"}
         << QList<QList<double>>{{1, 3, 20, 5.4, 32.4}, {1, 7, 20, 12.6, 75.6}}
         << QStringLiteral("TL108,00");
+    // A Turkish decimal comma in the discount is the decimal point.
+    QTest::newRow("direct 5,50 over 30 and 70, KDV 20")
+        << "Direkt Tutar"
+        << "5,50" << true << 0 << QStringList{"p1:9", "p2:1"}
+        << QList<QList<double>>{{1, 1.65, 20, 5.67, 34.02}, {1, 3.85, 20, 13.23, 79.38}}
+        << QStringLiteral("TL113,40");
     QTest::newRow("oversold to 0, percent 10, KDV off")
         << "Yüzdelik"
         << "10" << false << 4 << QStringList{"p1:9", "p2:0"}

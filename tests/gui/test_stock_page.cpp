@@ -134,6 +134,8 @@ private slots:
     void addCardRequiredFields();
     void inputFilters_data();
     void inputFilters();
+    void pricesTakeADecimalComma_data();
+    void pricesTakeADecimalComma();
     void addCardStoresProduct();
     void addCardWithPhoto();
     void addCardSaveTwiceStoresOne();
@@ -751,6 +753,68 @@ void TestStockPage::inputFilters() {
     enter(editInput);
     QCOMPARE(editInput->text(), kept);
     dialog->close();
+}
+
+// Both prices, in the add card and in the edit dialog, take a decimal comma; what the amount
+// filter cannot keep never reaches the input, so "abc" and "nan" leave it empty: the card
+// shows "Zorunlu alan", the dialog stays open, nothing is stored and no success is shown.
+void TestStockPage::pricesTakeADecimalComma_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("price"); // < 0: nothing stored
+    QTest::newRow("decimal comma") << "1250,50" << 1250.5;
+    QTest::newRow("decimal point") << "1250.50" << 1250.5;
+    QTest::newRow("a third decimal is cut") << "12,345" << 12.34;
+    QTest::newRow("abc") << "abc" << -1.0;
+    QTest::newRow("nan") << "nan" << -1.0;
+}
+
+void TestStockPage::pricesTakeADecimalComma() {
+    QFETCH(QString, typed);
+    QFETCH(double, price);
+    const bool refused = price < 0;
+    add(product(QStringLiteral("1"), QStringLiteral("Kablo"), 3));
+    open();
+    child<QPushButton>(m_page.get(), QStringLiteral("addProductButton"))->click();
+    m_platform->clock.fixed = QDateTime::fromMSecsSinceEpoch(1765700000123);
+    fillCard(QStringLiteral("Kılıf"));
+    for (const QString& name :
+         {QStringLiteral("buyPriceInput"), QStringLiteral("sellPriceInput")}) {
+        auto* input = child<QLineEdit>(card(), name);
+        input->clear();
+        typeText(input, typed);
+    }
+    MessageBar::clearLastMessage();
+    card()->saveButton()->click();
+    const std::optional<StoredProduct> added = stored(QStringLiteral("1765700000123"));
+    QCOMPARE(added.has_value(), !refused);
+    QCOMPARE(lastMessage(), refused ? QString() : QStringLiteral("Ürün eklendi"));
+    if (refused) {
+        QVERIFY(child<QLabel>(card(), QStringLiteral("buyPriceError"))->isVisible());
+        QVERIFY(child<QLabel>(card(), QStringLiteral("sellPriceError"))->isVisible());
+    } else {
+        QCOMPARE(added->buyPrice, price);
+        QCOMPARE(added->sellPrice, price);
+    }
+
+    QPointer<ProductEditDialog> dialog = openEdit(refused ? 0 : 1);
+    QVERIFY(dialog);
+    const QString editedId = refused ? QStringLiteral("1") : QStringLiteral("1765700000123");
+    const double before = stored(editedId)->sellPrice;
+    for (const QString& name :
+         {QStringLiteral("editBuyPriceInput"), QStringLiteral("editSellPriceInput")}) {
+        auto* input = child<QLineEdit>(dialog.data(), name);
+        input->clear();
+        typeText(input, typed);
+    }
+    MessageBar::clearLastMessage();
+    dialog->saveButton()->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(lastMessage(), refused ? QString() : QStringLiteral("Ürün güncellendi"));
+    QCOMPARE(stored(editedId)->sellPrice, refused ? before : price);
+    QCOMPARE(stored(editedId)->buyPrice, refused ? 10.0 : price);
+    QCOMPARE(bool(dialog), refused);
+    if (dialog)
+        dialog->close();
 }
 
 void TestStockPage::addCardStoresProduct() {

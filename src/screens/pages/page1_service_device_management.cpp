@@ -11,6 +11,7 @@
 #include "widgets/count_card_row.h"
 #include "widgets/custom_form_fields.h"
 #include "widgets/date_button.h"
+#include "widgets/disabled_while_running.h"
 #include "widgets/filter_bar.h"
 #include "widgets/form_layout.h"
 #include "widgets/input_filters.h"
@@ -134,10 +135,6 @@ RecordForm* ServiceDeviceManagement::buildIntakeForm() {
     m_custom->setObjectName(QStringLiteral("intakeCustomFields"));
     m_form->addFull(m_custom);
 
-    // "Zorunlu alan" goes as soon as the field is edited.
-    connect(m_customerName, &QLineEdit::textEdited, m_customerNameError, &QWidget::hide);
-    connect(m_phone, &QLineEdit::textEdited, m_phoneError, &QWidget::hide);
-
     m_createButton = m_form->submitButton();
     connect(m_personnel, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
@@ -221,11 +218,7 @@ void ServiceDeviceManagement::createDevice() {
     const Device device = buildNewDevice();
     // Disabled while the store runs, so a second press cannot store the job twice; a failure
     // leaves every input as typed and is reported by the caller's guard.
-    m_createButton->setEnabled(false);
-    struct Enable {
-        QPushButton* b;
-        ~Enable() { b->setEnabled(true); }
-    } enableAgain{m_createButton};
+    const DisabledWhileRunning running(m_createButton);
     m_provider.addDevice(device);
     showMessage(this, QStringLiteral("Hizmet kaydı eklendi"), QColor(material::kGreen));
     clearIntake();

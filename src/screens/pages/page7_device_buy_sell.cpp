@@ -17,6 +17,7 @@
 #include "widgets/chat_message.h"
 #include "widgets/custom_form_fields.h"
 #include "widgets/date_button.h"
+#include "widgets/disabled_while_running.h"
 #include "widgets/filter_bar.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
@@ -273,21 +274,24 @@ void DeviceBuySell::setTransactionType(const QString& type) {
 }
 
 bool DeviceBuySell::validateForm() {
-    auto check = [](QLabel* error, bool ok) {
+    QList<QWidget*> failed;
+    auto check = [&failed](QLabel* error, QWidget* input, bool ok) {
         error->setVisible(!ok);
-        return ok;
+        if (!ok)
+            failed << input;
     };
-    bool ok = true;
-    ok &= check(m_requiredErrors[0], !m_customerName->text().isEmpty());
-    ok &= check(m_requiredErrors[1], !m_phone->text().isEmpty());
-    ok &= check(m_requiredErrors[2], !m_address->text().isEmpty());
-    ok &= check(m_requiredErrors[3], !m_tc->text().isEmpty());
-    ok &= check(m_requiredErrors[4], m_physicalCondition.has_value());
-    ok &= check(m_requiredErrors[5],
-                m_transactionType != kTradeSale || !m_sellPrice->text().isEmpty());
-    ok &= check(m_requiredErrors[6], !m_buyPrice->text().isEmpty());
-    ok &= m_custom->validate();
-    return ok;
+    check(m_requiredErrors[0], m_customerName, !m_customerName->text().isEmpty());
+    check(m_requiredErrors[1], m_phone, !m_phone->text().isEmpty());
+    check(m_requiredErrors[2], m_address, !m_address->text().isEmpty());
+    check(m_requiredErrors[3], m_tc, !m_tc->text().isEmpty());
+    check(m_requiredErrors[4], m_condition, m_physicalCondition.has_value());
+    check(m_requiredErrors[5], m_sellPrice,
+          m_transactionType != kTradeSale || !m_sellPrice->text().isEmpty());
+    check(m_requiredErrors[6], m_buyPrice, !m_buyPrice->text().isEmpty());
+    if (!m_custom->validate())
+        failed << m_custom->firstErrorInput();
+    m_form->revealFirst(failed);
+    return failed.isEmpty();
 }
 
 DeviceTransaction DeviceBuySell::buildTransaction() const {
@@ -333,14 +337,7 @@ void DeviceBuySell::save() {
     const DeviceTransaction transaction = buildTransaction();
     // Disabled while the store runs: a second press must not store a second transaction over
     // the same photo files, which the first one's deletion would then take away.
-    m_saveButton->setEnabled(false);
-    struct Enable {
-        QPointer<QPushButton> b;
-        ~Enable() {
-            if (b)
-                b->setEnabled(true);
-        }
-    } enableAgain{m_saveButton};
+    const DisabledWhileRunning running(m_saveButton);
     // A failure leaves the form as the user filled it; the caller's guard shows the error.
     m_provider.addDeviceTransaction(transaction);
     showMessage(this, QStringLiteral("İşlem kaydedildi"));

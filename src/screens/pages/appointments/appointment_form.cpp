@@ -345,20 +345,24 @@ void AppointmentForm::resetSlots() {
 }
 
 bool AppointmentForm::validate() {
-    auto check = [](QLabel* error, bool ok) {
+    QList<QWidget*> failed;
+    auto check = [&failed](QLabel* error, QWidget* input, bool ok) {
         error->setVisible(!ok);
-        return ok;
+        if (!ok)
+            failed << input;
     };
     // Blanks count as typed text.
-    bool ok = true;
-    ok &= check(m_requiredErrors[0], !m_customerName->text().isEmpty());
-    ok &= check(m_requiredErrors[1], !m_phone->text().isEmpty());
-    ok &= check(m_requiredErrors[2], !m_fee->text().isEmpty());
-    ok &= check(m_requiredErrors[3], !m_partPrice->text().isEmpty());
-    ok &= m_custom->validate();
+    check(m_requiredErrors[0], m_customerName, !m_customerName->text().isEmpty());
+    check(m_requiredErrors[1], m_phone, !m_phone->text().isEmpty());
+    check(m_requiredErrors[2], m_fee, !m_fee->text().isEmpty());
+    check(m_requiredErrors[3], m_partPrice, !m_partPrice->text().isEmpty());
+    if (!m_custom->validate())
+        failed << m_custom->firstErrorInput();
     for (const Slot& s : std::as_const(m_slots))
-        ok &= check(s.durationError, m_mode != Mode::Series || !s.durationInput->text().isEmpty());
-    return ok;
+        check(s.durationError, s.durationInput,
+              m_mode != Mode::Series || !s.durationInput->text().isEmpty());
+    m_form->revealFirst(failed);
+    return failed.isEmpty();
 }
 
 void AppointmentForm::save() {

@@ -109,15 +109,17 @@ ExpenseForm::ExpenseForm(AppProvider& provider, QWidget* parent)
 }
 
 bool ExpenseForm::validate() {
-    auto check = [](QLabel* error, bool ok) {
+    QList<QWidget*> failed;
+    auto check = [&failed](QLabel* error, QWidget* input, bool ok) {
         error->setVisible(!ok);
-        return ok;
+        if (!ok)
+            failed << input;
     };
-    bool ok = true;
-    ok &= check(m_descriptionError, !m_description->text().isEmpty()); // blanks pass
-    ok &= check(m_categoryError, !m_category->currentText().isEmpty());
-    ok &= check(m_amountError, !m_amount->text().isEmpty());
-    return ok;
+    check(m_descriptionError, m_description, !m_description->text().isEmpty()); // blanks pass
+    check(m_categoryError, m_category, !m_category->currentText().isEmpty());
+    check(m_amountError, m_amount, !m_amount->text().isEmpty());
+    revealFirst(failed);
+    return failed.isEmpty();
 }
 
 Expense ExpenseForm::buildExpense(double amount) const {

@@ -109,10 +109,7 @@ QuoteForm::QuoteForm(AppProvider& provider, QWidget* parent)
     addFull(QStringLiteral("Açıklama"), m_notes);
     addFull(m_custom);
 
-    // Only "Kaydet" checks; typing into a field takes its error away again.
-    const QList<QLineEdit*> checked{m_customerName, m_phone, m_fee, m_partPrice};
-    for (int i = 0; i < checked.size(); ++i)
-        connect(checked[i], &QLineEdit::textEdited, m_requiredErrors[i], &QLabel::hide);
+    // Only "Kaydet" checks; typing into a field takes its error away again (labelledSlot).
     connect(m_quoteDateButton, &DateButton::datePicked, this,
             [this](const QDate& day) { m_quoteDate = midnight(day); });
     connect(m_validUntilButton, &DateButton::datePicked, this,

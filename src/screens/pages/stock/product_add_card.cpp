@@ -144,8 +144,10 @@ ProductAddCard::ProductAddCard(AppProvider& provider, QWidget* parent)
         makeIconButton(barcodeRow, QStringLiteral("generateBarcodeButton"),
                        QStringLiteral("refresh"), kGreen, 22, QStringLiteral("Barkod Oluştur"));
     barcodeLayout->addWidget(generate);
-    m_form->addFull(
-        slot(QStringLiteral("Barkod *"), barcodeRow, required(QStringLiteral("barcodeError"))));
+    QLabel* barcodeError = required(QStringLiteral("barcodeError"));
+    m_form->addFull(slot(QStringLiteral("Barkod *"), barcodeRow, barcodeError));
+    // Typed or made by the button beside it.
+    connect(m_barcode, &QLineEdit::textChanged, barcodeError, &QWidget::hide);
     m_form->addFull(slot(QStringLiteral("Açıklama"), m_description, nullptr));
 
     setTabOrder(m_name, m_category);
@@ -197,13 +199,16 @@ bool ProductAddCard::validate() {
     const ProductEntry e = entry();
     const bool filled[] = {!e.name.isEmpty(),      !e.category.isEmpty(), !e.buyPrice.isEmpty(),
                            !e.sellPrice.isEmpty(), !e.stock.isEmpty(),    !e.barcode.isEmpty()};
-    bool ok = true;
+    QWidget* const inputs[] = {m_name, m_category, m_buyPrice, m_sellPrice, m_stock, m_barcode};
+    QList<QWidget*> failed;
     for (int i = 0; i < m_errors.size(); ++i) {
         m_errors[i]->setVisible(!filled[i]);
-        ok &= filled[i];
+        if (!filled[i])
+            failed << inputs[i];
     }
     m_form->area()->updateGeometry();
-    return ok;
+    m_form->revealFirst(failed);
+    return failed.isEmpty();
 }
 
 void ProductAddCard::save() {

@@ -1,0 +1,715 @@
+#include "builders.h"
+#include "database/app_database.h"
+#include "fakes.h"
+#include "providers/app_provider.h"
+#include "screens/pages/appointments/appointment_edit_dialog.h"
+#include "screens/pages/device_trade_edit_dialog.h"
+#include "screens/pages/expenses/expense_edit_dialog.h"
+#include "screens/pages/page1_service_device_management.h"
+#include "screens/pages/page2_sales.h"
+#include "screens/pages/page4_campaign_messaging.h"
+#include "screens/pages/page5_expense_management.h"
+#include "screens/pages/page6_appointments.h"
+#include "screens/pages/page7_device_buy_sell.h"
+#include "screens/pages/page8_quotes.h"
+#include "screens/pages/page_search.h"
+#include "screens/pages/page_stok_management.h"
+#include "screens/pages/quotes/quote_edit_dialog.h"
+#include "screens/pages/service_detail_dialog.h"
+#include "screens/pages/service_edit_dialog.h"
+#include "screens/pages/stock/add_stock_dialog.h"
+#include "screens/pages/stock/product_edit_dialog.h"
+#include "test_support.h"
+#include "widgets/chip.h"
+#include "widgets/custom_form_fields.h"
+#include "widgets/edit_dialog_frame.h"
+#include "widgets/form_layout.h"
+#include "widgets/message_bar.h"
+#include "widgets/record_form.h"
+#include "widgets/theme.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace selvano;
+using namespace selvano::test;
+
+// The rules every record page keeps, whichever page it is: each row names a page, so a new
+// page is one row more.
+namespace {
+
+enum class Kind { Service, Trade, Stock, Sales, Appointments, Quotes, Expenses, Campaign, Search };
+
+QString kindName(Kind kind) {
+    switch (kind) {
+    case Kind::Service:
+        return QStringLiteral("service");
+    case Kind::Trade:
+        return QStringLiteral("trade");
+    case Kind::Stock:
+        return QStringLiteral("stock");
+    case Kind::Sales:
+        return QStringLiteral("sales");
+    case Kind::Appointments:
+        return QStringLiteral("appointments");
+    case Kind::Quotes:
+        return QStringLiteral("quotes");
+    case Kind::Expenses:
+        return QStringLiteral("expenses");
+    case Kind::Campaign:
+        return QStringLiteral("campaign");
+    case Kind::Search:
+        break;
+    }
+    return QStringLiteral("search");
+}
+
+std::unique_ptr<QWidget> makePage(Kind kind, AppProvider& provider) {
+    switch (kind) {
+    case Kind::Service:
+        return std::make_unique<ServiceDeviceManagement>(provider);
+    case Kind::Trade:
+        return std::make_unique<DeviceBuySell>(provider);
+    case Kind::Stock:
+        return std::make_unique<StokManagementPage>(provider);
+    case Kind::Sales:
+        return std::make_unique<SalesPage>(provider);
+    case Kind::Appointments:
+        return std::make_unique<Appointments>(provider);
+    case Kind::Quotes:
+        return std::make_unique<QuotesPage>(provider);
+    case Kind::Expenses:
+        return std::make_unique<ExpenseManagement>(provider);
+    case Kind::Campaign:
+        return std::make_unique<CampaignMessaging>(provider);
+    case Kind::Search:
+        break;
+    }
+    return std::make_unique<SearchPage>(provider);
+}
+
+// The fake clock's now is 16 December 2026, 10:30; the list of appointments shows the coming
+// ones.
+QDateTime december(int day) {
+    return QDateTime(QDate(2026, 12, day), QTime(0, 0));
+}
+
+Product product(const QString& id, const QString& name) {
+    Product p;
+    p.id = id;
+    p.name = name;
+    p.category = QStringLiteral("Aksesuar");
+    p.buyPrice = 10;
+    p.sellPrice = 15;
+    p.stock = 30;
+    p.barcode = QStringLiteral("200000000") + id;
+    return p;
+}
+
+// Stores a record named `name` of the list the page shows.
+void addRecord(AppProvider& provider, Kind kind, const QString& id, const QString& name) {
+    const QString phone = QStringLiteral("0532000000") + id;
+    switch (kind) {
+    case Kind::Stock:
+    case Kind::Sales:
+        provider.addProduct(product(id, name));
+        return;
+    case Kind::Trade:
+        provider.addDeviceTransaction(
+            trade(id, name, december(1 + id.toInt()), {.type = kTradeSale, .phone = phone}));
+        return;
+    case Kind::Appointments:
+        provider.addAppointment(appointment(
+            id, name, december(17 + id.toInt()),
+            {.phone = phone, .time = QStringLiteral("10:00"), .status = "kayit-alindi"}));
+        return;
+    case Kind::Quotes:
+        provider.addQuote(quote(id, name, december(1 + id.toInt()), {.phone = phone}));
+        return;
+    default:
+        provider.addDevice(job(id, name, december(1 + id.toInt()),
+                               {.phone = phone, .status = QStringLiteral("servise-alindi")}));
+        return;
+    }
+}
+
+void addFormField(AppProvider& provider, Kind kind, const FormFieldDefinition& f) {
+    switch (kind) {
+    case Kind::Trade:
+        provider.addDeviceTransactionFormField(f);
+        return;
+    case Kind::Appointments:
+        provider.addAppointmentFormField(f);
+        return;
+    case Kind::Quotes:
+        provider.addQuoteFormField(f);
+        return;
+    default:
+        provider.addServiceFormField(f);
+        return;
+    }
+}
+
+// The texts every list view of the page shows now, a row a line.
+QStringList shownRows(const QWidget* page) {
+    QStringList rows;
+    for (const QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || !view->model())
+            continue;
+        const QAbstractItemModel* model = view->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < model->columnCount(); ++c)
+                cells << model->index(r, c).data(Qt::DisplayRole).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+    }
+    return rows;
+}
+
+// Which of names the page's lists show.
+QStringList shownOf(const QWidget* page, const QStringList& names) {
+    const QString all = shownRows(page).join(QLatin1Char('\n'));
+    QStringList out;
+    for (const QString& name : names)
+        if (all.contains(name))
+            out << name;
+    return out;
+}
+
+// A part of the page in the coordinates of the viewport of the scroll area around it.
+bool inView(QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(p)) {
+            const QRect r(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+            return scroll->viewport()->rect().contains(r);
+        }
+    }
+    return w->isVisible();
+}
+
+QScrollArea* pageScroll(QWidget* page) {
+    return page->findChild<QScrollArea*>();
+}
+
+// The error texts under the form's inputs that show now.
+QStringList shownErrors(const QWidget* form) {
+    QStringList out;
+    for (const QLabel* label : form->findChildren<QLabel*>())
+        if (label->isVisible() && (label->text() == QStringLiteral("Zorunlu alan") ||
+                                   label->text() == QStringLiteral("Gerekli")))
+            out << label->objectName();
+    out.sort();
+    return out;
+}
+
+// The required inputs of the page's own form, each with a text that passes its check.
+QList<QPair<QString, QString>> ownRequired(Kind kind) {
+    const QPair<QString, QString> name{QStringLiteral("customerNameInput"), QStringLiteral("Ali")};
+    const QPair<QString, QString> phone{QStringLiteral("phoneInput"), QStringLiteral("5321112233")};
+    switch (kind) {
+    case Kind::Trade:
+        return {name,
+                phone,
+                {QStringLiteral("addressInput"), QStringLiteral("Kadıköy")},
+                {QStringLiteral("tcInput"), QStringLiteral("12345678901")},
+                {QStringLiteral("sellPriceInput"), QStringLiteral("1250,50")},
+                {QStringLiteral("buyPriceInput"), QStringLiteral("900")}};
+    case Kind::Appointments:
+    case Kind::Quotes:
+        return {name,
+                phone,
+                {QStringLiteral("feeInput"), QStringLiteral("750,50")},
+                {QStringLiteral("partPriceInput"), QStringLiteral("300")}};
+    default:
+        return {name, phone};
+    }
+}
+
+int storedCount(const AppProvider& provider, Kind kind) {
+    switch (kind) {
+    case Kind::Trade:
+        return int(provider.deviceTransactions().size());
+    case Kind::Appointments:
+        return int(provider.appointments().size());
+    case Kind::Quotes:
+        return int(provider.quotes().size());
+    case Kind::Expenses:
+        return int(provider.expenses().size());
+    default:
+        return int(provider.devices().size());
+    }
+}
+
+// The buttons of a dialog that are its default now.
+QStringList defaultButtons(const QWidget* dialog) {
+    QStringList names;
+    for (const QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->isDefault())
+            names << b->objectName();
+    return names;
+}
+
+enum class Edit { Service, Trade, Appointment, Quote, Expense, Product, AddStock };
+
+// The edit dialog of a record stored for it, over `over`.
+EditDialogFrame* makeEditDialog(Edit kind, AppProvider& provider, QWidget* over) {
+    switch (kind) {
+    case Edit::Service:
+        provider.addDevice(job(QStringLiteral("1"), QStringLiteral("Ayşe"), december(1)));
+        return new ServiceEditDialog(provider, provider.devices().first(),
+                                     provider.serviceFormSettings().fields, over);
+    case Edit::Trade:
+        provider.addDeviceTransaction(trade(QStringLiteral("1"), QStringLiteral("Ayşe"),
+                                            december(1), {.type = kTradeSale, .price = 1000}));
+        return new DeviceTradeEditDialog(provider, provider.deviceTransactions().first(), over);
+    case Edit::Appointment:
+        addRecord(provider, Kind::Appointments, QStringLiteral("1"), QStringLiteral("Ayşe"));
+        return new AppointmentEditDialog(provider, provider.appointments().first(), over);
+    case Edit::Quote:
+        addRecord(provider, Kind::Quotes, QStringLiteral("1"), QStringLiteral("Ayşe"));
+        return new QuoteEditDialog(provider, provider.quotes().first(), over);
+    case Edit::Expense:
+        provider.addExpense(expense(QStringLiteral("1"), QStringLiteral("Kira"), december(1),
+                                    {.amount = 100, .description = QStringLiteral("Dükkan")}));
+        return new ExpenseEditDialog(provider, provider.expenses().first(), over);
+    case Edit::Product:
+        provider.addProduct(product(QStringLiteral("1"), QStringLiteral("Kablo")));
+        return new ProductEditDialog(provider, provider.products().first(), {}, over);
+    case Edit::AddStock:
+        break;
+    }
+    provider.addProduct(product(QStringLiteral("1"), QStringLiteral("Kablo")));
+    return new AddStockDialog(provider, provider.products().first(), over);
+}
+
+struct Shop {
+    TempDataFolder tmp;
+    FakePlatform platform;
+    std::unique_ptr<AppProvider> provider = loadedProvider();
+    std::unique_ptr<QWidget> page;
+
+    bool open(Kind kind, QSize size) {
+        page = makePage(kind, *provider);
+        page->resize(size);
+        page->show();
+        page->activateWindow();
+        if (!QTest::qWaitFor([this] { return page->isActiveWindow(); }))
+            return false;
+        QCoreApplication::processEvents();
+        return true;
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(Edit)
+
+class TestEveryPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        applyTheme(*qApp); // the program's rules: wheel, focus, dialog frames
+    }
+
+    // Every list search of the program folds with the search page's Turkish table: "ışık"
+    // and "IŞIK" find "Işık", "İSMAİL" finds "İsmail".
+    void listSearchFoldsTurkishLetters_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("found"); // which of the three names
+        for (Kind kind : {Kind::Service, Kind::Trade, Kind::Stock, Kind::Sales, Kind::Appointments,
+                          Kind::Quotes, Kind::Campaign, Kind::Search}) {
+            const QByteArray page = kindName(kind).toUtf8();
+            QTest::newRow(page + ", ışık") << kind << "ışık" << 0;
+            QTest::newRow(page + ", IŞIK") << kind << "IŞIK" << 0;
+            QTest::newRow(page + ", İSMAİL") << kind << "İSMAİL" << 1;
+        }
+    }
+    void listSearchFoldsTurkishLetters() {
+        QFETCH(Kind, kind);
+        QFETCH(QString, query);
+        QFETCH(int, found);
+        Shop shop;
+        const bool products = kind == Kind::Stock || kind == Kind::Sales;
+        const QStringList names =
+            products ? QStringList{"Işık Kablosu", "İsmail Usta Tornavida", "Mouse"}
+                     : QStringList{"Ayşe Işık", "İsmail Kaya", "Mehmet Er"};
+        for (int i = 0; i < names.size(); ++i)
+            addRecord(*shop.provider, kind, QString::number(i + 1), names[i]);
+        QVERIFY(shop.open(kind, QSize(1366, 768)));
+        if (kind != Kind::Search)
+            QTRY_COMPARE(shownOf(shop.page.get(), names), names);
+        auto* search = shop.page->findChild<QLineEdit*>(QStringLiteral("searchField"));
+        QVERIFY(search);
+        search->setFocus();
+        typeText(search, query);
+        QTRY_COMPARE(shownOf(shop.page.get(), names), QStringList{names[found]});
+    }
+
+    // Six custom fields, the last one required, at a laptop's size: each has its slot on
+    // screen inside the form. A refused save leads to the first field in error in reading
+    // order, wherever the page was scrolled (the name from the bottom of the page; the sixth
+    // custom field once the page's own inputs are filled), and "Zorunlu alan" goes from each
+    // input as it is filled; nothing is stored.
+    void formsShowAndLeadToEveryField_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QSize>("window");
+        for (Kind kind : {Kind::Service, Kind::Trade, Kind::Appointments, Kind::Quotes}) {
+            const QByteArray page = kindName(kind).toUtf8();
+            QTest::newRow(page + " 1366x768") << kind << QSize(1366, 768);
+            QTest::newRow(page + " 1024x768") << kind << QSize(1024, 768);
+        }
+    }
+    void formsShowAndLeadToEveryField() {
+        QFETCH(Kind, kind);
+        QFETCH(QSize, window);
+        Shop shop;
+        for (int i = 1; i <= 6; ++i)
+            addFormField(
+                *shop.provider, kind,
+                field(QStringLiteral("f%1").arg(i),
+                      {.name = QStringLiteral("Alan %1").arg(i), .required = i == 6, .order = i}));
+        QVERIFY(shop.open(kind, window));
+        auto* block = shop.page->findChild<CustomFormFields*>();
+        QVERIFY(block);
+        RecordForm* form = nullptr;
+        for (QWidget* w = block; w && !form; w = w->parentWidget())
+            form = qobject_cast<RecordForm*>(w);
+        QVERIFY(form);
+        QTRY_VERIFY(block->height() > 0);
+        QList<QRect> taken;
+        for (int i = 1; i <= 6; ++i) {
+            const QString id = QStringLiteral("f%1").arg(i);
+            auto* input = block->findChild<QLineEdit*>(QStringLiteral("customField_") + id);
+            QVERIFY2(input && input->isVisible(), qPrintable(id));
+            const QRect inBlock(input->mapTo(block, QPoint(0, 0)), input->size());
+            QVERIFY2(block->rect().contains(inBlock), qPrintable(id));
+            const QRect inForm(input->mapTo(form, QPoint(0, 0)), input->size());
+            QVERIFY2(form->rect().contains(inForm), qPrintable(id));
+            for (const QRect& other : std::as_const(taken))
+                QVERIFY2(!other.intersects(inForm), qPrintable(id));
+            taken << inForm;
+        }
+
+        QScrollArea* scroll = pageScroll(shop.page.get());
+        QVERIFY(scroll);
+        QPushButton* submit = form->submitButton();
+        scroll->ensureWidgetVisible(submit, 0, 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        submit->click();
+        QCOMPARE(storedCount(*shop.provider, kind), 0);
+        auto* name = form->findChild<QLineEdit*>(QStringLiteral("customerNameInput"));
+        QTRY_VERIFY(name->hasFocus());
+        QVERIFY(inView(name));
+        QVERIFY(shownErrors(form).contains(QStringLiteral("customFieldError_f6")));
+
+        for (const auto& [input, text] : ownRequired(kind)) {
+            auto* edit = form->findChild<QLineEdit*>(input);
+            QVERIFY2(edit, qPrintable(input));
+            if (edit->isVisible())
+                typeText(edit, text);
+        }
+        if (auto* condition = form->findChild<QComboBox*>(QStringLiteral("conditionInput")))
+            choose(condition, condition->itemText(0));
+        // Each own input lost its error as it was filled; the custom field's stays.
+        QCOMPARE(shownErrors(form), QStringList{"customFieldError_f6"});
+
+        scroll->verticalScrollBar()->setValue(0);
+        submit->click();
+        QCOMPARE(storedCount(*shop.provider, kind), 0);
+        auto* required = block->findChild<QLineEdit*>(QStringLiteral("customField_f6"));
+        QTRY_VERIFY(required->hasFocus());
+        QVERIFY(inView(required));
+        typeText(required, QStringLiteral("X"));
+        QCOMPARE(shownErrors(form), QStringList());
+    }
+
+    // The forms without custom fields lead to their first empty required input too.
+    void refusedSaveLeadsToTheFirstEmptyInput_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("filled");
+        QTest::addColumn<QString>("led");
+        QTest::newRow("stock") << Kind::Stock << "productNameInput"
+                               << "productCategoryInput";
+        QTest::newRow("expenses") << Kind::Expenses << "expenseDescriptionInput"
+                                  << "expenseAmountInput";
+    }
+    void refusedSaveLeadsToTheFirstEmptyInput() {
+        QFETCH(Kind, kind);
+        QFETCH(QString, filled);
+        QFETCH(QString, led);
+        Shop shop;
+        QVERIFY(shop.open(kind, QSize(1024, 768)));
+        if (kind == Kind::Stock)
+            shop.page->findChild<QPushButton*>(QStringLiteral("addProductButton"))->click();
+        auto* form = shop.page->findChild<RecordForm*>();
+        QVERIFY(form);
+        QTRY_VERIFY(form->isVisible());
+        typeText(form->findChild<QLineEdit*>(filled), QStringLiteral("Kablo"));
+        form->submitButton()->setFocus();
+        form->submitButton()->click();
+        QCOMPARE(kind == Kind::Stock ? int(shop.provider->products().size())
+                                     : int(shop.provider->expenses().size()),
+                 0);
+        auto* input = form->findChild<QWidget*>(led);
+        QTRY_VERIFY(input->hasFocus());
+        QVERIFY(inView(input));
+        QVERIFY(!shownErrors(form).isEmpty());
+    }
+
+    // Tab runs through a page's form as the eye reads it, left to right and line by line,
+    // custom fields included, every input once, and ends at the form's submit button.
+    void tabFollowsTheForm_data() {
+        QTest::addColumn<Kind>("kind");
+        for (Kind kind : {Kind::Service, Kind::Trade, Kind::Stock, Kind::Appointments, Kind::Quotes,
+                          Kind::Expenses})
+            QTest::newRow(kindName(kind).toUtf8()) << kind;
+    }
+    void tabFollowsTheForm() {
+        QFETCH(Kind, kind);
+        Shop shop;
+        if (kind != Kind::Stock && kind != Kind::Expenses)
+            for (int i = 1; i <= 3; ++i)
+                addFormField(*shop.provider, kind,
+                             field(QStringLiteral("f%1").arg(i),
+                                   {.name = QStringLiteral("Alan %1").arg(i), .order = i}));
+        QVERIFY(shop.open(kind, QSize(1366, 768)));
+        if (kind == Kind::Stock)
+            shop.page->findChild<QPushButton*>(QStringLiteral("addProductButton"))->click();
+        auto* form = shop.page->findChild<RecordForm*>();
+        QVERIFY(form);
+        QTRY_VERIFY(form->isVisible());
+        QCoreApplication::processEvents();
+        const auto at = [form](QWidget* w) {
+            return QRect(w->mapTo(form, QPoint(0, 0)), w->size());
+        };
+        // Laid out (a card just opened settles from the event loop): the submit button under
+        // every input.
+        QTRY_VERIFY([&] {
+            for (QWidget* w : tabStopsIn(form))
+                if (w->isVisible() && at(w).top() > at(form->submitButton()).bottom())
+                    return false;
+            return true;
+        }());
+        // From the first Tab stop of the form: the title line's controls, then the slots.
+        QWidget* first = nullptr;
+        for (QWidget* w : tabStopsIn(form))
+            if (!first && w->isVisible() && w->isEnabled())
+                first = w;
+        QVERIFY(first);
+        first->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> visited{first};
+        for (int i = 0; i < 80 && visited.last() != form->submitButton(); ++i) {
+            QTest::keyClick(visited.last(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        QCOMPARE(visited.last(), static_cast<QWidget*>(form->submitButton()));
+        constexpr int kSameLine = 4;
+        for (qsizetype i = 1; i < visited.size(); ++i) {
+            QWidget* a = visited[i - 1];
+            QWidget* b = visited[i];
+            const QString step = a->objectName() + QStringLiteral(" → ") + b->objectName();
+            QVERIFY2(form->isAncestorOf(b), qPrintable(step));
+            QVERIFY2(visited.count(b) == 1, qPrintable(step));
+            const QRect ra = at(a);
+            const QRect rb = at(b);
+            const bool below = rb.top() > ra.top() + kSameLine;
+            const bool rightOnTheLine =
+                qAbs(rb.top() - ra.top()) <= kSameLine && rb.left() > ra.left();
+            QVERIFY2(below || rightOnTheLine,
+                     qPrintable(step + QStringLiteral(": (%1,%2) then (%3,%4)")
+                                           .arg(ra.left())
+                                           .arg(ra.top())
+                                           .arg(rb.left())
+                                           .arg(rb.top())));
+        }
+        // Every input of the form that takes Tab was on the way.
+        for (QWidget* w : tabStopsIn(form))
+            if (w->isVisible() && w->isEnabled())
+                QVERIFY2(visited.contains(w), qPrintable(w->objectName()));
+    }
+
+    // Keyboard only: the form filled, Tab to its submit button and Enter stores the record;
+    // the cursor is then back in the form's first input (not in the list's search, where the
+    // disabled button handed the focus on), ready for the next record.
+    // A store that fails keeps every input and leaves the cursor on the button, not in the
+    // list's search where the disabled button handed it on.
+    void savedRecordReturnsToTheFirstInput_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("storeFails");
+        for (Kind kind :
+             {Kind::Service, Kind::Trade, Kind::Appointments, Kind::Quotes, Kind::Expenses}) {
+            if (kind != Kind::Trade) // stores only with two photos: its own test stores one
+                QTest::newRow(kindName(kind).toUtf8() + ", stored") << kind << false;
+            QTest::newRow(kindName(kind).toUtf8() + ", store fails") << kind << true;
+        }
+    }
+    void savedRecordReturnsToTheFirstInput() {
+        QFETCH(Kind, kind);
+        QFETCH(bool, storeFails);
+        Shop shop;
+        if (kind == Kind::Trade) {
+            // Two photos, copied into the data folder as a pick does.
+            QStringList photos;
+            for (const char* name : {"on.png", "arka.png"}) {
+                QImage image(8, 8, QImage::Format_RGB32);
+                image.fill(Qt::red);
+                const QString path = shop.tmp.root() + QLatin1Char('/') + QLatin1String(name);
+                QVERIFY(image.save(path));
+                photos << path;
+            }
+            shop.platform.picker.answer = photos;
+        }
+        QVERIFY(shop.open(kind, QSize(1366, 768)));
+        auto* form = shop.page->findChild<RecordForm*>();
+        QVERIFY(form);
+        QList<QPair<QString, QString>> inputs = ownRequired(kind);
+        if (kind == Kind::Expenses)
+            inputs = {{QStringLiteral("expenseDescriptionInput"), QStringLiteral("Kira")},
+                      {QStringLiteral("expenseAmountInput"), QStringLiteral("1250,50")}};
+        for (const auto& [name, text] : inputs) {
+            auto* edit = form->findChild<QLineEdit*>(name);
+            QVERIFY2(edit, qPrintable(name));
+            typeText(edit, text);
+        }
+        if (kind == Kind::Service) {
+            shop.platform.dates.dateAnswer = QDate(2026, 12, 1);
+            form->findChild<QPushButton*>(QStringLiteral("dateButton"))->click();
+        }
+        if (kind == Kind::Trade) {
+            choose(form->findChild<QComboBox*>(QStringLiteral("conditionInput")),
+                   form->findChild<QComboBox*>(QStringLiteral("conditionInput"))->itemText(0));
+            form->findChild<QToolButton*>(QStringLiteral("addPhotoButton"))->click();
+        }
+        form->focusFirstInput();
+        QWidget* first = QApplication::focusWidget();
+        QVERIFY(first);
+        for (int i = 0; i < 40 && QApplication::focusWidget() != form->submitButton(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->submitButton()));
+        if (storeFails) {
+            const char* table = kind == Kind::Trade          ? "DROP TABLE device_transactions"
+                                : kind == Kind::Appointments ? "DROP TABLE appointments"
+                                : kind == Kind::Quotes       ? "DROP TABLE quotes"
+                                : kind == Kind::Expenses     ? "DROP TABLE expenses"
+                                                             : "DROP TABLE devices";
+            AppDatabase::instance().database().exec(table);
+        }
+        MessageBar::clearLastMessage();
+        QTest::keyClick(form->submitButton(), Qt::Key_Return);
+        if (storeFails) {
+            QTRY_VERIFY(!MessageBar::lastMessage().text.isEmpty());
+            QCOMPARE(storedCount(*shop.provider, kind), 0);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->submitButton()));
+            for (const auto& [name, text] : inputs) // every input kept as typed
+                QVERIFY2(!form->findChild<QLineEdit*>(name)->text().isEmpty(), qPrintable(name));
+            return;
+        }
+        QTRY_COMPARE(storedCount(*shop.provider, kind), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+    }
+
+    // Every edit dialog opens in its first input with "Kaydet" its one default button; Enter
+    // in a one-line input saves, Enter on a focused "İptal" and Esc close it storing nothing.
+    void editDialogKeys_data() {
+        QTest::addColumn<Edit>("kind");
+        QTest::addColumn<QString>("keys"); // "enter", "cancel" (Enter on İptal) or "esc"
+        const QList<QPair<Edit, QByteArray>> dialogs{
+            {Edit::Service, "service"},         {Edit::Trade, "trade"},
+            {Edit::Appointment, "appointment"}, {Edit::Quote, "quote"},
+            {Edit::Expense, "expense"},         {Edit::Product, "product"},
+            {Edit::AddStock, "add stock"}};
+        for (const auto& [kind, name] : dialogs) {
+            QTest::newRow(name + ", Enter") << kind << "enter";
+            QTest::newRow(name + ", Enter on İptal") << kind << "cancel";
+            QTest::newRow(name + ", Esc") << kind << "esc";
+        }
+    }
+    void editDialogKeys() {
+        QFETCH(Edit, kind);
+        QFETCH(QString, keys);
+        Shop shop;
+        QWidget window;
+        window.resize(1366, 768);
+        window.show();
+        QPointer<EditDialogFrame> dialog = makeEditDialog(kind, *shop.provider, &window);
+        QSignalSpy saved(dialog.data(), &EditDialogFrame::saved);
+        dialog->open();
+        QTRY_VERIFY(dialog->isActiveWindow());
+        QCOMPARE(defaultButtons(dialog), QStringList{"editSaveButton"});
+        // It opens in an input of its column; Enter is pressed in its first one-line input.
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    tabStopsIn(dialog->body()).contains(QApplication::focusWidget()));
+        QLineEdit* first = nullptr;
+        for (QWidget* w : tabStopsIn(dialog->body()))
+            if (auto* line = qobject_cast<QLineEdit*>(w); line && !first)
+                first = line;
+        QVERIFY(first);
+        first->setFocus();
+        if (kind == Edit::AddStock)
+            typeText(first, QStringLiteral("2")); // an empty quantity is "not yet"
+        if (keys == QStringLiteral("enter")) {
+            QTest::keyClick(first, Qt::Key_Return);
+        } else if (keys == QStringLiteral("cancel")) {
+            while (QApplication::focusWidget() != dialog->cancelButton())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(dialog->cancelButton(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(first, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!dialog->isVisible());
+        const bool stored = keys == QStringLiteral("enter");
+        QCOMPARE(saved.size(), stored ? 1 : 0);
+        QCOMPARE(dialog->result(), stored ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        delete dialog.data();
+    }
+
+    // The service detail dialog holds the template box with its own save button: it is not
+    // the dialog's default, so Enter on a focused status chip stores that status and leaves
+    // the templates alone; Esc closes the dialog.
+    void detailDialogKeys() {
+        Shop shop;
+        shop.provider->addDevice(job(QStringLiteral("1"), QStringLiteral("Ayşe"), december(1),
+                                     {.status = QStringLiteral("servise-alindi")}));
+        QWidget window;
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPointer<ServiceDetailDialog> dialog =
+            ServiceDetailDialog::showFor(*shop.provider, shop.provider->devices().first(), &window);
+        QVERIFY(dialog);
+        dialog->activateWindow();
+        QTRY_VERIFY(dialog->isActiveWindow());
+        QCOMPARE(defaultButtons(dialog), QStringList());
+        QSignalSpy changed(shop.provider.get(), &AppProvider::changed);
+        auto* chip = dialog->findChild<Chip*>(QStringLiteral("statusChip_tamamlandi"));
+        QVERIFY(chip);
+        chip->setFocus();
+        QTest::keyClick(chip, Qt::Key_Return);
+        QTRY_COMPARE(shop.provider->devices().first().status, QStringLiteral("tamamlandi"));
+        QCOMPARE(changed.size(), 1); // the status only: no template was stored
+        QTRY_VERIFY(dialog->findChild<Chip*>(QStringLiteral("statusChip_tamamlandi")));
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : dialog.data();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+    }
+};
+
+QTEST_MAIN(TestEveryPage)
+#include "test_every_page.moc"
