@@ -84,6 +84,15 @@ PhotoPicker::PhotoPicker(PhotoPickerConfig config, QWidget* parent)
     }
     row->addStretch(1);
     refresh();
+    // The tile, then the buttons beside it.
+    QWidget* previous = m_tile;
+    for (QWidget* button :
+         {static_cast<QWidget*>(m_pickButton), static_cast<QWidget*>(m_removeButton)}) {
+        if (button) {
+            QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
+    }
 }
 
 void PhotoPicker::setPath(const QString& path) {
@@ -92,16 +101,25 @@ void PhotoPicker::setPath(const QString& path) {
 }
 
 void PhotoPicker::refresh() {
-    // The old tile may be the sender of the click that runs this.
-    if (m_tile) {
-        m_tile->hide();
-        m_tile->deleteLater();
-    }
+    PhotoThumbnail* old = m_tile;
     m_tile = new PhotoThumbnail(m_path, m_config.tileSize, m_tileHolder);
     m_tile->setObjectName(m_config.tileName);
     m_tile->setPlaceholder(m_config.emptyIcon, m_config.emptyCaption);
     m_tile->setEditMark(m_config.editMark);
+    m_tile->setKeyboardClickable(true);
     m_tileHolder->layout()->addWidget(m_tile);
+    if (m_tileHolder->isVisible())
+        m_tile->show(); // at once, so it can take the focus now
+    // The old tile may be the sender of the click that runs this. The new one takes its place
+    // in the Tab order, and the focus if it had it.
+    if (old) {
+        QWidget::setTabOrder(old, m_tile);
+        const bool focused = old->hasFocus();
+        old->hide();
+        old->deleteLater();
+        if (focused)
+            m_tile->setFocus(Qt::OtherFocusReason);
+    }
     connect(m_tile, &PhotoThumbnail::clicked, this, [this] { pick(); });
     if (m_removeButton)
         m_removeButton->setVisible(!m_path.isEmpty());

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -149,6 +150,11 @@ void PhotoThumbnail::setEditMark(bool shown) {
     update();
 }
 
+void PhotoThumbnail::setKeyboardClickable(bool clickable) {
+    setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
+    update();
+}
+
 void PhotoThumbnail::setRemovable(bool removable) {
     if (!removable) {
         delete m_badge;
@@ -192,8 +198,19 @@ void PhotoThumbnail::paintEvent(QPaintEvent*) {
             painter.drawPixmap(circle.topLeft() + QPointF(3, 3),
                                materialPixmap(QStringLiteral("edit"), Qt::white, mark - 6, dpr));
         }
-        return;
+    } else {
+        paintGround(painter, dpr);
     }
+    if (hasFocus()) {
+        painter.setClipping(false);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(scheme::kPrimary), 2));
+        painter.drawRoundedRect(tile.adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
+    }
+}
+
+void PhotoThumbnail::paintGround(QPainter& painter, qreal dpr) {
+    const QRectF tile(0, 0, m_size, m_size);
     painter.fillRect(tile, kTileGround);
     if (m_state == State::Loading)
         return;
@@ -232,6 +249,27 @@ void PhotoThumbnail::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (click)
         emit clicked();
+}
+
+void PhotoThumbnail::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (focusPolicy() != Qt::NoFocus && event->modifiers() == Qt::NoModifier &&
+        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PhotoThumbnail::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PhotoThumbnail::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 // --- PhotoViewer ------------------------------------------------------------------------------

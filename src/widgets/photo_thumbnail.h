@@ -11,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QPainter;
 class QToolButton;
 
 namespace selvano {
@@ -55,6 +56,9 @@ public:
     // to change it).
     void setEditMark(bool shown);
     bool hasEditMark() const { return m_editMark; }
+    // A tile that does something when clicked takes Tab focus, shows a ring while it has it,
+    // and Space or Enter click it.
+    void setKeyboardClickable(bool clickable);
     QToolButton* removeBadge() const { return m_badge; }
 
     QSize sizeHint() const override { return {m_size, m_size}; }
@@ -69,8 +73,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The grey tile with its icon and caption, for every state but Shown.
+    void paintGround(QPainter& painter, qreal dpr);
     void showPicture(const QImage& image);
     void showBroken();
 

@@ -138,6 +138,7 @@ private slots:
     void pricesTakeADecimalComma();
     void addCardStoresProduct();
     void addCardWithPhoto();
+    void addCardPhotoFromKeyboard();
     void addCardSaveTwiceStoresOne();
     void addCardFailureKeepsInput();
 
@@ -888,6 +889,37 @@ void TestStockPage::addCardWithPhoto() {
     QCOMPARE(row->imagePath, copy);
     QCOMPARE(row->description, QStringLiteral("Şeffaf"));
     QCOMPARE(card()->photoPath(), QString());
+}
+
+void TestStockPage::addCardPhotoFromKeyboard() {
+    open();
+    child<QPushButton>(m_page.get(), QStringLiteral("addProductButton"))->click();
+    QApplication::setActiveWindow(m_page.get());
+    auto* name = child<QLineEdit>(card(), QStringLiteral("productNameInput"));
+    name->setFocus();
+    QCOMPARE(QApplication::focusWidget(), name);
+    QTest::keyClick(name, Qt::Key_Backtab);
+    auto* tile = qobject_cast<PhotoThumbnail*>(QApplication::focusWidget());
+    QVERIFY(tile);
+    QCOMPARE(tile->objectName(), QStringLiteral("productPhotoTile"));
+
+    m_platform->picker.answer = {photoFile(QStringLiteral("foto.png"))};
+    QTest::keyClick(tile, Qt::Key_Space);
+    QCOMPARE(m_platform->picker.requests.size(), 1);
+    QVERIFY(QFileInfo::exists(card()->photoPath()));
+    // The new tile keeps the focus and the old one's place in the Tab order.
+    tile = qobject_cast<PhotoThumbnail*>(QApplication::focusWidget());
+    QVERIFY(tile);
+    QCOMPARE(tile->objectName(), QStringLiteral("productPhotoTile"));
+    QCOMPARE(tile->state(), PhotoThumbnail::State::Shown);
+    QTest::keyClick(tile, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), name);
+
+    // Enter picks again.
+    QTest::keyClick(name, Qt::Key_Backtab);
+    m_platform->picker.answer = {photoFile(QStringLiteral("ikinci.png"), Qt::blue)};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_platform->picker.requests.size(), 2);
 }
 
 void TestStockPage::addCardSaveTwiceStoresOne() {

@@ -9,6 +9,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 #include "widgets/photo_picker.h"
+#include "widgets/photo_thumbnail.h"
 #include "widgets/record_form.h"
 #include "widgets/theme.h"
 
@@ -150,6 +151,7 @@ ProductAddCard::ProductAddCard(AppProvider& provider, QWidget* parent)
     connect(m_barcode, &QLineEdit::textChanged, barcodeError, &QWidget::hide);
     m_form->addFull(slot(QStringLiteral("Açıklama"), m_description, nullptr));
 
+    setTabOrder(m_photo->tile(), m_name);
     setTabOrder(m_name, m_category);
     setTabOrder(m_category, m_buyPrice);
     setTabOrder(m_buyPrice, m_sellPrice);
