@@ -9,7 +9,7 @@ message("${output}")
 if(NOT measured EQUAL 0)
   message(FATAL_ERROR "selvano_bench failed: ${measured}")
 endif()
-if(NOT output MATCHES "loadAllData \\(100 jobs, 400 sale lines\\)")
+if(NOT output MATCHES "loadAllData \\(100 jobs, 400 sale lines, median of 5\\) +[0-9.]+ +SQLite C-API")
   message(FATAL_ERROR "the benchmark did not load the generated jobs")
 endif()
 # Every page of the rail, each with what it lists.

@@ -11,6 +11,8 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include <sqlite3.h>
+
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -231,10 +233,33 @@ AppDatabase& AppDatabase::instance() {
     return db;
 }
 
+namespace {
+thread_local SQLite::Database* t_reader = nullptr;
+} // namespace
+
 SQLite::Database& AppDatabase::database() {
+    if (t_reader)
+        return *t_reader;
     if (!m_db)
         m_db = openDatabase();
     return *m_db;
+}
+
+std::unique_ptr<SQLite::Database> AppDatabase::openReader() {
+    SQLite::Database& main = database();
+    if (!sqlite3_get_autocommit(main.getHandle()))
+        return nullptr;
+    // One thread uses it: no locking inside SQLite.
+    return std::make_unique<SQLite::Database>(main.getFilename(),
+                                              SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
+}
+
+AppDatabase::ReaderScope::ReaderScope(SQLite::Database& reader) : m_previous(t_reader) {
+    t_reader = &reader;
+}
+
+AppDatabase::ReaderScope::~ReaderScope() {
+    t_reader = m_previous;
 }
 
 void AppDatabase::closeDatabase() {
@@ -326,8 +351,15 @@ std::unique_ptr<SQLite::Database> AppDatabase::openDatabase() {
             throw std::runtime_error("cannot create the folder: " + sub_path.toStdString());
     }
 
-    auto db = std::make_unique<SQLite::Database>(path.toStdString(),
-                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // SQLite's memory statistics take one process-wide lock per allocation, which list
+    // loads on several threads would wait on; nothing reads them. Only possible before SQLite
+    // starts (a no-op afterwards).
+    static const int memoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(memoryStatistics);
+    // Only the main thread uses this connection (list loads on other threads open readers of
+    // their own), so SQLite need not lock it on every call.
+    auto db = std::make_unique<SQLite::Database>(
+        path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
     // Rollback journal, the database always the one file "app.db" (no -wal/-shm beside it).
     // EXTRA also flushes the folder once the journal is deleted: with FULL, a power cut right
     // after a commit can bring the journal back, and the next open rolls the commit back.

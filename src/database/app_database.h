@@ -19,9 +19,28 @@ public:
     // closeDatabase, each time first finishing what a killed restore or backup left in the
     // data folder (recoverDataFolder). A failed open throws and leaves no connection, so the
     // next use retries.
+    // On a thread inside a ReaderScope: that scope's connection instead.
     SQLite::Database& database();
     void closeDatabase();
     bool isOpen() const { return m_db != nullptr; }
+
+    // A read-only connection of its own to the open database file, for loading lists on
+    // other threads; null while the program's connection is inside a transaction (another
+    // connection would not see its writes yet). Opens the program's connection first.
+    std::unique_ptr<SQLite::Database> openReader();
+
+    // While alive, database() on the thread that made it gives `reader`: a list load on a
+    // worker thread reads through its own connection and never touches the program's.
+    class ReaderScope {
+    public:
+        explicit ReaderScope(SQLite::Database& reader);
+        ~ReaderScope();
+        ReaderScope(const ReaderScope&) = delete;
+        ReaderScope& operator=(const ReaderScope&) = delete;
+
+    private:
+        SQLite::Database* m_previous;
+    };
 
     // Paths only: nothing is created or tested.
     QString getDatabasePath() const; // the data folder, not the file

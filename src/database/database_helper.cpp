@@ -202,6 +202,10 @@ QStringList DatabaseHelper::jsonToList(const std::optional<QString>& text) {
     return list;
 }
 
+void DatabaseHelper::prepareDateDecoding() {
+    pinLocalZone();
+}
+
 QDateTime DatabaseHelper::intToDateTime(qint64 milliseconds) {
     if (milliseconds > kMaxMilliseconds || milliseconds < -kMaxMilliseconds)
         throw std::out_of_range("date value out of range: " + std::to_string(milliseconds));
@@ -211,6 +215,12 @@ QDateTime DatabaseHelper::intToDateTime(qint64 milliseconds) {
 
 int RowReader::rawIndex(const char* column) const {
     const std::size_t n = m_columns.size();
+    // The usual case: the name the reader asked for after the last one, the same literal.
+    if (m_next < n && m_columns[m_next].first == column) {
+        const int index = m_columns[m_next].second;
+        m_next = m_next + 1 == n ? 0 : m_next + 1;
+        return index;
+    }
     for (std::size_t step = 0; step < n; ++step) {
         const std::size_t i = (m_next + step) % n;
         if (m_columns[i].first == column || std::strcmp(m_columns[i].first, column) == 0) {

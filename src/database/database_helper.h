@@ -26,6 +26,8 @@ struct DatabaseHelper {
     static QStringList jsonToList(const std::optional<QString>& text);
     // Milliseconds since the epoch to a local date-time; throws beyond ±8.64e15.
     static QDateTime intToDateTime(qint64 milliseconds);
+    // Settles the local zone before dates are decoded on several threads at once.
+    static void prepareDateDecoding();
 };
 
 // Strict reading of one result row by column name: a required column must hold a value of

@@ -1,6 +1,8 @@
 #include "providers/app_provider.h"
 
 #include "database/app_database.h"
+#include "database/database_helper.h"
+#include "database/parallel_reads.h"
 #include "database/transaction_scope.h"
 #include "utils/app_error.h"
 #include "utils/log.h"
@@ -74,15 +76,27 @@ template <class T, class Load> void replaceList(QList<T>& list, Load&& load) {
 } // namespace
 
 void AppProvider::loadAllDataOrThrow() {
-    replaceList(m_devices, [this] { return m_deviceService.getAllDevices(); });
-    replaceList(m_appointments, [this] { return m_appointmentService.getAllAppointments(); });
-    replaceList(m_expenses, [this] { return m_expenseService.getAllExpenses(); });
-    replaceList(m_products, [this] { return m_productService.getAllProducts(); });
-    replaceList(m_deviceTransactions,
-                [this] { return m_deviceTransactionService.getAllTransactions(); });
-    replaceList(m_salesTransactions,
-                [this] { return m_salesTransactionService.getAllTransactions(); });
-    replaceList(m_quotes, [this] { return m_quoteService.getAllQuotes(); });
+    // The record lists are read at once on worker threads, each list into its own member;
+    // their log lines still come in this order.
+    DatabaseHelper::prepareDateDecoding();
+    runReadsInParallel(
+        AppDatabase::instance(),
+        {[this] { replaceList(m_devices, [this] { return m_deviceService.getAllDevices(); }); },
+         [this] {
+             replaceList(m_appointments,
+                         [this] { return m_appointmentService.getAllAppointments(); });
+         },
+         [this] { replaceList(m_expenses, [this] { return m_expenseService.getAllExpenses(); }); },
+         [this] { replaceList(m_products, [this] { return m_productService.getAllProducts(); }); },
+         [this] {
+             replaceList(m_deviceTransactions,
+                         [this] { return m_deviceTransactionService.getAllTransactions(); });
+         },
+         [this] {
+             replaceList(m_salesTransactions,
+                         [this] { return m_salesTransactionService.getAllTransactions(); });
+         },
+         [this] { replaceList(m_quotes, [this] { return m_quoteService.getAllQuotes(); }); }});
     m_personnel = m_personnelService.getAllPersonnel();
     m_companyInfo = m_companyInfoService.getCompanyInfo();
     m_sectorSettings = m_sectorSettingsService.getSectorSettings();

@@ -1,5 +1,7 @@
 #include "repositories/record_table.h"
 
+#include "database/parallel_reads.h"
+
 #include "utils/app_error.h"
 #include "utils/log.h"
 
@@ -8,8 +10,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace selvano {
 
@@ -48,26 +53,110 @@ struct BareStatement {
 
 } // namespace
 
-void RecordTableBase::selectAll(const RowHandler& onRow, const std::function<void()>& onFailure,
-                                const std::function<void(qsizetype)>& onSize) const {
+namespace {
+// A part's rows are worth a thread of their own from about this many on.
+std::atomic<qsizetype> g_rowsPerPart = 50'000;
+std::atomic<int> g_maxParts = 0;
+} // namespace
+
+void setLoadPartsForTesting(qsizetype rowsPerPart, int maxParts) {
+    g_rowsPerPart = std::max<qsizetype>(1, rowsPerPart);
+    g_maxParts = maxParts;
+}
+
+std::vector<qint64> RecordTableBase::partBounds(qsizetype rows) const {
+    if (!m_traits.dateColumn)
+        return {};
+    const int maxParts =
+        g_maxParts > 0 ? g_maxParts.load() : int(std::max(1u, std::thread::hardware_concurrency()));
+    const auto parts = std::min<qsizetype>(rows / g_rowsPerPart, maxParts);
+    if (parts < 2)
+        return {};
+    // The date at each cut, through the date index, newest first.
+    sqlite3* db = m_db.database().getHandle();
+    BareStatement query(db, std::string("SELECT ") + m_traits.dateColumn + " FROM " +
+                                m_traits.table + " ORDER BY " + m_traits.dateColumn +
+                                " DESC LIMIT 1 OFFSET ?");
+    std::vector<qint64> bounds;
+    for (qsizetype i = 1; i < parts; ++i) {
+        sqlite3_reset(query.statement);
+        sqlite3_bind_int64(query.statement, 1, rows * i / parts);
+        if (!query.step() || sqlite3_column_type(query.statement, 0) != SQLITE_INTEGER)
+            return {}; // not plain dates: read in one piece, where the row reader decides
+        const qint64 bound = sqlite3_column_int64(query.statement, 0);
+        if (bounds.empty() || bound < bounds.back())
+            bounds.push_back(bound);
+    }
+    return bounds;
+}
+
+void RecordTableBase::selectPart(const std::vector<qint64>& bounds, std::size_t part,
+                                 const PartRowHandler& onRow) const {
+    // Part i holds the dates from bounds[i] (included) up to bounds[i - 1] (excluded); the
+    // first has no upper end, the last no lower one. A date lies wholly in one part.
+    std::string sql = std::string("SELECT * FROM ") + m_traits.table + " NOT INDEXED";
+    const bool upper = part > 0;
+    const bool lower = part < bounds.size();
+    sql += " WHERE ";
+    const std::string column = m_traits.dateColumn;
+    if (upper && lower)
+        sql += column + " < ? AND " + column + " >= ?";
+    else if (upper) // a row without a date comes last, and fails the read as in one piece
+        sql += column + " < ? OR " + column + " IS NULL";
+    else
+        sql += column + " >= ?";
+    sql += std::string(" ORDER BY ") + m_traits.orderBy;
+    sqlite3* db = m_db.database().getHandle();
+    BareStatement query(db, sql);
+    int index = 1;
+    if (upper)
+        sqlite3_bind_int64(query.statement, index++, bounds[part - 1]);
+    if (lower)
+        sqlite3_bind_int64(query.statement, index, bounds[part]);
+    const RowReader reader(query.statement);
+    while (query.step())
+        onRow(part, reader);
+}
+
+void RecordTableBase::selectAll(const PartRowHandler& onRow, const std::function<void()>& onFailure,
+                                const std::function<void(qsizetype, std::size_t)>& onParts) const {
     try {
         sqlite3* db = m_db.database().getHandle();
-        if (onSize) {
-            // Sizing the list once spares the regrowth (and its copies) of a large list.
+        // Sizing the list once spares the regrowth (and its copies) of a large list.
+        qsizetype rows = 0;
+        {
             BareStatement count(db, std::string("SELECT COUNT(*) FROM ") + m_traits.table);
             if (count.step())
-                onSize(qsizetype(sqlite3_column_int64(count.statement, 0)));
+                rows = qsizetype(sqlite3_column_int64(count.statement, 0));
         }
-        // A table read whole by its date index would look every row up on its own: a plain
-        // scan and one sort are far quicker.
-        BareStatement query(db, std::string("SELECT * FROM ") + m_traits.table +
-                                    (m_traits.dateColumn ? " NOT INDEXED" : "") + " ORDER BY " +
-                                    m_traits.orderBy);
-        const RowReader reader(query.statement);
-        int count = 0;
-        while (query.step()) {
-            onRow(reader);
-            ++count;
+        const std::vector<qint64> bounds = partBounds(rows);
+        onParts(rows, bounds.size() + 1);
+        qsizetype count = 0;
+        if (bounds.empty()) {
+            // A table read whole by its date index would look every row up on its own: a
+            // plain scan and one sort are far quicker.
+            BareStatement query(db, std::string("SELECT * FROM ") + m_traits.table +
+                                        (m_traits.dateColumn ? " NOT INDEXED" : "") + " ORDER BY " +
+                                        m_traits.orderBy);
+            const RowReader reader(query.statement);
+            while (query.step()) {
+                onRow(0, reader);
+                ++count;
+            }
+        } else {
+            DatabaseHelper::prepareDateDecoding(); // before any thread decodes a date
+            std::vector<qsizetype> counts(bounds.size() + 1, 0);
+            std::vector<std::function<void()>> reads;
+            for (std::size_t part = 0; part <= bounds.size(); ++part)
+                reads.emplace_back([&, part] {
+                    selectPart(bounds, part, [&](std::size_t p, const RowReader& row) {
+                        onRow(p, row);
+                        ++counts[p];
+                    });
+                });
+            runReadsInParallel(m_db, reads);
+            for (qsizetype c : counts)
+                count += c;
         }
         if (m_traits.loadedSuffix)
             logLine(QStringLiteral("Loaded ") + QString::number(count) +

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace selvano {
 
@@ -30,6 +31,10 @@ struct RecordTableTraits {
     const char* dateColumn = nullptr;
 };
 
+// Test seam: a large date-ordered table is read in parts of at least rowsPerPart rows, at
+// most maxParts of them (0: as many as the machine has cores). The program never calls it.
+void setLoadPartsForTesting(qsizetype rowsPerPart, int maxParts);
+
 // The statements and log lines of the record repositories. The connection is asked for at
 // the start of every operation: restore and reset close and reopen it.
 class RecordTableBase {
@@ -39,12 +44,16 @@ public:
 
 protected:
     using RowHandler = std::function<void(const RowReader&)>;
+    using PartRowHandler = std::function<void(std::size_t part, const RowReader&)>;
 
-    // Calls onRow for each row in list order. On failure either rethrows or logs, calls
-    // onFailure and returns, as the table's traits say.
-    // onSize, when given, hears the row count before the first row.
-    void selectAll(const RowHandler& onRow, const std::function<void()>& onFailure,
-                   const std::function<void(qsizetype)>& onSize = {}) const;
+    // Calls onRow for each row, part by part: the rows of each part in list order, and the
+    // parts, put one after the other, in list order. A large table kept in date order is read
+    // in parts of whole dates at once, on threads of their own (onRow for one part runs on
+    // one thread; different parts may run at the same time); any other table is one part.
+    // On failure either rethrows or logs, calls onFailure and returns, as the table's traits
+    // say. onParts hears the row count and the number of parts before the first row.
+    void selectAll(const PartRowHandler& onRow, const std::function<void()>& onFailure,
+                   const std::function<void(qsizetype rows, std::size_t parts)>& onParts) const;
     // False when no row has that id.
     bool selectById(const QString& id, const RowHandler& onRow) const;
     // Calls onRow for each row whose date column holds the moment, in list order; a failure
@@ -55,6 +64,12 @@ protected:
     void remove(const QString& id) const;
 
 private:
+    // The dates at which a large date-ordered table is cut into parts read at once, newest
+    // first; empty when it is read in one piece.
+    std::vector<qint64> partBounds(qsizetype rows) const;
+    void selectPart(const std::vector<qint64>& bounds, std::size_t part,
+                    const PartRowHandler& onRow) const;
+
     AppDatabase& m_db;
     RecordTableTraits m_traits;
 };
@@ -69,9 +84,26 @@ public:
         : RecordTableBase(db, traits), m_write(writer), m_read(reader) {}
 
     QList<Record> loadAll() const {
-        QList<Record> list;
-        selectAll([&](const RowReader& row) { list.append(m_read(row)); }, [&] { list.clear(); },
-                  [&](qsizetype size) { list.reserve(size); });
+        std::vector<QList<Record>> parts(1);
+        selectAll([&](std::size_t part, const RowReader& row) { parts[part].append(m_read(row)); },
+                  [&] { parts.assign(1, QList<Record>()); },
+                  [&](qsizetype rows, std::size_t count) {
+                      parts.assign(count, QList<Record>());
+                      if (count == 1)
+                          parts.front().reserve(rows);
+                  });
+        QList<Record> list = std::move(parts.front());
+        if (parts.size() > 1) {
+            qsizetype rows = 0;
+            for (const QList<Record>& part : parts)
+                rows += part.size();
+            list.reserve(rows);
+            for (std::size_t i = 1; i < parts.size(); ++i) {
+                for (Record& record : parts[i])
+                    list.append(std::move(record));
+                parts[i] = QList<Record>();
+            }
+        }
         return list;
     }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace selvano {
 
@@ -18,6 +19,8 @@ std::map<int, LogSink>& sinks() {
     return s;
 }
 int nextSinkId = 1;
+thread_local DeferredLog* t_deferred = nullptr;
+thread_local QStringList* t_deferredLines = nullptr;
 
 void messageHandler(QtMsgType, const QMessageLogContext&, const QString& message) {
     logLine(message);
@@ -25,6 +28,10 @@ void messageHandler(QtMsgType, const QMessageLogContext&, const QString& message
 } // namespace
 
 void logLine(const QString& line) {
+    if (t_deferredLines) {
+        t_deferredLines->append(line);
+        return;
+    }
     std::map<int, LogSink> copy;
     {
         std::lock_guard lock(logMutex());
@@ -36,6 +43,20 @@ void logLine(const QString& line) {
     }
     for (auto& [id, sink] : copy)
         sink(line);
+}
+
+DeferredLog::DeferredLog() : m_previous(t_deferred) {
+    t_deferred = this;
+    t_deferredLines = &m_lines;
+}
+
+DeferredLog::~DeferredLog() {
+    t_deferred = m_previous;
+    t_deferredLines = m_previous ? &m_previous->m_lines : nullptr;
+}
+
+QStringList DeferredLog::take() {
+    return std::exchange(m_lines, {});
 }
 
 void installLogMessageHandler() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -8,6 +9,22 @@ namespace selvano {
 
 // One English line per event on standard output, flushed at once.
 void logLine(const QString& line);
+
+// While alive, the lines logged on the thread that made it are kept here instead of written:
+// work done on another thread hands its lines to the main thread, which writes them in order.
+class DeferredLog {
+public:
+    DeferredLog();
+    ~DeferredLog();
+    DeferredLog(const DeferredLog&) = delete;
+    DeferredLog& operator=(const DeferredLog&) = delete;
+
+    QStringList take();
+
+private:
+    QStringList m_lines;
+    DeferredLog* m_previous;
+};
 
 // Routes qDebug/qWarning/... to the same place as logLine.
 void installLogMessageHandler();

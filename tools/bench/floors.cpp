@@ -60,8 +60,9 @@ void exec(sqlite3* db, const char* sql) {
 
 qint64 bareSqliteLoad(const QString& dbFile) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(dbFile).constData(), &db, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
+    // Opened as the program opens its connections: used by one thread, no locking.
+    if (sqlite3_open_v2(QFile::encodeName(dbFile).constData(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         throw std::runtime_error("cannot open " + dbFile.toStdString());
     }

@@ -244,14 +244,22 @@ void loadFromEventLoop(AppProvider& provider) {
 
 void measureLoad(Table& table, AppProvider& provider, qint64& checksum) {
     const QString dbFile = AppDatabase::instance().getDatabaseFilePath();
-    // Warm the page cache for both sides before timing either.
+    // Warm the page cache for both sides before timing either. A shared machine varies from
+    // run to run: the median of five alternating runs of each.
     bareSqliteLoad(dbFile);
-    const double loadMs = timeMs([&] { provider.loadAllData(); });
-    const double floorMs = timeMs([&] { checksum = bareSqliteLoad(dbFile); });
+    std::vector<double> load;
+    std::vector<double> floor;
+    for (int i = 0; i < 5; ++i) {
+        load.push_back(timeMs([&] { provider.loadAllData(); }));
+        floor.push_back(timeMs([&] { checksum = bareSqliteLoad(dbFile); }));
+    }
     table.add(
-        {QStringLiteral("loadAllData (%1 jobs, %2 sale lines)")
+        {QStringLiteral("loadAllData (%1 jobs, %2 sale lines, median of 5)")
              .arg(count(provider.devices().size()), count(provider.salesTransactions().size())),
-         loadMs, QStringLiteral("SQLite C-API loop"), floorMs, QStringLiteral("<= 2x")});
+         median(load), QStringLiteral("SQLite C-API loop"), median(floor),
+         QStringLiteral("<= 2x")});
+    table.add(QStringLiteral("  slowest of the 5 loads"),
+              *std::max_element(load.begin(), load.end()));
 }
 
 // Every page of the rail as the main screen builds it. The first build of any page also pays

@@ -1,0 +1,204 @@
+#include "database/app_database.h"
+#include "database/parallel_reads.h"
+#include "database/transaction_scope.h"
+#include "repositories/record_table.h"
+#include "services/sales_transaction_service.h"
+#include "test_support.h"
+#include "utils/log.h"
+
+#include <QtTest>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <atomic>
+#include <stdexcept>
+
+using namespace selvano;
+using namespace selvano::test;
+
+namespace {
+
+constexpr qint64 kBase = 1'700'000'000'000;
+
+void exec(const std::string& sql) {
+    AppDatabase::instance().database().exec(sql);
+}
+
+// Stores one sale line per date, in this order (so rowid follows it).
+void storeLines(const QList<qint64>& dates) {
+    SQLite::Database& db = AppDatabase::instance().database();
+    SQLite::Transaction transaction(db);
+    SQLite::Statement insert(db, "INSERT INTO sales_transactions (id, product_id, product_name, "
+                                 "quantity, buy_price, sell_price, date) "
+                                 "VALUES (?, 'p', 'Kılıf', 1, 10, 15, ?)");
+    for (int i = 0; i < dates.size(); ++i) {
+        // Ids run against the insertion order, so an order by id would show.
+        insert.bind(1,
+                    QStringLiteral("line-%1").arg(999 - i, 3, 10, QLatin1Char('0')).toStdString());
+        insert.bind(2, static_cast<int64_t>(dates[i]));
+        insert.exec();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
+QStringList loadedIds() {
+    QStringList ids;
+    for (const SalesTransaction& line :
+         SalesTransactionService(AppDatabase::instance()).getAllTransactions())
+        ids << line.id;
+    return ids;
+}
+
+// The list order: newest first, rows of one date in the order they were stored.
+QStringList expectedIds(const QList<qint64>& dates) {
+    QList<int> order;
+    for (int i = 0; i < dates.size(); ++i)
+        order << i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return dates[a] > dates[b]; });
+    QStringList ids;
+    for (int i : order)
+        ids << QStringLiteral("line-%1").arg(999 - i, 3, 10, QLatin1Char('0'));
+    return ids;
+}
+
+} // namespace
+
+class TestParallelReads : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { setLoadPartsForTesting(50'000, 0); }
+
+    void partedLoadKeepsTheListOrder_data();
+    void partedLoadKeepsTheListOrder();
+    void partedLoadFailsWhole_data();
+    void partedLoadFailsWhole();
+    void loadInsideATransactionSeesItsWrites();
+    void readsLogInOrderAndPassTheFirstFailure();
+};
+
+void TestParallelReads::partedLoadKeepsTheListOrder_data() {
+    QTest::addColumn<QList<qint64>>("dates");
+    QList<qint64> distinct, ties, one, shuffled;
+    for (int i = 0; i < 60; ++i) {
+        distinct << kBase + i * 1000;
+        ties << kBase + (i / 7) * 1000; // groups of seven across every cut
+        one << kBase;
+        shuffled << kBase + ((i * 37) % 60) / 3 * 1000;
+    }
+    QTest::newRow("distinct dates") << distinct;
+    QTest::newRow("one date shared across the cuts") << ties;
+    QTest::newRow("every row on one date") << one;
+    QTest::newRow("stored out of date order") << shuffled;
+    QTest::newRow("exactly two parts") << distinct.mid(0, 20);
+}
+
+void TestParallelReads::partedLoadKeepsTheListOrder() {
+    QFETCH(QList<qint64>, dates);
+    TempDataFolder tmp;
+    storeLines(dates);
+    const QStringList whole = loadedIds();
+    QCOMPARE(whole, expectedIds(dates));
+
+    setLoadPartsForTesting(10, 4);
+    LogCapture log;
+    QCOMPARE(loadedIds(), whole);
+    QCOMPARE(log.lines(),
+             QStringList{
+                 QStringLiteral("Loaded %1 sales transactions from database").arg(dates.size())});
+}
+
+void TestParallelReads::partedLoadFailsWhole_data() {
+    QTest::addColumn<std::string>("sql");
+    // Text sorts above every number (the newest part), a fraction in the middle, a wrong kind
+    // in another column in the oldest part.
+    QTest::newRow("text date") << std::string(
+        "UPDATE sales_transactions SET date = 'dün' WHERE id = 'line-970'");
+    QTest::newRow("fractional date")
+        << std::string("UPDATE sales_transactions SET date = date + 0.5 WHERE id = 'line-970'");
+    QTest::newRow("text as a quantity")
+        << std::string("UPDATE sales_transactions SET quantity = 'çok' WHERE id = 'line-995'");
+}
+
+void TestParallelReads::partedLoadFailsWhole() {
+    QFETCH(std::string, sql);
+    TempDataFolder tmp;
+    QList<qint64> dates;
+    for (int i = 0; i < 60; ++i)
+        dates << kBase + i * 1000;
+    storeLines(dates);
+    exec(sql);
+    setLoadPartsForTesting(10, 4);
+    LogCapture log;
+    QCOMPARE(loadedIds(), QStringList());
+    QCOMPARE(log.lines().size(), 1);
+    QVERIFY2(log.lines().first().startsWith(QStringLiteral("Error loading sales transactions: ")),
+             qPrintable(log.lines().first()));
+}
+
+void TestParallelReads::loadInsideATransactionSeesItsWrites() {
+    TempDataFolder tmp;
+    QList<qint64> dates;
+    for (int i = 0; i < 40; ++i)
+        dates << kBase + i * 1000;
+    storeLines(dates);
+    setLoadPartsForTesting(10, 4);
+    SQLite::Database& db = AppDatabase::instance().database();
+    db.exec("BEGIN");
+    exec("DELETE FROM sales_transactions WHERE id = 'line-999'");
+    // Another connection would still see the deleted row.
+    QCOMPARE(AppDatabase::instance().openReader(), nullptr);
+    const QStringList ids = loadedIds();
+    db.exec("ROLLBACK");
+    QCOMPARE(ids.size(), 39);
+    QVERIFY(!ids.contains(QStringLiteral("line-999")));
+    QCOMPARE(loadedIds().size(), 40);
+}
+
+void TestParallelReads::readsLogInOrderAndPassTheFirstFailure() {
+    TempDataFolder tmp;
+    sqlite3* main = AppDatabase::instance().database().getHandle();
+    std::atomic<int> ran{0};
+    std::atomic<int> onOtherConnections{0};
+    std::vector<std::function<void()>> reads;
+    for (int i = 0; i < 6; ++i) {
+        reads.emplace_back([&, i] {
+            logLine(QStringLiteral("read %1 begins").arg(i));
+            SQLite::Database& db = AppDatabase::instance().database();
+            if (db.getHandle() != main) {
+                ++onOtherConnections;
+                // A reader reads and never writes.
+                QVERIFY_THROWS_EXCEPTION(SQLite::Exception,
+                                         db.exec("DELETE FROM sales_transactions"));
+            }
+            QThread::msleep(std::uint64_t(5 * (6 - i))); // the later reads end first
+            ++ran;
+            logLine(QStringLiteral("read %1 ends").arg(i));
+            if (i == 2 || i == 4)
+                throw std::runtime_error(i == 2 ? "two" : "four");
+        });
+    }
+    LogCapture log;
+    try {
+        runReadsInParallel(AppDatabase::instance(), reads);
+        QFAIL("no failure passed on");
+    } catch (const std::runtime_error& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("two"));
+    }
+    QCOMPARE(ran.load(), 6);
+    QStringList expected;
+    for (int i = 0; i < 6; ++i)
+        expected << QStringLiteral("read %1 begins").arg(i)
+                 << QStringLiteral("read %1 ends").arg(i);
+    QCOMPARE(log.lines(), expected);
+    if (std::thread::hardware_concurrency() > 1)
+        QCOMPARE(onOtherConnections.load(), 6);
+    // The program's connection is this thread's again.
+    QCOMPARE(AppDatabase::instance().database().getHandle(), main);
+}
+
+QTEST_GUILESS_MAIN(TestParallelReads)
+#include "test_parallel_reads.moc"
