@@ -67,8 +67,10 @@ void setLoadPartsForTesting(qsizetype rowsPerPart, int maxParts) {
 std::vector<qint64> RecordTableBase::partBounds(qsizetype rows) const {
     if (!m_traits.dateColumn)
         return {};
-    const int maxParts =
-        g_maxParts > 0 ? g_maxParts.load() : int(std::max(1u, std::thread::hardware_concurrency()));
+    // More than eight parts gain little: the other lists load at the same time.
+    const int maxParts = g_maxParts > 0
+                             ? g_maxParts.load()
+                             : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     const auto parts = std::min<qsizetype>(rows / g_rowsPerPart, maxParts);
     if (parts < 2)
         return {};

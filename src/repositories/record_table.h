@@ -89,20 +89,16 @@ public:
                   [&] { parts.assign(1, QList<Record>()); },
                   [&](qsizetype rows, std::size_t count) {
                       parts.assign(count, QList<Record>());
-                      if (count == 1)
-                          parts.front().reserve(rows);
+                      // The first part takes in the others at the end: room for all now.
+                      parts.front().reserve(rows);
+                      for (std::size_t i = 1; i < count; ++i)
+                          parts[i].reserve(rows / qsizetype(count) + 1);
                   });
         QList<Record> list = std::move(parts.front());
-        if (parts.size() > 1) {
-            qsizetype rows = 0;
-            for (const QList<Record>& part : parts)
-                rows += part.size();
-            list.reserve(rows);
-            for (std::size_t i = 1; i < parts.size(); ++i) {
-                for (Record& record : parts[i])
-                    list.append(std::move(record));
-                parts[i] = QList<Record>();
-            }
+        for (std::size_t i = 1; i < parts.size(); ++i) {
+            for (Record& record : parts[i])
+                list.append(std::move(record));
+            parts[i] = QList<Record>();
         }
         return list;
     }
