@@ -74,8 +74,11 @@ std::vector<qint64> RecordTableBase::partBounds(qsizetype rows) const {
     const auto parts = std::min<qsizetype>(rows / g_rowsPerPart, maxParts);
     if (parts < 2)
         return {};
-    // The date at each cut, through the date index, newest first.
     sqlite3* db = m_db.database().getHandle();
+    // Inside a transaction only this connection sees its writes: one piece, here.
+    if (!sqlite3_get_autocommit(db))
+        return {};
+    // The date at each cut, through the date index, newest first.
     BareStatement query(db, std::string("SELECT ") + m_traits.dateColumn + " FROM " +
                                 m_traits.table + " ORDER BY " + m_traits.dateColumn +
                                 " DESC LIMIT 1 OFFSET ?");
