@@ -30,6 +30,7 @@ EditDialogFrame::EditDialogFrame(EditDialogConfig config, QWidget* parent)
     // Taller than the window: the inputs scroll, the buttons stay.
     const ScrollColumn body = makeScrollColumn(this, QStringLiteral("editDialogScroll"), {},
                                                m_config.bodyMargins, m_config.bodySpacing);
+    m_scroll = body.scroll;
     m_body = body.content;
     m_column = body.column;
     outer->addWidget(body.scroll, 1);
@@ -100,11 +101,11 @@ QComboBox* EditDialogFrame::addCombo(const QString& label, const QString& object
 }
 
 void EditDialogFrame::fitHeight() {
-    auto* outer = static_cast<QVBoxLayout*>(layout());
-    const QMargins margins = outer->contentsMargins();
-    const int wanted = m_body->sizeHint().height() + m_heading->sizeHint().height() +
-                       m_cancel->sizeHint().height() + 3 * outer->spacing() + margins.top() +
-                       margins.bottom();
+    // The dialog's own hint (its border, margins, spacing, the heading at this width and the
+    // buttons), with the inputs at their full height: a scroll area's hint stops at a few
+    // lines of text.
+    const int wanted = sizeHint().height() - m_scroll->sizeHint().height() +
+                       m_body->sizeHint().height() + 2 * m_scroll->frameWidth();
     const QWidget* below = parentWidget() ? parentWidget()->window() : nullptr;
     resize(m_config.width,
            below ? std::min(wanted, int(below->height() * m_config.maxHeightFraction)) : wanted);

@@ -17,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace selvano {
@@ -103,6 +104,7 @@ private:
 
     EditDialogConfig m_config;
     QLabel* m_heading;
+    QScrollArea* m_scroll;
     QWidget* m_body;
     QVBoxLayout* m_column;
     QPushButton* m_cancel;

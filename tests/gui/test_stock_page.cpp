@@ -24,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -125,6 +127,7 @@ private slots:
     void addStock_data();
     void addStock();
     void addStockFailureKeepsDialog();
+    void addStockDialogShowsWholeWithoutScrolling();
     void deleteRemovesRowAndPhotoKeepsSaleLines();
     void printBarcode_data();
     void printBarcode();
@@ -528,6 +531,23 @@ void TestStockPage::addStockFailureKeepsDialog() {
 
 // "Barkod Yazdır" prints the label on the company's label size and then offers it as
 // "barkod_<code>.pdf"; a code that is no EAN-13 opens neither dialog and says why.
+void TestStockPage::addStockDialogShowsWholeWithoutScrolling() {
+    add(product(QStringLiteral("1"), QStringLiteral("Kablo"), 12));
+    open();
+    QPointer<AddStockDialog> dialog = openAddStock(0);
+    QVERIFY(dialog);
+    auto* scroll = child<QScrollArea>(dialog.data(), QStringLiteral("editDialogScroll"));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+    // A reason under the input moves nothing and needs no scrolling either.
+    typeText(dialog->quantityInput(), QStringLiteral("12345678901234567890"));
+    QTest::keyClick(dialog->quantityInput(), Qt::Key_Return);
+    QVERIFY(dialog->problemLabel()->isVisible());
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
+    dialog->close();
+}
+
 void TestStockPage::printBarcode_data() {
     QTest::addColumn<QString>("barcode");
     QTest::addColumn<QString>("fileName"); // empty: refused
