@@ -1,5 +1,7 @@
 #include "widgets/record_form.h"
 
+#include "widgets/custom_form_fields.h"
+
 #include "widgets/card.h"
 #include "widgets/flow_layout.h"
 #include "widgets/form_layout.h"
@@ -163,6 +165,22 @@ void RecordForm::revealFirst(const QList<QWidget*>& failed) {
             }
         }
     }
+}
+
+void RequiredChecks::check(QLabel* error, QWidget* input, bool ok) {
+    error->setVisible(!ok);
+    if (!ok)
+        m_failed << input;
+}
+
+void RequiredChecks::check(CustomFormFields& custom) {
+    if (!custom.validate())
+        m_failed << custom.firstErrorInput();
+}
+
+bool RequiredChecks::done() {
+    m_form.revealFirst(m_failed);
+    return m_failed.isEmpty();
 }
 
 void RecordForm::showEvent(QShowEvent* event) {

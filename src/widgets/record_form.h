@@ -107,4 +107,23 @@ private:
     void adopt(QWidget* slot);
 };
 
+class CustomFormFields;
+
+// The checks of a form's save: each shows its error text ("Zorunlu alan") while it fails;
+// done() then leads to the first failed input in the form's reading order (revealFirst) and
+// tells whether every check passed.
+class RequiredChecks {
+public:
+    explicit RequiredChecks(RecordForm& form) : m_form(form) {}
+
+    void check(QLabel* error, QWidget* input, bool ok);
+    // The custom fields check themselves and show their own error texts.
+    void check(CustomFormFields& custom);
+    bool done();
+
+private:
+    RecordForm& m_form;
+    QList<QWidget*> m_failed;
+};
+
 } // namespace selvano

@@ -166,14 +166,11 @@ void ServiceDeviceManagement::updatePersonnelChoices() {
 
 bool ServiceDeviceManagement::validateIntake() {
     // Blanks pass: only an empty text fails.
-    const bool nameOk = !m_customerName->text().isEmpty();
-    const bool phoneOk = !m_phone->text().isEmpty();
-    m_customerNameError->setVisible(!nameOk);
-    m_phoneError->setVisible(!phoneOk);
-    const bool customOk = m_custom->validate();
-    // Lead the user to the first field in error, wherever it lies in the page.
-    revealAndFocus(!nameOk ? m_customerName : !phoneOk ? m_phone : m_custom->firstErrorInput());
-    return nameOk && phoneOk && customOk;
+    RequiredChecks checks(*m_form);
+    checks.check(m_customerNameError, m_customerName, !m_customerName->text().isEmpty());
+    checks.check(m_phoneError, m_phone, !m_phone->text().isEmpty());
+    checks.check(*m_custom);
+    return checks.done();
 }
 
 Device ServiceDeviceManagement::buildNewDevice() const {

@@ -274,24 +274,17 @@ void DeviceBuySell::setTransactionType(const QString& type) {
 }
 
 bool DeviceBuySell::validateForm() {
-    QList<QWidget*> failed;
-    auto check = [&failed](QLabel* error, QWidget* input, bool ok) {
-        error->setVisible(!ok);
-        if (!ok)
-            failed << input;
-    };
-    check(m_requiredErrors[0], m_customerName, !m_customerName->text().isEmpty());
-    check(m_requiredErrors[1], m_phone, !m_phone->text().isEmpty());
-    check(m_requiredErrors[2], m_address, !m_address->text().isEmpty());
-    check(m_requiredErrors[3], m_tc, !m_tc->text().isEmpty());
-    check(m_requiredErrors[4], m_condition, m_physicalCondition.has_value());
-    check(m_requiredErrors[5], m_sellPrice,
-          m_transactionType != kTradeSale || !m_sellPrice->text().isEmpty());
-    check(m_requiredErrors[6], m_buyPrice, !m_buyPrice->text().isEmpty());
-    if (!m_custom->validate())
-        failed << m_custom->firstErrorInput();
-    m_form->revealFirst(failed);
-    return failed.isEmpty();
+    RequiredChecks checks(*m_form);
+    checks.check(m_requiredErrors[0], m_customerName, !m_customerName->text().isEmpty());
+    checks.check(m_requiredErrors[1], m_phone, !m_phone->text().isEmpty());
+    checks.check(m_requiredErrors[2], m_address, !m_address->text().isEmpty());
+    checks.check(m_requiredErrors[3], m_tc, !m_tc->text().isEmpty());
+    checks.check(m_requiredErrors[4], m_condition, m_physicalCondition.has_value());
+    checks.check(m_requiredErrors[5], m_sellPrice,
+                 m_transactionType != kTradeSale || !m_sellPrice->text().isEmpty());
+    checks.check(m_requiredErrors[6], m_buyPrice, !m_buyPrice->text().isEmpty());
+    checks.check(*m_custom);
+    return checks.done();
 }
 
 DeviceTransaction DeviceBuySell::buildTransaction() const {

@@ -345,24 +345,17 @@ void AppointmentForm::resetSlots() {
 }
 
 bool AppointmentForm::validate() {
-    QList<QWidget*> failed;
-    auto check = [&failed](QLabel* error, QWidget* input, bool ok) {
-        error->setVisible(!ok);
-        if (!ok)
-            failed << input;
-    };
+    RequiredChecks checks(*m_form);
     // Blanks count as typed text.
-    check(m_requiredErrors[0], m_customerName, !m_customerName->text().isEmpty());
-    check(m_requiredErrors[1], m_phone, !m_phone->text().isEmpty());
-    check(m_requiredErrors[2], m_fee, !m_fee->text().isEmpty());
-    check(m_requiredErrors[3], m_partPrice, !m_partPrice->text().isEmpty());
-    if (!m_custom->validate())
-        failed << m_custom->firstErrorInput();
+    checks.check(m_requiredErrors[0], m_customerName, !m_customerName->text().isEmpty());
+    checks.check(m_requiredErrors[1], m_phone, !m_phone->text().isEmpty());
+    checks.check(m_requiredErrors[2], m_fee, !m_fee->text().isEmpty());
+    checks.check(m_requiredErrors[3], m_partPrice, !m_partPrice->text().isEmpty());
+    checks.check(*m_custom);
     for (const Slot& s : std::as_const(m_slots))
-        check(s.durationError, s.durationInput,
-              m_mode != Mode::Series || !s.durationInput->text().isEmpty());
-    m_form->revealFirst(failed);
-    return failed.isEmpty();
+        checks.check(s.durationError, s.durationInput,
+                     m_mode != Mode::Series || !s.durationInput->text().isEmpty());
+    return checks.done();
 }
 
 void AppointmentForm::save() {

@@ -109,17 +109,11 @@ ExpenseForm::ExpenseForm(AppProvider& provider, QWidget* parent)
 }
 
 bool ExpenseForm::validate() {
-    QList<QWidget*> failed;
-    auto check = [&failed](QLabel* error, QWidget* input, bool ok) {
-        error->setVisible(!ok);
-        if (!ok)
-            failed << input;
-    };
-    check(m_descriptionError, m_description, !m_description->text().isEmpty()); // blanks pass
-    check(m_categoryError, m_category, !m_category->currentText().isEmpty());
-    check(m_amountError, m_amount, !m_amount->text().isEmpty());
-    revealFirst(failed);
-    return failed.isEmpty();
+    RequiredChecks checks(*this);
+    checks.check(m_descriptionError, m_description, !m_description->text().isEmpty()); // blanks
+    checks.check(m_categoryError, m_category, !m_category->currentText().isEmpty());
+    checks.check(m_amountError, m_amount, !m_amount->text().isEmpty());
+    return checks.done();
 }
 
 Expense ExpenseForm::buildExpense(double amount) const {

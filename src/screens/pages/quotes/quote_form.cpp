@@ -145,18 +145,11 @@ void QuoteForm::chainTabOrder() {
 bool QuoteForm::validate() {
     // Blanks count as typed text: only an empty input fails.
     const QList<QLineEdit*> inputs{m_customerName, m_phone, m_fee, m_partPrice};
-    QWidget* firstError = nullptr;
-    for (int i = 0; i < inputs.size(); ++i) {
-        const bool ok = !inputs[i]->text().isEmpty();
-        m_requiredErrors[i]->setVisible(!ok);
-        if (!ok && !firstError)
-            firstError = inputs[i];
-    }
-    const bool customOk = m_custom->validate();
-    if (!firstError)
-        firstError = m_custom->firstErrorInput();
-    revealAndFocus(firstError);
-    return !firstError && customOk;
+    RequiredChecks checks(*this);
+    for (int i = 0; i < inputs.size(); ++i)
+        checks.check(m_requiredErrors[i], inputs[i], !inputs[i]->text().isEmpty());
+    checks.check(*m_custom);
+    return checks.done();
 }
 
 Quote QuoteForm::buildQuote() const {

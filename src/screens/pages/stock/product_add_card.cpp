@@ -202,15 +202,11 @@ bool ProductAddCard::validate() {
     const bool filled[] = {!e.name.isEmpty(),      !e.category.isEmpty(), !e.buyPrice.isEmpty(),
                            !e.sellPrice.isEmpty(), !e.stock.isEmpty(),    !e.barcode.isEmpty()};
     QWidget* const inputs[] = {m_name, m_category, m_buyPrice, m_sellPrice, m_stock, m_barcode};
-    QList<QWidget*> failed;
-    for (int i = 0; i < m_errors.size(); ++i) {
-        m_errors[i]->setVisible(!filled[i]);
-        if (!filled[i])
-            failed << inputs[i];
-    }
+    RequiredChecks checks(*m_form);
+    for (int i = 0; i < m_errors.size(); ++i)
+        checks.check(m_errors[i], inputs[i], filled[i]);
     m_form->area()->updateGeometry();
-    m_form->revealFirst(failed);
-    return failed.isEmpty();
+    return checks.done();
 }
 
 void ProductAddCard::save() {
