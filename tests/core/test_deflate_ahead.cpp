@@ -1,4 +1,5 @@
 #include "services/deflate_ahead.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <vector>
 
 using namespace selvano;
+using namespace selvano::test;
 
 namespace {
 
@@ -20,20 +22,6 @@ struct Entry {
     QByteArray name;
     QString path;
 };
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString());
-    return file.readAll();
-}
 
 QByteArray randomBytes(int size) {
     QByteArray bytes(size, Qt::Uninitialized);
