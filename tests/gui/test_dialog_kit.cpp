@@ -84,15 +84,6 @@ private:
     QDateTime m_day = QDateTime(QDate(2026, 3, 4), QTime(0, 0));
 };
 
-// The buttons of `dialog` that are its default now.
-QStringList defaultButtons(const QWidget* dialog) {
-    QStringList names;
-    for (const QPushButton* b : dialog->findChildren<QPushButton*>())
-        if (b->isDefault())
-            names << b->objectName();
-    return names;
-}
-
 // A detail dialog with nothing in it: a plain white ground to look for a shadow on.
 RecordDetailDialog* emptyDetail(QWidget* parent) {
     RecordDetailConfig config;

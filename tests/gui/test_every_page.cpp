@@ -253,15 +253,6 @@ int storedCount(const AppProvider& provider, Kind kind) {
     }
 }
 
-// The buttons of a dialog that are its default now.
-QStringList defaultButtons(const QWidget* dialog) {
-    QStringList names;
-    for (const QPushButton* b : dialog->findChildren<QPushButton*>())
-        if (b->isDefault())
-            names << b->objectName();
-    return names;
-}
-
 enum class Edit { Service, Trade, Appointment, Quote, Expense, Product, AddStock };
 
 // The edit dialog of a record stored for it, over `over`.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <stdexcept>
@@ -75,6 +76,14 @@ QStringList shownDetailRows(QWidget* dialog) {
             return out;
         out << label->text() + "=" + value->text();
     }
+}
+
+QStringList defaultButtons(const QWidget* dialog) {
+    QStringList names;
+    for (const QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->isDefault())
+            names << b->objectName();
+    return names;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {

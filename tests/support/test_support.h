@@ -61,6 +61,9 @@ void choose(QComboBox* box, const QString& text);
 // The "Bilgiler" rows a detail dialog shows, as "label=value".
 QStringList shownDetailRows(QWidget* dialog);
 
+// The object names of the dialog's buttons that are its default now.
+QStringList defaultButtons(const QWidget* dialog);
+
 // Writes the bytes, making the folder; throws when it cannot.
 void writeFile(const QString& path, const QByteArray& bytes);
 // The file's bytes, or "<unreadable>" when it cannot be read.
