@@ -1,5 +1,6 @@
 #include "database/parallel_reads.h"
 
+#include "database/database_helper.h"
 #include "utils/log.h"
 
 #include <QStringList>
@@ -132,6 +133,7 @@ void runReadsInParallel(AppDatabase& db, const std::vector<std::function<void()>
         return;
     }
 
+    DatabaseHelper::prepareDateDecoding(); // before any thread decodes a date
     std::vector<QStringList> lines(reads.size());
     std::latch done(std::ptrdiff_t(reads.size()));
     const auto runRead = [&](std::size_t i) {

@@ -1,7 +1,6 @@
 #include "providers/app_provider.h"
 
 #include "database/app_database.h"
-#include "database/database_helper.h"
 #include "database/parallel_reads.h"
 #include "database/transaction_scope.h"
 #include "utils/app_error.h"
@@ -78,7 +77,6 @@ template <class T, class Load> void replaceList(QList<T>& list, Load&& load) {
 void AppProvider::loadAllDataOrThrow() {
     // The record lists are read at once on worker threads, each list into its own member;
     // their log lines still come in this order.
-    DatabaseHelper::prepareDateDecoding();
     runReadsInParallel(
         AppDatabase::instance(),
         {[this] { replaceList(m_devices, [this] { return m_deviceService.getAllDevices(); }); },

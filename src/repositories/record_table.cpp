@@ -149,7 +149,6 @@ void RecordTableBase::selectAll(const PartRowHandler& onRow, const std::function
                 ++count;
             }
         } else {
-            DatabaseHelper::prepareDateDecoding(); // before any thread decodes a date
             std::vector<qsizetype> counts(bounds.size() + 1, 0);
             std::vector<std::function<void()>> reads;
             for (std::size_t part = 0; part <= bounds.size(); ++part)
