@@ -25,11 +25,14 @@
 #include "widgets/edit_dialog_frame.h"
 #include "widgets/form_layout.h"
 #include "widgets/message_bar.h"
+#include "widgets/record_detail_dialog.h"
 #include "widgets/record_form.h"
 #include "widgets/theme.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -285,6 +288,43 @@ EditDialogFrame* makeEditDialog(Edit kind, AppProvider& provider, QWidget* over)
     provider.addProduct(product(QStringLiteral("1"), QStringLiteral("Kablo")));
     return new AddStockDialog(provider, provider.products().first(), over);
 }
+
+// The detail dialog of the list's first row, opened by its "Detay" button.
+RecordDetailDialog* openListedDetail(QWidget* page) {
+    auto* button = page->findChild<QAbstractButton*>(QStringLiteral("detailButton_0"));
+    if (!button)
+        return nullptr;
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* dialog = page->findChild<RecordDetailDialog*>();
+    if (dialog && !QTest::qWaitForWindowExposed(dialog))
+        return nullptr;
+    return dialog;
+}
+
+// A system dialog as the print and save seams open one: a window of its own, modal, with a
+// "Cancel" that closes it. Its parent may be none or the main window, whatever is active.
+struct SystemDialogClick {
+    int clicks = 0;
+    bool closed = false;
+    void run(QWidget* parent) {
+        QDialog window(parent);
+        window.setObjectName(QStringLiteral("systemDialog"));
+        window.setWindowModality(Qt::ApplicationModal);
+        window.resize(320, 200);
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), &window);
+        cancel->move(100, 80);
+        QObject::connect(cancel, &QPushButton::clicked, &window, [this, &window] {
+            ++clicks;
+            window.reject();
+        });
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return;
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QCoreApplication::processEvents(); // what a press queued runs now
+        closed = !window.isVisible();
+    }
+};
 
 struct Shop {
     TempDataFolder tmp;
@@ -699,6 +739,56 @@ private slots:
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : dialog.data();
         QTest::keyClick(focus, Qt::Key_Escape);
         QTRY_VERIFY(!dialog || !dialog->isVisible());
+    }
+
+    // A print or save dialog opened from a detail dialog takes its own clicks: the first
+    // click on its "Cancel" closes it, and the detail dialog behind it stays open (it closes
+    // only on a click on the page below it).
+    void detailDialogLeavesClicksToTheWindowsItOpens_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("save"); // the save dialog, else the print dialog
+        const QList<QPair<Kind, QString>> actions{{Kind::Service, "printReceiptButton"},
+                                                  {Kind::Trade, "printReceiptButton"},
+                                                  {Kind::Appointments, "printReceiptButton"},
+                                                  {Kind::Quotes, "printQuoteButton"},
+                                                  {Kind::Quotes, "sharePdfButton"}};
+        for (const auto& [kind, button] : actions) {
+            const QByteArray row = kindName(kind).toUtf8() + ", " + button.toUtf8();
+            if (button != QStringLiteral("sharePdfButton"))
+                QTest::newRow(row + ", print dialog") << kind << button << false;
+            if (button != QStringLiteral("printQuoteButton"))
+                QTest::newRow(row + ", save dialog") << kind << button << true;
+        }
+    }
+    void detailDialogLeavesClicksToTheWindowsItOpens() {
+        QFETCH(Kind, kind);
+        QFETCH(QString, button);
+        QFETCH(bool, save);
+        Shop shop;
+        addRecord(*shop.provider, kind, QStringLiteral("1"), QStringLiteral("Ayşe"));
+        QVERIFY(shop.open(kind, QSize(1366, 768)));
+        QPointer<RecordDetailDialog> detail = openListedDetail(shop.page.get());
+        QVERIFY(detail);
+        SystemDialogClick click;
+        // The print dialog comes without a parent, the save dialog with the main window's.
+        if (save)
+            shop.platform.save.whileOpen = [&](const SaveRequest&) {
+                click.run(shop.page->window());
+            };
+        else
+            shop.platform.print.whileOpen = [&](const PrintJob&) { click.run(nullptr); };
+        auto* action = detail->findChild<QPushButton*>(button);
+        QVERIFY(action);
+        QTest::mouseClick(action, Qt::LeftButton);
+        QCOMPARE(save ? shop.platform.save.requests.size() : shop.platform.print.jobs.size(), 1);
+        QCOMPARE(click.clicks, 1);
+        QVERIFY(click.closed);
+        QCoreApplication::processEvents();
+        QVERIFY(detail && detail->isVisible());
+        // The page below still closes it.
+        QTest::mouseClick(shop.page.get(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(!detail || !detail->isVisible());
     }
 };
 
