@@ -966,8 +966,6 @@ void TestAppointmentDialogs::whatsappLink() {
     p.provider->addAppointment(a);
     p.openLoaded();
     p.platform.links.canOpenAnswer = canOpen;
-    // The answer of the open itself is not looked at.
-    p.platform.links.openAnswer = false;
     AppointmentDetailDialog* dialog = p.openDetail(a.id);
     MessageBar::clearLastMessage();
     find<QPushButton>(dialog, "whatsappSendButton")->click();

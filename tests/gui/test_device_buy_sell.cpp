@@ -926,7 +926,6 @@ void TestDeviceBuySell::sendWhatsApp() {
         p.provider->setWhatsappTemplate(QStringLiteral("device_alış_wa"), stored);
     openLoaded(p);
     p.platform.links.canOpenAnswer = canOpen;
-    p.platform.links.openAnswer = false; // ignored
     DeviceTransaction t = listedTrade("1", "alış", 10, march(1));
     t.customerPhone = phone;
     p.page->sendTransactionWhatsApp(t);

@@ -790,6 +790,31 @@ private slots:
         QTest::mouseClick(shop.page.get(), Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY(!detail || !detail->isVisible());
     }
+
+    // "WhatsApp Gönder" of every detail dialog: a link the system cannot open (no handler for
+    // it, though it was thought openable) shows "WhatsApp açılamadı".
+    void detailDialogReportsUnopenedWhatsAppLink_data() {
+        QTest::addColumn<Kind>("kind");
+        for (Kind kind : {Kind::Service, Kind::Trade, Kind::Appointments, Kind::Quotes})
+            QTest::newRow(kindName(kind).toUtf8()) << kind;
+    }
+    void detailDialogReportsUnopenedWhatsAppLink() {
+        QFETCH(Kind, kind);
+        Shop shop;
+        addRecord(*shop.provider, kind, QStringLiteral("1"), QStringLiteral("Ayşe"));
+        QVERIFY(shop.open(kind, QSize(1366, 768)));
+        QPointer<RecordDetailDialog> detail = openListedDetail(shop.page.get());
+        QVERIFY(detail);
+        shop.platform.links.canOpenAnswer = true;
+        shop.platform.links.openAnswer = false;
+        MessageBar::clearLastMessage();
+        QTest::mouseClick(detail->findChild<QPushButton*>(QStringLiteral("whatsappSendButton")),
+                          Qt::LeftButton);
+        QCOMPARE(shop.platform.links.opened.size(), 1);
+        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("WhatsApp açılamadı"));
+        QVERIFY(detail && detail->isVisible());
+        detail->close();
+    }
 };
 
 QTEST_MAIN(TestEveryPage)

@@ -954,8 +954,6 @@ void TestQuoteDialogs::whatsappLink() {
     p.provider->addQuote(q);
     p.openLoaded();
     p.platform.links.canOpenAnswer = canOpen;
-    // The answer of the open itself is not looked at.
-    p.platform.links.openAnswer = false;
     QuoteDetailDialog* dialog = p.openDetail();
     MessageBar::clearLastMessage();
     find<QPushButton>(dialog, "whatsappSendButton")->click();
