@@ -680,7 +680,7 @@ private slots:
         QPointer<DeviceTradeDetailDialog> dialog = p.page->findChild<DeviceTradeDetailDialog*>();
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
-        QCOMPARE(dialog->transaction().id, QStringLiteral("7"));
+        QCOMPARE(dialog->currentTransaction().id, QStringLiteral("7"));
         dialog->findChild<QPushButton*>("whatsappSendButton")->click();
         QCOMPARE(
             p.platform.links.opened.value(0).toString(QUrl::FullyEncoded),

@@ -815,6 +815,80 @@ private slots:
         QVERIFY(detail && detail->isVisible());
         detail->close();
     }
+
+    // A detail dialog with its edit dialog over it shows the record as stored: the amount
+    // typed into the edit dialog and saved replaces the old one in the detail dialog below.
+    void detailDialogShowsWhatItsEditStored_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("input"); // the edit dialog's amount
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("expenses") << Kind::Expenses << "editAmountInput"
+                                  << "Tutar:=₺1250,50"
+                                  << "Tutar:=₺1300,75";
+        QTest::newRow("trade") << Kind::Trade << "editPriceInput"
+                               << "Satış Fiyatı=₺1250,50"
+                               << "Satış Fiyatı=₺1300,75";
+        QTest::newRow("appointments") << Kind::Appointments << "editFeeInput"
+                                      << "Ücret=1250,50"
+                                      << "Ücret=1300,75";
+        QTest::newRow("quotes") << Kind::Quotes << "editFeeInput"
+                                << "Ücret=1250,50"
+                                << "Ücret=1300,75";
+    }
+    void detailDialogShowsWhatItsEditStored() {
+        QFETCH(Kind, kind);
+        QFETCH(QString, input);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        Shop shop;
+        AppProvider& provider = *shop.provider;
+        const QString phone = QStringLiteral("05320000001");
+        switch (kind) {
+        case Kind::Expenses:
+            provider.addExpense(expense(QStringLiteral("1"), QStringLiteral("Kira"), december(1),
+                                        {.amount = 1250.5, .description = "Dükkan"}));
+            break;
+        case Kind::Trade:
+            provider.addDeviceTransaction(
+                trade(QStringLiteral("1"), QStringLiteral("Ayşe"), december(2),
+                      {.type = kTradeSale, .price = 1250.5, .phone = phone}));
+            break;
+        case Kind::Appointments:
+            provider.addAppointment(appointment(QStringLiteral("1"), QStringLiteral("Ayşe"),
+                                                december(18),
+                                                {.phone = phone,
+                                                 .time = QStringLiteral("10:00"),
+                                                 .status = "kayit-alindi",
+                                                 .extra = extras("fee=1250,50")}));
+            break;
+        default:
+            provider.addQuote(quote(QStringLiteral("1"), QStringLiteral("Ayşe"), december(2),
+                                    {.phone = phone, .extra = extras("fee=1250,50")}));
+            break;
+        }
+        QVERIFY(shop.open(kind, QSize(1366, 768)));
+        QPointer<RecordDetailDialog> detail = openListedDetail(shop.page.get());
+        QVERIFY(detail);
+        QVERIFY2(shownDetailRows(detail).contains(before), qPrintable(before));
+        QTest::mouseClick(detail->findChild<QToolButton*>(QStringLiteral("detailEditButton")),
+                          Qt::LeftButton);
+        QPointer<EditDialogFrame> edit = detail->findChild<EditDialogFrame*>();
+        QVERIFY(edit);
+        QTRY_VERIFY(edit->isVisible());
+        auto* amount = edit->findChild<QLineEdit*>(input);
+        QVERIFY(amount);
+        amount->setFocus();
+        amount->selectAll();
+        typeText(amount, QStringLiteral("1300,75"));
+        QTest::keyClick(amount, Qt::Key_Return);
+        QTRY_VERIFY(!edit || !edit->isVisible());
+        QVERIFY(detail && detail->isVisible());
+        QTRY_VERIFY2(shownDetailRows(detail).contains(after),
+                     qPrintable(shownDetailRows(detail).join(QLatin1Char('|'))));
+        QVERIFY(!shownDetailRows(detail).contains(before));
+        detail->close();
+    }
 };
 
 QTEST_MAIN(TestEveryPage)
