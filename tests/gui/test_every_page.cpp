@@ -628,9 +628,12 @@ private slots:
                    form->findChild<QComboBox*>(QStringLiteral("conditionInput"))->itemText(0));
             form->findChild<QToolButton*>(QStringLiteral("addPhotoButton"))->click();
         }
-        form->focusFirstInput();
-        QWidget* first = QApplication::focusWidget();
+        // The input a user types the next record into first.
+        auto* first = form->findChild<QLineEdit*>(kind == Kind::Expenses
+                                                      ? QStringLiteral("expenseDescriptionInput")
+                                                      : QStringLiteral("customerNameInput"));
         QVERIFY(first);
+        first->setFocus();
         for (int i = 0; i < 40 && QApplication::focusWidget() != form->submitButton(); ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->submitButton()));
@@ -653,7 +656,10 @@ private slots:
             return;
         }
         QTRY_COMPARE(storedCount(*shop.provider, kind), 1);
-        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+        // What the user sees: the next name typed at once lands in that input.
+        typeText(QApplication::focusWidget(), QStringLiteral("Veli"));
+        QCOMPARE(first->text(), QStringLiteral("Veli"));
     }
 
     // Every edit dialog opens in its first input with "Kaydet" its one default button; Enter
