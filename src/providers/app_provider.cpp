@@ -833,6 +833,11 @@ void AppProvider::setWhatsappTemplate(const QString& templateKey, const QString&
         [] {});
 }
 
+void AppProvider::setTemplates(const QList<TemplateText>& texts) {
+    run(
+        "Error setting templates: ", [&] { m_templateService.setTemplates(texts); }, [] {});
+}
+
 std::optional<QString> AppProvider::getReceiptTemplate(const QString& templateKey) {
     if (!m_isDatabaseReady) {
         logLine(QStringLiteral("Database not ready yet"));

@@ -189,6 +189,9 @@ public:
     void removeProductCategory(const QString& name);
     void setReceiptTemplate(const QString& templateKey, const QString& content);
     void setWhatsappTemplate(const QString& templateKey, const QString& content);
+    // The texts a page saves together (a status's message and receipt): one transaction, so
+    // all of them are stored or, after a failure, none; one notification.
+    void setTemplates(const QList<TemplateText>& texts);
     // None when nothing is stored for the key (or the database is not ready).
     std::optional<QString> getReceiptTemplate(const QString& templateKey);
     std::optional<QString> getWhatsappTemplate(const QString& templateKey);

@@ -1,6 +1,7 @@
 #include "repositories/template_repository.h"
 
 #include "database/database_helper.h"
+#include "database/transaction_scope.h"
 #include "utils/app_error.h"
 #include "utils/log.h"
 
@@ -9,20 +10,63 @@
 
 namespace selvano {
 
+namespace {
+
+QString typeAndStatus(const TemplateText& text) {
+    return text.type + QLatin1Char('/') + text.status;
+}
+
+void logSaved(const TemplateText& text) {
+    logLine(QStringLiteral("Template saved successfully: ") + typeAndStatus(text));
+}
+
+void logFailed(const TemplateText& text) {
+    logLine(QStringLiteral("Error saving template (") + typeAndStatus(text) +
+            QStringLiteral("): ") + currentErrorText());
+}
+
+} // namespace
+
 TemplateRepository::TemplateRepository(AppDatabase& db) : m_db(db) {}
+
+void TemplateRepository::store(const TemplateText& text) const {
+    insertRow(m_db.database(), "templates",
+              {{"type", text.type}, {"status", text.status}, {"content", text.content}},
+              ConflictRule::Replace);
+}
 
 void TemplateRepository::setTemplate(const QString& type, const QString& status,
                                      const QString& content) const {
+    const TemplateText text{type, status, content};
     try {
-        insertRow(m_db.database(), "templates",
-                  {{"type", type}, {"status", status}, {"content", content}},
-                  ConflictRule::Replace);
-        logLine(QStringLiteral("Template saved successfully: ") + type + QLatin1Char('/') + status);
+        store(text);
+        logSaved(text);
     } catch (...) {
-        logLine(QStringLiteral("Error saving template (") + type + QLatin1Char('/') + status +
-                QStringLiteral("): ") + currentErrorText());
+        logFailed(text);
         throw;
     }
+}
+
+void TemplateRepository::setTemplates(const QList<TemplateText>& texts) const {
+    const TemplateText* current = nullptr;
+    try {
+        TransactionScope transaction(m_db.database());
+        for (const TemplateText& text : texts) {
+            current = &text;
+            store(text);
+        }
+        current = nullptr;
+        transaction.commit();
+    } catch (...) {
+        if (current)
+            logFailed(*current);
+        else
+            logLine(QStringLiteral("Error saving templates: ") + currentErrorText());
+        throw;
+    }
+    // Only now: before the commit a later failure would have taken every text back.
+    for (const TemplateText& text : texts)
+        logSaved(text);
 }
 
 std::optional<QString> TemplateRepository::getTemplate(const QString& type,

@@ -31,13 +31,12 @@ struct ClickToChat {
 
     static ClickToChat service() { return {}; }
     // The device buy-and-sell, appointment and quote pages: no number test (a link without
-    // digits is opened too), the can-open test first, and the answer of the open itself is not
-    // reported.
+    // digits is opened too) and the can-open test first; a link the system then does not open
+    // (no handler for it) is reported as on the service page.
     static ClickToChat canOpenFirst() {
         ClickToChat c;
         c.requireDigits = false;
         c.askCanOpen = true;
-        c.reportNotOpened = false;
         return c;
     }
     // The campaign page: no can-open test; it counts the results and shows none of them. A

@@ -9,6 +9,10 @@ void TemplateService::setTemplate(const QString& type, const QString& status,
     m_repository.setTemplate(type, status, content);
 }
 
+void TemplateService::setTemplates(const QList<TemplateText>& texts) {
+    m_repository.setTemplates(texts);
+}
+
 std::optional<QString> TemplateService::getTemplate(const QString& type, const QString& status) {
     return m_repository.getTemplate(type, status);
 }

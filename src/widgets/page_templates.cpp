@@ -72,18 +72,16 @@ void PageTemplateMap::load() {
 void PageTemplateMap::store(const QString& status, const QStringList& texts) {
     if (!m_loaded)
         throw AppError(kNotLoaded);
-    QStringList& copy = m_texts[status];
-    while (copy.size() < m_kinds.size())
-        copy << QString();
+    QList<TemplateText> writes;
+    QStringList stored;
     for (int i = 0; i < m_kinds.size(); ++i) {
         const PageTemplateText& t = m_kinds[i];
-        const QString key = t.key(status);
-        if (t.kind == TemplateKind::Whatsapp)
-            m_provider.setWhatsappTemplate(key, texts.value(i));
-        else
-            m_provider.setReceiptTemplate(key, texts.value(i));
-        copy[i] = texts.value(i);
+        writes.append({templateKindName(t.kind), t.key(status), texts.value(i)});
+        stored << texts.value(i);
     }
+    // All the texts or none; the copy follows only once they are stored.
+    m_provider.setTemplates(writes);
+    m_texts.insert(status, stored);
 }
 
 TemplateEditor* PageTemplateMap::makeEditor(const QString& status, TemplateEditorConfig config,

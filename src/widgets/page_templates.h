@@ -25,9 +25,9 @@ struct PageTemplateText {
 
 // A page's copy of its stored templates, per status key (the appointment and quote pages).
 // It reads them once, after the page's first frame, so the page shows before the reads; the
-// page's messages, receipts and documents use the copy, and the editor changes it only as each
-// text is stored. Until every text was read nothing can be saved, so a failed or unfinished
-// read never writes the empty texts the copy starts with over stored ones.
+// page's messages, receipts and documents use the copy, and the editor changes it only once a
+// status's texts are stored together. Until every text was read nothing can be saved, so a failed
+// or unfinished read never writes the empty texts the copy starts with over stored ones.
 class PageTemplateMap : public QObject {
     Q_OBJECT
 
@@ -47,9 +47,9 @@ public:
     // Reads every status's texts now, each read after the one before; a failed read is logged
     // and ends the reading (the statuses read keep their texts, nothing can be saved).
     void load();
-    // Stores a status's texts one after the other; each replaces the copy's text only once it
-    // is stored, so after a failure the copy holds what the database holds. Throws the failure,
-    // and refuses before every text was read.
+    // Stores a status's texts in one transaction, all of them or none, and only then puts them
+    // in the copy, so after a failure the copy and the database both hold the old texts.
+    // Throws the failure, and refuses before every text was read.
     void store(const QString& status, const QStringList& texts);
 
     // An editor box of the status's texts: preset from the copy, saving through store(), its

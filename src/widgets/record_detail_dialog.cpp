@@ -138,11 +138,13 @@ void RecordDetailDialog::hideEvent(QHideEvent* event) {
 }
 
 bool RecordDetailDialog::isBelow(const QWidget* window) const {
-    // A window opened from this dialog (an edit dialog, a photo viewer) is above it.
-    for (const QWidget* w = window; w; w = w->parentWidget())
-        if (w == this)
-            return false;
-    return true;
+    // Only the windows this dialog stands over: its parent's and the ones that stands over.
+    // Any other window was opened from it or while it stood (an edit dialog, a photo viewer, a
+    // print or save dialog, whatever its parent) and keeps its clicks.
+    for (const QWidget* w = parentWidget(); w; w = w->window()->parentWidget())
+        if (w->window() == window)
+            return true;
+    return false;
 }
 
 bool RecordDetailDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -85,8 +85,10 @@ struct RecordDetailConfig {
     QColor photoTitleColor;
     int photoSize = 120;
     QStringList brokenPhotoCaption = {QStringLiteral("Fotoğraf"), QStringLiteral("bulunamadı")};
-    // A press on the window below closes the dialog (and reaches nothing there). The dialog
-    // then blocks that window itself, so it is not a Qt-modal window.
+    // A press on the window below (the parent's window and those it stands over) closes the
+    // dialog and reaches nothing there; a press in any other window, such as a print or save
+    // dialog opened from it, is that window's. The dialog then blocks the window below itself,
+    // so it is not a Qt-modal window.
     bool closeOnOutsideClick = false;
 };
 

@@ -7,6 +7,7 @@
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 
+#include <QAbstractButton>
 #include <QChildEvent>
 #include <QEvent>
 #include <QFrame>
@@ -138,14 +139,24 @@ void RecordForm::updateTabOrder() {
 }
 
 void RecordForm::focusFirstInput() {
+    QWidget* firstButton = nullptr;
     for (QWidget* slot : std::as_const(m_slots)) {
         for (QWidget* w : tabStopsIn(slot)) {
-            if (w->isVisibleTo(this) && w->isEnabled()) {
-                w->setFocus(Qt::OtherFocusReason);
-                return;
+            if (!w->isVisibleTo(this) || !w->isEnabled())
+                continue;
+            // The next keystroke is typed: a button (the appointment form's mode chips, a
+            // date button) takes none of it.
+            if (qobject_cast<QAbstractButton*>(w)) {
+                if (!firstButton)
+                    firstButton = w;
+                continue;
             }
+            w->setFocus(Qt::OtherFocusReason);
+            return;
         }
     }
+    if (firstButton)
+        firstButton->setFocus(Qt::OtherFocusReason);
 }
 
 void RecordForm::revealFirst(const QList<QWidget*>& failed) {

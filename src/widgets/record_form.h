@@ -78,8 +78,9 @@ public:
     // for every added slot, when the form is shown, and from the event loop after a slot gets
     // a new child (the custom-field block making its inputs anew, a series adding a row).
     void updateTabOrder();
-    // Gives the focus to the first input of the slots that can take it (after a stored
-    // record, so the next one is typed at once and not into the list's search).
+    // Gives the focus to the first input of the slots that can take it and is no button
+    // (after a stored record, so the next one is typed at once, not into the list's search
+    // nor onto a chip); a form of buttons alone focuses its first button.
     void focusFirstInput();
     // After a refused save: scrolls to and focuses the first of `failed` in the form's
     // reading order (an input, or a part holding inputs: its first one), wherever the page

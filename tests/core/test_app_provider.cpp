@@ -463,6 +463,13 @@ void TestAppProvider::templatesAndKdv() {
     QCOMPARE(provider->getWhatsappTemplate("tamamlandi").value_or("-"),
              QStringLiteral("Merhaba {musteri_adi}"));
     QVERIFY(!provider->getReceiptTemplate("tamamlandi").has_value());
+    // Texts saved together notify once; a failed save notifies nothing.
+    provider->setTemplates({{"whatsapp", "iptal-edildi", "W"}, {"receipt", "iptal-edildi", "R"}});
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(provider->getReceiptTemplate("iptal-edildi").value_or("-"), QStringLiteral("R"));
+    AppDatabase::instance().database().exec("DROP TABLE templates");
+    QVERIFY_THROWS_EXCEPTION(std::exception, provider->setTemplates({{"receipt", "x", "R"}}));
+    QCOMPARE(spy.count(), 2);
 
     provider->updateKdvRate(10);
     QCOMPARE(provider->companyInfo().kdvRate, 10.0);

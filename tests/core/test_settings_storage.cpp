@@ -85,6 +85,8 @@ private slots:
     void formSaveThenRead_data();
     void formSaveThenRead();
     void templates();
+    void templatesTogether_data();
+    void templatesTogether();
     void categories();
     void categoryFailures();
 };
@@ -355,6 +357,47 @@ void TestSettingsStorage::templates() {
     QCOMPARE(log.lines(),
              QStringList{"Error saving template (receipt/a): no such table: templates"});
     QVERIFY_THROWS_EXCEPTION(SQLite::Exception, service.getTemplate("receipt", "a"));
+}
+
+// Texts saved together stand or fall together: a failure on any of them leaves every stored
+// text as it was, and success is logged only for texts that were kept.
+void TestSettingsStorage::templatesTogether_data() {
+    QTest::addColumn<QString>("refused"); // the status whose store fails; empty: none
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("logged");
+    QTest::newRow("all stored") << QString() << QStringList{"W2", "R2", "P2"}
+                                << QStringList{"Template saved successfully: whatsapp/q_wa",
+                                               "Template saved successfully: receipt/q_rc",
+                                               "Template saved successfully: receipt/q_pdf"};
+    QTest::newRow("second fails") << "q_rc" << QStringList{"W", "R", "<none>"}
+                                  << QStringList{"Error saving template (receipt/q_rc): refused"};
+    QTest::newRow("third fails") << "q_pdf" << QStringList{"W", "R", "<none>"}
+                                 << QStringList{"Error saving template (receipt/q_pdf): refused"};
+}
+
+void TestSettingsStorage::templatesTogether() {
+    QFETCH(QString, refused);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, logged);
+    FreshDatabase tmp;
+    TemplateService service;
+    service.setTemplate("whatsapp", "q_wa", "W");
+    service.setTemplate("receipt", "q_rc", "R");
+    if (!refused.isEmpty())
+        exec("CREATE TRIGGER refused BEFORE INSERT ON templates WHEN NEW.status = '" + refused +
+             "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    LogCapture log;
+    const QList<TemplateText> texts{
+        {"whatsapp", "q_wa", "W2"}, {"receipt", "q_rc", "R2"}, {"receipt", "q_pdf", "P2"}};
+    if (refused.isEmpty())
+        service.setTemplates(texts);
+    else
+        QVERIFY_THROWS_EXCEPTION(SQLite::Exception, service.setTemplates(texts));
+    QStringList now;
+    for (const TemplateText& t : texts)
+        now << service.getTemplate(t.type, t.status).value_or(QStringLiteral("<none>"));
+    QCOMPARE(now, stored);
+    QCOMPARE(log.lines(), logged);
 }
 
 void TestSettingsStorage::categories() {

@@ -889,8 +889,9 @@ void TestAppointmentDialogs::editorChipsAndSave() {
     dialog->close();
 }
 
-// A store that fails after the message text was stored: the error shows, the page's copy
-// holds what the database holds, and the editor keeps what was typed.
+// A store that fails on the second text: the error shows, the first is not stored either
+// (both or neither), the page's copy holds the old texts as the database does, and the editor
+// keeps what was typed.
 void TestAppointmentDialogs::failedTemplateSaveKeepsStoredTexts() {
     Page p;
     p.provider->setWhatsappTemplate(QStringLiteral("appointment_kayit-alindi"),
@@ -908,13 +909,14 @@ void TestAppointmentDialogs::failedTemplateSaveKeepsStoredTexts() {
     QVERIFY2(MessageBar::lastMessage().text.startsWith(QStringLiteral("Şablonlar kaydedilemedi: ")),
              qPrintable(MessageBar::lastMessage().text));
     QCOMPARE(p.provider->getWhatsappTemplate(QStringLiteral("appointment_kayit-alindi")),
-             std::optional<QString>(QStringLiteral("W2")));
+             std::optional<QString>(QStringLiteral("W")));
     QCOMPARE(p.provider->getReceiptTemplate(QStringLiteral("appointment_kayit-alindi")),
              std::optional<QString>(QStringLiteral("R")));
-    QCOMPARE(p.page->templates()->texts(QStringLiteral("kayit-alindi")), (QStringList{"W2", "R"}));
-    // The stored message text notified; the dialog did not redraw the editor over the input.
+    QCOMPARE(p.page->templates()->texts(QStringLiteral("kayit-alindi")), (QStringList{"W", "R"}));
+    // The editor keeps what was typed.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+    QCOMPARE(p.input(dialog, "whatsappTemplateInput")->toPlainText(), QStringLiteral("W2"));
     QCOMPARE(p.input(dialog, "receiptTemplateInput")->toPlainText(), QStringLiteral("R2"));
     // The receipt printed now is the stored one.
     p.platform.save.answer = std::nullopt;
@@ -964,8 +966,6 @@ void TestAppointmentDialogs::whatsappLink() {
     p.provider->addAppointment(a);
     p.openLoaded();
     p.platform.links.canOpenAnswer = canOpen;
-    // The answer of the open itself is not looked at.
-    p.platform.links.openAnswer = false;
     AppointmentDetailDialog* dialog = p.openDetail(a.id);
     MessageBar::clearLastMessage();
     find<QPushButton>(dialog, "whatsappSendButton")->click();

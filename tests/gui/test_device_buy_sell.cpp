@@ -658,7 +658,7 @@ private slots:
     void templateEditorReadsAgainAfterFailure();
     void editorInsertsAndSaves();
     void failedTemplateSaveKeepsEditor();
-    void failedReceiptStoreKeepsStoredMessage();
+    void failedReceiptStoreKeepsBothTexts();
     void sendWhatsApp_data();
     void sendWhatsApp();
     void printReceipt_data();
@@ -680,7 +680,7 @@ private slots:
         QPointer<DeviceTradeDetailDialog> dialog = p.page->findChild<DeviceTradeDetailDialog*>();
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
-        QCOMPARE(dialog->transaction().id, QStringLiteral("7"));
+        QCOMPARE(dialog->currentTransaction().id, QStringLiteral("7"));
         dialog->findChild<QPushButton*>("whatsappSendButton")->click();
         QCOMPARE(
             p.platform.links.opened.value(0).toString(QUrl::FullyEncoded),
@@ -868,9 +868,10 @@ void TestDeviceBuySell::failedTemplateSaveKeepsEditor() {
     QCOMPARE(p.page->transactionTemplates("alış").whatsapp, QStringLiteral("eski"));
 }
 
-// When the message is stored but the receipt text is not, the page's copy takes the stored
-// message and keeps the old receipt text: it never uses a text the database does not hold.
-void TestDeviceBuySell::failedReceiptStoreKeepsStoredMessage() {
+// When the receipt text cannot be stored the message is not stored either: the database and
+// the page's copy keep both old texts, so the copy never uses a text the database does not
+// hold.
+void TestDeviceBuySell::failedReceiptStoreKeepsBothTexts() {
     Page p;
     p.provider->setReceiptTemplate(QStringLiteral("device_alış_rc"), QStringLiteral("eski fiş"));
     openLoaded(p);
@@ -886,9 +887,9 @@ void TestDeviceBuySell::failedReceiptStoreKeepsStoredMessage() {
     QVERIFY(MessageBar::lastMessage().text.startsWith(QStringLiteral("Şablonlar kaydedilemedi: ")));
     QCoreApplication::processEvents();
     QVERIFY(dialog->isVisible());
-    QCOMPARE(storedTemplate(*p.provider, "wa", "device_alış_wa"), QStringLiteral("yeni mesaj"));
+    QCOMPARE(storedTemplate(*p.provider, "wa", "device_alış_wa"), QStringLiteral("<none>"));
     QCOMPARE(storedTemplate(*p.provider, "rc", "device_alış_rc"), QStringLiteral("eski fiş"));
-    QCOMPARE(p.page->transactionTemplates("alış").whatsapp, QStringLiteral("yeni mesaj"));
+    QCOMPARE(p.page->transactionTemplates("alış").whatsapp, QString());
     QCOMPARE(p.page->transactionTemplates("alış").receipt, QStringLiteral("eski fiş"));
 }
 
@@ -925,7 +926,6 @@ void TestDeviceBuySell::sendWhatsApp() {
         p.provider->setWhatsappTemplate(QStringLiteral("device_alış_wa"), stored);
     openLoaded(p);
     p.platform.links.canOpenAnswer = canOpen;
-    p.platform.links.openAnswer = false; // ignored
     DeviceTransaction t = listedTrade("1", "alış", 10, march(1));
     t.customerPhone = phone;
     p.page->sendTransactionWhatsApp(t);

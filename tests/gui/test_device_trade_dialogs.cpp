@@ -81,7 +81,7 @@ private slots:
     void editPresets();
     void editPrice_data();
     void editPrice();
-    void editSavesAndDetailKeepsOldValues();
+    void editSavesAndDetailShowsStoredValues();
     void failedUpdateKeepsEditOpen();
     void editPhotosAddAndRemove();
     void failedPhotoCopyEndsThePick();
@@ -484,7 +484,7 @@ void TestDeviceTradeDialogs::editPrice() {
     detail->close();
 }
 
-void TestDeviceTradeDialogs::editSavesAndDetailKeepsOldValues() {
+void TestDeviceTradeDialogs::editSavesAndDetailShowsStoredValues() {
     DeviceTransaction t = shownTrade(QStringLiteral("1"), QStringLiteral("satış"), 1000);
     t.extraFields.setText(QStringLiteral("buyPrice"), QStringLiteral("800"));
     t.extraFields.setText(QStringLiteral("eski"), QStringLiteral("kalır"));
@@ -552,18 +552,18 @@ void TestDeviceTradeDialogs::editSavesAndDetailKeepsOldValues() {
     QCOMPARE(s.model, t.model);
     QCOMPARE(s.serialNo, t.serialNo);
 
-    // The open detail dialog still shows the transaction as it was opened.
-    QTest::qWait(0);
+    // The open detail dialog shows the transaction as stored: a purchase now, its price as
+    // "Alış Fiyatı", the stored purchase price of the sale no longer shown; and so it opens
+    // again.
+    const QStringList stored{"Telefon=0532 111",    "Adres=Kadıköy",   "T.C. Kimlik No=12345678901",
+                             "Fiziksel Durum=Kötü", "İşlem Türü=Alım", "Alış Fiyatı=₺1000,00",
+                             "Tarih=02.01.2027"};
+    QTRY_COMPARE(shownDetailRows(detail), stored);
     QVERIFY(detail->isVisible());
-    QCOMPARE(shownDetailRows(detail), before);
+    QVERIFY(before != stored);
     detail->close();
-
-    // Opened again: a purchase now, its price as "Alış Fiyatı", the stored one no longer shown.
     auto* again = openDetail(m_provider->deviceTransactions().first());
-    QCOMPARE(shownDetailRows(again),
-             (QStringList{"Telefon=0532 111", "Adres=Kadıköy", "T.C. Kimlik No=12345678901",
-                          "Fiziksel Durum=Kötü", "İşlem Türü=Alım", "Alış Fiyatı=₺1000,00",
-                          "Tarih=02.01.2027"}));
+    QCOMPARE(shownDetailRows(again), stored);
     again->close();
 }
 

@@ -25,11 +25,14 @@
 #include "widgets/edit_dialog_frame.h"
 #include "widgets/form_layout.h"
 #include "widgets/message_bar.h"
+#include "widgets/record_detail_dialog.h"
 #include "widgets/record_form.h"
 #include "widgets/theme.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -285,6 +288,43 @@ EditDialogFrame* makeEditDialog(Edit kind, AppProvider& provider, QWidget* over)
     provider.addProduct(product(QStringLiteral("1"), QStringLiteral("Kablo")));
     return new AddStockDialog(provider, provider.products().first(), over);
 }
+
+// The detail dialog of the list's first row, opened by its "Detay" button.
+RecordDetailDialog* openListedDetail(QWidget* page) {
+    auto* button = page->findChild<QAbstractButton*>(QStringLiteral("detailButton_0"));
+    if (!button)
+        return nullptr;
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* dialog = page->findChild<RecordDetailDialog*>();
+    if (dialog && !QTest::qWaitForWindowExposed(dialog))
+        return nullptr;
+    return dialog;
+}
+
+// A system dialog as the print and save seams open one: a window of its own, modal, with a
+// "Cancel" that closes it. Its parent may be none or the main window, whatever is active.
+struct SystemDialogClick {
+    int clicks = 0;
+    bool closed = false;
+    void run(QWidget* parent) {
+        QDialog window(parent);
+        window.setObjectName(QStringLiteral("systemDialog"));
+        window.setWindowModality(Qt::ApplicationModal);
+        window.resize(320, 200);
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), &window);
+        cancel->move(100, 80);
+        QObject::connect(cancel, &QPushButton::clicked, &window, [this, &window] {
+            ++clicks;
+            window.reject();
+        });
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return;
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QCoreApplication::processEvents(); // what a press queued runs now
+        closed = !window.isVisible();
+    }
+};
 
 struct Shop {
     TempDataFolder tmp;
@@ -588,9 +628,12 @@ private slots:
                    form->findChild<QComboBox*>(QStringLiteral("conditionInput"))->itemText(0));
             form->findChild<QToolButton*>(QStringLiteral("addPhotoButton"))->click();
         }
-        form->focusFirstInput();
-        QWidget* first = QApplication::focusWidget();
+        // The input a user types the next record into first.
+        auto* first = form->findChild<QLineEdit*>(kind == Kind::Expenses
+                                                      ? QStringLiteral("expenseDescriptionInput")
+                                                      : QStringLiteral("customerNameInput"));
         QVERIFY(first);
+        first->setFocus();
         for (int i = 0; i < 40 && QApplication::focusWidget() != form->submitButton(); ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->submitButton()));
@@ -613,7 +656,10 @@ private slots:
             return;
         }
         QTRY_COMPARE(storedCount(*shop.provider, kind), 1);
-        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+        // What the user sees: the next name typed at once lands in that input.
+        typeText(QApplication::focusWidget(), QStringLiteral("Veli"));
+        QCOMPARE(first->text(), QStringLiteral("Veli"));
     }
 
     // Every edit dialog opens in its first input with "Kaydet" its one default button; Enter
@@ -699,6 +745,155 @@ private slots:
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : dialog.data();
         QTest::keyClick(focus, Qt::Key_Escape);
         QTRY_VERIFY(!dialog || !dialog->isVisible());
+    }
+
+    // A print or save dialog opened from a detail dialog takes its own clicks: the first
+    // click on its "Cancel" closes it, and the detail dialog behind it stays open (it closes
+    // only on a click on the page below it).
+    void detailDialogLeavesClicksToTheWindowsItOpens_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("save"); // the save dialog, else the print dialog
+        const QList<QPair<Kind, QString>> actions{{Kind::Service, "printReceiptButton"},
+                                                  {Kind::Trade, "printReceiptButton"},
+                                                  {Kind::Appointments, "printReceiptButton"},
+                                                  {Kind::Quotes, "printQuoteButton"},
+                                                  {Kind::Quotes, "sharePdfButton"}};
+        for (const auto& [kind, button] : actions) {
+            const QByteArray row = kindName(kind).toUtf8() + ", " + button.toUtf8();
+            if (button != QStringLiteral("sharePdfButton"))
+                QTest::newRow(row + ", print dialog") << kind << button << false;
+            if (button != QStringLiteral("printQuoteButton"))
+                QTest::newRow(row + ", save dialog") << kind << button << true;
+        }
+    }
+    void detailDialogLeavesClicksToTheWindowsItOpens() {
+        QFETCH(Kind, kind);
+        QFETCH(QString, button);
+        QFETCH(bool, save);
+        Shop shop;
+        addRecord(*shop.provider, kind, QStringLiteral("1"), QStringLiteral("Ayşe"));
+        QVERIFY(shop.open(kind, QSize(1366, 768)));
+        QPointer<RecordDetailDialog> detail = openListedDetail(shop.page.get());
+        QVERIFY(detail);
+        SystemDialogClick click;
+        // The print dialog comes without a parent, the save dialog with the main window's.
+        if (save)
+            shop.platform.save.whileOpen = [&](const SaveRequest&) {
+                click.run(shop.page->window());
+            };
+        else
+            shop.platform.print.whileOpen = [&](const PrintJob&) { click.run(nullptr); };
+        auto* action = detail->findChild<QPushButton*>(button);
+        QVERIFY(action);
+        QTest::mouseClick(action, Qt::LeftButton);
+        QCOMPARE(save ? shop.platform.save.requests.size() : shop.platform.print.jobs.size(), 1);
+        QCOMPARE(click.clicks, 1);
+        QVERIFY(click.closed);
+        QCoreApplication::processEvents();
+        QVERIFY(detail && detail->isVisible());
+        // The page below still closes it.
+        QTest::mouseClick(shop.page.get(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(!detail || !detail->isVisible());
+    }
+
+    // "WhatsApp Gönder" of every detail dialog: a link the system cannot open (no handler for
+    // it, though it was thought openable) shows "WhatsApp açılamadı".
+    void detailDialogReportsUnopenedWhatsAppLink_data() {
+        QTest::addColumn<Kind>("kind");
+        for (Kind kind : {Kind::Service, Kind::Trade, Kind::Appointments, Kind::Quotes})
+            QTest::newRow(kindName(kind).toUtf8()) << kind;
+    }
+    void detailDialogReportsUnopenedWhatsAppLink() {
+        QFETCH(Kind, kind);
+        Shop shop;
+        addRecord(*shop.provider, kind, QStringLiteral("1"), QStringLiteral("Ayşe"));
+        QVERIFY(shop.open(kind, QSize(1366, 768)));
+        QPointer<RecordDetailDialog> detail = openListedDetail(shop.page.get());
+        QVERIFY(detail);
+        shop.platform.links.canOpenAnswer = true;
+        shop.platform.links.openAnswer = false;
+        MessageBar::clearLastMessage();
+        QTest::mouseClick(detail->findChild<QPushButton*>(QStringLiteral("whatsappSendButton")),
+                          Qt::LeftButton);
+        QCOMPARE(shop.platform.links.opened.size(), 1);
+        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("WhatsApp açılamadı"));
+        QVERIFY(detail && detail->isVisible());
+        detail->close();
+    }
+
+    // A detail dialog with its edit dialog over it shows the record as stored: the amount
+    // typed into the edit dialog and saved replaces the old one in the detail dialog below.
+    void detailDialogShowsWhatItsEditStored_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("input"); // the edit dialog's amount
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("expenses") << Kind::Expenses << "editAmountInput"
+                                  << "Tutar:=₺1250,50"
+                                  << "Tutar:=₺1300,75";
+        QTest::newRow("trade") << Kind::Trade << "editPriceInput"
+                               << "Satış Fiyatı=₺1250,50"
+                               << "Satış Fiyatı=₺1300,75";
+        QTest::newRow("appointments") << Kind::Appointments << "editFeeInput"
+                                      << "Ücret=1250,50"
+                                      << "Ücret=1300,75";
+        QTest::newRow("quotes") << Kind::Quotes << "editFeeInput"
+                                << "Ücret=1250,50"
+                                << "Ücret=1300,75";
+    }
+    void detailDialogShowsWhatItsEditStored() {
+        QFETCH(Kind, kind);
+        QFETCH(QString, input);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        Shop shop;
+        AppProvider& provider = *shop.provider;
+        const QString phone = QStringLiteral("05320000001");
+        switch (kind) {
+        case Kind::Expenses:
+            provider.addExpense(expense(QStringLiteral("1"), QStringLiteral("Kira"), december(1),
+                                        {.amount = 1250.5, .description = "Dükkan"}));
+            break;
+        case Kind::Trade:
+            provider.addDeviceTransaction(
+                trade(QStringLiteral("1"), QStringLiteral("Ayşe"), december(2),
+                      {.type = kTradeSale, .price = 1250.5, .phone = phone}));
+            break;
+        case Kind::Appointments:
+            provider.addAppointment(appointment(QStringLiteral("1"), QStringLiteral("Ayşe"),
+                                                december(18),
+                                                {.phone = phone,
+                                                 .time = QStringLiteral("10:00"),
+                                                 .status = "kayit-alindi",
+                                                 .extra = extras("fee=1250,50")}));
+            break;
+        default:
+            provider.addQuote(quote(QStringLiteral("1"), QStringLiteral("Ayşe"), december(2),
+                                    {.phone = phone, .extra = extras("fee=1250,50")}));
+            break;
+        }
+        QVERIFY(shop.open(kind, QSize(1366, 768)));
+        QPointer<RecordDetailDialog> detail = openListedDetail(shop.page.get());
+        QVERIFY(detail);
+        QVERIFY2(shownDetailRows(detail).contains(before), qPrintable(before));
+        QTest::mouseClick(detail->findChild<QToolButton*>(QStringLiteral("detailEditButton")),
+                          Qt::LeftButton);
+        QPointer<EditDialogFrame> edit = detail->findChild<EditDialogFrame*>();
+        QVERIFY(edit);
+        QTRY_VERIFY(edit->isVisible());
+        auto* amount = edit->findChild<QLineEdit*>(input);
+        QVERIFY(amount);
+        amount->setFocus();
+        amount->selectAll();
+        typeText(amount, QStringLiteral("1300,75"));
+        QTest::keyClick(amount, Qt::Key_Return);
+        QTRY_VERIFY(!edit || !edit->isVisible());
+        QVERIFY(detail && detail->isVisible());
+        QTRY_VERIFY2(shownDetailRows(detail).contains(after),
+                     qPrintable(shownDetailRows(detail).join(QLatin1Char('|'))));
+        QVERIFY(!shownDetailRows(detail).contains(before));
+        detail->close();
     }
 };
 

@@ -300,7 +300,7 @@ private slots:
         QVERIFY(p.child<QWidget>("rowActions_2"));
     }
 
-    // "Açıklama" always, "Not" only with a note; the expense as it was opened.
+    // "Açıklama" always, "Not" only with a note.
     void detailRows() {
         Page p;
         p.provider->addExpense(
@@ -642,8 +642,9 @@ private slots:
             QCOMPARE(row.note, QString()); // emptied, stored as the empty text
             QVERIFY(!row.noteIsNull);
             QCOMPARE(row.documentPath, document);
-            // The detail dialog below still shows what it was opened with.
-            QVERIFY(shownDetailRows(detail).contains(QStringLiteral("Tutar:=₺500,00")));
+            // The detail dialog below shows what was stored.
+            QTRY_VERIFY(shownDetailRows(detail).contains(QStringLiteral("Kategori:=Kira artışı")));
+            QVERIFY(!shownDetailRows(detail).contains(QStringLiteral("Tutar:=₺500,00")));
         } else {
             QCOMPARE(MessageBar::lastMessage().text,
                      QStringLiteral("Tutar geçerli bir sayı olmalı"));

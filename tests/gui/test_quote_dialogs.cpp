@@ -162,6 +162,7 @@ private slots:
     void templatesReadOnceAfterFirstFrame();
     void unreadTextsAreNeverSavedOver();
     void editorChipsAndSave();
+    void failedTemplateSaveKeepsStoredTexts_data();
     void failedTemplateSaveKeepsStoredTexts();
     void whatsappLink_data();
     void whatsappLink();
@@ -870,17 +871,28 @@ void TestQuoteDialogs::editorChipsAndSave() {
     dialog->close();
 }
 
-// A store that fails after the message and print texts were stored: the error shows, the
-// page's copy holds what the database holds, and the editor keeps what was typed.
+// A store that fails on one of the three texts: the error shows, none of them is stored (all
+// or none), the page's copy holds the old texts as the database does, and the editor keeps
+// what was typed.
+void TestQuoteDialogs::failedTemplateSaveKeepsStoredTexts_data() {
+    QTest::addColumn<QString>("refused"); // the ending of the key whose store fails
+    QTest::newRow("the print text, second") << "_rc";
+    QTest::newRow("the PDF text, third") << "_pdf";
+}
+
 void TestQuoteDialogs::failedTemplateSaveKeepsStoredTexts() {
+    QFETCH(QString, refused);
     Page p;
     storeTexts(*p.provider, QStringLiteral("teklif-verildi"), {"W", "R", "P"});
     p.provider->addQuote(shownQuote());
     p.openLoaded();
     QuoteDetailDialog* dialog = p.openDetail();
     AppDatabase::instance().database().exec(
-        "CREATE TRIGGER no_pdf BEFORE INSERT ON templates WHEN substr(NEW.status, -4) = '_pdf' "
-        "BEGIN SELECT RAISE(ABORT, 'kapalı'); END");
+        QStringLiteral("CREATE TRIGGER refused BEFORE INSERT ON templates WHEN substr(NEW.status, "
+                       "-%1) = '%2' BEGIN SELECT RAISE(ABORT, 'kapalı'); END")
+            .arg(refused.size())
+            .arg(refused)
+            .toStdString());
     p.input(dialog, "whatsappTemplateInput")->setPlainText(QStringLiteral("W2"));
     p.input(dialog, "receiptTemplateInput")->setPlainText(QStringLiteral("R2"));
     p.input(dialog, "pdfTemplateInput")->setPlainText(QStringLiteral("P2"));
@@ -888,10 +900,10 @@ void TestQuoteDialogs::failedTemplateSaveKeepsStoredTexts() {
     QVERIFY2(MessageBar::lastMessage().text.startsWith(QStringLiteral("Şablonlar kaydedilemedi: ")),
              qPrintable(MessageBar::lastMessage().text));
     QCOMPARE(storedTexts(*p.provider, QStringLiteral("teklif-verildi")),
-             (QStringList{"W2", "R2", "P"}));
+             (QStringList{"W", "R", "P"}));
     QCOMPARE(p.page->templates()->texts(QStringLiteral("teklif-verildi")),
-             (QStringList{"W2", "R2", "P"}));
-    // The stored texts notified; the dialog did not redraw the editor over the inputs.
+             (QStringList{"W", "R", "P"}));
+    // The editor keeps what was typed.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QCOMPARE(p.editorTexts(dialog), (QStringList{"W2", "R2", "P2"}));
@@ -942,8 +954,6 @@ void TestQuoteDialogs::whatsappLink() {
     p.provider->addQuote(q);
     p.openLoaded();
     p.platform.links.canOpenAnswer = canOpen;
-    // The answer of the open itself is not looked at.
-    p.platform.links.openAnswer = false;
     QuoteDetailDialog* dialog = p.openDetail();
     MessageBar::clearLastMessage();
     find<QPushButton>(dialog, "whatsappSendButton")->click();

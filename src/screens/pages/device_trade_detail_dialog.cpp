@@ -46,9 +46,11 @@ DeviceTradeDetailDialog::DeviceTradeDetailDialog(AppProvider& provider,
                                                  DeviceTradeActions actions, QWidget* parent)
     : RecordDetailDialog(
           detailConfig(), [this] { return build(); }, parent),
-      m_provider(provider), m_opened(transaction),
-      m_fields(provider.deviceTransactionFormSettings().fields), m_actions(std::move(actions)) {
+      m_provider(provider), m_opened(transaction), m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("deviceTradeDetailDialog"));
+    setShownState([this] { return shownState(); });
+    // An edit stored from over it, or anywhere else, shows here as stored.
+    connect(&m_provider, &AppProvider::changed, this, [this] { refreshIfChanged(); });
     connect(this, &RecordDetailDialog::editRequested, this, [this] { edit(); });
     rebuild();
 }
@@ -60,6 +62,23 @@ DeviceTradeDetailDialog* DeviceTradeDetailDialog::showFor(QWidget* parent, AppPr
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     return dialog;
+}
+
+DeviceTransaction DeviceTradeDetailDialog::currentTransaction() const {
+    for (const auto& t : m_provider.deviceTransactions())
+        if (t.id == m_opened.id)
+            return t;
+    return m_opened;
+}
+
+QString DeviceTradeDetailDialog::shownState() const {
+    const DeviceTransaction t = currentTransaction();
+    const DetailRows rows = detailRows(t, m_provider.deviceTransactionFormSettings().fields);
+    QStringList parts;
+    for (const auto& [label, value] : rows.entries())
+        parts << label << value;
+    parts << t.photos;
+    return parts.join(QChar(0x1f));
 }
 
 DetailRows DeviceTradeDetailDialog::detailRows(const DeviceTransaction& t,
@@ -93,19 +112,21 @@ DetailRows DeviceTradeDetailDialog::detailRows(const DeviceTransaction& t,
 }
 
 DetailContent DeviceTradeDetailDialog::build() {
+    const DeviceTransaction t = currentTransaction();
     DetailContent content;
-    content.rows = detailRows(m_opened, m_fields);
-    content.photos = m_opened.photos;
+    content.rows = detailRows(t, m_provider.deviceTransactionFormSettings().fields);
+    content.photos = t.photos;
+    // Each action works on the transaction as the provider holds it when it is pressed.
     auto call = [this](const std::function<void(const DeviceTransaction&)>& action) {
         return [this, action] {
             if (action)
-                action(m_opened);
+                action(currentTransaction());
         };
     };
     DetailAction templates{QStringLiteral("Şablon Düzenle"), QStringLiteral("edit"),
                            QColor(scheme::kPrimary), QStringLiteral("editTemplatesButton"), [this] {
                                if (m_actions.editTemplates)
-                                   m_actions.editTemplates(this, m_opened);
+                                   m_actions.editTemplates(this, currentTransaction());
                            }};
     templates.outlined = true;
     content.actions = {
@@ -137,8 +158,8 @@ void DeviceTradeDetailDialog::deleteRecord() {
 
 void DeviceTradeDetailDialog::edit() {
     try {
-        // Over this dialog, which stays open below it with what it showed.
-        auto* dialog = DeviceTradeEditDialog::showFor(this, m_provider, m_opened);
+        // Over this dialog, which shows the stored change once it is saved.
+        auto* dialog = DeviceTradeEditDialog::showFor(this, m_provider, currentTransaction());
         emit editDialogOpened(dialog);
     } catch (...) {
         logLine(QStringLiteral("Error opening the edit dialog: ") + currentErrorText());

@@ -22,8 +22,9 @@ struct DeviceTradeActions {
 };
 
 // "İşlem Detayı": a device transaction's rows and photos with the actions "WhatsApp",
-// "Fiş / Yazdır", "Şablon Düzenle" and "Kaydı Sil". It shows the transaction as it was opened:
-// a change saved meanwhile (also through its own edit button) shows the next time it opens.
+// "Fiş / Yazdır", "Şablon Düzenle" and "Kaydı Sil". It re-reads the transaction by id at every
+// change of the provider (the one it was opened with once the list no longer holds it), so a
+// change stored through its own edit button shows at once.
 class DeviceTradeDetailDialog : public RecordDetailDialog {
     Q_OBJECT
 
@@ -36,7 +37,8 @@ public:
                                             const DeviceTransaction& transaction,
                                             DeviceTradeActions actions = {});
 
-    const DeviceTransaction& transaction() const { return m_opened; }
+    // The transaction as the provider holds it now, else as opened.
+    DeviceTransaction currentTransaction() const;
 
     // The "Bilgiler" rows of a transaction for the device form's fields (all of them; the
     // dialog's own selection is applied here).
@@ -49,12 +51,12 @@ signals:
 
 private:
     DetailContent build();
+    QString shownState() const;
     void deleteRecord();
     void edit();
 
     AppProvider& m_provider;
     DeviceTransaction m_opened;
-    QList<FormFieldDefinition> m_fields;
     DeviceTradeActions m_actions;
 };
 

@@ -621,16 +621,16 @@ void DeviceBuySell::showTemplateEditor(QWidget* over, const DeviceTransaction& t
         QPointer<DeviceBuySell> page(this);
         config.save = [provider, page, type](const QStringList& texts) {
             const MessageTemplates templates = MessageTemplates::deviceTransaction();
-            // The page's copy follows each text only once it is stored, so it never sends or
-            // prints a text that a failed store left out of the database.
-            provider->setWhatsappTemplate(templates.key(TemplateKind::Whatsapp, type),
-                                          texts.value(0));
-            if (page)
+            // Both texts or neither; the page's copy follows only once they are stored, so it
+            // never sends or prints a text the database does not hold.
+            provider->setTemplates({{templateKindName(TemplateKind::Whatsapp),
+                                     templates.key(TemplateKind::Whatsapp, type), texts.value(0)},
+                                    {templateKindName(TemplateKind::Receipt),
+                                     templates.key(TemplateKind::Receipt, type), texts.value(1)}});
+            if (page) {
                 page->m_transactionTemplates[type].whatsapp = texts.value(0);
-            provider->setReceiptTemplate(templates.key(TemplateKind::Receipt, type),
-                                         texts.value(1));
-            if (page)
                 page->m_transactionTemplates[type].receipt = texts.value(1);
+            }
         };
         const TransactionTemplateTexts texts = m_transactionTemplates.value(type);
         TemplateEditor::openDialog(std::move(config), {texts.whatsapp, texts.receipt},

@@ -161,8 +161,11 @@ QWidget* ServiceDetailDialog::buildTemplateEditor(const Device& device) {
     AppProvider* provider = &m_provider;
     config.save = [provider, status](const QStringList& texts) {
         const auto& t = serviceTemplates();
-        provider->setWhatsappTemplate(t.key(TemplateKind::Whatsapp, status), texts.value(0));
-        provider->setReceiptTemplate(t.key(TemplateKind::Receipt, status), texts.value(1));
+        // Both texts or neither.
+        provider->setTemplates({{templateKindName(TemplateKind::Whatsapp),
+                                 t.key(TemplateKind::Whatsapp, status), texts.value(0)},
+                                {templateKindName(TemplateKind::Receipt),
+                                 t.key(TemplateKind::Receipt, status), texts.value(1)}});
     };
     auto* editor = new TemplateEditor(config);
     // The editor shows what is stored, never the defaults; a failed read leaves the rest empty.

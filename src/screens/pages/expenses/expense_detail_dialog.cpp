@@ -45,6 +45,9 @@ ExpenseDetailDialog::ExpenseDetailDialog(AppProvider& provider, const Expense& e
           detailConfig(), [this] { return build(); }, parent),
       m_provider(provider), m_opened(expense) {
     setObjectName(QStringLiteral("expenseDetailDialog"));
+    setShownState([this] { return shownState(); });
+    // An edit stored from over it, or anywhere else, shows here as stored.
+    connect(&m_provider, &AppProvider::changed, this, [this] { refreshIfChanged(); });
     connect(this, &RecordDetailDialog::editRequested, this, [this] { edit(); });
     rebuild();
 }
@@ -55,6 +58,23 @@ ExpenseDetailDialog* ExpenseDetailDialog::showFor(QWidget* parent, AppProvider& 
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     return dialog;
+}
+
+Expense ExpenseDetailDialog::currentExpense() const {
+    for (const auto& e : m_provider.expenses())
+        if (e.id == m_opened.id)
+            return e;
+    return m_opened;
+}
+
+QString ExpenseDetailDialog::shownState() const {
+    const Expense e = currentExpense();
+    const DetailRows rows = detailRows(e);
+    QStringList parts;
+    for (const auto& [label, value] : rows.entries())
+        parts << label << value;
+    parts << e.documentPath.value_or(QString());
+    return parts.join(QChar(0x1f));
 }
 
 DetailRows ExpenseDetailDialog::detailRows(const Expense& e) {
@@ -69,10 +89,11 @@ DetailRows ExpenseDetailDialog::detailRows(const Expense& e) {
 }
 
 DetailContent ExpenseDetailDialog::build() {
+    const Expense e = currentExpense();
     DetailContent content;
-    content.rows = detailRows(m_opened);
-    if (m_opened.documentPath && !m_opened.documentPath->isEmpty())
-        content.footer = buildDocumentSection(*m_opened.documentPath);
+    content.rows = detailRows(e);
+    if (e.documentPath && !e.documentPath->isEmpty())
+        content.footer = buildDocumentSection(*e.documentPath);
     return content;
 }
 
@@ -113,8 +134,8 @@ void ExpenseDetailDialog::showFullDocument(const QString& path) {
 
 void ExpenseDetailDialog::edit() {
     try {
-        // Over this dialog, which stays open below it with what it showed.
-        auto* dialog = ExpenseEditDialog::showFor(this, m_provider, m_opened);
+        // Over this dialog, which shows the stored change once it is saved.
+        auto* dialog = ExpenseEditDialog::showFor(this, m_provider, currentExpense());
         emit editDialogOpened(dialog);
     } catch (...) {
         logLine(QStringLiteral("Error opening the edit dialog: ") + currentErrorText());

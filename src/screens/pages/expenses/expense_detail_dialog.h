@@ -11,8 +11,10 @@ class ExpenseDocumentPreview;
 // "Gider Detayı": an expense's rows and, when it has one, its document's preview. A picture
 // opens in the photo viewer; any other document goes to the system's default application only
 // through AppProvider::openStoredFile, which refuses a path outside the stored files or of a
-// kind that is not a document or picture ("Dosya açılamadı: " + why). It shows the expense as
-// it was opened; its edit button opens "Gider Düzenle" over it.
+// kind that is not a document or picture ("Dosya açılamadı: " + why). It re-reads the expense
+// by id at every change of the provider (the one it was opened with once the list no longer
+// holds it), so a change stored through "Gider Düzenle", which its edit button opens over it,
+// shows at once.
 class ExpenseDetailDialog : public RecordDetailDialog {
     Q_OBJECT
 
@@ -23,7 +25,8 @@ public:
     static ExpenseDetailDialog* showFor(QWidget* parent, AppProvider& provider,
                                         const Expense& expense);
 
-    const Expense& expense() const { return m_opened; }
+    // The expense as the provider holds it now, else as opened.
+    Expense currentExpense() const;
     // The rows in their order: "Açıklama" always, "Not" only when there is one.
     static DetailRows detailRows(const Expense& expense);
 
@@ -36,6 +39,7 @@ signals:
 
 private:
     DetailContent build();
+    QString shownState() const;
     QWidget* buildDocumentSection(const QString& path);
     void edit();
 
