@@ -65,9 +65,12 @@ public:
         const qsizetype length = phone.size();
         quint64 value = 0;
         int digits = 0;
+        char16_t first = 0;
         for (qsizetype i = 0; i < length; ++i) {
             const char16_t c = text[i];
             if (c >= u'0' && c <= u'9') {
+                if (digits == 0)
+                    first = c;
                 if (digits < kPackedDigits)
                     value = value * 10 + quint64(c - u'0');
                 ++digits;
@@ -75,13 +78,22 @@ public:
         }
         if (digits == 0)
             return;
+        // Told apart by the digits the link uses, so "0532 000 00 00" and "+90 532 000 00 00"
+        // are one customer: the national 0 adds nothing to the value, the 90 goes before it.
+        const InternationalForm form = internationalForm(digits, QChar(first));
+        if (form.dropsNationalZero)
+            --digits;
+        if (form.addsCountryCode) {
+            value += 90 * power10(digits);
+            digits += 2;
+        }
         QString id;
         if (digits <= kPackedDigits) {
             if (!m_seen.insert(value << 5 | quint64(digits)))
                 return;
-            id = digitsOf(phone, digits);
+            id = chatDigits(phone);
         } else {
-            id = digitsOf(phone, digits);
+            id = chatDigits(phone);
             const qsizetype before = m_seenLong.size();
             m_seenLong.insert(id);
             if (m_seenLong.size() == before)
@@ -112,16 +124,11 @@ private:
     // 10^17 · 32 stays below 2^64: the value and a five-bit length fit one integer (never 0).
     static constexpr int kPackedDigits = 17;
 
-    // The phone's digits: the phone itself when it holds nothing else.
-    static QString digitsOf(const QString& phone, int digits) {
-        if (digits == phone.size())
-            return phone;
-        QString out(digits, Qt::Uninitialized);
-        char16_t* dst = reinterpret_cast<char16_t*>(out.data());
-        for (const QChar c : phone)
-            if (c >= u'0' && c <= u'9')
-                *dst++ = c.unicode();
-        return out;
+    static quint64 power10(int exponent) {
+        quint64 p = 1;
+        while (exponent-- > 0)
+            p *= 10;
+        return p;
     }
 
     // The packed numbers met: open addressing over a table at least twice the records.

@@ -17,14 +17,14 @@
 namespace selvano {
 
 // The campaign page's recipients: customers drawn from the stored records, told apart by the
-// digits their click-to-chat link uses, so one customer under two spellings of a number
-// ("+90 555 111 22 33", "+905551112233") is messaged once.
+// digits their click-to-chat link uses (chatDigits), so one customer under two spellings of a
+// number ("+90 555 111 22 33", "0555 111 22 33") is messaged once.
 
 // The variable a campaign message carries for the recipient's name.
 inline const QString kCampaignNameVariable = QStringLiteral("{müşteri_ismi}");
 
 struct CampaignRecipient {
-    QString id;    // the phone's digits: what the selection holds and the link uses
+    QString id;    // the phone's chatDigits: what the selection holds and the link uses
     QString name;  // of the first record met with these digits
     QString phone; // that record's phone as stored
 

@@ -17,12 +17,12 @@ QString clickToChatLink(const QString& phone, const QString& text) {
     // toPercentEncoding keeps A-Z a-z 0-9 - . _ ~ on its own; the rest of the URI-component
     // set is added here.
     const QByteArray encoded = QUrl::toPercentEncoding(text, QByteArrayLiteral("!~*'()"));
-    return kChatAddress + phoneDigits(phone) + QStringLiteral("?text=") +
+    return kChatAddress + chatDigits(phone) + QStringLiteral("?text=") +
            QString::fromLatin1(encoded);
 }
 
 ClickToChat::Result ClickToChat::send(const QString& phone, const QString& text) const {
-    const QString digits = phoneDigits(phone);
+    const QString digits = chatDigits(phone);
     if (requireDigits && digits.isEmpty())
         return Result::NoNumber;
     // StrictMode: the link is already encoded and must reach the opener byte for byte.

@@ -4,9 +4,9 @@
 
 namespace selvano {
 
-// The messaging service's click-to-chat link: the address, the digits of phone (no country
-// code is added), "?text=" and text as a URI component (UTF-8, upper-case hex;
-// A-Z a-z 0-9 - _ . ! ~ * ' ( ) kept).
+// The messaging service's click-to-chat link: the address, the international digits of phone
+// (chatDigits: a chat opens only for those), "?text=" and text as a URI component (UTF-8,
+// upper-case hex; A-Z a-z 0-9 - _ . ! ~ * ' ( ) kept). Every link of the program is made here.
 QString clickToChatLink(const QString& phone, const QString& text);
 
 // Sending a prepared text by opening its click-to-chat link in an external application,

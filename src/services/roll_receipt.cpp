@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace selvano {
 
@@ -167,6 +169,17 @@ struct RollReceiptBuilder::Item {
     double boxHeightPt = 0;     // > 0: each image fitted and centred in widthPt × boxHeightPt
     double spacingPt = 0;
     std::function<void(QPainter&, const QRectF&)> custom;
+    int maxLines = 0;       // text: at most this many lines, the last cut with "…" (0: all)
+    bool fitted = false;    // text: gives up lines on a full fixed page
+    double minHeightPt = 0; // custom: gives way down to this on a full fixed page (0: never)
+};
+
+// Per block: the lines a text keeps (0: all) and a custom block's height; a run writes in
+// laidLines how many lines each text took.
+struct RollReceiptBuilder::Plan {
+    std::vector<int> lines;
+    std::vector<double> heightPt;
+    std::vector<int> laidLines;
 };
 
 RollReceiptBuilder::RollReceiptBuilder(RollReceiptFormat format, ReceiptFont regular,
@@ -225,6 +238,19 @@ void RollReceiptBuilder::addText(const QString& text, bool bold, double pt, Alig
     item->align = align;
     item->belowPt = belowPt;
     item->wrap = wrap;
+    m_items.append(item);
+}
+
+void RollReceiptBuilder::addFittedText(const QString& text, bool bold, double pt, Align align,
+                                       int maxLines) {
+    auto item = std::make_shared<Item>();
+    item->kind = Item::Kind::Text;
+    item->text = text;
+    item->bold = bold;
+    item->pt = pt;
+    item->align = align;
+    item->maxLines = std::max(1, maxLines);
+    item->fitted = true;
     m_items.append(item);
 }
 
@@ -288,11 +314,12 @@ void RollReceiptBuilder::addPictures(const QList<ReceiptPicture>& pictures, cons
 
 void RollReceiptBuilder::addCustom(double heightPt,
                                    std::function<void(QPainter&, const QRectF&)> paint,
-                                   double widthPt) {
+                                   double widthPt, double minHeightPt) {
     auto item = std::make_shared<Item>();
     item->kind = Item::Kind::Custom;
     item->pt = heightPt;
     item->widthPt = widthPt;
+    item->minHeightPt = minHeightPt > 0 && minHeightPt < heightPt ? minHeightPt : 0;
     item->custom = std::move(paint);
     m_items.append(item);
 }
@@ -313,7 +340,9 @@ constexpr int kMeasureDpi = 1200;
 constexpr double kRowGapPt = 4.0; // between a row's left and right texts
 
 // Lays text out in device units at width (device units); returns its height in device units.
-double layoutText(QTextLayout& layout, double width, bool wrap, Qt::Alignment align) {
+// With maxLines, at most that many lines.
+double layoutText(QTextLayout& layout, double width, bool wrap, Qt::Alignment align,
+                  int maxLines = 0) {
     QTextOption option;
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     option.setAlignment(align);
@@ -324,9 +353,31 @@ double layoutText(QTextLayout& layout, double width, bool wrap, Qt::Alignment al
         line.setLineWidth(width);
         line.setPosition(QPointF(0, height));
         height += line.height();
+        if (maxLines > 0 && layout.lineCount() >= maxLines)
+            break;
     }
     layout.endLayout();
     return height;
+}
+
+// The same, and when the text goes on after the last of maxLines lines, that line is cut with
+// "…" so it fits the width.
+double layoutLines(QTextLayout& layout, const QFont& font, QPaintDevice* device, double width,
+                   bool wrap, Qt::Alignment align, int maxLines) {
+    const double height = layoutText(layout, width, wrap, align, maxLines);
+    if (maxLines <= 0 || layout.lineCount() < maxLines)
+        return height;
+    const QString text = layout.text();
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    const qsizetype rest = last.textStart() + last.textLength();
+    if (QStringView(text).mid(rest).trimmed().isEmpty())
+        return height;
+    const QFontMetricsF metrics(font, device);
+    // Less than the whole width: the ellipsis is measured alone, the line as laid out.
+    const QString tail =
+        metrics.elidedText(text.mid(last.textStart()).simplified(), Qt::ElideRight, width * 0.98);
+    layout.setText(text.left(last.textStart()) + tail);
+    return layoutText(layout, width, wrap, align, maxLines);
 }
 
 Qt::Alignment qtAlign(RollReceiptBuilder::Align align) {
@@ -343,15 +394,64 @@ Qt::Alignment qtAlign(RollReceiptBuilder::Align align) {
 
 } // namespace
 
+RollReceiptBuilder::Plan RollReceiptBuilder::naturalPlan() const {
+    Plan plan;
+    for (const auto& item : m_items) {
+        plan.lines.push_back(item->maxLines);
+        plan.heightPt.push_back(item->pt);
+    }
+    return plan;
+}
+
+RollReceiptBuilder::Plan RollReceiptBuilder::fittedPlan(QPaintDevice* device) const {
+    Plan plan = naturalPlan();
+    const double room = mmToPt(*m_format.heightMm - 2 * m_format.marginMm);
+    constexpr double kTolerancePt = 0.01;
+    // The custom blocks give way, in column order, to what the texts keep now; returns how much
+    // the column is still too tall.
+    const auto giveWay = [&] {
+        for (qsizetype i = 0; i < m_items.size(); ++i)
+            if (m_items[i]->minHeightPt > 0)
+                plan.heightPt[size_t(i)] = m_items[i]->pt;
+        double excess = run(device, nullptr, plan) - room;
+        for (qsizetype i = 0; i < m_items.size() && excess > kTolerancePt; ++i) {
+            const Item& item = *m_items[i];
+            if (item.minHeightPt <= 0)
+                continue;
+            const double cut = std::min(excess, item.pt - item.minHeightPt);
+            plan.heightPt[size_t(i)] = item.pt - cut;
+            excess -= cut;
+        }
+        return excess;
+    };
+    for (double excess = giveWay(); excess > kTolerancePt; excess = giveWay()) {
+        // The last fitted text that has more than one line loses one.
+        qsizetype shorter = -1;
+        for (qsizetype i = m_items.size() - 1; i >= 0 && shorter < 0; --i)
+            if (m_items[i]->fitted && plan.laidLines[size_t(i)] > 1)
+                shorter = i;
+        if (shorter < 0)
+            break;
+        plan.lines[size_t(shorter)] = plan.laidLines[size_t(shorter)] - 1;
+    }
+    return plan;
+}
+
+double RollReceiptBuilder::run(QPaintDevice* device, QPainter* painter) const {
+    Plan plan = m_format.heightMm && m_format.fitToPage ? fittedPlan(device) : naturalPlan();
+    return run(device, painter, plan);
+}
+
 // Walks the blocks once: measures them for device and, with a painter, draws them. Positions
 // are kept in points; k turns points into the device's units.
-double RollReceiptBuilder::run(QPaintDevice* device, QPainter* painter) const {
+double RollReceiptBuilder::run(QPaintDevice* device, QPainter* painter, Plan& plan) const {
     const double k = device->logicalDpiY() / 72.0;
     const double width = columnWidthPt();
     double margin = mmToPt(m_format.marginMm);
+    plan.laidLines.assign(size_t(m_items.size()), 0);
     const bool fit = painter && m_format.heightMm && m_format.fitToPage;
     if (fit) {
-        const double height = run(device, nullptr);
+        const double height = run(device, nullptr, plan);
         const QSizeF room(m_format.contentWidthPt(),
                           mmToPt(*m_format.heightMm - 2 * m_format.marginMm));
         double scale = 1.0;
@@ -367,7 +467,8 @@ double RollReceiptBuilder::run(QPaintDevice* device, QPainter* painter) const {
         margin = 0;
     }
     double y = 0;
-    for (const auto& item : m_items) {
+    for (qsizetype index = 0; index < m_items.size(); ++index) {
+        const auto& item = m_items[index];
         switch (item->kind) {
         case Item::Kind::Gap:
             y += item->pt;
@@ -387,7 +488,9 @@ double RollReceiptBuilder::run(QPaintDevice* device, QPainter* painter) const {
         case Item::Kind::Text: {
             const QFont font = (item->bold ? m_bold : m_regular).font(item->pt);
             QTextLayout layout(item->text, font, device);
-            const double h = layoutText(layout, width * k, item->wrap, qtAlign(item->align));
+            const double h = layoutLines(layout, font, device, width * k, item->wrap,
+                                         qtAlign(item->align), plan.lines[size_t(index)]);
+            plan.laidLines[size_t(index)] = layout.lineCount();
             if (painter) {
                 painter->setPen(Qt::black);
                 layout.draw(painter, QPointF(margin * k, (margin + y) * k));
@@ -463,17 +566,19 @@ double RollReceiptBuilder::run(QPaintDevice* device, QPainter* painter) const {
             y += rowH;
             break;
         }
-        case Item::Kind::Custom:
+        case Item::Kind::Custom: {
+            const double height = plan.heightPt[size_t(index)];
             if (painter && item->custom) {
                 painter->save();
                 painter->scale(k, k);
                 painter->translate(margin, margin + y);
                 const double boxWidth = item->widthPt > 0 ? item->widthPt : width;
-                item->custom(*painter, QRectF((width - boxWidth) / 2, 0, boxWidth, item->pt));
+                item->custom(*painter, QRectF((width - boxWidth) / 2, 0, boxWidth, height));
                 painter->restore();
             }
-            y += item->pt;
+            y += height;
             break;
+        }
         }
     }
     if (fit)

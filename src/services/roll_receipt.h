@@ -60,8 +60,10 @@ struct RollReceiptFormat {
     double widthMm = 80.0;
     std::optional<double> heightMm;
     double marginMm = 3.0;
-    // With a fixed height: the column is centred on the page both ways, and scaled down as a
-    // whole when it does not fit inside the margins (a label holds what it holds).
+    // With a fixed height: the column is centred on the page both ways. When it does not fit
+    // inside the margins, custom blocks with a minimum height give way down to it, then fitted
+    // texts lose lines (the last one first, down to one each), and only then is the column
+    // scaled down as a whole (a label holds what it holds).
     bool fitToPage = false;
 
     double widthPt() const { return mmToPt(widthMm); }
@@ -138,6 +140,9 @@ public:
 
     void addText(const QString& text, bool bold, double pt, Align align = Align::Left,
                  double belowPt = 0, bool wrap = true);
+    // Wrapped text of at most maxLines lines, the last cut with "…" when the text goes on; on
+    // a page with fitToPage it takes the room the other blocks leave, one line at least.
+    void addFittedText(const QString& text, bool bold, double pt, Align align, int maxLines);
     // Left text and right text on one line (item rows, totals); the right text goes under the
     // left one, right-aligned, when beside it the left would keep less than a third of the line.
     void addRow(const QString& left, const QString& right, bool bold, double pt, double belowPt = 0,
@@ -155,9 +160,10 @@ public:
     // A block painted by the caller in points inside (0, 0, content width, heightPt); with a
     // widthPt, inside a box that wide centred in the column. A box wider than the content
     // widens the column, which only a page with fitToPage scales back inside its margins.
-    // Its text takes fonts from customBlockFont.
+    // Its text takes fonts from customBlockFont. With a minHeightPt (above 0, below heightPt)
+    // the block gives way down to it on a page with fitToPage that has no more room.
     void addCustom(double heightPt, std::function<void(QPainter&, const QRectF&)> paint,
-                   double widthPt = 0);
+                   double widthPt = 0, double minHeightPt = 0);
 
     // Content height in points (without margins).
     double contentHeightPt() const;
@@ -169,7 +175,12 @@ public:
 
 private:
     struct Item;
+    struct Plan;
     double run(QPaintDevice* device, QPainter* painter) const;
+    double run(QPaintDevice* device, QPainter* painter, Plan& plan) const;
+    Plan naturalPlan() const;
+    // What every block keeps on a fixed page with fitToPage (see RollReceiptFormat).
+    Plan fittedPlan(QPaintDevice* device) const;
     // The content width, or a wider custom block's.
     double columnWidthPt() const;
 

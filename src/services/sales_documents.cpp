@@ -17,6 +17,10 @@ const QColor kKdvColor(0x21, 0x96, 0xF3);      // blue
 
 constexpr double kLabelMarginMm = 2;
 const QSizeF kDefaultLabelMm(60, 40);
+// The bars may lose height down to this for the name's lines; their width, which the scanner
+// needs, never gives way to the name.
+constexpr double kMinSymbolHeightMm = 10;
+constexpr int kLabelNameLines = 2;
 
 // "2 x 12,50 = 25,00 TL"
 QString itemAmounts(const Product& product, int quantity) {
@@ -146,7 +150,8 @@ SalesDocument buildBarcodeLabel(const CompanyInfo& company, const Product& produ
     format.fitToPage = true;
     RollReceiptBuilder builder(format, regular, regular);
     using Align = RollReceiptBuilder::Align;
-    builder.addText(product.name, false, 9, Align::Center);
+    // The name takes the room the symbol and the code leave: two lines at most, cut with "…".
+    builder.addFittedText(product.name.simplified(), false, 9, Align::Center, kLabelNameLines);
     builder.addGap(2);
     if (symbol) {
         const QSizeF size = barcodeSymbolSizeMm(label);
@@ -155,7 +160,7 @@ SalesDocument buildBarcodeLabel(const CompanyInfo& company, const Product& produ
             [symbol = *symbol, regular](QPainter& painter, const QRectF& box) {
                 paintEan13(painter, box, symbol, regular, 8);
             },
-            mmToPt(size.width()));
+            mmToPt(size.width()), mmToPt(kMinSymbolHeightMm));
     } else {
         builder.addText(QStringLiteral("Barkod yok"), false, 8, Align::Center);
     }

@@ -44,8 +44,11 @@ QSizeF barcodeSymbolSizeMm(const QSizeF& labelMm);
 
 // One product's label: on a page of barcodeLabelSizeMm with 2 mm margins, a centred column of
 // the name (9 pt), the EAN-13 symbol with its digits under the bars (8 pt), and the barcode
-// as stored (8 pt); "Barkod yok" in place of the symbol for an empty barcode. A column that
-// does not fit inside the margins is scaled down as a whole. File "barkod_<barcode>.pdf".
+// as stored (8 pt); "Barkod yok" in place of the symbol for an empty barcode. The symbol keeps
+// its width (what a scanner reads) whatever the name; the name takes the room left, at most
+// two lines, cut with "…", for which the bars may give up height down to 10 mm (the name
+// loses its second line first). Only a column that still does not fit is scaled down as a
+// whole (a symbol wider than the label). File "barkod_<barcode>.pdf".
 // Throws InvalidBarcodeError, before anything is drawn, for a barcode the symbol cannot
 // encode (see Ean13Symbol::fromBarcode).
 SalesDocument buildBarcodeLabel(const CompanyInfo& company, const Product& product);

@@ -25,6 +25,24 @@ QString phoneDigits(const QString& text) {
     return digits;
 }
 
+InternationalForm internationalForm(qsizetype digitCount, QChar firstDigit) {
+    if (digitCount == 11 && firstDigit == u'0')
+        return {.dropsNationalZero = true, .addsCountryCode = true};
+    if (digitCount == 10 && firstDigit == u'5')
+        return {.addsCountryCode = true};
+    return {};
+}
+
+QString chatDigits(const QString& phone) {
+    const QString digits = phoneDigits(phone);
+    if (digits.isEmpty())
+        return digits;
+    const InternationalForm form = internationalForm(digits.size(), digits.front());
+    if (!form.addsCountryCode)
+        return digits;
+    return QStringLiteral("90") + digits.mid(form.dropsNationalZero ? 1 : 0);
+}
+
 QString normalizePhone(const QString& text) {
     if (text.isEmpty() || text.startsWith(QStringLiteral("+90")))
         return text;

@@ -12,4 +12,18 @@ QString normalizePhone(const QString& text);
 // The text with every character but the ASCII digits removed.
 QString phoneDigits(const QString& text);
 
+// Click-to-chat opens a chat only for the international number. What a phone's digits need
+// for it, from how many there are and the first of them: a Turkish national number (0 and ten
+// digits) loses its 0 and gets the country code 90, ten digits starting with 5 (a mobile
+// number written without its 0) get 90; any other number (already 90..., or foreign) stays.
+struct InternationalForm {
+    bool dropsNationalZero = false;
+    bool addsCountryCode = false;
+};
+InternationalForm internationalForm(qsizetype digitCount, QChar firstDigit);
+
+// The digits every click-to-chat link uses: the phone's digits in their international form
+// ("0557 602 9564" and "+90 557 602 95 64" both give "905576029564"). Empty without a digit.
+QString chatDigits(const QString& phone);
+
 } // namespace selvano

@@ -2,6 +2,7 @@
 
 #include "widgets/dialog_elevation.h"
 #include "widgets/focus_rules.h"
+#include "widgets/line_input_rules.h"
 #include "widgets/wheel_guard.h"
 
 #include <QAbstractButton>
@@ -158,6 +159,7 @@ void applyTheme(QApplication& app) {
     installWheelGuard(app);
     installDialogElevation(app);
     installFocusRules(app);
+    installLineInputRules(app);
 }
 
 } // namespace selvano

@@ -45,8 +45,8 @@ QStringList rows(const QList<CampaignRecipient>& recipients) {
 }
 
 const QString aliVeli = "905551112233=Ali Veli (+90 555 111 22 33)";
-const QString burak = "05320001122=Burak (0532 000 11 22)";
-const QString isil = "05440001122=Işıl (05440001122)";
+const QString burak = "905320001122=Burak (0532 000 11 22)";
+const QString isil = "905440001122=Işıl (05440001122)";
 const QString deniz = "902163334455=Deniz (+90 (216) 333 44 55)";
 
 } // namespace
@@ -86,7 +86,7 @@ void TestCampaignRecipients::categories_data() {
                                  << QStringList{"905551112233=Ali Başka (+905551112233)", burak};
     QTest::newRow("transaction") << C::Transaction << "transaction"
                                  << "Alım Satım Müşterileri (2)"
-                                 << QStringList{"05320001122=Cem (0532 000 11 22)", isil};
+                                 << QStringList{"905320001122=Cem (0532 000 11 22)", isil};
     QTest::newRow("quote") << C::Quote << "quote"
                            << "Teklif Müşterileri (1)" << QStringList{deniz};
 }
@@ -171,8 +171,8 @@ void TestCampaignRecipients::serviceJobsPart() {
     QCOMPARE(rows(part.filter(query, {}, false)), recipients);
 }
 
-// Customers are told apart by their number's digits, leading zeros and all, however the
-// number is spelled and however long it is.
+// Customers are told apart by the international digits of their number, however it is
+// spelled and however long it is; other leading zeros count.
 void TestCampaignRecipients::numbersToldApart_data() {
     QTest::addColumn<QStringList>("phones");
     QTest::addColumn<QStringList>("ids");
@@ -181,6 +181,11 @@ void TestCampaignRecipients::numbersToldApart_data() {
     QTest::newRow("one number spelled three ways")
         << QStringList{"+90 (555) 111-22-33", "905551112233", "90 555 111 22 33"}
         << QStringList{"905551112233"};
+    QTest::newRow("national and international spelling are one customer")
+        << QStringList{"0532 000 00 00", "+90 532 000 00 00", "532 000 00 00", "05320000000"}
+        << QStringList{"905320000000"};
+    QTest::newRow("national landline and its 90 form")
+        << QStringList{"902125554433", "0212 555 44 33"} << QStringList{"902125554433"};
     QTest::newRow("one digit") << QStringList{"7", "x7", "77"} << QStringList{"7", "77"};
     QTest::newRow("seventeen digits and more")
         << QStringList{"12345678901234567", "123456789012345678", "1234567890123456789",
@@ -201,7 +206,7 @@ void TestCampaignRecipients::numbersToldApart() {
 
 void TestCampaignRecipients::selectedOnly() {
     const auto all = campaignRecipients(shop(), RecipientCategory::All);
-    const QSet<QString> selected{QStringLiteral("05440001122"), QStringLiteral("902163334455")};
+    const QSet<QString> selected{QStringLiteral("905440001122"), QStringLiteral("902163334455")};
     QCOMPARE(rows(filterRecipients(all, {}, selected, true)), (QStringList{isil, deniz}));
     QCOMPARE(rows(filterRecipients(all, QStringLiteral("deniz"), selected, true)),
              (QStringList{deniz}));

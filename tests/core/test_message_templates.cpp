@@ -306,6 +306,9 @@ void TestMessageTemplates::linkEncoding_data() {
     QTest::newRow("grouped +90 number") << "+90 532 111 22 33"
                                         << "Merhaba"
                                         << "https://wa.me/905321112233?text=Merhaba";
+    QTest::newRow("national number: 90 for the 0") << "0557 602 9564"
+                                                   << "a"
+                                                   << "https://wa.me/905576029564?text=a";
     QTest::newRow("leading zero kept") << "0532-111"
                                        << "a"
                                        << "https://wa.me/0532111?text=a";

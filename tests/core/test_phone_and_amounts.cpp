@@ -77,6 +77,44 @@ private slots:
         QCOMPARE(phoneDigits(phone), digits);
     }
 
+    // The international digits every click-to-chat link and the campaign's customer key use.
+    void givesChatDigits_data() {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("digits");
+        QTest::newRow("national mobile in groups") << "0557 602 9564"
+                                                   << "905576029564";
+        QTest::newRow("national, no blanks") << "05321112233"
+                                             << "905321112233";
+        QTest::newRow("national landline") << "0212 555 44 33"
+                                           << "902125554433";
+        QTest::newRow("mobile without its 0") << "532 111 22 33"
+                                              << "905321112233";
+        QTest::newRow("with +90") << "+90 532 111 22 33"
+                                  << "905321112233";
+        QTest::newRow("with 90") << "90 (532) 111-22-33"
+                                 << "905321112233";
+        QTest::newRow("ten digits not starting with 5") << "2125554433"
+                                                        << "2125554433";
+        QTest::newRow("0 and nine digits") << "0532 111 22 3"
+                                           << "0532111223";
+        QTest::newRow("0 and eleven digits") << "0532 111 22 334"
+                                             << "053211122334";
+        QTest::newRow("short number") << "0532 111"
+                                      << "0532111";
+        QTest::newRow("foreign") << "+49 30 1234567"
+                                 << "49301234567";
+        QTest::newRow("letters only") << "yok"
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void givesChatDigits() {
+        QFETCH(QString, phone);
+        QFETCH(QString, digits);
+        QCOMPARE(chatDigits(phone), digits);
+        QCOMPARE(chatDigits(chatDigits(phone)), digits); // the international form stays
+    }
+
     // An "HH:mm" text as the time pickers and the appointment order read it: an unreadable
     // piece is 0, hour and minute clamped, anything after a second colon ignored.
     void readsClockTime_data() {

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace selvano;
 using namespace selvano::test;
 
@@ -57,8 +59,14 @@ QString tool(const QString& name) {
     return QStandardPaths::findExecutable(name);
 }
 
-// The codes a real reader finds on the label: the PDF rendered by pdftoppm, read by zbarimg.
-QStringList decodedCodes(const QByteArray& pdf) {
+// A name of 95 letters (and the blanks between its words): longer than two lines of any label.
+const QString kLongName =
+    QStringLiteral("Paslanmaz Çelik Çift Cidarlı Vakumlu Termos Bardak Kapaklı Sızdırmaz Şişe "
+                   "Gümüş Rengi Büyük Boylu Siyah Kulplu");
+
+// The codes a real reader finds on the label: the PDF rendered by pdftoppm at dpi, read by
+// zbarimg.
+QStringList decodedCodes(const QByteArray& pdf, int dpi = 600) {
     QTemporaryDir dir;
     const QString pdfPath = dir.filePath(QStringLiteral("label.pdf"));
     QFile file(pdfPath);
@@ -67,7 +75,7 @@ QStringList decodedCodes(const QByteArray& pdf) {
     file.close();
     QProcess render;
     render.start(tool(QStringLiteral("pdftoppm")),
-                 {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-png"),
+                 {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
                   QStringLiteral("-singlefile"), pdfPath, dir.filePath(QStringLiteral("label"))});
     if (!render.waitForFinished(60000) || render.exitCode() != 0)
         return {QStringLiteral("<pdftoppm failed>")};
@@ -297,25 +305,38 @@ void TestSalesDocuments::receiptWordsKeepApart() {
 void TestSalesDocuments::labelSizes_data() {
     QTest::addColumn<double>("w");
     QTest::addColumn<double>("h");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QSizeF>("symbolMm");
-    QTest::addColumn<bool>("scaled"); // the column had to be scaled down to fit
-    QTest::newRow("60×40") << 60.0 << 40.0 << QSizeF(52, 24) << false;
-    QTest::newRow("50×30") << 50.0 << 30.0 << QSizeF(42, 14) << false;
-    QTest::newRow("40×40") << 40.0 << 40.0 << QSizeF(32, 24) << false;
-    QTest::newRow("40×25") << 40.0 << 25.0 << QSizeF(32, 25) << true;
-    QTest::newRow("40×30") << 40.0 << 30.0 << QSizeF(32, 14) << false;
-    QTest::newRow("80×50") << 80.0 << 50.0 << QSizeF(72, 34) << false;
-    QTest::newRow("28×26: full label size") << 28.0 << 26.0 << QSizeF(28, 26) << true;
+    QTest::addColumn<bool>("scaled"); // the symbol is wider than the label and had to shrink
+    struct Size {
+        double w, h;
+        QSizeF symbol;
+        bool scaled;
+    };
+    const Size sizes[] = {
+        {60, 40, QSizeF(52, 24), false}, {50, 30, QSizeF(42, 14), false},
+        {40, 40, QSizeF(32, 24), false}, {40, 25, QSizeF(32, 25), false},
+        {40, 30, QSizeF(32, 14), false}, {80, 50, QSizeF(72, 34), false},
+        {28, 26, QSizeF(28, 26), true}, // not offered: the symbol alone is wider than the room
+    };
+    for (const Size& size : sizes) {
+        const QString label = QStringLiteral("%1×%2").arg(size.w).arg(size.h);
+        QTest::newRow(qPrintable(label + ", short name"))
+            << size.w << size.h << QStringLiteral("Çay Bardağı") << size.symbol << size.scaled;
+        QTest::newRow(qPrintable(label + ", 95-letter name"))
+            << size.w << size.h << kLongName << size.symbol << size.scaled;
+    }
 }
 
 void TestSalesDocuments::labelSizes() {
     QFETCH(double, w);
     QFETCH(double, h);
+    QFETCH(QString, name);
     QFETCH(QSizeF, symbolMm);
     QFETCH(bool, scaled);
     QCOMPARE(barcodeSymbolSizeMm(QSizeF(w, h)), symbolMm);
-    const SalesDocument doc = buildBarcodeLabel(
-        labelCompany(w, h), product("9", "Çay Bardağı", 30, QStringLiteral("4006381333931")));
+    const SalesDocument doc =
+        buildBarcodeLabel(labelCompany(w, h), product("9", name, 30, "4006381333931"));
     QCOMPARE(doc.fileName, QStringLiteral("barkod_4006381333931.pdf"));
     QVERIFY(qAbs(doc.document.pageSizeMm().width() - w) < 0.5);
     QVERIFY(qAbs(doc.document.pageSizeMm().height() - h) < 0.5);
@@ -323,8 +344,24 @@ void TestSalesDocuments::labelSizes() {
     Pdf pdf(doc.document.pdf);
     QVERIFY(pdf.ok());
     QCOMPARE(pdf.page->pageSizeF(), doc.document.pageSizePt);
-    QCOMPARE(pdf.lines().first(), QStringLiteral("Çay Bardağı"));
-    QCOMPARE(pdf.lines().last(), QStringLiteral("4006381333931"));
+    // The name's lines come first: all of a name that fits, else at most two lines of it, the
+    // last one cut with "…"; the code stays the last line, under the bars.
+    const QStringList lines = pdf.lines();
+    QStringList nameLines;
+    for (const QString& line : lines)
+        if (std::any_of(line.begin(), line.end(), [](QChar c) { return c.isLetter(); }))
+            nameLines << line;
+    QVERIFY(!nameLines.isEmpty());
+    QCOMPARE(lines.first(), nameLines.first());
+    QVERIFY2(nameLines.size() <= 2, qPrintable(nameLines.join(QLatin1Char('|'))));
+    const QString shown = nameLines.join(QLatin1Char(' '));
+    if (name == kLongName) {
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY2(name.startsWith(shown.chopped(1).trimmed()), qPrintable(shown));
+    } else {
+        QCOMPARE(shown, name);
+    }
+    QCOMPARE(lines.last(), QStringLiteral("4006381333931"));
     const double dpi = 600;
     const QImage page = pdf.page->renderToImage(dpi, dpi);
     // Everything lies inside the 2 mm margins.
@@ -336,8 +373,8 @@ void TestSalesDocuments::labelSizes() {
                             .arg(ink.y())
                             .arg(ink.width())
                             .arg(ink.height())));
-    // The bars are 95 of the symbol's 113 modules (the rest is quiet zone): at the given size
-    // unless the column had to shrink.
+    // The bars are 95 of the symbol's 113 modules (the rest is quiet zone): at the given size,
+    // whatever the name, unless the symbol is wider than the label.
     const double bars = barsWidthMm(page, dpi);
     const double full = symbolMm.width() * 95 / 113;
     if (scaled)
@@ -351,25 +388,44 @@ void TestSalesDocuments::labelScans_data() {
     QTest::addColumn<QString>("barcode");
     QTest::addColumn<double>("w");
     QTest::addColumn<double>("h");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("dpi");
     QTest::addColumn<QString>("decoded");
-    QTest::newRow("13 digits, 60×40") << "4006381333931" << 60.0 << 40.0 << "4006381333931";
+    const QString name = QStringLiteral("Şeker Kavanozu");
+    QTest::newRow("13 digits, 60×40")
+        << "4006381333931" << 60.0 << 40.0 << name << 600 << "4006381333931";
     QTest::newRow("12 digits get their check digit")
-        << "978020163361" << 60.0 << 40.0 << "9780201633610";
-    QTest::newRow("40×25, scaled to fit") << "5901234123457" << 40.0 << 25.0 << "5901234123457";
-    QTest::newRow("generated code, 50×30") << "7657000000009" << 50.0 << 30.0 << "7657000000009";
+        << "978020163361" << 60.0 << 40.0 << name << 600 << "9780201633610";
+    QTest::newRow("40×25, the lowest label")
+        << "5901234123457" << 40.0 << 25.0 << name << 600 << "5901234123457";
+    QTest::newRow("generated code, 50×30")
+        << "7657000000009" << 50.0 << 30.0 << name << 600 << "7657000000009";
+    // Every size the settings offer, on a 203 dpi thermal printer, with any name.
+    const QSizeF offered[] = {{60, 40}, {50, 30}, {40, 40}, {40, 25}, {40, 30}, {80, 50}};
+    for (const QSizeF& size : offered) {
+        const QString label =
+            QStringLiteral("%1×%2 at 203 dpi").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable(label + ", short name"))
+            << "8690504123453" << size.width() << size.height() << name << 203 << "8690504123453";
+        QTest::newRow(qPrintable(label + ", 95-letter name"))
+            << "8690504123453" << size.width() << size.height() << kLongName << 203
+            << "8690504123453";
+    }
 }
 
 void TestSalesDocuments::labelScans() {
     QFETCH(QString, barcode);
     QFETCH(double, w);
     QFETCH(double, h);
+    QFETCH(QString, name);
+    QFETCH(int, dpi);
     QFETCH(QString, decoded);
     if (tool(QStringLiteral("zbarimg")).isEmpty() || tool(QStringLiteral("pdftoppm")).isEmpty())
         QSKIP("zbarimg (zbar-tools) or pdftoppm (poppler-utils) is not installed");
     const SalesDocument doc =
-        buildBarcodeLabel(labelCompany(w, h), product("9", "Şeker Kavanozu", 45, barcode));
+        buildBarcodeLabel(labelCompany(w, h), product("9", name, 45, barcode));
     QCOMPARE(doc.fileName, QStringLiteral("barkod_") + barcode + QStringLiteral(".pdf"));
-    QCOMPARE(decodedCodes(doc.document.pdf), QStringList{decoded});
+    QCOMPARE(decodedCodes(doc.document.pdf, dpi), QStringList{decoded});
 #ifdef SELVANO_HAVE_POPPLER
     // The text under the symbol is the barcode as stored; the symbol's digits are the code's.
     Pdf pdf(doc.document.pdf);
@@ -379,10 +435,13 @@ void TestSalesDocuments::labelScans() {
     for (const auto& b : pdf.boxes)
         codeTop = std::max(codeTop, b->boundingBox().top());
     QString digits;
-    for (const auto& b : pdf.boxes)
-        if (b->boundingBox().top() < codeTop - 1 && b->text() != QStringLiteral("Şeker") &&
-            b->text() != QStringLiteral("Kavanozu"))
-            digits += b->text();
+    for (const auto& b : pdf.boxes) {
+        const QString text = b->text();
+        const bool number =
+            std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+        if (b->boundingBox().top() < codeTop - 1 && number)
+            digits += text;
+    }
     QCOMPARE(digits, decoded);
 #endif
 }

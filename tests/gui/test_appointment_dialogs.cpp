@@ -943,7 +943,7 @@ void TestAppointmentDialogs::whatsappLink_data() {
            "Mavi";
     QTest::newRow("nothing stored: the empty text")
         << ""
-        << "0532 111 22 33" << true << "https://wa.me/05321112233?text=";
+        << "0532 111 22 33" << true << "https://wa.me/905321112233?text=";
     QTest::newRow("no number: a link without digits")
         << "{islem}"
         << "" << true << "https://wa.me/?text=Ekran%20de%C4%9Fi%C5%9Fimi";

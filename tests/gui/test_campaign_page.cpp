@@ -38,9 +38,9 @@ QDateTime march(int day) {
 // başladı": the name filled, the line break one blank, Turkish letters as UTF-8 escapes.
 const QString kText = QStringLiteral("%20%C4%B0ndirim%20ba%C5%9Flad%C4%B1");
 const QString kAliLink = "https://wa.me/905551112233?text=Merhaba%20Ali%20Veli" + kText;
-const QString kBurakLink = "https://wa.me/05320001122?text=Merhaba%20Burak" + kText;
+const QString kBurakLink = "https://wa.me/905320001122?text=Merhaba%20Burak" + kText;
 const QString kIsilLink =
-    "https://wa.me/05440001122?text=Merhaba%20I%C5%9F%C4%B1l%20%C3%87a%C4%9F" + kText;
+    "https://wa.me/905440001122?text=Merhaba%20I%C5%9F%C4%B1l%20%C3%87a%C4%9F" + kText;
 const QString kDenizLink = "https://wa.me/902163334455?text=Merhaba%20Deniz" + kText;
 const QString kMessage = QStringLiteral("Merhaba {müşteri_ismi}\nİndirim başladı");
 
@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(p.rows(),
                  (QStringList{"[ ] " + kAli, "[ ] " + kBurak, "[x] " + kIsil, "[x] " + kDeniz}));
         QCOMPARE(p.page->selectedIds(),
-                 (QSet<QString>{QStringLiteral("05440001122"), QStringLiteral("902163334455")}));
+                 (QSet<QString>{QStringLiteral("905440001122"), QStringLiteral("902163334455")}));
         QCOMPARE(p.text("summarySelected"), QStringLiteral("2"));
     }
 
@@ -556,7 +556,7 @@ private slots:
         QTest::newRow("no message") << true << ""
                                     << "Lütfen mesaj yazınız" << QStringList{};
         QTest::newRow("blanks only") << true << " \n\t "
-                                     << "" << QStringList{"https://wa.me/05440001122?text="};
+                                     << "" << QStringList{"https://wa.me/905440001122?text="};
     }
     void sendRefused() {
         QFETCH(bool, tick);
@@ -602,8 +602,8 @@ private slots:
         QCOMPARE(
             p.opened(),
             (QStringList{
-                kAliLink, "https://wa.me/05320001122?text=Son%20g%C3%BCn%20Burak",
-                "https://wa.me/05440001122?text=Son%20g%C3%BCn%20I%C5%9F%C4%B1l%20%C3%87a%C4%9F",
+                kAliLink, "https://wa.me/905320001122?text=Son%20g%C3%BCn%20Burak",
+                "https://wa.me/905440001122?text=Son%20g%C3%BCn%20I%C5%9F%C4%B1l%20%C3%87a%C4%9F",
                 "https://wa.me/902163334455?text=Son%20g%C3%BCn%20Deniz"}));
         QVERIFY(!p.page);
         for (QWidget* w : QApplication::topLevelWidgets())

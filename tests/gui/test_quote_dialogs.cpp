@@ -931,7 +931,7 @@ void TestQuoteDialogs::whatsappLink_data() {
            "%20ge%C3%A7erli.%20Mavi";
     QTest::newRow("nothing stored: the empty text")
         << ""
-        << "0532 111 22 33" << true << "https://wa.me/05321112233?text=";
+        << "0532 111 22 33" << true << "https://wa.me/905321112233?text=";
     QTest::newRow("no number: a link without digits")
         << "{hizmet}"
         << "" << true << "https://wa.me/?text=Kamera%20kurulumu";

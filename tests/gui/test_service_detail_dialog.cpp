@@ -314,7 +314,7 @@ void TestServiceDetailDialog::whatsappSend_data() {
         << "";
     QTest::newRow("stored text, not opened")
         << "5321112233" << std::optional<QString>("{ucret} TL & {Garanti}") << false
-        << "https://wa.me/5321112233?text=1500%20TL%20%26%20Var"
+        << "https://wa.me/905321112233?text=1500%20TL%20%26%20Var"
         << "WhatsApp açılamadı";
     QTest::newRow("no digits") << "yok" << std::optional<QString>() << true << ""
                                << "Telefon numarası bulunamadı";

@@ -15,6 +15,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -380,6 +381,26 @@ private slots:
         QCOMPARE(p.listedNames(), QStringList{"Ayşe Yılmaz"});
         QCOMPARE(p.page->table()->model()->index(0, 1).data().toString(),
                  QStringLiteral("20.12.2026"));
+    }
+
+    // A customer's name pasted from a list with its line break and tab is stored on one line.
+    void pastedNameIsStoredOnOneLine() {
+        applyTheme(*qApp);
+        Page p;
+        auto* name = p.child<QLineEdit>("customerNameInput");
+        name->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Ayşe\r\nYılmaz\tIşık"));
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        typeText(p.child<QLineEdit>("phoneInput"), "5551112233");
+        p.platform.dates.dateAnswer = QDate(2026, 3, 4);
+        p.child<QPushButton>("dateButton")->click();
+        p.child<QPushButton>("createButton")->click();
+        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Hizmet kaydı eklendi"));
+        SQLite::Statement q(AppDatabase::instance().database(),
+                            "SELECT customer_name FROM devices");
+        QVERIFY(q.executeStep());
+        QCOMPARE(QString::fromStdString(q.getColumn(0).getString()),
+                 QStringLiteral("Ayşe Yılmaz Işık"));
     }
 
     // The fee inputs keep a typed decimal comma and every reader of a fee takes it ("1250,50"

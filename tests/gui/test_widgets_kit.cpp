@@ -125,6 +125,10 @@ private slots:
     void iconNamesBecomeOneGlyph_data();
     void iconNamesBecomeOneGlyph();
     void themeUsesRobotoAndFusion();
+    void lineInputKeepsOneLine_data();
+    void lineInputKeepsOneLine();
+    void lineInputSaysWhenATextIsCut_data();
+    void lineInputSaysWhenATextIsCut();
 
     void fakePlatformReplacesAndRestoresSeams();
     void saveContentIsWrittenOrRefused();
@@ -518,6 +522,105 @@ void TestWidgetsKit::themeUsesRobotoAndFusion() {
     QCOMPARE(QApplication::font().pointSize(), 10);
     QCOMPARE(QApplication::palette().color(QPalette::Highlight), QColor(scheme::kPrimary));
     QVERIFY(!qApp->styleSheet().isEmpty());
+}
+
+// Whatever reaches a single-line input, pasted or committed by an input method, is stored as
+// one line: line breaks and tabs become blanks, the caret stays after what came in, and the
+// input's listeners see the line.
+void TestWidgetsKit::lineInputKeepsOneLine_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("incoming");
+    QTest::addColumn<bool>("paste"); // else an input method commits it
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("caretAfter");
+    QTest::newRow("line break") << "" << 0 << "Ali\nVeli" << true << "Ali Veli" << 8;
+    QTest::newRow("Windows line break and a tab")
+        << "" << 0 << "Ali\r\nVeli\tYılmaz" << true << "Ali Veli Yılmaz" << 15;
+    QTest::newRow("into the middle") << "AliYılmaz" << 3 << "\r\nVeli\n"
+                                     << true << "Ali Veli Yılmaz" << 9;
+    QTest::newRow("Unicode line and paragraph separators")
+        << "" << 0 << "a\u2028b\u2029c" << true << "a b c" << 5;
+    QTest::newRow("one line stays as it is")
+        << "x" << 1 << "Ayşe  Işık" << true << "xAyşe  Işık" << 11;
+    QTest::newRow("input method") << "Ali" << 3 << "\nVeli\t" << false << "Ali Veli " << 9;
+}
+
+void TestWidgetsKit::lineInputKeepsOneLine() {
+    QFETCH(QString, before);
+    QFETCH(int, caret);
+    QFETCH(QString, incoming);
+    QFETCH(bool, paste);
+    QFETCH(QString, after);
+    QFETCH(int, caretAfter);
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    edit->setText(before);
+    edit->setCursorPosition(caret);
+    edit->setFocus();
+    QSignalSpy edited(edit, &QLineEdit::textEdited);
+    if (paste) {
+        QGuiApplication::clipboard()->setText(incoming);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(incoming);
+        QCoreApplication::sendEvent(edit, &commit);
+    }
+    QCOMPARE(edit->text(), after);
+    QCOMPARE(edit->cursorPosition(), caretAfter);
+    QVERIFY(!edited.isEmpty());
+    QCOMPARE(edited.last().first().toString(), after);
+}
+
+// A text longer than the input takes is cut there, and the user is told so; a character a
+// validator refuses is no such case.
+void TestWidgetsKit::lineInputSaysWhenATextIsCut_data() {
+    QTest::addColumn<int>("maxLength"); // 0: Qt's default
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("numbers"); // a validator takes numbers only
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QString>("message");
+    const QString cut =
+        QStringLiteral("Metin çok uzun: en fazla %1 karakter alınır, fazlası kesildi");
+    QTest::newRow("100,000 characters pasted")
+        << 0 << QString(100000, QLatin1Char('a')) << "" << false << 32767 << cut.arg(32767);
+    QTest::newRow("a name past a short input") << 10 << "Ali Veli Yılmaz"
+                                               << "" << false << 10 << cut.arg(10);
+    QTest::newRow("typed into a full input") << 3 << "Ali"
+                                             << "x" << false << 3 << cut.arg(3);
+    QTest::newRow("exactly the length") << 10 << "0123456789"
+                                        << "" << false << 10 << "";
+    QTest::newRow("a letter a validator refuses") << 10 << "12"
+                                                  << "a" << true << 2 << "";
+}
+
+void TestWidgetsKit::lineInputSaysWhenATextIsCut() {
+    QFETCH(int, maxLength);
+    QFETCH(QString, pasted);
+    QFETCH(QString, typed);
+    QFETCH(bool, numbers);
+    QFETCH(int, kept);
+    QFETCH(QString, message);
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    if (numbers)
+        edit->setValidator(new QIntValidator(edit));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    edit->setFocus();
+    MessageBar::clearLastMessage();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    if (!typed.isEmpty())
+        QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), pasted.left(kept));
+    QCOMPARE(MessageBar::lastMessage().text, message);
 }
 
 void TestWidgetsKit::fakePlatformReplacesAndRestoresSeams() {
