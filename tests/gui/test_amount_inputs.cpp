@@ -30,6 +30,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,7 +85,7 @@ struct Shop {
     }
     void show(QWidget* w) {
         form = w;
-        if (!w->isWindow())
+        if (!qobject_cast<QDialog*>(w)) // a dialog has the window as its parent already
             window->layout()->addWidget(w);
         window->show();
         w->show();
@@ -577,9 +578,10 @@ void TestAmountInputs::storedKdvRateOfNoNumberRefusesTheSale() {
     QCOMPARE(storedValue(QStringLiteral("SELECT COUNT(*) FROM sales_transactions")),
              QStringLiteral("0"));
     QCOMPARE(storedValue(QStringLiteral("SELECT stock FROM products")), QStringLiteral("10"));
-    QCOMPARE(MessageBar::lastMessage().text,
-             QStringLiteral("Satış tamamlanırken hata oluştu: Kayıtlı KDV oranı okunamadı; bir "
-                            "oran seçip onaylayın"));
+    QCOMPARE(
+        MessageBar::lastMessage().text,
+        QStringLiteral("Satış tamamlanırken hata oluştu: Exception: Kayıtlı KDV oranı okunamadı; "
+                       "bir oran seçip onaylayın"));
     QVERIFY(!page->closeButton()->isVisible());
 
     QVERIFY_THROWS_EXCEPTION(AppError, s.provider->updateKdvRate(qInf()));

@@ -425,11 +425,12 @@ void TestAppointmentsPage::amountInputsTakeADecimalComma_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored"); // empty: nothing stored
     QTest::newRow("decimal comma") << "1250,50"
-                                   << "1250,50";
-    QTest::newRow("decimal point") << "1250.50"
                                    << "1250.50";
-    QTest::newRow("a third decimal is cut") << "12,345"
-                                            << "12,34";
+    QTest::newRow("thousands") << "1.250,50"
+                               << "1250.50";
+    // Kept as typed and refused: no longer cut to another amount.
+    QTest::newRow("decimal point") << "1250.50" << QString();
+    QTest::newRow("a third decimal") << "12,345" << QString();
     QTest::newRow("abc") << "abc" << QString();
     QTest::newRow("nan") << "nan" << QString();
 }

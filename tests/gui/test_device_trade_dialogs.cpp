@@ -165,7 +165,8 @@ void TestDeviceTradeDialogs::detailRows_data() {
         << head + QStringList{"İşlem Türü=Satım", "Satış Fiyatı=₺1000,00", date};
     QTest::newRow("sale with an unreadable purchase price")
         << "satış" << 99.5 << QStringList{"buyPrice=1,5,0"} << QStringList{} << QStringList{}
-        << head + QStringList{"İşlem Türü=Satım", "Satış Fiyatı=₺99,50", "Alış Fiyatı=₺0,00", date};
+        << head + QStringList{"İşlem Türü=Satım", "Satış Fiyatı=₺99,50", "Alış Fiyatı=Okunamadı",
+                              date};
     QTest::newRow("sale with a purchase price typed with a comma")
         << "satış" << 99.5 << QStringList{"buyPrice=80,5"} << QStringList{} << QStringList{}
         << head +

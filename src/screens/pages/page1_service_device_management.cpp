@@ -314,9 +314,13 @@ void ServiceDeviceManagement::buildTable() {
         out.add(d.issue);
         for (const std::string& key : std::as_const(m_fieldKeys))
             out.add(d.extraFields, key); // a missing value is the empty text
-        // The fees as the program shows them: "1250,50" finds the stored "1250.50".
-        out.add(shownAmountText(d.extraFields.text(repairPrice)));
-        out.add(shownAmountText(d.extraFields.text(partPrice)));
+        // The fees as stored and as the program shows them: "1250,50" finds "1250.50".
+        for (const QString& key : {repairPrice, partPrice}) {
+            const QString stored = d.extraFields.text(key);
+            out.add(stored);
+            if (const QString shown = shownAmountText(stored); shown != stored)
+                out.add(shown);
+        }
     };
     // The texts only read the provider's list, which nothing changes during a reload.
     config.searchTextsFromAnyThread = true;
