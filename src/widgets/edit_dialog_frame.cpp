@@ -136,6 +136,7 @@ bool EditDialogFrame::amountsRead() {
         const QString why = numberProblemText(amount.what, amount.rule, typed.problem);
         amount.error->setText(why);
         amount.error->show();
+        fitHeight(); // the reason's line, without a scroll bar where there was none
         showMessage(this, why, QColor(material::kRed));
         revealAndFocus(amount.input);
         amount.input->selectAll();
