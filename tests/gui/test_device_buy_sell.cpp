@@ -421,8 +421,9 @@ private slots:
     }
 
     // A purchase stores the purchase price; a sale the sale price with the purchase price
-    // under "buyPrice" in the standard form every reader takes. Photos are copies in the images folder; custom fields land in
-    // the extra fields, the serial number and device type filled from theirs.
+    // under "buyPrice" in the standard form every reader takes. Photos are copies in the
+    // images folder; custom fields land in the extra fields, the serial number and device type
+    // filled from theirs.
     void storesTransaction_data() {
         QTest::addColumn<QString>("type");
         QTest::addColumn<double>("price");

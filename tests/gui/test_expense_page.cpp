@@ -513,9 +513,9 @@ private slots:
                                    << "1.250,50" << QStringList() << "1250.5";
         QTest::newRow("decimal point") << "Kira"
                                        << "1250.50" << QStringList{"amountError"} << QString();
-        QTest::newRow("comma, third decimal") << "Kira"
-                                              << "12,345" << QStringList{"amountError"}
-                                              << QString();
+        QTest::newRow("comma, third decimal")
+            << "Kira"
+            << "12,345" << QStringList{"amountError"} << QString();
         QTest::newRow("minus") << "Kira"
                                << "-12,5" << QStringList{"amountError"} << QString();
         QTest::newRow("abc") << "Kira"
