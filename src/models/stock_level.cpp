@@ -14,8 +14,18 @@ const StockLevel& stockLevelOf(int stock) {
     return stock <= 50 ? medium : high;
 }
 
+int stockFromStored(qint64 stored) {
+    return stored > std::numeric_limits<int>::max() || stored <= kUnreadableStock ? kUnreadableStock
+                                                                                  : int(stored);
+}
+
+QString stockNumberText(int stock) {
+    return stock == kUnreadableStock ? QStringLiteral("Okunamadı") : QString::number(stock);
+}
+
 QString stockCountText(int stock) {
-    return QString::number(stock) + QStringLiteral(" adet");
+    return stock == kUnreadableStock ? stockNumberText(stock)
+                                     : QString::number(stock) + QStringLiteral(" adet");
 }
 
 } // namespace selvano

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+#include <limits>
+
 namespace selvano {
 
 // How well a product is stocked, as the stock table's pill and the sales grid's badge show it:
@@ -19,7 +21,14 @@ const StockLevel& stockLevelOf(int stock);
 // The low-stock filter keeps products with a stock below this.
 inline constexpr int kLowStockBelow = 5;
 
-// The pill text: "12 adet".
+// A stored stock that no product's stock can hold (restored or foreign data, 2^63 − 1): kept
+// as this mark and shown as unreadable, never as the number a cast would make of it (-1).
+inline constexpr int kUnreadableStock = std::numeric_limits<int>::min();
+int stockFromStored(qint64 stored);
+
+// The stock as a number ("12"), or "Okunamadı" for kUnreadableStock.
+QString stockNumberText(int stock);
+// The pill text: "12 adet", or "Okunamadı".
 QString stockCountText(int stock);
 
 } // namespace selvano

@@ -743,6 +743,9 @@ void AppProvider::updateKdvRate(double rate) {
     run(
         "Error updating KDV rate: ",
         [&] {
+            // A sale would store rate / 100 of its amount: infinity for 1e308.
+            if (!(rate >= 0 && rate <= 100))
+                throw AppError(QStringLiteral("KDV oranı 0 ile 100 arasında olmalı"));
             m_companyInfoService.updateCompanyInfo(
                 m_companyInfoService.readCompanyInfo().copyWith({.kdvRate = rate}));
         },

@@ -172,7 +172,7 @@ public:
     // values; a row that cannot be read stores nothing.
     void
     updateStoredCompanyInfo(const std::function<CompanyInfo(const CompanyInfo& stored)>& change);
-    void updateKdvRate(double rate);
+    void updateKdvRate(double rate); // refused outside 0 to 100 percent
     void addServiceFormField(const FormFieldDefinition& field);
     void updateServiceFormField(const FormFieldDefinition& field);
     void removeServiceFormField(const QString& fieldId);

@@ -1,5 +1,7 @@
 #include "repositories/product_repository.h"
 
+#include "models/stock_level.h"
+
 namespace selvano {
 
 namespace {
@@ -51,7 +53,7 @@ Product ProductRepository::fromRow(const RowReader& row) {
     p.category = row.text("category");
     p.buyPrice = row.real("buy_price");
     p.sellPrice = row.real("sell_price");
-    p.stock = int(row.integer("stock"));
+    p.stock = stockFromStored(row.integer("stock"));
     p.barcode = row.text("barcode");
     p.description = row.optionalText("description");
     p.imagePath = row.optionalText("image_path");

@@ -2,6 +2,7 @@
 
 #include "models/appointment.h"
 #include "models/appointment_fields.h"
+#include "utils/app_utils.h"
 #include "utils/json_map.h"
 
 #include <QDateTime>
@@ -12,6 +13,13 @@
 
 namespace selvano {
 
+// An appointment's minutes as the form and the edit dialog take them: a whole number from 1
+// to a day's 1440; what is typed beyond that is refused, never replaced.
+inline NumberRule appointmentDurationRule() {
+    return wholeNumberRule(1, 24 * 60);
+}
+inline const QString kDurationWhat = QStringLiteral("Süre (dakika)");
+
 // What the add form holds for every appointment it books, as typed.
 struct AppointmentDraft {
     QString customerName;
@@ -19,7 +27,7 @@ struct AppointmentDraft {
     QString issue;
     QString notes;
     QString address; // stored only when not empty
-    QString fee;     // "fee" and "partPrice": stored only when not empty
+    QString fee;     // "fee" and "partPrice" as stored ("750.50"): only when not empty
     QString partPrice;
     QString paymentType = kPaymentInAdvance;
     JsonMap customValues; // each form field's text under its id, in the form's order

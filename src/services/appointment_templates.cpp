@@ -1,6 +1,7 @@
 #include "services/appointment_templates.h"
 
 #include "models/appointment_fields.h"
+#include "utils/app_utils.h"
 #include "utils/date_text.h"
 
 namespace selvano {
@@ -15,8 +16,11 @@ const TokenTable<Appointment>& appointmentTokenTable() {
     static const TokenTable<Appointment> table = [] {
         using A = Appointment;
         TokenTable<A> t;
-        const auto extra = [](const char* key) {
-            return [k = QString::fromLatin1(key)](const A& a) { return a.extraFields.text(k); };
+        // The fee and the cost as the program shows amounts ("1250,50").
+        const auto amount = [](const char* key) {
+            return [k = QString::fromLatin1(key)](const A& a) {
+                return shownAmountText(a.extraFields.text(k));
+            };
         };
         t.tokens = {
             {QStringLiteral("{musteri_adi}"), [](const A& a) { return a.customerName; }},
@@ -30,11 +34,11 @@ const TokenTable<Appointment>& appointmentTokenTable() {
              [](const A& a) {
                  return QString::number(a.estimatedDuration) + QStringLiteral(" dk");
              }},
-            {QStringLiteral("{ucret}"), extra("fee")},
-            {QStringLiteral("{gider}"), extra("partPrice")},
+            {QStringLiteral("{ucret}"), amount("fee")},
+            {QStringLiteral("{gider}"), amount("partPrice")},
             {QStringLiteral("{ariza}"), [](const A& a) { return a.issueDescription; }, false},
             {QStringLiteral("{islem_aciklamasi}"), [](const A& a) { return a.notes; }, false},
-            {QStringLiteral("{parca_fiyati}"), extra("partPrice"), false},
+            {QStringLiteral("{parca_fiyati}"), amount("partPrice"), false},
         };
         t.customValues = [](const A& a) { return a.extraFields; };
         t.customTokens = CustomFieldTokens::ByNameThenId;

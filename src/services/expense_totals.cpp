@@ -1,5 +1,7 @@
 #include "services/expense_totals.h"
 
+#include "utils/app_utils.h"
+
 #include <QHash>
 
 #include <utility>
@@ -18,6 +20,9 @@ ExpenseTotals expenseTotalsOf(const QList<Expense>& expenses, const QDateTime& n
     std::vector<std::pair<QString, double>> sums; // in the order first met
     QHash<QString, qsizetype> position;
     for (const Expense& e : expenses) {
+        // An amount that cannot be read (1e308, restored) shows as such and counts nowhere.
+        if (!isReadableAmount(e.amount))
+            continue;
         totals.total += e.amount;
         if (e.date >= monthStart && e.date < nextMonth)
             totals.thisMonth += e.amount;

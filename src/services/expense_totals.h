@@ -10,7 +10,8 @@
 
 namespace selvano {
 
-// The four totals of the expense page, always over every expense.
+// The four totals of the expense page, always over every expense; an amount that is not
+// readable (isReadableAmount) counts in none of the sums.
 struct ExpenseTotals {
     double total = 0;
     double thisMonth = 0; // expenses in now's local month of now's year

@@ -63,19 +63,21 @@ MessageTemplates MessageTemplates::deviceTransaction() {
 const TokenTable<Device>& serviceTokenTable() {
     static const TokenTable<Device> table = [] {
         TokenTable<Device> t;
-        auto extra = [](const char* key) {
-            return
-                [k = QString::fromLatin1(key)](const Device& d) { return d.extraFields.text(k); };
+        // The fee and the cost as the program shows amounts ("1250,50").
+        auto amount = [](const char* key) {
+            return [k = QString::fromLatin1(key)](const Device& d) {
+                return shownAmountText(d.extraFields.text(k));
+            };
         };
         t.tokens = {
             {QStringLiteral("{musteri_adi}"), [](const Device& d) { return d.customerName; }},
             {QStringLiteral("{telefon}"), [](const Device& d) { return d.phone; }},
             {QStringLiteral("{aciklama}"), [](const Device& d) { return d.issue; }},
-            {QStringLiteral("{ucret}"), extra("repairPrice")},
-            {QStringLiteral("{gider}"), extra("partPrice")},
+            {QStringLiteral("{ucret}"), amount("repairPrice")},
+            {QStringLiteral("{gider}"), amount("partPrice")},
             {QStringLiteral("{ariza}"), [](const Device& d) { return d.issue; }, false},
-            {QStringLiteral("{tamir_fiyati}"), extra("repairPrice"), false},
-            {QStringLiteral("{parca_fiyati}"), extra("partPrice"), false},
+            {QStringLiteral("{tamir_fiyati}"), amount("repairPrice"), false},
+            {QStringLiteral("{parca_fiyati}"), amount("partPrice"), false},
             {QStringLiteral("{tarih}"), [](const Device& d) { return formatRecordDate(d.date); }},
         };
         t.customValues = [](const Device& d) { return d.extraFields; };
@@ -84,16 +86,6 @@ const TokenTable<Device>& serviceTokenTable() {
     }();
     return table;
 }
-
-namespace {
-
-// A stored purchase price on a sale: any finite number, a decimal comma too, else 0 (as typed
-// it may be anything).
-double storedAmount(const QString& text) {
-    return parseFiniteDecimal(text).value_or(0.0);
-}
-
-} // namespace
 
 const TokenTable<DeviceTransaction>& deviceTransactionTokenTable() {
     static const TokenTable<DeviceTransaction> table = [] {
@@ -108,22 +100,21 @@ const TokenTable<DeviceTransaction>& deviceTransactionTokenTable() {
             {QStringLiteral("{islem_turu}"), [](const T& r) { return tradeDealName(r.type); }},
             {QStringLiteral("{satis_fiyati}"),
              [](const T& r) {
-                 return r.type == kTradeSale ? AppUtils::formatCurrency(r.price) : QString();
+                 return r.type == kTradeSale ? AppUtils::formatStoredCurrency(r.price) : QString();
              }},
             {QStringLiteral("{alis_fiyati}"),
              [](const T& r) {
                  if (r.type == kTradePurchase)
-                     return AppUtils::formatCurrency(r.price);
+                     return AppUtils::formatStoredCurrency(r.price);
                  const QString stored = r.extraFields.text(QStringLiteral("buyPrice"));
-                 return stored.isEmpty() ? QString()
-                                         : AppUtils::formatCurrency(storedAmount(stored));
+                 return stored.isEmpty() ? QString() : AppUtils::formatStoredCurrency(stored);
              }},
             {QStringLiteral("{tarih}"), [](const T& r) { return formatDay(r.date); }},
             {QStringLiteral("{notlar}"), [](const T& r) { return r.notes.value_or(QString()); }},
             {QStringLiteral("{fotograf1}"), [](const T& r) { return r.photos.value(0); }},
             {QStringLiteral("{fotograf2}"), [](const T& r) { return r.photos.value(1); }},
             {QStringLiteral("{fiyat}"),
-             [](const T& r) { return AppUtils::formatCurrency(r.price); }, false},
+             [](const T& r) { return AppUtils::formatStoredCurrency(r.price); }, false},
             {QStringLiteral("{cihaz_marka_model}"), [](const T&) { return QString(); }, false},
         };
         t.customValues = [](const T& r) { return r.extraFields; };

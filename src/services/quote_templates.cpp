@@ -1,5 +1,6 @@
 #include "services/quote_templates.h"
 
+#include "utils/app_utils.h"
 #include "utils/date_text.h"
 
 namespace selvano {
@@ -28,8 +29,11 @@ const TokenTable<Quote>& quoteTokenTable() {
     static const TokenTable<Quote> table = [] {
         using Q = Quote;
         TokenTable<Q> t;
-        const auto extra = [](const char* key) {
-            return [k = QString::fromLatin1(key)](const Q& q) { return q.extraFields.text(k); };
+        // The fee and the cost as the program shows amounts ("1250,50").
+        const auto amount = [](const char* key) {
+            return [k = QString::fromLatin1(key)](const Q& q) {
+                return shownAmountText(q.extraFields.text(k));
+            };
         };
         t.tokens = {
             {QStringLiteral("{musteri_adi}"), [](const Q& q) { return q.customerName; }},
@@ -40,11 +44,11 @@ const TokenTable<Quote>& quoteTokenTable() {
              [](const Q& q) { return q.validUntil ? formatRecordDate(*q.validUntil) : QString(); }},
             {QStringLiteral("{hizmet}"), [](const Q& q) { return q.service; }},
             {QStringLiteral("{aciklama}"), [](const Q& q) { return q.notes; }},
-            {QStringLiteral("{ucret}"), extra("fee")},
-            {QStringLiteral("{gider}"), extra("partPrice")},
+            {QStringLiteral("{ucret}"), amount("fee")},
+            {QStringLiteral("{gider}"), amount("partPrice")},
             {QStringLiteral("{notlar}"), [](const Q& q) { return q.notes; }, false},
             {QStringLiteral("{islem_aciklamasi}"), [](const Q& q) { return q.notes; }, false},
-            {QStringLiteral("{parca_ucreti}"), extra("partPrice"), false},
+            {QStringLiteral("{parca_ucreti}"), amount("partPrice"), false},
         };
         t.customValues = [](const Q& q) { return q.extraFields; };
         t.customTokens = CustomFieldTokens::ByNameThenId;

@@ -188,8 +188,10 @@ std::optional<ReportCategory> reportCategoryFromLabel(const QString& label) {
 // Figures --------------------------------------------------------------------------------
 
 double reportAmount(const QString& text) {
-    // The amount inputs keep a typed decimal comma, so the reports read both marks.
-    return parseFiniteDecimal(text).value_or(0.0);
+    // Stored as "1250.50"; older data kept a typed decimal comma, so both marks read. 1e308
+    // is no amount of one record: it would swamp every sum.
+    const std::optional<double> value = parseFiniteDecimal(text);
+    return value && isReadableAmount(*value) ? *value : 0.0;
 }
 
 double reportAmount(const JsonMap& extraFields, const QString& key) {

@@ -115,8 +115,8 @@ struct ReportLists {
 
 // A typed amount as the reports read it: a decimal number with a point or a comma as the
 // decimal mark (parseFiniteDecimal: sign, digits, exponent, blanks around it allowed);
-// anything else, grouped digits included, and any non-finite result ("nan", "inf", "1e400")
-// count as 0.
+// anything else, grouped digits included, any non-finite result ("nan", "inf", "1e400") and
+// an amount beyond kMaxAmount count as 0.
 double reportAmount(const QString& text);
 // The value under key of a record's extra fields, read as above (missing: 0).
 double reportAmount(const JsonMap& extraFields, const QString& key);

@@ -1,5 +1,7 @@
 #include "services/sale_totals.h"
 
+#include "models/stock_level.h"
+#include "utils/app_error.h"
 #include "utils/app_utils.h"
 
 #include <QDateTime>
@@ -18,16 +20,13 @@ double lineAmount(const Product& product, int quantity) {
 
 // The subtotal after the discount; an unusable discount leaves it whole.
 double discountedTotal(double subtotal, const SaleChoices& choices) {
-    const QString text = choices.discountText.trimmed();
-    if (text.isEmpty())
+    const TypedNumber typed = typedDiscount(choices);
+    if (!typed.ok())
         return subtotal;
-    const std::optional<double> typed = parseFiniteDecimal(text);
-    if (!typed)
-        return subtotal;
-    const double a = *typed;
+    const double a = typed.value;
     if (choices.discountType == DiscountType::Percent)
-        return a < 0 || a > 100 ? subtotal : subtotal * (1 - a / 100);
-    return a < 0 || a > subtotal ? subtotal : subtotal - a;
+        return subtotal * (1 - a / 100);
+    return a > subtotal ? subtotal : subtotal - a;
 }
 
 } // namespace
@@ -74,6 +73,18 @@ void SaleCart::decrement(const QString& productId) {
     }
 }
 
+bool isKdvRateReadable(double rate) {
+    return rate >= 0 && rate <= 100;
+}
+
+TypedNumber typedDiscount(const SaleChoices& choices) {
+    return readTypedNumber(choices.discountText, discountRule(choices.discountType));
+}
+
+NumberRule discountRule(DiscountType type) {
+    return type == DiscountType::Percent ? NumberRule{2, 0, 100} : NumberRule{};
+}
+
 QString discountTypeText(DiscountType type) {
     return type == DiscountType::Percent ? QStringLiteral("Yüzdelik")
                                          : QStringLiteral("Direkt Tutar");
@@ -96,16 +107,20 @@ SaleTotals calculateSaleTotals(const QList<Product>& products, const QList<CartL
 }
 
 QString saleMoneyText(double amount) {
+    if (!std::isfinite(amount))
+        return unreadableValueText();
     return QStringLiteral("TL") + AppUtils::formatAmount(amount);
 }
 
 QString saleDiscountMoneyText(double amount) {
+    if (!std::isfinite(amount))
+        return unreadableValueText();
     return QStringLiteral("-TL") + AppUtils::formatAmount(amount);
 }
 
 QString saleWholeMoneyText(double amount) {
-    if (!std::isfinite(amount))
-        return QStringLiteral("TL") + AppUtils::formatAmount(amount);
+    if (!isReadableAmount(amount))
+        return unreadableValueText();
     // + 0.0 turns the -0 of a small negative amount into 0.
     return QStringLiteral("TL") + QString::number(std::round(amount) + 0.0, 'f', 0);
 }
@@ -123,7 +138,8 @@ QString discountCaption(const SaleChoices& choices) {
 
 QString kdvCaption(double rate) {
     const double whole = std::trunc(rate);
-    const QString digits = std::isfinite(whole) ? QString::number(whole, 'f', 0) : QString();
+    const QString digits =
+        isKdvRateReadable(rate) ? QString::number(whole, 'f', 0) : unreadableValueText();
     return QStringLiteral("KDV (%") + digits + QStringLiteral("):");
 }
 
@@ -142,6 +158,9 @@ QList<SaleAmountRow> saleAmountRows(const SaleTotals& totals, const SaleChoices&
 SaleCheckout buildSaleCheckout(const QList<Product>& products, const QList<CartLine>& cart,
                                const SaleChoices& choices, qint64 nowMs) {
     SaleCheckout out;
+    // A stored rate of 1e308 would store infinity as the sale's KDV and total.
+    if (choices.kdvEnabled && !isKdvRateReadable(choices.kdvRate))
+        throw AppError(QStringLiteral("Kayıtlı KDV oranı okunamadı; bir oran seçip onaylayın"));
     out.totals = calculateSaleTotals(products, cart, choices);
     const double s = out.totals.subtotal;
     const double d = out.totals.discount;
@@ -153,7 +172,9 @@ SaleCheckout buildSaleCheckout(const QList<Product>& products, const QList<CartL
             continue;
         // In 64 bits: a stock read from an old file and a huge quantity cannot overflow.
         const qint64 left = std::max<qint64>(0, qint64(p->stock) - line.quantity);
-        out.stockUpdates.append(p->copyWith({.stock = int(left)}));
+        // A stock that could not be read stays as it is stored, never made 0.
+        if (p->stock != kUnreadableStock)
+            out.stockUpdates.append(p->copyWith({.stock = int(left)}));
 
         const double amount = lineAmount(*p, line.quantity);
         SalesTransaction t;
@@ -171,6 +192,13 @@ SaleCheckout buildSaleCheckout(const QList<Product>& products, const QList<CartL
         t.kdvAmount =
             choices.kdvEnabled ? choices.kdvRate / 100 * (amount - t.discountAmount) : 0.0;
         t.totalWithKdv = amount - t.discountAmount + t.kdvAmount;
+        // Nothing that is no amount is stored: a price of 1e308 times a quantity, say.
+        for (const double figure :
+             {t.buyPrice, t.sellPrice, amount, t.discountAmount, t.kdvAmount, t.totalWithKdv})
+            if (!isReadableAmount(figure))
+                throw AppError(p->name +
+                               QStringLiteral(" için tutar hesaplanamadı: fiyatı okunamadı veya "
+                                              "tutar çok büyük"));
         out.lines.append(t);
     }
     return out;

@@ -2,6 +2,7 @@
 
 #include "models/product.h"
 #include "models/sales_transaction.h"
+#include "utils/app_utils.h"
 
 #include <QList>
 #include <QString>
@@ -44,6 +45,8 @@ enum class DiscountType { Percent, Amount };
 
 // The menu texts "Yüzdelik" and "Direkt Tutar".
 QString discountTypeText(DiscountType type);
+// What "İskonto Miktarı" takes: a percent from 0 to 100, or an amount (two decimals each).
+NumberRule discountRule(DiscountType type);
 
 // What the sale information panel holds besides the cart.
 struct SaleChoices {
@@ -66,13 +69,18 @@ struct SaleTotals {
     bool kdvShown = false;      // KDV on and more than 0
 };
 
-// A discount text that is empty, not a number, negative, above 100 % or above the subtotal
-// gives no discount at all. Cart lines whose product is gone count for nothing.
+// The discount text read as the user meant it ("1.250,50" is 1250.5) under discountRule.
+TypedNumber typedDiscount(const SaleChoices& choices);
+// A KDV rate a sale can use: from 0 to 100 percent.
+bool isKdvRateReadable(double rate);
+
+// A discount text that is empty, refused by typedDiscount or above the subtotal gives no
+// discount at all. Cart lines whose product is gone count for nothing.
 SaleTotals calculateSaleTotals(const QList<Product>& products, const QList<CartLine>& cart,
                                const SaleChoices& choices);
 
 // Money on the sales page, its overlay and its receipt: "TL" + the amount with two decimals
-// and a decimal comma ("TL108,00"); a discount "-TL10,00".
+// and a decimal comma ("TL108,00"); a discount "-TL10,00"; "Okunamadı" for no finite amount.
 QString saleMoneyText(double amount);
 QString saleDiscountMoneyText(double amount);
 // A product's price on the sales grid and in the stock table: "TL" + the amount rounded half
@@ -83,7 +91,7 @@ QString saleWholeMoneyText(double amount);
 QString subtotalCaption(int productCount);
 // "İskonto (10%):" or "İskonto (TL50):", with the discount text as typed.
 QString discountCaption(const SaleChoices& choices);
-// "KDV (%20):", the rate with its fraction cut off.
+// "KDV (%20):", the rate with its fraction cut off; "KDV (%Okunamadı):" outside 0 to 100.
 QString kdvCaption(double rate);
 
 // The amount rows of the completion overlay and the receipt, before their total row:
@@ -100,7 +108,9 @@ QList<SaleAmountRow> saleAmountRows(const SaleTotals& totals, const SaleChoices&
 // (never below 0; selling more than the stock is allowed) and one sale line per product, in
 // cart order. Every line carries the same moment; its id is "<ms>_<product id>". A line's
 // share of the discount is line amount ÷ subtotal × discount, its KDV is taken on the line
-// after that share, and the lines add up to the sale's discount, KDV and grand total.
+// after that share, and the lines add up to the sale's discount, KDV and grand total. Throws
+// AppError when the KDV rate is outside 0 to 100 or a figure of a line is no readable amount
+// (isReadableAmount); a product whose stock is kUnreadableStock keeps it.
 struct SaleCheckout {
     QList<Product> stockUpdates;
     QList<SalesTransaction> lines;

@@ -1,9 +1,9 @@
 #include "services/stock_entry.h"
 
-#include "utils/app_error.h"
-#include "utils/app_utils.h"
+#include "models/stock_level.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace selvano {
 
@@ -15,34 +15,31 @@ bool ProductEntry::complete() const {
 Product ProductEntry::applyTo(const Product& base) const {
     return base.copyWith({.name = name,
                           .category = category,
-                          .buyPrice = parseProductPrice(buyPrice),
-                          .sellPrice = parseProductPrice(sellPrice),
+                          .buyPrice = parseProductPrice(buyPrice, QStringLiteral("Alış Fiyatı")),
+                          .sellPrice = parseProductPrice(sellPrice, QStringLiteral("Satış Fiyatı")),
                           .stock = parseProductStock(stock),
                           .barcode = barcode});
 }
 
-double parseProductPrice(const QString& text) {
-    const std::optional<double> price = parseFiniteDecimal(text);
-    if (!price)
-        throw AppError(QStringLiteral("Geçersiz fiyat: ") + text);
-    return *price;
+double parseProductPrice(const QString& text, const QString& what) {
+    return requireAmount(text, what);
 }
 
 int parseProductStock(const QString& text) {
-    bool ok = false;
-    const int stock = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw AppError(QStringLiteral("Geçersiz stok miktarı: ") + text);
-    return stock;
+    return int(requireNumber(text, QStringLiteral("Stok"), stockRule()));
 }
 
 QString StockAddition::problemText() const {
     switch (kind) {
     case Kind::NotWhole:
         return QStringLiteral("Geçerli bir tam sayı girin");
+    case Kind::NotPositive:
+        return QStringLiteral("Eklenecek miktar en az 1 olmalı");
     case Kind::TooLarge:
         return QStringLiteral("Bu miktar eklenemez: stok en fazla ") + QString::number(kMaxStock) +
                QStringLiteral(" olabilir");
+    case Kind::Unreadable:
+        return QStringLiteral("Mevcut stok okunamadı: stoğu ürünü düzenleyerek girin");
     default:
         return {};
     }
@@ -50,39 +47,34 @@ QString StockAddition::problemText() const {
 
 StockAddition readStockAddition(const QString& text, int shownStock) {
     StockAddition result;
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    // No upper bound here: a quantity past the largest stock is told apart below.
+    const TypedNumber typed =
+        readTypedNumber(text, wholeNumberRule(1, std::numeric_limits<double>::infinity()));
+    switch (typed.problem) {
+    case NumberProblem::Empty:
         return result;
-    qsizetype i = 0;
-    const bool negative = t[0] == u'-';
-    if (t[0] == u'-' || t[0] == u'+')
-        ++i;
-    if (i == t.size()) {
+    case NumberProblem::BelowMin:
+        result.kind = StockAddition::Kind::NotPositive;
+        return result;
+    case NumberProblem::None:
+    case NumberProblem::AboveMax:
+        if (shownStock == kUnreadableStock) {
+            result.kind = StockAddition::Kind::Unreadable;
+            return result;
+        }
+        break;
+    default:
         result.kind = StockAddition::Kind::NotWhole;
         return result;
     }
-    // Read as far as a 64-bit number goes; beyond that the quantity is too large anyway.
-    constexpr qint64 kCap = qint64(1) << 40;
-    qint64 value = 0;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c < u'0' || c > u'9') {
-            result.kind = StockAddition::Kind::NotWhole;
-            return result;
-        }
-        value = std::min(kCap, value * 10 + (c.unicode() - u'0'));
-    }
-    if (negative || value == 0) {
-        result.kind = StockAddition::Kind::NotPositive;
-        return result;
-    }
-    result.quantity = value;
-    if (qint64(shownStock) + value > kMaxStock) {
+    constexpr double kCap = double(qint64(1) << 40);
+    result.quantity = qint64(std::min(kCap, typed.ok() ? typed.value : kCap));
+    if (!typed.ok() || double(shownStock) + typed.value > double(kMaxStock)) {
         result.kind = StockAddition::Kind::TooLarge;
         return result;
     }
     result.kind = StockAddition::Kind::Add;
-    result.newStock = int(shownStock + value);
+    result.newStock = int(shownStock + result.quantity);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/product.h"
+#include "utils/app_utils.h"
 
 #include <QString>
 
@@ -10,6 +11,11 @@ namespace selvano {
 
 // The largest stock a product can hold (its stock is a whole number of this size).
 inline constexpr int kMaxStock = std::numeric_limits<int>::max();
+// A stock as the add card and the edit dialog take it: a whole number from 0 to kMaxStock
+// ("1.000" is 1000); "-5" is refused, never stored as 5.
+inline NumberRule stockRule() {
+    return wholeNumberRule(0, kMaxStock);
+}
 
 // The texts of a product as the stock page's add card and edit dialog hold them.
 struct ProductEntry {
@@ -23,15 +29,14 @@ struct ProductEntry {
     // Every text holds something (blanks count) and a category is chosen.
     bool complete() const;
     // base with these values: name, category and barcode as typed, the prices and the stock
-    // read as numbers; the id, description and photo stay base's. Throws AppError when a
-    // price or the stock cannot be read.
+    // read as the user meant them (readTypedNumber); the id, description and photo stay
+    // base's. Throws AppError with the input's problem when a price or the stock is refused.
     Product applyTo(const Product& base) const;
 };
 
-// A price text as a finite number; throws AppError("Geçersiz fiyat: " + text) otherwise.
-double parseProductPrice(const QString& text);
-// A stock text as a whole number a product can hold; throws AppError("Geçersiz stok
-// miktarı: " + text) otherwise.
+// A typed price (what: "Alış Fiyatı") as an amount; throws AppError with its problem.
+double parseProductPrice(const QString& text, const QString& what);
+// A typed stock under stockRule(); throws AppError with its problem.
 int parseProductStock(const QString& text);
 
 // What the add-stock dialog's "Ekle" makes of the typed quantity, added to the stock it shows.
@@ -39,18 +44,19 @@ struct StockAddition {
     enum class Kind {
         Empty,       // nothing typed: nothing happens
         NotWhole,    // not a whole number: nothing is stored
-        NotPositive, // 0 or less: nothing happens
+        NotPositive, // 0 or less: nothing is stored
         TooLarge,    // the new stock would pass kMaxStock: nothing is stored
+        Unreadable,  // the stock shown could not be read: nothing can be added to it
         Add,
     };
     Kind kind = Kind::Empty;
     qint64 quantity = 0; // for Add and TooLarge (as far as it can be told)
     int newStock = 0;    // for Add
 
-    // The reason shown under the input for NotWhole and TooLarge; empty otherwise.
+    // The reason shown under the input for NotWhole, NotPositive and TooLarge; empty otherwise.
     QString problemText() const;
 };
-// The text trimmed, an optional sign and ASCII digits.
+// The text as readTypedNumber reads a whole number ("1.000" is 1000).
 StockAddition readStockAddition(const QString& text, int shownStock);
 
 } // namespace selvano

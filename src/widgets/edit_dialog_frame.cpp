@@ -111,17 +111,33 @@ void EditDialogFrame::fitHeight() {
            below ? std::min(wanted, int(below->height() * m_config.maxHeightFraction)) : wanted);
 }
 
-void EditDialogFrame::addAmountCheck(QLineEdit* input, const QString& what, bool emptyAllowed) {
-    m_amounts.append({input, what, emptyAllowed});
+void EditDialogFrame::addAmountCheck(QLineEdit* input, const QString& what, bool emptyAllowed,
+                                     const NumberRule& rule) {
+    QLabel* error =
+        makeErrorLabel(m_body, QString(), input->objectName() + QStringLiteral("Error"));
+    // Under its input, in the caption's and input's slot.
+    for (int i = 0; i < m_column->count(); ++i) {
+        auto* slot = qobject_cast<QVBoxLayout*>(m_column->itemAt(i)->layout());
+        if (slot && slot->indexOf(input) >= 0) {
+            slot->insertWidget(slot->indexOf(input) + 1, error);
+            break;
+        }
+    }
+    hideErrorOnEdit(input, error);
+    m_amounts.append({input, what, emptyAllowed, rule, error});
 }
 
 bool EditDialogFrame::amountsRead() {
     for (const AmountCheck& amount : std::as_const(m_amounts)) {
-        const QString text = amount.input->text();
-        if ((amount.emptyAllowed && text.isEmpty()) || parseFiniteDecimal(text))
+        const TypedNumber typed = readTypedNumber(amount.input->text(), amount.rule);
+        if (typed.ok() || (amount.emptyAllowed && typed.problem == NumberProblem::Empty))
             continue;
         // Never stored under the saved message: the reports could not read it.
-        showMessage(this, unreadableAmountText(amount.what), QColor(material::kRed));
+        const QString why = numberProblemText(amount.what, amount.rule, typed.problem);
+        amount.error->setText(why);
+        amount.error->show();
+        fitHeight(); // the reason's line, without a scroll bar where there was none
+        showMessage(this, why, QColor(material::kRed));
         revealAndFocus(amount.input);
         amount.input->selectAll();
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/app_utils.h"
 #include "widgets/date_button.h"
 #include "widgets/theme.h"
 
@@ -75,11 +76,14 @@ public:
     DateButton* addDate(const QString& label, std::optional<QDateTime>& day,
                         DateButtonConfig config);
 
-    // An amount typed into the dialog: "Kaydet" refuses a text that parseFiniteDecimal cannot
-    // read ("1250,50" and "1250.50" read), or an empty one unless emptyAllowed (a fee stored
-    // as typed, "Ücret", "Gider"), showing "<what> geçerli bir sayı olmalı" and selecting the
-    // input, before check() and store(): nothing is stored and no success is reported.
-    void addAmountCheck(QLineEdit* input, const QString& what, bool emptyAllowed = true);
+    // A number typed into the dialog (an amount, a quantity, a duration): "Kaydet" refuses a
+    // text that readTypedNumber does not take under rule ("1.250,50" and "1250,5" read,
+    // "12.50", "-5" and "1e400" do not), or an empty one unless emptyAllowed (a fee, "Ücret",
+    // "Gider"), before check() and store(): the reason (numberProblemText) shows under the
+    // input ("<objectName>Error") and in the message bar, the input is selected, nothing is
+    // stored and no success is reported. The input is made by addLine.
+    void addAmountCheck(QLineEdit* input, const QString& what, bool emptyAllowed = true,
+                        const NumberRule& rule = {});
 
     // As tall as the heading, the inputs and the buttons, up to maxHeightFraction of the
     // window below; call once the inputs are in.
@@ -113,6 +117,8 @@ private:
         QLineEdit* input;
         QString what;
         bool emptyAllowed;
+        NumberRule rule;
+        QLabel* error;
     };
     QList<AmountCheck> m_amounts;
 };

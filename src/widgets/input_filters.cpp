@@ -4,8 +4,6 @@
 
 #include <QLineEdit>
 
-#include <cmath>
-
 namespace selvano {
 
 bool isAsciiDigit(QChar c) {
@@ -13,30 +11,6 @@ bool isAsciiDigit(QChar c) {
 }
 bool isPhoneCharacter(QChar c) {
     return isAsciiDigit(c) || c == u'+';
-}
-
-QString leadingAmount(const QString& text) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && isAsciiDigit(text[i]))
-        ++i;
-    if (i == 0)
-        return {};
-    if (i < n && (text[i] == u'.' || text[i] == u',')) {
-        ++i;
-        for (int decimals = 0; decimals < 2 && i < n && isAsciiDigit(text[i]); ++decimals)
-            ++i;
-    }
-    return text.left(i);
-}
-
-QValidator::State AmountValidator::validate(QString& input, int& pos) const {
-    const QString kept = leadingAmount(input);
-    if (kept.size() != input.size()) {
-        input = kept;
-        pos = std::min<int>(pos, int(kept.size()));
-    }
-    return Acceptable;
 }
 
 CharacterFilterValidator::CharacterFilterValidator(std::function<bool(QChar)> allowed,
@@ -60,9 +34,12 @@ QValidator::State CharacterFilterValidator::validate(QString& input, int& pos) c
     return Acceptable;
 }
 
-void installAmountFilter(QLineEdit* edit) {
-    edit->setValidator(new AmountValidator(edit));
+void installAmountInput(QLineEdit* edit) {
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+}
+
+void installQuantityInput(QLineEdit* edit) {
+    edit->setInputMethodHints(Qt::ImhDigitsOnly);
 }
 
 void installPhoneFilter(QLineEdit* edit, bool normalizeOnChange) {

@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -187,6 +188,17 @@ void RequiredChecks::check(QLabel* error, QWidget* input, bool ok) {
 void RequiredChecks::check(CustomFormFields& custom) {
     if (!custom.validate())
         m_failed << custom.firstErrorInput();
+}
+
+TypedNumber RequiredChecks::number(QLabel* error, QLineEdit* input, const QString& what,
+                                   const NumberRule& rule, const QString& emptyText) {
+    const TypedNumber typed = readTypedNumber(input->text(), rule);
+    const bool empty = typed.problem == NumberProblem::Empty;
+    const bool ok = typed.ok() || (empty && emptyText.isEmpty());
+    if (!ok)
+        error->setText(empty ? emptyText : numberProblemText(what, rule, typed.problem));
+    check(error, input, ok);
+    return typed;
 }
 
 bool RequiredChecks::done() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/app_utils.h"
 #include "widgets/theme.h"
 
 #include <QColor>
@@ -12,6 +13,7 @@
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace selvano {
@@ -120,6 +122,11 @@ public:
     void check(QLabel* error, QWidget* input, bool ok);
     // The custom fields check themselves and show their own error texts.
     void check(CustomFormFields& custom);
+    // A number the form stores (an amount, a quantity, a duration), read by readTypedNumber
+    // under rule: an empty text fails with emptyText (the label's "Zorunlu alan") unless that
+    // is empty, any other problem with its numberProblemText; the text shows in error.
+    TypedNumber number(QLabel* error, QLineEdit* input, const QString& what,
+                       const NumberRule& rule = {}, const QString& emptyText = {});
     bool done();
 
 private:

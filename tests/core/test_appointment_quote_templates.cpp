@@ -158,7 +158,7 @@ void TestAppointmentQuoteTemplates::quoteFill_data() {
         << "{musteri_adi}|{telefon}|{teklif_tarihi}|{gecerlilik_tarihi}|{hizmet}|{aciklama}|"
            "{ucret}|{gider}|{notlar}|{islem_aciklamasi}|{parca_ucreti}"
         << "Ayşe Yılmaz|+90 532 111 22 33|05.03.2025|01.04.2025|Kamera kurulumu|4 kamera|2500|"
-           "900.5|4 kamera|4 kamera|900.5";
+           "900,5|4 kamera|4 kamera|900,5"; // amounts with the decimal comma shown
     QTest::newRow("no validity date") << "Ali"
                                       << "" << QDate() << "{teklif_tarihi} - {gecerlilik_tarihi}."
                                       << "05.03.2025 - .";

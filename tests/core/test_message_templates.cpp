@@ -40,8 +40,9 @@ void TestMessageTemplates::serviceFill_data() {
                                        << "Ekran kırık" << fees << ""
                                        << "{musteri_adi}|{telefon}|{aciklama}|{ucret}|{gider}|"
                                           "{ariza}|{tamir_fiyati}|{parca_fiyati}|{tarih}"
-                                       << "Ayşe Yılmaz|+90 532 111 22 33|Ekran kırık|1500|250.5|"
-                                          "Ekran kırık|1500|250.5|05.03.2026";
+                                       // The fees with the decimal comma a shop reads.
+                                       << "Ayşe Yılmaz|+90 532 111 22 33|Ekran kırık|1500|250,5|"
+                                          "Ekran kırık|1500|250,5|05.03.2026";
     QTest::newRow("name twice") << "Ali"
                                 << ""
                                 << ""
@@ -170,14 +171,15 @@ void TestMessageTemplates::deviceFill_data() {
         << "satış" << 10.0 << "buyPrice=800,50" << QStringList() << none << ""
         << "{alis_fiyati}"
         << "₺800,50";
-    QTest::newRow("unreadable purchase price is zero")
+    // Never shown as another amount (₺0,00).
+    QTest::newRow("unreadable purchase price")
         << "satış" << 10.0 << "buyPrice=1.800,50" << QStringList() << none << ""
         << "{alis_fiyati}"
-        << "₺0,00";
-    QTest::newRow("non-finite purchase price is zero")
+        << "Okunamadı";
+    QTest::newRow("non-finite purchase price")
         << "satış" << 10.0 << "buyPrice=inf" << QStringList() << none << ""
         << "{alis_fiyati}"
-        << "₺0,00";
+        << "Okunamadı";
     QTest::newRow("purchase ignores a stored purchase price")
         << "alış" << 500.0 << "buyPrice=800" << QStringList() << none << "" << prices
         << "Alım||₺500,00|₺500,00";

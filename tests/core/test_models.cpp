@@ -299,7 +299,9 @@ void TestModels::formatCurrency_data() {
     QTest::newRow("negative rounding") << -3.456 << "₺-3,46";
     QTest::newRow("no thousands separator") << 1234567.5 << "₺1234567,50";
     QTest::newRow("huge") << 1e21 << "₺1e+21";
-    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << "₺NaN";
+    // What is no number shows as unreadable, never as "₺NaN" or "₺Infinity".
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << "Okunamadı";
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "Okunamadı";
 }
 
 void TestModels::formatCurrency() {

@@ -1,3 +1,5 @@
+#include "utils/app_error.h"
+#include "utils/app_utils.h"
 #include "utils/date_text.h"
 #include "utils/phone.h"
 #include "widgets/input_filters.h"
@@ -6,6 +8,7 @@
 #include <QtTest>
 
 #include <clocale>
+#include <cmath>
 #include <optional>
 
 using namespace selvano;
@@ -137,55 +140,205 @@ private slots:
         QCOMPARE(parseClockTime(text), time);
     }
 
-    void keepsLeadingAmount_data() {
+    // The one reading rule of every amount, quantity and duration input: what a Turkish user
+    // means, or refused with its reason; never another number.
+    void readsTypedNumbers_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("kept");
-        QTest::newRow("plain") << "150"
-                               << "150";
-        QTest::newRow("two decimals") << "150.25"
-                                      << "150.25";
-        QTest::newRow("third decimal dropped") << "150.255"
-                                               << "150.25";
-        QTest::newRow("second point dropped") << "150.2.5"
-                                              << "150.2";
-        QTest::newRow("point at the end kept") << "150."
-                                               << "150.";
-        QTest::newRow("letter at the end dropped") << "150a"
-                                                   << "150";
-        QTest::newRow("grouped: the second mark and the rest dropped") << "1.250,75"
-                                                                       << "1.25";
+        QTest::addColumn<QString>("kind"); // "money", "percent", "minutes" or "stock"
+        QTest::addColumn<std::optional<double>>("value");
+        QTest::addColumn<QString>("refusal"); // for what = "Tutar"; empty when read
+        const auto none = std::optional<double>();
+        const QString unreadable = QStringLiteral("Tutar geçerli bir sayı olmalı");
+        const QString point =
+            QStringLiteral("Tutar okunamadı: kuruş virgülle, binler noktayla yazılır (1.250,50)");
+        QTest::newRow("thousands and kuruş") << "1.250,50"
+                                             << "money" << std::optional(1250.5) << "";
+        QTest::newRow("a thousands point alone") << "2.500"
+                                                 << "money" << std::optional(2500.0) << "";
+        QTest::newRow("12.345") << "12.345"
+                                << "money" << std::optional(12345.0) << "";
+        QTest::newRow("millions") << "1.234.567,89"
+                                  << "money" << std::optional(1234567.89) << "";
         QTest::newRow("decimal comma") << "1250,50"
-                                       << "1250,50";
-        QTest::newRow("third decimal after a comma dropped") << "12,345"
-                                                             << "12,34";
-        QTest::newRow("second comma dropped") << "12,5,0"
-                                              << "12,5";
-        QTest::newRow("letters") << "abc"
-                                 << "";
+                                       << "money" << std::optional(1250.5) << "";
+        QTest::newRow("plain") << "42"
+                               << "money" << std::optional(42.0) << "";
+        QTest::newRow("blanks around") << " 7,5 "
+                                       << "money" << std::optional(7.5) << "";
+        QTest::newRow("comma first") << ",5"
+                                     << "money" << std::optional(0.5) << "";
+        QTest::newRow("comma last") << "12,"
+                                    << "money" << std::optional(12.0) << "";
+        QTest::newRow("zero") << "0"
+                              << "money" << std::optional(0.0) << "";
+        QTest::newRow("minus zero is zero") << "-0"
+                                            << "money" << std::optional(0.0) << "";
+        QTest::newRow("the largest amount") << "1.000.000.000.000"
+                                            << "money" << std::optional(1e12) << "";
+        QTest::newRow("a point before two digits") << "12.50"
+                                                   << "money" << none << point;
+        QTest::newRow("1.25") << "1.25"
+                              << "money" << none << point;
+        QTest::newRow("groups of two") << "1.25.000"
+                                       << "money" << none << point;
+        QTest::newRow("a group starting with 0") << "0.500"
+                                                 << "money" << none << point;
+        QTest::newRow("a first group of four") << "1250.500"
+                                               << "money" << none << point;
+        QTest::newRow("two commas") << "12,345,6"
+                                    << "money" << none << unreadable;
+        QTest::newRow("a point after the comma") << "1,250.50"
+                                                 << "money" << none << unreadable;
+        QTest::newRow("three decimals")
+            << "12,345"
+            << "money" << none << "Tutar en fazla 2 ondalık basamak alabilir";
+        QTest::newRow("minus") << "-12,5"
+                               << "money" << none << "Tutar negatif olamaz";
+        QTest::newRow("exponent") << "1e400"
+                                  << "money" << none << unreadable;
         QTest::newRow("nan") << "nan"
-                             << "";
-        QTest::newRow("no leading digit") << ".5"
-                                          << "";
-        QTest::newRow("sign refused") << "-5"
-                                      << "";
-        QTest::newRow("blank first") << " 5"
-                                     << "";
-        QTest::newRow("empty") << ""
-                               << "";
+                             << "money" << none << unreadable;
+        QTest::newRow("inf") << "inf"
+                             << "money" << none << unreadable;
+        QTest::newRow("letters") << "abc"
+                                 << "money" << none << unreadable;
+        QTest::newRow("a blank inside") << "1 250"
+                                        << "money" << none << unreadable;
+        QTest::newRow("plus") << "+5"
+                              << "money" << none << unreadable;
+        QTest::newRow("a currency sign") << "₺50"
+                                         << "money" << none << unreadable;
         QTest::newRow("non-ASCII digits") << "١٢"
-                                          << "";
+                                          << "money" << none << unreadable;
+        QTest::newRow("empty") << ""
+                               << "money" << none << unreadable;
+        QTest::newRow("blanks only") << "   "
+                                     << "money" << none << unreadable;
+        QTest::newRow("past the largest amount")
+            << "1.000.000.000.001"
+            << "money" << none << "Tutar en fazla 1.000.000.000.000 olabilir";
+        QTest::newRow("400 digits") << "1" + QString(400, u'0') << "money" << none
+                                    << "Tutar en fazla 1.000.000.000.000 olabilir";
+        QTest::newRow("minus 400 digits")
+            << "-1" + QString(400, u'0') << "money" << none << "Tutar negatif olamaz";
+        QTest::newRow("percent") << "12,5"
+                                 << "percent" << std::optional(12.5) << "";
+        QTest::newRow("percent above 100") << "100,01"
+                                           << "percent" << none << "Tutar en fazla 100 olabilir";
+        QTest::newRow("minutes") << "90"
+                                 << "minutes" << std::optional(90.0) << "";
+        QTest::newRow("a day of minutes") << "1.440"
+                                          << "minutes" << std::optional(1440.0) << "";
+        QTest::newRow("no minutes") << "0"
+                                    << "minutes" << none << "Tutar en az 1 olmalı";
+        QTest::newRow("too many minutes") << "123456"
+                                          << "minutes" << none << "Tutar en fazla 1.440 olabilir";
+        QTest::newRow("thirty digits of minutes")
+            << QString(30, u'9') << "minutes" << none << "Tutar en fazla 1.440 olabilir";
+        QTest::newRow("half a minute") << "1,5"
+                                       << "minutes" << none << "Tutar tam sayı olmalı";
+        QTest::newRow("a stock of a thousand") << "1.000"
+                                               << "stock" << std::optional(1000.0) << "";
+        QTest::newRow("a stock below 0") << "-5"
+                                         << "stock" << none << "Tutar negatif olamaz";
+        QTest::newRow("a stock past an int")
+            << "2147483648"
+            << "stock" << none << "Tutar en fazla 2.147.483.647 olabilir";
     }
-    void keepsLeadingAmount() {
+    void readsTypedNumbers() {
         QFETCH(QString, typed);
-        QFETCH(QString, kept);
-        QCOMPARE(leadingAmount(typed), kept);
+        QFETCH(QString, kind);
+        QFETCH(std::optional<double>, value);
+        QFETCH(QString, refusal);
+        const NumberRule rule = kind == "percent"   ? NumberRule{2, 0, 100}
+                                : kind == "minutes" ? wholeNumberRule(1, 1440)
+                                : kind == "stock"   ? wholeNumberRule(0, 2147483647)
+                                                    : NumberRule{};
+        // A Turkish or German system writes a decimal comma; reading must not follow it.
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+        const TypedNumber read = readTypedNumber(typed, rule);
+        std::setlocale(LC_NUMERIC, "C");
+        QLocale::setDefault(previous);
+        QCOMPARE(read.ok(), value.has_value());
+        if (value) {
+            QCOMPARE(read.value, *value);
+            QVERIFY(!std::signbit(read.value));
+        }
+        QCOMPARE(numberProblemText(QStringLiteral("Tutar"), rule, read.problem), refusal);
+        if (kind != "money")
+            return;
+        // A record's amount text is stored in the standard form the reports read back.
+        if (value) {
+            const QString stored = storedAmountText(typed, QStringLiteral("Tutar"));
+            QCOMPARE(parseFiniteDecimal(stored), value);
+            QCOMPARE(stored, QString::number(*value, 'f', 2));
+        } else if (!typed.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(AppError, storedAmountText(typed, QStringLiteral("Tutar")));
+        }
+    }
 
-        AmountValidator validator;
-        QString text = typed;
-        int pos = int(text.size());
-        QCOMPARE(validator.validate(text, pos), QValidator::Acceptable);
-        QCOMPARE(text, kept);
-        QVERIFY(pos <= text.size());
+    // What an edit dialog presets reads back as the same amount when saved unchanged, also
+    // for an amount stored as text by older versions ("1250,5", "12.5").
+    void presetsReadBack_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<std::optional<double>>("saved"); // none: refused until changed
+        QTest::newRow("standard form") << "1250.50"
+                                       << "1250,50" << std::optional(1250.5);
+        QTest::newRow("older point form") << "12.5"
+                                          << "12,5" << std::optional(12.5);
+        QTest::newRow("older comma form") << "1250,5"
+                                          << "1250,5" << std::optional(1250.5);
+        QTest::newRow("whole") << "1500"
+                               << "1500" << std::optional(1500.0);
+        QTest::newRow("three decimals are kept") << "0.125"
+                                                 << "0,125" << std::optional<double>();
+        QTest::newRow("empty") << ""
+                               << "" << std::optional<double>();
+        QTest::newRow("unreadable stays as stored") << "1.250,50"
+                                                    << "1.250,50" << std::optional(1250.5);
+        QTest::newRow("letters") << "abc"
+                                 << "abc" << std::optional<double>();
+        QTest::newRow("past the largest amount") << "1e308"
+                                                 << "1e308" << std::optional<double>();
+    }
+    void presetsReadBack() {
+        QFETCH(QString, stored);
+        QFETCH(QString, preset);
+        QFETCH(std::optional<double>, saved);
+        QCOMPARE(presetAmountText(stored), preset);
+        const TypedNumber read = readTypedNumber(preset);
+        QCOMPARE(read.ok(), saved.has_value());
+        if (saved)
+            QCOMPARE(read.value, *saved);
+    }
+
+    // Stored amounts as the program shows them; what cannot be read never shows as a number.
+    void showsStoredAmounts() {
+        // A number an edit dialog presets reads back as itself.
+        QCOMPARE(presetAmountText(1500.0), QStringLiteral("1500,00"));
+        QCOMPARE(presetAmountText(1250.5), QStringLiteral("1250,50"));
+        QCOMPARE(presetAmountText(0.125), QStringLiteral("0,125"));
+        QCOMPARE(presetAmountText(1e308), QStringLiteral("1e+308"));
+        QCOMPARE(readTypedNumber(presetAmountText(1234567.89)).value, 1234567.89);
+        QCOMPARE(AppUtils::formatStoredCurrency(1250.5), QStringLiteral("₺1250,50"));
+        QCOMPARE(AppUtils::formatStoredCurrency(-12.5), QStringLiteral("₺-12,50"));
+        QCOMPARE(AppUtils::formatStoredCurrency(1e308), QStringLiteral("Okunamadı"));
+        QCOMPARE(AppUtils::formatStoredCurrency(qInf()), QStringLiteral("Okunamadı"));
+        QCOMPARE(AppUtils::formatCurrency(qInf()), QStringLiteral("Okunamadı"));
+        QCOMPARE(AppUtils::formatCurrency(qQNaN()), QStringLiteral("Okunamadı"));
+        QCOMPARE(AppUtils::formatStoredCurrency(QStringLiteral("1250.50")),
+                 QStringLiteral("₺1250,50"));
+        QCOMPARE(AppUtils::formatStoredCurrency(QStringLiteral("abc")),
+                 QStringLiteral("Okunamadı"));
+        QCOMPARE(shownAmountText(QStringLiteral("1250.50")), QStringLiteral("1250,50"));
+        QCOMPARE(shownAmountText(QStringLiteral("750,5")), QStringLiteral("750,5"));
+        QCOMPARE(shownAmountText(QStringLiteral("1500")), QStringLiteral("1500"));
+        QCOMPARE(shownAmountText(QStringLiteral("1e308")), QStringLiteral("1e308"));
+        QCOMPARE(shownAmountText(QString()), QString());
+        QCOMPARE(shownAmountText(QStringLiteral("abc")), QStringLiteral("abc"));
     }
 
     void filtersPhoneCharacters_data() {

@@ -1,6 +1,10 @@
+#include "models/stock_level.h"
 #include "services/sale_totals.h"
+#include "utils/app_error.h"
 
 #include <QtTest>
+
+#include <cmath>
 
 using namespace selvano;
 
@@ -62,6 +66,9 @@ private slots:
     void checkoutLines_data();
     void checkoutLines();
     void checkoutStock();
+    void checkoutRefusesWhatIsNoAmount_data();
+    void checkoutRefusesWhatIsNoAmount();
+    void unreadableStockStaysAsStored();
     void cart_data();
     void cart();
 };
@@ -89,8 +96,8 @@ void TestSaleTotals::panel_data() {
                                           << "-TL100,00"
                                           << ""
                                           << "TL0,00";
-    QTest::newRow("percent 100.5 is no discount") << QStringList{"100"} << "percent"
-                                                  << "100.5" << 0.0 << "Ürün Tutarı"
+    QTest::newRow("percent 100,5 is no discount") << QStringList{"100"} << "percent"
+                                                  << "100,5" << 0.0 << "Ürün Tutarı"
                                                   << "TL100,00"
                                                   << ""
                                                   << ""
@@ -101,8 +108,8 @@ void TestSaleTotals::panel_data() {
                                                   << "-TL100,00"
                                                   << ""
                                                   << "TL0,00";
-    QTest::newRow("direct 100.01 is no discount") << QStringList{"30", "70"} << "direct"
-                                                  << "100.01" << 0.0 << "Ara Toplam"
+    QTest::newRow("direct 100,01 is no discount") << QStringList{"30", "70"} << "direct"
+                                                  << "100,01" << 0.0 << "Ara Toplam"
                                                   << "TL100,00"
                                                   << ""
                                                   << ""
@@ -113,8 +120,8 @@ void TestSaleTotals::panel_data() {
                                        << "-TL10,00"
                                        << "KDV (%20): TL18,00"
                                        << "TL108,00";
-    QTest::newRow("5 and a point counts as 5") << QStringList{"100"} << "percent"
-                                               << "5." << 0.0 << "Ürün Tutarı"
+    QTest::newRow("5 and a comma counts as 5") << QStringList{"100"} << "percent"
+                                               << "5," << 0.0 << "Ürün Tutarı"
                                                << "TL100,00"
                                                << "-TL5,00"
                                                << ""
@@ -143,6 +150,19 @@ void TestSaleTotals::panel_data() {
                                          << ""
                                          << "KDV (%20): TL20,00"
                                          << "TL120,00";
+    // A point only groups thousands: "5.5" could be 5,5 or 55, so it is no discount at all.
+    QTest::newRow("a point before one digit") << QStringList{"100"} << "percent"
+                                              << "5.5" << 0.0 << "Ürün Tutarı"
+                                              << "TL100,00"
+                                              << ""
+                                              << ""
+                                              << "TL100,00";
+    QTest::newRow("thousands and kuruş") << QStringList{"2000"} << "direct"
+                                         << "1.250,50" << 0.0 << "Ürün Tutarı"
+                                         << "TL2000,00"
+                                         << "-TL1250,50"
+                                         << ""
+                                         << "TL749,50";
     QTest::newRow("negative") << QStringList{"100"} << "direct"
                               << "-5" << 0.0 << "Ürün Tutarı"
                               << "TL100,00"
@@ -205,8 +225,8 @@ void TestSaleTotals::amountRows_data() {
         << "10" << 0.0 << QStringList{"Ara Toplam: TL200,00", "İskonto (10%): -TL20,00"};
     QTest::newRow("direct as typed, KDV with its fraction cut off")
         << "direct"
-        << "50.5" << 18.9
-        << QStringList{"Ara Toplam: TL200,00", "İskonto (TL50.5): -TL50,50", "KDV (%18): TL28,26"};
+        << "50,5" << 18.9
+        << QStringList{"Ara Toplam: TL200,00", "İskonto (TL50,5): -TL50,50", "KDV (%18): TL28,26"};
     QTest::newRow("refused discount, KDV only")
         << "direct"
         << "250" << 20.0 << QStringList{"Ara Toplam: TL200,00", "KDV (%20): TL40,00"};
@@ -249,7 +269,7 @@ void TestSaleTotals::checkoutLines_data() {
         << "" << 1.0 << QStringList{"1767225600000_p0 1 12.5 0 true 1 0.125 12.625"};
     QTest::newRow("refused discount gives no share")
         << QStringList{"30", "70"} << "direct"
-        << "100.01" << 0.0
+        << "100,01" << 0.0
         << QStringList{"1767225600000_p0 1 30 0 false 0 0 30",
                        "1767225600000_p1 1 70 0 false 0 0 70"};
     QTest::newRow("free products share nothing")
@@ -328,6 +348,54 @@ void TestSaleTotals::checkoutStock() {
              (QStringList{expected.id, expected.name, expected.category, number(expected.buyPrice),
                           number(expected.sellPrice), expected.barcode, *expected.description,
                           *expected.imagePath}));
+}
+
+// A sale that would store infinity or an impossible amount is refused whole, with a message.
+void TestSaleTotals::checkoutRefusesWhatIsNoAmount_data() {
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<double>("kdvRate");  // 0: KDV off
+    QTest::addColumn<QString>("refusal"); // empty: the checkout is built
+    const QString rate = QStringLiteral("Kayıtlı KDV oranı okunamadı; bir oran seçip onaylayın");
+    const QString amount =
+        QStringLiteral("Ürün p0 için tutar hesaplanamadı: fiyatı okunamadı veya tutar çok büyük");
+    QTest::newRow("a rate of 1e308") << QStringList{"100"} << 1e308 << rate;
+    QTest::newRow("an infinite rate") << QStringList{"100"} << qInf() << rate;
+    QTest::newRow("a rate past 100") << QStringList{"100"} << 100.5 << rate;
+    QTest::newRow("a rate of 100") << QStringList{"100"} << 100.0 << "";
+    QTest::newRow("a price of 1e308") << QStringList{"1e308"} << 0.0 << amount;
+    QTest::newRow("a quantity past the largest amount") << QStringList{"6e11*2"} << 0.0 << amount;
+    QTest::newRow("KDV past the largest amount") << QStringList{"9e11"} << 20.0 << amount;
+}
+
+void TestSaleTotals::checkoutRefusesWhatIsNoAmount() {
+    QFETCH(QStringList, items);
+    QFETCH(double, kdvRate);
+    QFETCH(QString, refusal);
+    const Cart cart = cartOf(items);
+    SaleChoices c = choices(QStringLiteral("percent"), QString(), 0);
+    c.kdvEnabled = kdvRate != 0;
+    c.kdvRate = kdvRate;
+    QString thrown;
+    try {
+        const SaleCheckout checkout = buildSaleCheckout(cart.products, cart.lines, c, 1);
+        for (const SalesTransaction& t : checkout.lines)
+            QVERIFY(std::isfinite(t.kdvAmount) && std::isfinite(t.totalWithKdv));
+    } catch (const AppError& e) {
+        thrown = e.message();
+    }
+    QCOMPARE(thrown, refusal);
+}
+
+// A stock that could not be read (kUnreadableStock) is not written over by a sale.
+void TestSaleTotals::unreadableStockStaysAsStored() {
+    Cart cart = cartOf({"10", "20"});
+    cart.products[0].stock = kUnreadableStock;
+    const SaleCheckout checkout = buildSaleCheckout(
+        cart.products, cart.lines, choices(QStringLiteral("percent"), QString(), 0), 1);
+    QCOMPARE(checkout.lines.size(), 2);
+    QCOMPARE(checkout.stockUpdates.size(), 1);
+    QCOMPARE(checkout.stockUpdates.first().id, QStringLiteral("p1"));
+    QCOMPARE(checkout.stockUpdates.first().stock, 9);
 }
 
 void TestSaleTotals::cart_data() {

@@ -461,7 +461,7 @@ void TestAppointmentDialogs::editSavesEveryInput() {
     QCOMPARE(s.estimatedDuration, 90);
     QCOMPARE(s.status, QStringLiteral("kayit-alindi"));
     QCOMPARE(pairs(s.extraFields),
-             (QStringList{"fee=1250,50", "partPrice=300", "personel=Zeynep", "address=Kadıköy",
+             (QStringList{"fee=1250.50", "partPrice=300.00", "personel=Zeynep", "address=Kadıköy",
                           "paymentType=pesin", "multiGroupId=1764999999999", "marka=B", "model=B1",
                           "renk=Kırmızı", "adet=2", "not2=çok satır", "teslim=01.01.2027"}));
     // The detail dialog below shows what was stored.
@@ -474,33 +474,56 @@ void TestAppointmentDialogs::editSavesEveryInput() {
 void TestAppointmentDialogs::editAmounts_data() {
     QTest::addColumn<QString>("fee");
     QTest::addColumn<QString>("partPrice");
-    QTest::addColumn<QString>("refusal"); // empty: stored as typed
+    QTest::addColumn<QString>("refusal"); // empty: stored
+    QTest::addColumn<QString>("storedFee");
+    QTest::addColumn<QString>("storedCost");
     QTest::newRow("decimal comma") << "1250,50"
                                    << "75"
-                                   << "";
-    QTest::newRow("decimal point") << "1250.50"
-                                   << "0"
-                                   << "";
+                                   << ""
+                                   << "1250.50"
+                                   << "75.00";
+    QTest::newRow("thousands point") << "1.250,50"
+                                     << "0"
+                                     << ""
+                                     << "1250.50"
+                                     << "0.00";
     QTest::newRow("both empty") << ""
                                 << ""
+                                << ""
+                                << ""
                                 << "";
+    QTest::newRow("decimal point in the fee")
+        << "1250.50"
+        << "75"
+        << "Ücret okunamadı: kuruş virgülle, binler noktayla yazılır (1.250,50)"
+        << ""
+        << "";
     QTest::newRow("letters in the fee") << "12a"
                                         << "75"
-                                        << "Ücret geçerli bir sayı olmalı";
+                                        << "Ücret geçerli bir sayı olmalı"
+                                        << ""
+                                        << "";
     QTest::newRow("blanks in the fee") << " "
                                        << "75"
-                                       << "Ücret geçerli bir sayı olmalı";
-    QTest::newRow("grouping in the cost") << "100"
-                                          << "1.250,75"
-                                          << "Gider geçerli bir sayı olmalı";
+                                       << "Ücret geçerli bir sayı olmalı"
+                                       << ""
+                                       << "";
+    QTest::newRow("two commas in the cost") << "100"
+                                            << "1,250,75"
+                                            << "Gider geçerli bir sayı olmalı"
+                                            << ""
+                                            << "";
 }
 
-// "Ücret" and "Gider" are stored as typed only when they read as amounts (or are empty);
-// anything else keeps the dialog open, stores nothing and never says "Randevu güncellendi".
+// "Ücret" and "Gider" are stored (as "1250.50") only when they read as the amounts meant (or
+// are empty); anything else keeps the dialog open, stores nothing and never says "Randevu
+// güncellendi".
 void TestAppointmentDialogs::editAmounts() {
     QFETCH(QString, fee);
     QFETCH(QString, partPrice);
     QFETCH(QString, refusal);
+    QFETCH(QString, storedFee);
+    QFETCH(QString, storedCost);
     Page p;
     p.provider->addAppointment(shownAppointment());
     p.openLoaded();
@@ -516,8 +539,8 @@ void TestAppointmentDialogs::editAmounts() {
     if (refusal.isEmpty()) {
         QTRY_VERIFY(!edit);
         QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Randevu güncellendi"));
-        QCOMPARE(stored.text(QStringLiteral("fee")), fee);
-        QCOMPARE(stored.text(QStringLiteral("partPrice")), partPrice);
+        QCOMPARE(stored.text(QStringLiteral("fee")), storedFee);
+        QCOMPARE(stored.text(QStringLiteral("partPrice")), storedCost);
     } else {
         QCOMPARE(MessageBar::lastMessage().text, refusal);
         QVERIFY(edit && edit->isVisible());
@@ -535,15 +558,21 @@ void TestAppointmentDialogs::editAmounts() {
 void TestAppointmentDialogs::editDuration_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("stored");
-    QTest::newRow("a number") << "75" << 75;
-    QTest::newRow("zero") << "0" << 0;
-    QTest::newRow("letters keep the duration") << "abc" << 45;
-    QTest::newRow("emptied keeps the duration") << "" << 45;
+    QTest::addColumn<QString>("refusal"); // empty: stored
+    QTest::newRow("a number") << "75" << 75 << "";
+    QTest::newRow("a day") << "1.440" << 1440 << "";
+    QTest::newRow("zero") << "0" << 45 << "Süre (dakika) en az 1 olmalı";
+    QTest::newRow("more than a day") << "123456" << 45 << "Süre (dakika) en fazla 1.440 olabilir";
+    QTest::newRow("letters") << "abc" << 45 << "Süre (dakika) geçerli bir sayı olmalı";
+    QTest::newRow("emptied") << "" << 45 << "Süre (dakika) geçerli bir sayı olmalı";
 }
 
+// The duration is stored as typed when it reads as minutes of a day; anything else is refused
+// under the input, never replaced by another duration.
 void TestAppointmentDialogs::editDuration() {
     QFETCH(QString, typed);
     QFETCH(int, stored);
+    QFETCH(QString, refusal);
     Page p;
     p.provider->addAppointment(shownAppointment());
     p.openLoaded();
@@ -554,9 +583,15 @@ void TestAppointmentDialogs::editDuration() {
     duration->selectAll();
     QTest::keyClick(duration, Qt::Key_Backspace);
     typeText(duration, typed);
-    QCOMPARE(edit->duration(), stored);
     QTest::keyClick(duration, Qt::Key_Return);
-    QTRY_VERIFY(!edit);
+    if (refusal.isEmpty()) {
+        QTRY_VERIFY(!edit);
+    } else {
+        QVERIFY(edit && edit->isVisible());
+        QCOMPARE(duration->text(), typed);
+        QCOMPARE(find<QLabel>(edit.data(), "editDurationInputError")->text(), refusal);
+        edit->close();
+    }
     QCOMPARE(storedAppointment(shownAppointment().id).estimatedDuration, stored);
     detail->close();
 }

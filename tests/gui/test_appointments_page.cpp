@@ -79,7 +79,7 @@ struct Page : test::PageFixture<Appointments> {
         typeText(child<QLineEdit>("customerNameInput"), QStringLiteral("Ayşe Kaya"));
         typeText(child<QLineEdit>("phoneInput"), QStringLiteral("5321234567"));
         typeText(child<QLineEdit>("issueInput"), QStringLiteral("Ekran değişimi"));
-        typeText(child<QLineEdit>("feeInput"), QStringLiteral("750.50"));
+        typeText(child<QLineEdit>("feeInput"), QStringLiteral("750,50"));
         typeText(child<QLineEdit>("partPriceInput"), QStringLiteral("300"));
     }
     QPushButton* saveButton() const { return child<QPushButton>("saveButton"); }
@@ -375,7 +375,7 @@ void TestAppointmentsPage::singleAppointmentLandsInOrder() {
     // address replaces the custom field of that id in its place.
     QCOMPARE(rows[0].extra,
              QStringLiteral(R"({"brand":"Samsung","address":"Kadıköy","visit":"","personel":"",)"
-                            R"("fee":"750.50","partPrice":"300","paymentType":"pesin"})"));
+                            R"("fee":"750.50","partPrice":"300.00","paymentType":"pesin"})"));
     QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Randevu eklendi"));
     // The form starts again.
     QCOMPARE(p.child<QLineEdit>("customerNameInput")->text(), QString());
@@ -425,11 +425,12 @@ void TestAppointmentsPage::amountInputsTakeADecimalComma_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored"); // empty: nothing stored
     QTest::newRow("decimal comma") << "1250,50"
-                                   << "1250,50";
-    QTest::newRow("decimal point") << "1250.50"
                                    << "1250.50";
-    QTest::newRow("a third decimal is cut") << "12,345"
-                                            << "12,34";
+    QTest::newRow("thousands") << "1.250,50"
+                               << "1250.50";
+    // Kept as typed and refused: no longer cut to another amount.
+    QTest::newRow("decimal point") << "1250.50" << QString();
+    QTest::newRow("a third decimal") << "12,345" << QString();
     QTest::newRow("abc") << "abc" << QString();
     QTest::newRow("nan") << "nan" << QString();
 }
@@ -490,7 +491,7 @@ void TestAppointmentsPage::seriesPaidInAdvance() {
         QVERIFY(rows[i].extra.endsWith(QStringLiteral(R"("multiIndex":%1})").arg(i + 1)));
         fees << extra.value("fee").toString() + "/" + extra.value("partPrice").toString();
     }
-    QCOMPARE(fees, QStringList({"750.50/300", "0/0", "0/0"}));
+    QCOMPARE(fees, QStringList({"750.50/300.00", "0/0", "0/0"}));
     QCOMPARE(rows[1].date, december(21).toMSecsSinceEpoch());
     QCOMPARE(rows[2].time, QStringLiteral("14:00"));
     QCOMPARE(rows[2].duration, 45);
@@ -526,7 +527,7 @@ void TestAppointmentsPage::seriesWithAFailedAddStoresNothing() {
     const QList<StoredAppointment> rows = storedAppointments();
     QCOMPARE(rows.size(), 3);
     for (const auto& r : rows) // paid at each appointment: every one carries the fee
-        QVERIFY(r.extra.contains(QStringLiteral(R"("fee":"750.50","partPrice":"300",)"
+        QVERIFY(r.extra.contains(QStringLiteral(R"("fee":"750.50","partPrice":"300.00",)"
                                                 R"("paymentType":"per-appointment")")));
 }
 

@@ -123,7 +123,7 @@ struct Page : test::PageFixture<DeviceBuySell> {
         typeText(child<QLineEdit>("addressInput"), QStringLiteral("Kadıköy"));
         typeText(child<QLineEdit>("tcInput"), QStringLiteral("12345678901"));
         choose(child<QComboBox>("conditionInput"), QStringLiteral("Çok İyi"));
-        typeText(child<QLineEdit>("buyPriceInput"), QStringLiteral("800.5"));
+        typeText(child<QLineEdit>("buyPriceInput"), QStringLiteral("800,5"));
         if (type == "satış")
             typeText(child<QLineEdit>("sellPriceInput"), QStringLiteral("1200"));
     }
@@ -420,9 +420,10 @@ private slots:
         QCOMPARE(p.thumbnails(), photos); // nothing is reset
     }
 
-    // A purchase stores the purchase price; a sale the sale price with the purchase price as
-    // typed under "buyPrice". Photos are copies in the images folder; custom fields land in
-    // the extra fields, the serial number and device type filled from theirs.
+    // A purchase stores the purchase price; a sale the sale price with the purchase price
+    // under "buyPrice" in the standard form every reader takes. Photos are copies in the
+    // images folder; custom fields land in the extra fields, the serial number and device type
+    // filled from theirs.
     void storesTransaction_data() {
         QTest::addColumn<QString>("type");
         QTest::addColumn<double>("price");
@@ -432,7 +433,7 @@ private slots:
             << R"({"imei_serial":"IMEI-1","device_type":"Telefon","note_area":""})";
         QTest::newRow("sale")
             << "satış" << 1200.0
-            << R"({"imei_serial":"IMEI-1","device_type":"Telefon","note_area":"","buyPrice":"800.5"})";
+            << R"({"imei_serial":"IMEI-1","device_type":"Telefon","note_area":"","buyPrice":"800.50"})";
     }
     void storesTransaction() {
         QFETCH(QString, type);
@@ -553,22 +554,25 @@ private slots:
         QCOMPARE(type->currentText(), QStringLiteral("Tüm İşlemler"));
     }
 
-    // A Turkish user types a decimal comma: the price inputs keep it and the stored price
-    // reads it; what the filter cannot take leaves the input empty and the form refuses.
+    // A Turkish user types a decimal comma and thousands points: the price inputs keep what
+    // was typed and the stored price is the amount meant; anything else the form refuses.
     void priceInputsTakeDecimalComma_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("stored"); // -1: nothing stored
         QTest::newRow("comma") << "1250,50"
                                << "1250,50" << 1250.5;
+        QTest::newRow("thousands") << "1.250,50"
+                                   << "1.250,50" << 1250.5;
+        // Kept as typed, and refused at the save: never cut to another amount.
         QTest::newRow("point") << "1250.50"
-                               << "1250.50" << 1250.5;
-        QTest::newRow("third decimal dropped") << "12,345"
-                                               << "12,34" << 12.34;
+                               << "1250.50" << -1.0;
+        QTest::newRow("third decimal") << "12,345"
+                                       << "12,345" << -1.0;
         QTest::newRow("letters") << "abc"
-                                 << "" << -1.0;
+                                 << "abc" << -1.0;
         QTest::newRow("nan") << "nan"
-                             << "" << -1.0;
+                             << "nan" << -1.0;
     }
     void priceInputsTakeDecimalComma() {
         QFETCH(QString, typed);

@@ -165,7 +165,8 @@ void TestDeviceTradeDialogs::detailRows_data() {
         << head + QStringList{"İşlem Türü=Satım", "Satış Fiyatı=₺1000,00", date};
     QTest::newRow("sale with an unreadable purchase price")
         << "satış" << 99.5 << QStringList{"buyPrice=1,5,0"} << QStringList{} << QStringList{}
-        << head + QStringList{"İşlem Türü=Satım", "Satış Fiyatı=₺99,50", "Alış Fiyatı=₺0,00", date};
+        << head + QStringList{"İşlem Türü=Satım", "Satış Fiyatı=₺99,50", "Alış Fiyatı=Okunamadı",
+                              date};
     QTest::newRow("sale with a purchase price typed with a comma")
         << "satış" << 99.5 << QStringList{"buyPrice=80,5"} << QStringList{} << QStringList{}
         << head +
@@ -429,18 +430,18 @@ void TestDeviceTradeDialogs::editPresets() {
     auto* condition = child<QComboBox>(edit, "editConditionInput");
     QCOMPARE(condition->count(), 5);
     QCOMPARE(condition->currentText(), QStringLiteral("Çok İyi"));
-    QCOMPARE(child<QLineEdit>(edit, "editPriceInput")->text(), QStringLiteral("1500.0"));
+    QCOMPARE(child<QLineEdit>(edit, "editPriceInput")->text(), QStringLiteral("1500,00"));
     QCOMPARE(child<QPushButton>(edit, "editDateButton")->text(), QStringLiteral("05.03.2026"));
     QCOMPARE(child<QPlainTextEdit>(edit, "editNotesInput")->toPlainText(),
              QStringLiteral("Kutusuyla"));
     QVERIFY(child<QWidget>(edit, "editPhotos")->isHidden()); // no photos
     QVERIFY(child<QWidget>(edit, "editCustomFields")->isHidden());
 
-    // Preset texts of other prices.
-    QCOMPARE(deviceTradePriceText(1250.5), QStringLiteral("1250.5"));
-    QCOMPARE(deviceTradePriceText(0), QStringLiteral("0.0"));
-    QCOMPARE(deviceTradePriceText(0.1), QStringLiteral("0.1"));
-    QCOMPARE(deviceTradePriceText(-20), QStringLiteral("-20.0"));
+    // Preset texts of other prices: each reads back as the same price when saved unchanged.
+    QCOMPARE(deviceTradePriceText(1250.5), QStringLiteral("1250,50"));
+    QCOMPARE(deviceTradePriceText(0), QStringLiteral("0,00"));
+    QCOMPARE(deviceTradePriceText(0.1), QStringLiteral("0,10"));
+    QCOMPARE(deviceTradePriceText(-20), QStringLiteral("-20,00"));
     edit->close();
     detail->close();
 }
@@ -450,20 +451,22 @@ void TestDeviceTradeDialogs::editPrice_data() {
     QTest::addColumn<double>("stored");
     QTest::addColumn<bool>("refused");
     QTest::newRow("comma") << "1250,50" << 1250.5 << false;
-    QTest::newRow("point") << "1250.50" << 1250.5 << false;
-    QTest::newRow("comma, three decimals") << "12,345" << 12.345 << false;
-    QTest::newRow("blanks around") << "  99.5 " << 99.5 << false;
+    QTest::newRow("grouped") << "1.250,50" << 1250.5 << false;
+    QTest::newRow("point") << "1250.50" << 1000.0 << true;
+    QTest::newRow("comma, three decimals") << "12,345" << 1000.0 << true;
+    QTest::newRow("blanks around") << "  99,5 " << 99.5 << false;
+    QTest::newRow("minus") << "-12,5" << 1000.0 << true;
     QTest::newRow("letters") << "abc" << 1000.0 << true;
     QTest::newRow("nan") << "nan" << 1000.0 << true;
     QTest::newRow("empty") << "" << 1000.0 << true;
     QTest::newRow("inf") << "inf" << 1000.0 << true;
     QTest::newRow("overflow") << "1e400" << 1000.0 << true;
     QTest::newRow("letters after digits") << "12a" << 1000.0 << true;
-    QTest::newRow("grouped") << "1.250,50" << 1000.0 << true;
+    QTest::newRow("two commas") << "12,345,6" << 1000.0 << true;
 }
 
-// A price that reads as a number is stored; anything else is refused with the failure text,
-// nothing is stored and the dialog stays open with what was typed.
+// A price that reads as the amount meant is stored; anything else is refused with its reason
+// under the input, nothing is stored and the dialog stays open with what was typed.
 void TestDeviceTradeDialogs::editPrice() {
     QFETCH(QString, typed);
     QFETCH(double, stored);
@@ -475,12 +478,17 @@ void TestDeviceTradeDialogs::editPrice() {
     child<QLineEdit>(edit, "editPriceInput")->setText(typed);
     QTest::mouseClick(child<QPushButton>(edit, "editSaveButton"), Qt::LeftButton);
     QCOMPARE(m_provider->deviceTransactions().value(0).price, stored);
-    QCOMPARE(MessageBar::lastMessage().text,
-             refused ? QStringLiteral("Güncellenemedi: Exception: Fiyat geçerli bir sayı olmalı")
-                     : QStringLiteral("İşlem güncellendi"));
-    QCOMPARE(!edit.isNull() && edit->isVisible(), refused);
     if (refused)
+        QCOMPARE(MessageBar::lastMessage().text,
+                 child<QLabel>(edit, "editPriceInputError")->text());
+    else
+        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("İşlem güncellendi"));
+    QCOMPARE(!edit.isNull() && edit->isVisible(), refused);
+    if (refused) {
         QCOMPARE(child<QLineEdit>(edit, "editPriceInput")->text(), typed);
+        QVERIFY(child<QLabel>(edit, "editPriceInputError")->isVisibleTo(edit));
+        QVERIFY(MessageBar::lastMessage().text.startsWith(QStringLiteral("Fiyat ")));
+    }
     detail->close();
 }
 

@@ -91,7 +91,7 @@ struct Page : test::PageFixture<ExpenseManagement> {
     void fillForm() {
         typeText(child<QLineEdit>("expenseDescriptionInput"), QStringLiteral("Dükkan kirası  "));
         choose(child<QComboBox>("expenseCategoryInput"), QStringLiteral("Elektrik"));
-        typeText(child<QLineEdit>("expenseAmountInput"), QStringLiteral("1250.50"));
+        typeText(child<QLineEdit>("expenseAmountInput"), QStringLiteral("1.250,50"));
         typeText(child<QPlainTextEdit>("expenseNoteInput"), QStringLiteral("  fatura no 12  "));
         pick("expenseDateButton", QDate(2026, 12, 1));
     }
@@ -502,16 +502,22 @@ private slots:
         QTest::newRow("no amount")
             << "Su faturası" << QString() << QStringList{"amountError"} << QString();
         QTest::newRow("blank description") << "   "
-                                           << "12.345" << QStringList() << "12.34";
+                                           << "12.345" << QStringList() << "12345";
         QTest::newRow("letters refused") << "Çay"
-                                         << "7a5" << QStringList() << "75";
-        // A Turkish decimal comma is the decimal point; what cannot be typed stays out.
+                                         << "7a5" << QStringList{"amountError"} << QString();
+        // A Turkish decimal comma is the decimal point, points group thousands; a text that
+        // could mean another amount is refused under the input.
         QTest::newRow("decimal comma") << "Kira"
                                        << "1250,50" << QStringList() << "1250.5";
+        QTest::newRow("thousands") << "Kira"
+                                   << "1.250,50" << QStringList() << "1250.5";
         QTest::newRow("decimal point") << "Kira"
-                                       << "1250.50" << QStringList() << "1250.5";
-        QTest::newRow("comma, third decimal cut") << "Kira"
-                                                  << "12,345" << QStringList() << "12.34";
+                                       << "1250.50" << QStringList{"amountError"} << QString();
+        QTest::newRow("comma, third decimal")
+            << "Kira"
+            << "12,345" << QStringList{"amountError"} << QString();
+        QTest::newRow("minus") << "Kira"
+                               << "-12,5" << QStringList{"amountError"} << QString();
         QTest::newRow("abc") << "Kira"
                              << "abc" << QStringList{"amountError"} << QString();
         QTest::newRow("nan") << "Kira"
@@ -560,7 +566,7 @@ private slots:
                  qPrintable(MessageBar::lastMessage().text));
         QCOMPARE(p.child<QLineEdit>("expenseDescriptionInput")->text(),
                  QStringLiteral("Dükkan kirası  "));
-        QCOMPARE(p.child<QLineEdit>("expenseAmountInput")->text(), QStringLiteral("1250.50"));
+        QCOMPARE(p.child<QLineEdit>("expenseAmountInput")->text(), QStringLiteral("1.250,50"));
         QCOMPARE(p.child<QPlainTextEdit>("expenseNoteInput")->toPlainText(),
                  QStringLiteral("  fatura no 12  "));
         QCOMPARE(p.child<QComboBox>("expenseCategoryInput")->currentText(),
@@ -591,21 +597,22 @@ private slots:
                  QStringLiteral("Belge Ekle (Opsiyonel)"));
     }
 
-    // The edit dialog reads a decimal comma and refuses what it cannot read, staying open.
+    // The edit dialog reads the amount as meant and refuses what could mean another one,
+    // staying open.
     void editAmount_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<std::optional<double>>("stored"); // none: refused
         QTest::newRow("decimal comma") << "150,75" << std::optional<double>(150.75);
-        QTest::newRow("decimal point") << "150.75" << std::optional<double>(150.75);
+        QTest::newRow("decimal point") << "150.75" << std::optional<double>();
         QTest::newRow("blanks around") << " 99 " << std::optional<double>(99);
-        QTest::newRow("negative") << "-20,5" << std::optional<double>(-20.5);
-        QTest::newRow("exponent") << "1e3" << std::optional<double>(1000);
+        QTest::newRow("negative") << "-20,5" << std::optional<double>();
+        QTest::newRow("exponent") << "1e3" << std::optional<double>();
         QTest::newRow("letters") << "abc" << std::optional<double>();
         QTest::newRow("nan") << "nan" << std::optional<double>();
         QTest::newRow("inf") << "inf" << std::optional<double>();
         QTest::newRow("overflow") << "1e400" << std::optional<double>();
         QTest::newRow("empty") << "" << std::optional<double>();
-        QTest::newRow("grouped thousands") << "1.234,50" << std::optional<double>();
+        QTest::newRow("grouped thousands") << "1.234,50" << std::optional<double>(1234.5);
         QTest::newRow("two commas") << "1,2,3" << std::optional<double>();
     }
     void editAmount() {
@@ -624,7 +631,7 @@ private slots:
         QTest::mouseClick(detail->findChild<QToolButton*>("detailEditButton"), Qt::LeftButton);
         QVERIFY(edit);
         auto* amount = edit->findChild<QLineEdit*>("editAmountInput");
-        QCOMPARE(amount->text(), QStringLiteral("500.0"));
+        QCOMPARE(amount->text(), QStringLiteral("500,00"));
         amount->setText(typed);
         auto* category = edit->findChild<QLineEdit*>("editCategoryInput");
         category->clear();
@@ -646,8 +653,10 @@ private slots:
             QTRY_VERIFY(shownDetailRows(detail).contains(QStringLiteral("Kategori:=Kira artışı")));
             QVERIFY(!shownDetailRows(detail).contains(QStringLiteral("Tutar:=₺500,00")));
         } else {
-            QCOMPARE(MessageBar::lastMessage().text,
-                     QStringLiteral("Tutar geçerli bir sayı olmalı"));
+            // The reason, under the input and in the message bar.
+            QVERIFY(MessageBar::lastMessage().text.startsWith(QStringLiteral("Tutar ")));
+            QCOMPARE(edit->findChild<QLabel*>("editAmountInputError")->text(),
+                     MessageBar::lastMessage().text);
             QVERIFY(edit && edit->isVisible());
             QCOMPARE(amount->text(), typed);
             QCOMPARE(row.amount, 500.0);

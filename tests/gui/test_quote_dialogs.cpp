@@ -531,7 +531,7 @@ void TestQuoteDialogs::editSavesEveryInput() {
     QCOMPARE(s.status, QStringLiteral("teklif-verildi"));
     QCOMPARE(s.createdDate, q.createdDate);
     QCOMPARE(pairs(s.extraFields),
-             (QStringList{"fee=1250,50", "partPrice=300", "kaynak=web", "marka=B", "model=B1",
+             (QStringList{"fee=1250.50", "partPrice=300.00", "kaynak=web", "marka=B", "model=B1",
                           "renk=Kırmızı", "adet=2", "not2=çok satır", "teslim=01.04.2025"}));
     // The detail dialog below shows what was stored.
     QTRY_VERIFY(shownDetailRows(detail).contains(QStringLiteral("Ücret=1250,50")));
@@ -543,33 +543,56 @@ void TestQuoteDialogs::editSavesEveryInput() {
 void TestQuoteDialogs::editAmounts_data() {
     QTest::addColumn<QString>("fee");
     QTest::addColumn<QString>("partPrice");
-    QTest::addColumn<QString>("refusal"); // empty: stored as typed
+    QTest::addColumn<QString>("refusal"); // empty: stored
+    QTest::addColumn<QString>("storedFee");
+    QTest::addColumn<QString>("storedCost");
     QTest::newRow("decimal comma") << "1250,50"
                                    << "75"
-                                   << "";
-    QTest::newRow("decimal point") << "1250.50"
-                                   << "0"
-                                   << "";
+                                   << ""
+                                   << "1250.50"
+                                   << "75.00";
+    QTest::newRow("thousands point") << "1.250,50"
+                                     << "0"
+                                     << ""
+                                     << "1250.50"
+                                     << "0.00";
     QTest::newRow("both empty") << ""
                                 << ""
+                                << ""
+                                << ""
                                 << "";
+    QTest::newRow("decimal point in the fee")
+        << "1250.50"
+        << "75"
+        << "Ücret okunamadı: kuruş virgülle, binler noktayla yazılır (1.250,50)"
+        << ""
+        << "";
     QTest::newRow("letters in the fee") << "12a"
                                         << "75"
-                                        << "Ücret geçerli bir sayı olmalı";
+                                        << "Ücret geçerli bir sayı olmalı"
+                                        << ""
+                                        << "";
     QTest::newRow("not a finite number") << "inf"
                                          << "75"
-                                         << "Ücret geçerli bir sayı olmalı";
-    QTest::newRow("grouping in the cost") << "100"
-                                          << "1.250,75"
-                                          << "Gider geçerli bir sayı olmalı";
+                                         << "Ücret geçerli bir sayı olmalı"
+                                         << ""
+                                         << "";
+    QTest::newRow("two commas in the cost") << "100"
+                                            << "1,250,75"
+                                            << "Gider geçerli bir sayı olmalı"
+                                            << ""
+                                            << "";
 }
 
-// "Ücret" and "Gider" are stored as typed only when they read as amounts (or are empty);
-// anything else keeps the dialog open, stores nothing and never says "Teklif güncellendi".
+// "Ücret" and "Gider" are stored (as "1250.50") only when they read as the amounts meant (or
+// are empty); anything else keeps the dialog open, stores nothing and never says "Teklif
+// güncellendi".
 void TestQuoteDialogs::editAmounts() {
     QFETCH(QString, fee);
     QFETCH(QString, partPrice);
     QFETCH(QString, refusal);
+    QFETCH(QString, storedFee);
+    QFETCH(QString, storedCost);
     Page p;
     p.provider->addQuote(shownQuote());
     p.openLoaded();
@@ -585,8 +608,8 @@ void TestQuoteDialogs::editAmounts() {
     if (refusal.isEmpty()) {
         QTRY_VERIFY(!edit);
         QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Teklif güncellendi"));
-        QCOMPARE(stored.text(QStringLiteral("fee")), fee);
-        QCOMPARE(stored.text(QStringLiteral("partPrice")), partPrice);
+        QCOMPARE(stored.text(QStringLiteral("fee")), storedFee);
+        QCOMPARE(stored.text(QStringLiteral("partPrice")), storedCost);
     } else {
         QCOMPARE(MessageBar::lastMessage().text, refusal);
         QVERIFY(edit && edit->isVisible());

@@ -468,9 +468,9 @@ void TestQuotesPage::fullQuoteLandsInOrder() {
     QCOMPARE(q.created, p.platform.clock.fixed.toMSecsSinceEpoch());
     // Every custom field in stored order (the date field empty), then fee and cost; the
     // custom "fee" keeps its place and takes the typed fee.
-    QCOMPARE(q.extra, QStringLiteral(R"({"brand":"Samsung","fee":"1250,50","delivery":"",)"
+    QCOMPARE(q.extra, QStringLiteral(R"({"brand":"Samsung","fee":"1250.50","delivery":"",)"
                                      R"("note2":"Kutulu","count":"2","serial":"SN-1",)"
-                                     R"("partPrice":"300"})"));
+                                     R"("partPrice":"300.00"})"));
     QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Teklif kaydedildi"));
 
     // The form starts again.
@@ -594,10 +594,13 @@ void TestQuotesPage::failedSaveKeepsTheForm() {
     p.saveButton()->click();
     const QList<StoredQuote> rows = storedQuotes();
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows[0].extra, QStringLiteral(R"({"model":"A55","fee":"1250,50","partPrice":"300"})"));
+    QCOMPARE(rows[0].extra,
+             QStringLiteral(R"({"model":"A55","fee":"1250.50","partPrice":"300.00"})"));
     QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Teklif kaydedildi"));
 }
 
+// The amount inputs keep every character typed: the save reads the text as meant or refuses
+// it, so no filter turns "1.250,75" into 1.25 on the way.
 void TestQuotesPage::amountFilter_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
@@ -605,12 +608,12 @@ void TestQuotesPage::amountFilter_data() {
                                    << "1250,50";
     QTest::newRow("decimal point") << "1250.50"
                                    << "1250.50";
-    QTest::newRow("a third decimal is cut") << "12,345"
-                                            << "12,34";
-    QTest::newRow("letters") << "abc"
-                             << "";
-    QTest::newRow("a second mark is cut") << "1.250,75"
-                                          << "1.25";
+    QTest::newRow("a third decimal stays") << "12,345"
+                                           << "12,345";
+    QTest::newRow("letters stay") << "abc"
+                                  << "abc";
+    QTest::newRow("thousands stay") << "1.250,75"
+                                    << "1.250,75";
 }
 
 void TestQuotesPage::amountFilter() {

@@ -326,9 +326,10 @@ private slots:
         QCOMPARE(phone->cursorPosition(), 4);
         typeText(phone, "32 123-45a67");
         QCOMPARE(phone->text(), QStringLiteral("+905321234567"));
-        typeText(p.child<QLineEdit>("repairPriceInput"), "1500.555x");
-        QCOMPARE(p.child<QLineEdit>("repairPriceInput")->text(), QStringLiteral("1500.55"));
-        typeText(p.child<QLineEdit>("partPriceInput"), "250.5.");
+        // The fees keep what was typed; the save reads them as meant.
+        typeText(p.child<QLineEdit>("repairPriceInput"), "1.500,55");
+        QCOMPARE(p.child<QLineEdit>("repairPriceInput")->text(), QStringLiteral("1.500,55"));
+        typeText(p.child<QLineEdit>("partPriceInput"), "250,5");
         auto* staff = p.child<QComboBox>("personnelInput");
         QCOMPARE(staff->count(), 1); // active staff only
         choose(staff, "Mehmet Usta");
@@ -361,7 +362,7 @@ private slots:
         QCOMPARE(rawExtraFields(d.id),
                  QStringLiteral(R"({"brand":"Apple","kategori":"Telefon","model":"A2",)"
                                 R"("garanti":"","not":"iki\nsatır","adet":"3 adet",)"
-                                R"("repairPrice":"1500.55","partPrice":"250.5",)"
+                                R"("repairPrice":"1500.55","partPrice":"250.50",)"
                                 R"("personel":"Mehmet Usta"})"));
         QCOMPARE(d.customerName, QStringLiteral("Ayşe Yılmaz"));
         QCOMPARE(d.phone, QStringLiteral("+905321234567"));
@@ -403,18 +404,21 @@ private slots:
                  QStringLiteral("Ayşe Yılmaz Işık"));
     }
 
-    // The fee inputs keep a typed decimal comma and every reader of a fee takes it ("1250,50"
-    // is 1250.5, not 125050); text the filter cannot take leaves the fee empty.
+    // The fee inputs keep what was typed and the save reads it as a Turkish user means it
+    // ("1.250,50" is 1250.5, stored as "1250.50", which every reader takes); a text that could
+    // mean another amount stores nothing.
     void feeInputsTakeDecimalComma_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("stored"); // empty: refused
         QTest::addColumn<double>("read");
         QTest::newRow("comma") << "1250,50"
-                               << "1250,50" << 1250.5;
-        QTest::newRow("point") << "1250.50"
                                << "1250.50" << 1250.5;
-        QTest::newRow("third decimal dropped") << "12,345"
-                                               << "12,34" << 12.34;
+        QTest::newRow("thousands point") << "1.250,50"
+                                         << "1250.50" << 1250.5;
+        QTest::newRow("point before two digits") << "1250.50"
+                                                 << "" << 0.0;
+        QTest::newRow("third decimal") << "12,345"
+                                       << "" << 0.0;
         QTest::newRow("letters") << "abc"
                                  << "" << 0.0;
         QTest::newRow("nan") << "nan"
@@ -432,6 +436,12 @@ private slots:
         p.platform.dates.dateAnswer = QDate(2026, 3, 4);
         p.child<QPushButton>("dateButton")->click();
         p.child<QPushButton>("createButton")->click();
+        if (stored.isEmpty()) {
+            QCOMPARE(p.provider->devices().size(), 0);
+            QVERIFY(p.child<QLabel>("repairPriceError")->isVisibleTo(p.page.get()));
+            QCOMPARE(p.child<QLineEdit>("repairPriceInput")->text(), typed);
+            return;
+        }
         QCOMPARE(p.provider->devices().size(), 1);
         const JsonMap& extra = p.provider->devices().first().extraFields;
         QCOMPARE(extra.text("repairPrice"), stored);
@@ -666,7 +676,7 @@ private slots:
         QCOMPARE(d.status, original.status);
         QCOMPARE(d.date, QDateTime(QDate(2026, 6, 1), QTime(0, 0)));
         QCOMPARE(rawExtraFields("1"),
-                 QStringLiteral(R"({"renk":"Beyaz","eski":"kalır","repairPrice":"1250,50",)"
+                 QStringLiteral(R"({"renk":"Beyaz","eski":"kalır","repairPrice":"1250.50",)"
                                 R"("personel":"","partPrice":"","seri":"01.02.2026"})"));
         auto* model = p.page->table()->model();
         QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("01.06.2026"));
@@ -676,41 +686,59 @@ private slots:
         QCOMPARE(model->index(0, 5).data().toString(), QStringLiteral("Beyaz"));
     }
 
-    // A fee is stored as typed when it is empty or reads as a number; any other text keeps
-    // the dialog open with the failure text, stores nothing and reports no success.
+    // A fee is stored when it is empty or reads as the amount meant, in the standard form;
+    // any other text keeps the dialog open with the failure text, stores nothing and reports
+    // no success.
     void editDialogFees_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal"); // empty: stored
+        QTest::addColumn<QString>("stored");
         const QString fee = QStringLiteral("editRepairPriceInput");
         const QString cost = QStringLiteral("editPartPriceInput");
         QTest::newRow("fee with a comma") << fee << "1250,50"
-                                          << "";
+                                          << ""
+                                          << "1250.50";
+        QTest::newRow("fee with thousands") << fee << "1.250,50"
+                                            << ""
+                                            << "1250.50";
         QTest::newRow("fee with a point") << fee << "1250.50"
+                                          << "Ücret okunamadı: kuruş virgülle, binler noktayla "
+                                             "yazılır (1.250,50)"
                                           << "";
         QTest::newRow("fee, three decimals") << fee << "12,345"
+                                             << "Ücret en fazla 2 ondalık basamak alabilir"
                                              << "";
         QTest::newRow("fee emptied") << fee << ""
+                                     << ""
                                      << "";
         QTest::newRow("fee in letters") << fee << "abc"
-                                        << "Ücret geçerli bir sayı olmalı";
+                                        << "Ücret geçerli bir sayı olmalı"
+                                        << "";
         QTest::newRow("fee nan") << fee << "nan"
-                                 << "Ücret geçerli bir sayı olmalı";
+                                 << "Ücret geçerli bir sayı olmalı"
+                                 << "";
         QTest::newRow("fee in words") << fee << "yüz,50"
-                                      << "Ücret geçerli bir sayı olmalı";
+                                      << "Ücret geçerli bir sayı olmalı"
+                                      << "";
         QTest::newRow("cost with a comma") << cost << "80,25"
-                                           << "";
+                                           << ""
+                                           << "80.25";
         QTest::newRow("cost emptied") << cost << ""
+                                      << ""
                                       << "";
         QTest::newRow("cost in letters") << cost << "abc"
-                                         << "Gider geçerli bir sayı olmalı";
+                                         << "Gider geçerli bir sayı olmalı"
+                                         << "";
         QTest::newRow("cost nan") << cost << "nan"
-                                  << "Gider geçerli bir sayı olmalı";
+                                  << "Gider geçerli bir sayı olmalı"
+                                  << "";
     }
     void editDialogFees() {
         QFETCH(QString, input);
         QFETCH(QString, typed);
         QFETCH(QString, refusal);
+        QFETCH(QString, stored);
         Page p;
         p.provider->addDevice(listedJob("1", "Ayşe", "servise-alindi", at(3),
                                         R"({"repairPrice":"100","partPrice":"40"})"));
@@ -723,16 +751,19 @@ private slots:
         MessageBar::clearLastMessage();
         QTest::mouseClick(dialog.findChild<QPushButton*>("editSaveButton"), Qt::LeftButton);
 
-        const JsonMap& stored = p.provider->devices().first().extraFields;
+        const JsonMap& extra = p.provider->devices().first().extraFields;
         const bool isFee = input == QStringLiteral("editRepairPriceInput");
         if (refusal.isEmpty()) {
             QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Hizmet kaydı güncellendi"));
             QVERIFY(!dialog.isVisible());
-            QCOMPARE(stored.text(isFee ? "repairPrice" : "partPrice"), typed);
-            QCOMPARE(stored.text(isFee ? "partPrice" : "repairPrice"), isFee ? "40" : "100");
+            QCOMPARE(extra.text(isFee ? "repairPrice" : "partPrice"), stored);
+            // The other fee, preset "40", reads back as the same amount.
+            QCOMPARE(extra.text(isFee ? "partPrice" : "repairPrice"), isFee ? "40.00" : "100.00");
             return;
         }
         QCOMPARE(MessageBar::lastMessage().text, refusal);
+        QCOMPARE(dialog.findChild<QLabel*>(input + "Error")->text(), refusal);
+        QVERIFY(dialog.findChild<QLabel*>(input + "Error")->isVisibleTo(&dialog));
         QVERIFY(dialog.isVisible());
         QCOMPARE(edit->text(), typed);
         QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(edit));

@@ -249,7 +249,7 @@ void TestStockPage::fillCard(const QString& name) {
     typeText(child<QLineEdit>(card(), QStringLiteral("productNameInput")), name);
     choose(child<QComboBox>(card(), QStringLiteral("productCategoryInput")),
            QStringLiteral("Kılıf"));
-    typeText(child<QLineEdit>(card(), QStringLiteral("buyPriceInput")), QStringLiteral("120.4"));
+    typeText(child<QLineEdit>(card(), QStringLiteral("buyPriceInput")), QStringLiteral("120,4"));
     typeText(child<QLineEdit>(card(), QStringLiteral("sellPriceInput")), QStringLiteral("150"));
     typeText(child<QLineEdit>(card(), QStringLiteral("stockInput")), QStringLiteral("12"));
 }
@@ -465,8 +465,9 @@ void TestStockPage::addStock_data() {
     QTest::addColumn<QString>("problem");
     QTest::newRow("5 to 12") << "5" << 17 << true << "";
     QTest::newRow("empty") << "" << 12 << false << "";
-    QTest::newRow("0") << "0" << 12 << false << "";
-    QTest::newRow("-3") << "-3" << 12 << false << "";
+    QTest::newRow("0") << "0" << 12 << false << "Eklenecek miktar en az 1 olmalı";
+    QTest::newRow("-3") << "-3" << 12 << false << "Eklenecek miktar en az 1 olmalı";
+
     QTest::newRow("abc") << "abc" << 12 << false << "Geçerli bir tam sayı girin";
     QTest::newRow("2.5") << "2.5" << 12 << false << "Geçerli bir tam sayı girin";
     QTest::newRow("20 digits") << "12345678901234567890" << 12 << false
@@ -722,26 +723,23 @@ void TestStockPage::inputFilters_data() {
     QTest::addColumn<bool>("pasted"); // else typed key by key
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
+    // No filter cuts what was typed or pasted: the save reads it as meant or refuses it.
     QTest::newRow("three decimals typed") << "buyPriceInput" << false << "12.345"
-                                          << "12.34";
+                                          << "12.345";
     QTest::newRow("three decimals pasted") << "buyPriceInput" << true << "12.345"
-                                           << "12.34";
+                                           << "12.345";
     QTest::newRow("a point first pasted") << "sellPriceInput" << true << ".5"
-                                          << "";
-    QTest::newRow("a point first typed") << "sellPriceInput" << false << ".5"
-                                         << "5";
-    QTest::newRow("a second point pasted") << "buyPriceInput" << true << "1.2.3"
-                                           << "1.2";
+                                          << ".5";
     QTest::newRow("a second point typed") << "buyPriceInput" << false << "1.2.3"
-                                          << "1.23";
+                                          << "1.2.3";
+    QTest::newRow("thousands pasted") << "buyPriceInput" << true << "1.250,50"
+                                      << "1.250,50";
     QTest::newRow("letters typed in a price") << "sellPriceInput" << false << "7a5"
-                                              << "75";
+                                              << "7a5";
     QTest::newRow("whole price") << "sellPriceInput" << false << "150"
                                  << "150";
-    QTest::newRow("letters in the stock") << "stockInput" << false << "1a2b"
-                                          << "12";
     QTest::newRow("sign in the stock") << "stockInput" << false << "-3"
-                                       << "3";
+                                       << "-3";
     QTest::newRow("any barcode") << "barcodeInput" << false << "AB-12 x"
                                  << "AB-12 x";
 }
@@ -764,7 +762,7 @@ void TestStockPage::inputFilters() {
     enter(edit);
     QCOMPARE(edit->text(), kept);
 
-    // The edit dialog filters the same way.
+    // The edit dialog keeps it the same way.
     add(product(QStringLiteral("1"), QStringLiteral("Kablo"), 3));
     QPointer<ProductEditDialog> dialog = openEdit(0);
     QVERIFY(dialog);
@@ -776,15 +774,16 @@ void TestStockPage::inputFilters() {
     dialog->close();
 }
 
-// Both prices, in the add card and in the edit dialog, take a decimal comma; what the amount
-// filter cannot keep never reaches the input, so "abc" and "nan" leave it empty: the card
-// shows "Zorunlu alan", the dialog stays open, nothing is stored and no success is shown.
+// Both prices, in the add card and in the edit dialog, read as the Turkish user means them;
+// a text that could mean another amount is refused: the card shows the reason under each
+// price, the dialog stays open with it, nothing is stored and no success is shown.
 void TestStockPage::pricesTakeADecimalComma_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("price"); // < 0: nothing stored
     QTest::newRow("decimal comma") << "1250,50" << 1250.5;
-    QTest::newRow("decimal point") << "1250.50" << 1250.5;
-    QTest::newRow("a third decimal is cut") << "12,345" << 12.34;
+    QTest::newRow("thousands") << "1.250,50" << 1250.5;
+    QTest::newRow("decimal point") << "1250.50" << -1.0;
+    QTest::newRow("a third decimal") << "12,345" << -1.0;
     QTest::newRow("abc") << "abc" << -1.0;
     QTest::newRow("nan") << "nan" << -1.0;
 }
@@ -830,7 +829,11 @@ void TestStockPage::pricesTakeADecimalComma() {
     MessageBar::clearLastMessage();
     dialog->saveButton()->click();
     QCoreApplication::processEvents();
-    QCOMPARE(lastMessage(), refused ? QString() : QStringLiteral("Ürün güncellendi"));
+    if (refused)
+        QCOMPARE(lastMessage(),
+                 child<QLabel>(dialog.data(), QStringLiteral("editBuyPriceInputError"))->text());
+    else
+        QCOMPARE(lastMessage(), QStringLiteral("Ürün güncellendi"));
     QCOMPARE(stored(editedId)->sellPrice, refused ? before : price);
     QCOMPARE(stored(editedId)->buyPrice, refused ? 10.0 : price);
     QCOMPARE(bool(dialog), refused);
@@ -846,7 +849,7 @@ void TestStockPage::addCardStoresProduct() {
     typeText(card()->nameInput(), QStringLiteral("  Kılıf "));
     choose(child<QComboBox>(card(), QStringLiteral("productCategoryInput")),
            QStringLiteral("Kılıf"));
-    typeText(child<QLineEdit>(card(), QStringLiteral("buyPriceInput")), QStringLiteral("120.4"));
+    typeText(child<QLineEdit>(card(), QStringLiteral("buyPriceInput")), QStringLiteral("120,4"));
     typeText(child<QLineEdit>(card(), QStringLiteral("sellPriceInput")), QStringLiteral("150"));
     typeText(child<QLineEdit>(card(), QStringLiteral("stockInput")), QStringLiteral("12"));
     m_platform->clock.fixed = QDateTime::fromMSecsSinceEpoch(1765700000123);
@@ -985,8 +988,9 @@ void TestStockPage::editDialogPresetsAndSaves() {
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Ürünü Düzenle"));
     const ProductEntry preset = dialog->entry();
-    QCOMPARE(preset.buyPrice, QStringLiteral("120.0"));
-    QCOMPARE(preset.sellPrice, QStringLiteral("150.5"));
+    // As a Turkish user types them, so that saving reads back the same prices.
+    QCOMPARE(preset.buyPrice, QStringLiteral("120,00"));
+    QCOMPARE(preset.sellPrice, QStringLiteral("150,50"));
     QCOMPARE(preset.stock, QStringLiteral("7"));
     QCOMPARE(preset.category, QStringLiteral("Eski kategori"));
     QVERIFY(!dialog->photo()->removeButton()->isVisibleTo(dialog));

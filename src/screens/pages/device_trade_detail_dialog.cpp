@@ -91,15 +91,14 @@ DetailRows DeviceTradeDetailDialog::detailRows(const DeviceTransaction& t,
     rows.set(QStringLiteral("Fiziksel Durum"), t.physicalCondition);
     rows.set(QStringLiteral("İşlem Türü"), tradeDealName(t.type));
     if (t.type == kTradeSale)
-        rows.set(QStringLiteral("Satış Fiyatı"), AppUtils::formatCurrency(t.price));
+        rows.set(QStringLiteral("Satış Fiyatı"), AppUtils::formatStoredCurrency(t.price));
     if (t.type == kTradePurchase)
-        rows.set(QStringLiteral("Alış Fiyatı"), AppUtils::formatCurrency(t.price));
+        rows.set(QStringLiteral("Alış Fiyatı"), AppUtils::formatStoredCurrency(t.price));
     const QString buyPrice = QStringLiteral("buyPrice");
     if (t.type == kTradeSale && t.extraFields.contains(buyPrice)) {
         const QString stored = t.extraFields.text(buyPrice);
         if (!stored.isEmpty())
-            rows.set(QStringLiteral("Alış Fiyatı"),
-                     AppUtils::formatCurrency(parseFiniteDecimal(stored).value_or(0.0)));
+            rows.set(QStringLiteral("Alış Fiyatı"), AppUtils::formatStoredCurrency(stored));
     }
     rows.set(QStringLiteral("Tarih"), formatDay(t.date));
     if (t.notes && !t.notes->isEmpty())

@@ -55,7 +55,7 @@ PhotoListConfig photoConfig(AppProvider& provider) {
 } // namespace
 
 QString deviceTradePriceText(double price) {
-    return presetDecimalText(price);
+    return presetAmountText(price);
 }
 
 DeviceTradeEditDialog::DeviceTradeEditDialog(AppProvider& provider,
@@ -93,7 +93,8 @@ DeviceTradeEditDialog::DeviceTradeEditDialog(AppProvider& provider,
 
     m_price = addLine(QStringLiteral("Fiyat"), QStringLiteral("editPriceInput"),
                       deviceTradePriceText(transaction.price));
-    m_price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    installAmountInput(m_price);
+    addAmountCheck(m_price, QStringLiteral("Fiyat"), false);
 
     addDate(QStringLiteral("Tarih"), m_date);
 

@@ -104,9 +104,9 @@ RecordForm* ServiceDeviceManagement::buildIntakeForm() {
     m_phone = edit(QStringLiteral("phoneInput"));
     installPhoneFilter(m_phone);
     m_repairPrice = edit(QStringLiteral("repairPriceInput"));
-    installAmountFilter(m_repairPrice);
+    installAmountInput(m_repairPrice);
     m_partPrice = edit(QStringLiteral("partPriceInput"));
-    installAmountFilter(m_partPrice);
+    installAmountInput(m_partPrice);
     DateButtonConfig date;
     date.placeholder = QStringLiteral("Tarih seçiniz");
     date.iconAtEnd = true;
@@ -125,8 +125,12 @@ RecordForm* ServiceDeviceManagement::buildIntakeForm() {
     m_form->addHalf(QStringLiteral("Telefon *"), m_phone,
                     m_phoneError = makeErrorLabel(nullptr, QStringLiteral("Zorunlu alan"),
                                                   QStringLiteral("phoneError")));
-    m_form->addHalf(QStringLiteral("Ücret"), m_repairPrice);
-    m_form->addHalf(QStringLiteral("Gider"), m_partPrice);
+    m_form->addHalf(QStringLiteral("Ücret"), m_repairPrice,
+                    m_repairPriceError =
+                        makeErrorLabel(nullptr, QString(), QStringLiteral("repairPriceError")));
+    m_form->addHalf(QStringLiteral("Gider"), m_partPrice,
+                    m_partPriceError =
+                        makeErrorLabel(nullptr, QString(), QStringLiteral("partPriceError")));
     m_form->addHalf(QStringLiteral("Tarih *"), m_dateButton);
     m_form->addHalf(QStringLiteral("Personel"), m_personnel);
     m_form->addFull(QStringLiteral("Açıklama"), m_issue);
@@ -169,6 +173,9 @@ bool ServiceDeviceManagement::validateIntake() {
     RequiredChecks checks(*m_form);
     checks.check(m_customerNameError, m_customerName, !m_customerName->text().isEmpty());
     checks.check(m_phoneError, m_phone, !m_phone->text().isEmpty());
+    // The fees may stay empty; a typed one must read as the amount meant.
+    checks.number(m_repairPriceError, m_repairPrice, QStringLiteral("Ücret"));
+    checks.number(m_partPriceError, m_partPrice, QStringLiteral("Gider"));
     checks.check(*m_custom);
     return checks.done();
 }
@@ -196,8 +203,10 @@ Device ServiceDeviceManagement::buildNewDevice() const {
     d.status = kServiceStatusReceived;
     d.date = QDateTime(*m_dateButton->date(), QTime(0, 0));
     m_custom->writeTo(d.extraFields);
-    d.extraFields.setText(QStringLiteral("repairPrice"), m_repairPrice->text());
-    d.extraFields.setText(QStringLiteral("partPrice"), m_partPrice->text());
+    d.extraFields.setText(QStringLiteral("repairPrice"),
+                          storedAmountText(m_repairPrice->text(), QStringLiteral("Ücret")));
+    d.extraFields.setText(QStringLiteral("partPrice"),
+                          storedAmountText(m_partPrice->text(), QStringLiteral("Gider")));
     if (m_selectedPersonnel)
         d.extraFields.setText(QStringLiteral("personel"), *m_selectedPersonnel);
     return d;
@@ -226,6 +235,8 @@ void ServiceDeviceManagement::clearIntake() {
     // empty form, so a repeated press cannot store the same customer again.
     m_customerNameError->hide();
     m_phoneError->hide();
+    m_repairPriceError->hide();
+    m_partPriceError->hide();
     m_custom->clearErrors();
     m_dateButton->setDate(std::nullopt);
     m_selectedPersonnel.reset();
@@ -295,16 +306,21 @@ void ServiceDeviceManagement::buildTable() {
         return emptyListText(filterSet, searchSet);
     };
     config.writeSearchTexts = [this](int record, SearchTextWriter& out) {
-        static const std::string repairPrice("repairPrice");
-        static const std::string partPrice("partPrice");
+        static const QString repairPrice = QStringLiteral("repairPrice");
+        static const QString partPrice = QStringLiteral("partPrice");
         const Device& d = job(record);
         out.add(d.customerName);
         out.add(d.phone);
         out.add(d.issue);
         for (const std::string& key : std::as_const(m_fieldKeys))
             out.add(d.extraFields, key); // a missing value is the empty text
-        out.add(d.extraFields, repairPrice);
-        out.add(d.extraFields, partPrice);
+        // The fees as stored and as the program shows them: "1250,50" finds "1250.50".
+        for (const QString& key : {repairPrice, partPrice}) {
+            const QString stored = d.extraFields.text(key);
+            out.add(stored);
+            if (const QString shown = shownAmountText(stored); shown != stored)
+                out.add(shown);
+        }
     };
     // The texts only read the provider's list, which nothing changes during a reload.
     config.searchTextsFromAnyThread = true;

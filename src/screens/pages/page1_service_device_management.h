@@ -83,6 +83,8 @@ private:
     QPlainTextEdit* m_issue = nullptr;
     QLabel* m_customerNameError = nullptr;
     QLabel* m_phoneError = nullptr;
+    QLabel* m_repairPriceError = nullptr;
+    QLabel* m_partPriceError = nullptr;
     DateButton* m_dateButton = nullptr;
     QComboBox* m_personnel = nullptr;
     CustomFormFields* m_custom = nullptr;

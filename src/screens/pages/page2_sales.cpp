@@ -170,7 +170,7 @@ QWidget* SalesPage::buildInfoPanel(QWidget* parent) {
     auto* amountLine = new QHBoxLayout;
     m_discount = new QLineEdit(discountBox);
     m_discount->setObjectName(QStringLiteral("discountField"));
-    installAmountFilter(m_discount);
+    installAmountInput(m_discount);
     amountLine->addWidget(m_discount, 1);
     auto* suffix = textLabel(discountBox, {}, QStringLiteral("discountSuffix"), 0, true);
     amountLine->addWidget(suffix);

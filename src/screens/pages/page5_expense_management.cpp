@@ -155,7 +155,7 @@ void ExpenseManagement::buildTable() {
     m_table = new PagedRecordTable(config, this);
 
     ColumnDef amount = fixedColumn(QStringLiteral("Tutar"), 100, 150, [this](int r) {
-        return AppUtils::formatCurrency(m_expenses[r].amount);
+        return AppUtils::formatStoredCurrency(m_expenses[r].amount);
     });
     amount.style = [](int) { return CellStyle{kRed, true}; };
     ColumnDef actions;

@@ -74,6 +74,9 @@ CustomFieldsConfig formFieldsConfig() {
 DeviceBuySell::Totals DeviceBuySell::totalsOf(const QList<DeviceTransaction>& transactions) {
     Totals t;
     for (const auto& tr : transactions) {
+        // A price that cannot be read (1e308, restored) shows as such and counts nowhere.
+        if (!isReadableAmount(tr.price))
+            continue;
         if (tr.type == kTradePurchase) {
             ++t.purchases;
             t.purchaseSum += tr.price;
@@ -208,9 +211,9 @@ QWidget* DeviceBuySell::buildForm() {
     m_dateButton = new DateButton(date);
     m_dateButton->setDate(m_selectedDate.date());
     m_sellPrice = makeEdit(QStringLiteral("sellPriceInput"));
-    installAmountFilter(m_sellPrice);
+    installAmountInput(m_sellPrice);
     m_buyPrice = makeEdit(QStringLiteral("buyPriceInput"));
-    installAmountFilter(m_buyPrice);
+    installAmountInput(m_buyPrice);
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("notesInput"));
     m_notes->setTabChangesFocus(true);
@@ -280,9 +283,14 @@ bool DeviceBuySell::validateForm() {
     checks.check(m_requiredErrors[2], m_address, !m_address->text().isEmpty());
     checks.check(m_requiredErrors[3], m_tc, !m_tc->text().isEmpty());
     checks.check(m_requiredErrors[4], m_condition, m_physicalCondition.has_value());
-    checks.check(m_requiredErrors[5], m_sellPrice,
-                 m_transactionType != kTradeSale || !m_sellPrice->text().isEmpty());
-    checks.check(m_requiredErrors[6], m_buyPrice, !m_buyPrice->text().isEmpty());
+    // Each price read as meant, or refused under its input; the sale price only for a sale.
+    const QString required = QStringLiteral("Gerekli");
+    if (m_transactionType == kTradeSale)
+        checks.number(m_requiredErrors[5], m_sellPrice, QStringLiteral("Satış Fiyatı"), {},
+                      required);
+    else
+        checks.check(m_requiredErrors[5], m_sellPrice, true);
+    checks.number(m_requiredErrors[6], m_buyPrice, QStringLiteral("Alış Fiyatı"), {}, required);
     checks.check(*m_custom);
     return checks.done();
 }
@@ -293,15 +301,17 @@ DeviceTransaction DeviceBuySell::buildTransaction() const {
     t.type = m_transactionType;
     JsonMap extra;
     m_custom->writeTo(extra);
+    // Checked by the validation; kept in the form every reader takes ("1250.50").
     if (m_transactionType == kTradeSale && !m_buyPrice->text().isEmpty())
-        extra.setText(QStringLiteral("buyPrice"), m_buyPrice->text());
+        extra.setText(QStringLiteral("buyPrice"),
+                      storedAmountText(m_buyPrice->text(), QStringLiteral("Alış Fiyatı")));
     // The record fields a custom field of that id fills, when the form shows one.
     auto customText = [&extra](const QString& id) -> std::optional<QString> {
         return extra.contains(id) ? std::optional<QString>(extra.text(id)) : std::nullopt;
     };
-    const QString priceText =
-        m_transactionType == kTradePurchase ? m_buyPrice->text() : m_sellPrice->text();
-    t.price = parseFiniteDecimal(priceText).value_or(0.0);
+    t.price = m_transactionType == kTradePurchase
+                  ? requireAmount(m_buyPrice->text(), QStringLiteral("Alış Fiyatı"))
+                  : requireAmount(m_sellPrice->text(), QStringLiteral("Satış Fiyatı"));
     t.deviceType = customText(QStringLiteral("device_type")).value_or(QString());
     t.serialNo = customText(QStringLiteral("imei_serial")).value_or(QString());
     t.physicalCondition = m_physicalCondition.value_or(QString());
@@ -485,7 +495,7 @@ void DeviceBuySell::redraw() {
             return m_transactions[record].extraFields;
         };
         ColumnDef price = fixedColumn(QStringLiteral("Fiyat"), 70, 150, [this](int r) {
-            return AppUtils::formatCurrency(m_transactions[r].price);
+            return AppUtils::formatStoredCurrency(m_transactions[r].price);
         });
         price.style = [this](int r) {
             return CellStyle{m_transactions[r].type == kTradeSale ? kGreen : kRed, true};

@@ -3,6 +3,7 @@
 #include "providers/app_provider.h"
 #include "services/message_templates.h"
 #include "utils/app_error.h"
+#include "utils/app_utils.h"
 #include "utils/date_text.h"
 #include "utils/log.h"
 #include "widgets/icons.h"
@@ -318,8 +319,10 @@ DetailRows SearchPage::serviceRows(const Device& d, const QList<FormFieldDefinit
     rows.set(QStringLiteral("Arıza"), d.issue);
     rows.set(QStringLiteral("Tarih"), formatRecordDate(d.date));
     rows.set(QStringLiteral("Durum"), d.status);
-    rows.set(QStringLiteral("Ücret"), d.extraFields.text(QStringLiteral("repairPrice")));
-    rows.set(QStringLiteral("Parça Ücreti"), d.extraFields.text(QStringLiteral("partPrice")));
+    rows.set(QStringLiteral("Ücret"),
+             shownAmountText(d.extraFields.text(QStringLiteral("repairPrice"))));
+    rows.set(QStringLiteral("Parça Ücreti"),
+             shownAmountText(d.extraFields.text(QStringLiteral("partPrice"))));
     addCustomRows(rows, fields, d.extraFields);
     return rows;
 }
@@ -335,8 +338,9 @@ DetailRows SearchPage::appointmentRows(const Appointment& a,
     rows.set(QStringLiteral("Randevu Saati"), a.appointmentTime);
     rows.set(QStringLiteral("Tahmini Süre"),
              QString::number(a.estimatedDuration) + QStringLiteral(" dk"));
-    rows.set(QStringLiteral("Ücret"), a.extraFields.text(QStringLiteral("fee")));
-    rows.set(QStringLiteral("Parça Fiyatı"), a.extraFields.text(QStringLiteral("partPrice")));
+    rows.set(QStringLiteral("Ücret"), shownAmountText(a.extraFields.text(QStringLiteral("fee"))));
+    rows.set(QStringLiteral("Parça Fiyatı"),
+             shownAmountText(a.extraFields.text(QStringLiteral("partPrice"))));
     addCustomRows(rows, fields, a.extraFields);
     return rows;
 }
@@ -350,8 +354,9 @@ DetailRows SearchPage::quoteRows(const Quote& q, const QList<FormFieldDefinition
              q.validUntil ? formatRecordDate(*q.validUntil) : QString());
     rows.set(QStringLiteral("Hizmet"), q.service);
     rows.set(QStringLiteral("İşlem Açıklaması"), q.notes);
-    rows.set(QStringLiteral("Ücret"), q.extraFields.text(QStringLiteral("fee")));
-    rows.set(QStringLiteral("Parça Ücreti"), q.extraFields.text(QStringLiteral("partPrice")));
+    rows.set(QStringLiteral("Ücret"), shownAmountText(q.extraFields.text(QStringLiteral("fee"))));
+    rows.set(QStringLiteral("Parça Ücreti"),
+             shownAmountText(q.extraFields.text(QStringLiteral("partPrice"))));
     rows.set(QStringLiteral("Durum"), q.status);
     addCustomRows(rows, fields, q.extraFields);
     return rows;

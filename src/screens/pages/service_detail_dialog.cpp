@@ -6,6 +6,7 @@
 #include "services/click_to_chat.h"
 #include "services/message_templates.h"
 #include "utils/app_error.h"
+#include "utils/app_utils.h"
 #include "utils/date_text.h"
 #include "utils/log.h"
 #include "widgets/confirm_dialog.h"
@@ -88,8 +89,10 @@ DetailRows ServiceDetailDialog::detailRows(const Device& device,
     rows.set(QStringLiteral("Telefon"), device.phone);
     rows.set(QStringLiteral("Arıza"), device.issue);
     rows.set(QStringLiteral("Personel"), device.extraFields.text(QStringLiteral("personel")));
-    rows.set(QStringLiteral("Ücret"), device.extraFields.text(QStringLiteral("repairPrice")));
-    rows.set(QStringLiteral("Gider"), device.extraFields.text(QStringLiteral("partPrice")));
+    rows.set(QStringLiteral("Ücret"),
+             shownAmountText(device.extraFields.text(QStringLiteral("repairPrice"))));
+    rows.set(QStringLiteral("Gider"),
+             shownAmountText(device.extraFields.text(QStringLiteral("partPrice"))));
     rows.set(QStringLiteral("Tarih"), formatRecordDate(device.date));
     for (const auto& field : fields) {
         if (!device.extraFields.contains(field.id))

@@ -49,10 +49,11 @@ ServiceEditDialog::ServiceEditDialog(AppProvider& provider, const Device& device
         m_staff->setCurrentIndex(at);
     }
 
-    m_repairPrice = addLine(QStringLiteral("Ücret"), QStringLiteral("editRepairPriceInput"),
-                            device.extraFields.text(QStringLiteral("repairPrice")));
+    m_repairPrice =
+        addLine(QStringLiteral("Ücret"), QStringLiteral("editRepairPriceInput"),
+                presetAmountText(device.extraFields.text(QStringLiteral("repairPrice"))));
     m_partPrice = addLine(QStringLiteral("Gider"), QStringLiteral("editPartPriceInput"),
-                          device.extraFields.text(QStringLiteral("partPrice")));
+                          presetAmountText(device.extraFields.text(QStringLiteral("partPrice"))));
 
     m_custom = new CustomFormFields(CustomFieldsConfig::serviceEdit(), body());
     m_custom->setObjectName(QStringLiteral("editCustomFields"));
@@ -75,8 +76,11 @@ std::optional<QString> ServiceEditDialog::staffChoice() const {
 
 Device ServiceEditDialog::changedDevice() const {
     JsonMap extra = m_device.extraFields; // every key the job holds stays
-    extra.setText(QStringLiteral("repairPrice"), m_repairPrice->text());
-    extra.setText(QStringLiteral("partPrice"), m_partPrice->text());
+    // Checked before the store (addAmountCheck); kept in the form every reader takes.
+    extra.setText(QStringLiteral("repairPrice"),
+                  storedAmountText(m_repairPrice->text(), QStringLiteral("Ücret")));
+    extra.setText(QStringLiteral("partPrice"),
+                  storedAmountText(m_partPrice->text(), QStringLiteral("Gider")));
     m_custom->writeTo(extra);
     extra.setText(QStringLiteral("personel"), staffChoice().value_or(QString()));
     return m_device.copyWith({.customerName = m_name->text(),

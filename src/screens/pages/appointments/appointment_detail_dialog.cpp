@@ -5,6 +5,7 @@
 #include "providers/app_provider.h"
 #include "screens/pages/appointments/appointment_edit_dialog.h"
 #include "utils/app_error.h"
+#include "utils/app_utils.h"
 #include "utils/date_text.h"
 #include "utils/log.h"
 #include "widgets/page_action.h"
@@ -82,8 +83,9 @@ DetailRows AppointmentDetailDialog::detailRows(const Appointment& a,
     rows.set(QStringLiteral("Randevu Saati"), a.appointmentTime);
     rows.set(QStringLiteral("Tahmini Süre"),
              QString::number(a.estimatedDuration) + QStringLiteral(" dk"));
-    rows.set(QStringLiteral("Ücret"), a.extraFields.text(appointment_keys::kFee));
-    rows.set(QStringLiteral("Gider"), a.extraFields.text(appointment_keys::kPartPrice));
+    rows.set(QStringLiteral("Ücret"), shownAmountText(a.extraFields.text(appointment_keys::kFee)));
+    rows.set(QStringLiteral("Gider"),
+             shownAmountText(a.extraFields.text(appointment_keys::kPartPrice)));
     // Every field of the form with a value: one named like an earlier row takes that row, an
     // empty value leaves the row as it was.
     for (const auto& field : fields) {

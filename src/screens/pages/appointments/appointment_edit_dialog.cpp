@@ -2,9 +2,11 @@
 
 #include "models/appointment_fields.h"
 #include "providers/app_provider.h"
+#include "services/appointment_booking.h"
 #include "widgets/custom_form_fields.h"
 #include "widgets/date_button.h"
 #include "widgets/form_layout.h"
+#include "widgets/input_filters.h"
 #include "widgets/time_button.h"
 
 #include <QComboBox>
@@ -31,13 +33,6 @@ CustomFieldsConfig editFieldsConfig() {
     CustomFieldsConfig c = CustomFieldsConfig::recordEdit();
     c.select = appointmentEditFieldSelect();
     return c;
-}
-
-// A whole number as typed ("-5" and "0" too); none for any other text.
-std::optional<int> wholeNumber(const QString& text) {
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 } // namespace
@@ -68,23 +63,22 @@ AppointmentEditDialog::AppointmentEditDialog(AppProvider& provider, const Appoin
     m_durationInput =
         addLine(QStringLiteral("Tahmini Süre (dk)"), QStringLiteral("editDurationInput"),
                 QString::number(appointment.estimatedDuration));
-    m_durationInput->setInputMethodHints(Qt::ImhDigitsOnly);
+    installQuantityInput(m_durationInput);
     connect(m_durationInput, &QLineEdit::textEdited, this, [this](const QString& text) {
-        // Any other text keeps the duration it had.
-        if (const auto typed = wholeNumber(text))
-            m_duration = *typed;
+        // The duration the save stores; a text it would refuse keeps the one before.
+        if (const TypedNumber typed = readTypedNumber(text, appointmentDurationRule()); typed.ok())
+            m_duration = int(typed.value);
     });
-    connect(m_durationInput, &QLineEdit::editingFinished, this, [this] {
-        // Leaving the input shows the duration that will be stored.
-        m_durationInput->setText(QString::number(m_duration));
-    });
+    // Refused at "Kaydet" when it does not read, never replaced by another duration.
+    addAmountCheck(m_durationInput, kDurationWhat, false, appointmentDurationRule());
 
     m_fee = addLine(QStringLiteral("Ücret"), QStringLiteral("editFeeInput"),
-                    appointment.extraFields.text(appointment_keys::kFee));
-    m_partPrice = addLine(QStringLiteral("Gider"), QStringLiteral("editPartPriceInput"),
-                          appointment.extraFields.text(appointment_keys::kPartPrice));
+                    presetAmountText(appointment.extraFields.text(appointment_keys::kFee)));
+    m_partPrice =
+        addLine(QStringLiteral("Gider"), QStringLiteral("editPartPriceInput"),
+                presetAmountText(appointment.extraFields.text(appointment_keys::kPartPrice)));
     for (QLineEdit* amount : {m_fee, m_partPrice})
-        amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        installAmountInput(amount);
     addAmountCheck(m_fee, QStringLiteral("Ücret"));
     addAmountCheck(m_partPrice, QStringLiteral("Gider"));
 
@@ -132,17 +126,20 @@ Appointment AppointmentEditDialog::changedAppointment() const {
     m_custom->writeTo(extra);
     // After the custom values: a field with the id "fee" or "partPrice" must not overwrite
     // what was typed into "Ücret" or "Gider".
-    extra.setText(appointment_keys::kFee, m_fee->text());
-    extra.setText(appointment_keys::kPartPrice, m_partPrice->text());
+    extra.setText(appointment_keys::kFee, storedAmountText(m_fee->text(), QStringLiteral("Ücret")));
+    extra.setText(appointment_keys::kPartPrice,
+                  storedAmountText(m_partPrice->text(), QStringLiteral("Gider")));
     extra.setText(appointment_keys::kStaff, staffChoice().value_or(QString()));
-    return m_appointment.copyWith({.customerName = m_name->text(),
-                                   .phone = m_phone->text(),
-                                   .issueDescription = m_issue->text(),
-                                   .appointmentDate = m_date,
-                                   .appointmentTime = m_time->time(),
-                                   .estimatedDuration = m_duration,
-                                   .notes = m_notes->toPlainText(),
-                                   .extraFields = extra});
+    return m_appointment.copyWith(
+        {.customerName = m_name->text(),
+         .phone = m_phone->text(),
+         .issueDescription = m_issue->text(),
+         .appointmentDate = m_date,
+         .appointmentTime = m_time->time(),
+         .estimatedDuration =
+             int(requireNumber(m_durationInput->text(), kDurationWhat, appointmentDurationRule())),
+         .notes = m_notes->toPlainText(),
+         .extraFields = extra});
 }
 
 void AppointmentEditDialog::store() {

@@ -25,8 +25,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <limits>
-
 namespace selvano {
 
 namespace {
@@ -75,13 +73,10 @@ QString currentClockText() {
     return formatClockTime(appClock().now().time());
 }
 
-// A whole number typed into a digits-only input; none for a text that reads as none.
-std::optional<int> typedWholeNumber(const QString& text) {
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok, 10);
-    if (!ok || value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
-        return std::nullopt;
-    return int(value);
+// A duration typed into a form input; none for a text the save would refuse.
+std::optional<int> typedDuration(const QString& text) {
+    const TypedNumber typed = readTypedNumber(text, appointmentDurationRule());
+    return typed.ok() ? std::optional<int>(int(typed.value)) : std::nullopt;
 }
 
 } // namespace
@@ -192,14 +187,14 @@ void AppointmentForm::buildInputs() {
     m_timeButton = new TimeButton(time);
     m_timeButton->setTime(m_selectedTime);
     m_durationInput = makeEdit(QStringLiteral("durationInput"));
-    installDigitsFilter(m_durationInput);
+    installQuantityInput(m_durationInput);
     m_durationInput->setText(QString::number(m_duration));
     m_notes = makeText(QStringLiteral("notesInput"));
     m_address = makeText(QStringLiteral("addressInput"));
     m_fee = makeEdit(QStringLiteral("feeInput"));
-    installAmountFilter(m_fee);
+    installAmountInput(m_fee);
     m_partPrice = makeEdit(QStringLiteral("partPriceInput"));
-    installAmountFilter(m_partPrice);
+    installAmountInput(m_partPrice);
 
     m_form->addHalf(QStringLiteral("İsim Soyisim *"), m_customerName,
                     required(QStringLiteral("customerNameError")));
@@ -207,7 +202,9 @@ void AppointmentForm::buildInputs() {
     m_form->addHalf(QStringLiteral("İşlem"), m_issue);
     m_dateSlot = m_form->addHalf(QStringLiteral("Randevu Tarihi *"), m_dateButton);
     m_timeSlot = m_form->addHalf(QStringLiteral("Randevu Saati *"), m_timeButton);
-    m_durationSlot = m_form->addHalf(QStringLiteral("Tahmini Süre (dakika)"), m_durationInput);
+    m_durationSlot = m_form->addHalf(
+        QStringLiteral("Tahmini Süre (dakika)"), m_durationInput,
+        m_durationError = makeErrorLabel(nullptr, QString(), QStringLiteral("durationError")));
     m_form->addFull(QStringLiteral("Açıklama"), m_notes);
     m_form->addFull(QStringLiteral("Adres (Opsiyonel)"), m_address);
     m_form->addHalf(QStringLiteral("Ücret *"), m_fee, required(QStringLiteral("feeError")));
@@ -229,9 +226,9 @@ void AppointmentForm::buildInputs() {
     connect(m_timeButton, &TimeButton::timePicked, this,
             [this](const QString& picked) { m_selectedTime = picked; });
     connect(m_durationInput, &QLineEdit::textEdited, this, [this](const QString& text) {
-        // Emptying the input keeps the last duration; a text too long to read counts as 60.
-        if (!text.isEmpty())
-            m_duration = typedWholeNumber(text).value_or(60);
+        // New slots start with the last duration that reads; the save reads the input itself.
+        if (const auto typed = typedDuration(text))
+            m_duration = *typed;
     });
 }
 
@@ -299,7 +296,7 @@ void AppointmentForm::addSlot() {
     s.timeButton->setTime(s.time);
     s.durationInput = new QLineEdit;
     s.durationInput->setObjectName(QStringLiteral("seriesDurationInput_") + suffix);
-    installDigitsFilter(s.durationInput);
+    installQuantityInput(s.durationInput);
     s.durationInput->setText(QString::number(s.duration));
     s.durationError = makeErrorLabel(nullptr, QStringLiteral("Zorunlu alan"),
                                      QStringLiteral("seriesDurationError_") + suffix);
@@ -321,7 +318,7 @@ void AppointmentForm::addSlot() {
             m_slots[index].time = picked;
     });
     connect(s.durationInput, &QLineEdit::textEdited, this, [this, index](const QString& text) {
-        if (const auto typed = typedWholeNumber(text); typed && index < m_slots.size())
+        if (const auto typed = typedDuration(text); typed && index < m_slots.size())
             m_slots[index].duration = *typed;
     });
     m_slots << s;
@@ -349,12 +346,30 @@ bool AppointmentForm::validate() {
     // Blanks count as typed text.
     checks.check(m_requiredErrors[0], m_customerName, !m_customerName->text().isEmpty());
     checks.check(m_requiredErrors[1], m_phone, !m_phone->text().isEmpty());
-    checks.check(m_requiredErrors[2], m_fee, !m_fee->text().isEmpty());
-    checks.check(m_requiredErrors[3], m_partPrice, !m_partPrice->text().isEmpty());
+    const QString required = QStringLiteral("Zorunlu alan");
+    checks.number(m_requiredErrors[2], m_fee, QStringLiteral("Ücret"), {}, required);
+    checks.number(m_requiredErrors[3], m_partPrice, QStringLiteral("Gider"), {}, required);
     checks.check(*m_custom);
-    for (const Slot& s : std::as_const(m_slots))
-        checks.check(s.durationError, s.durationInput,
-                     m_mode != Mode::Series || !s.durationInput->text().isEmpty());
+    // The durations of the mode shown: each read as typed, or refused under its input.
+    if (m_mode == Mode::Single) {
+        const TypedNumber minutes = checks.number(m_durationError, m_durationInput, kDurationWhat,
+                                                  appointmentDurationRule(), required);
+        if (minutes.ok())
+            m_duration = int(minutes.value);
+    }
+    int firstRefusedSlot = 0; // from 1; 0: none
+    for (qsizetype j = 0; m_mode == Mode::Series && j < m_slots.size(); ++j) {
+        Slot& s = m_slots[j];
+        const TypedNumber minutes = checks.number(s.durationError, s.durationInput, kDurationWhat,
+                                                  appointmentDurationRule(), required);
+        if (minutes.ok())
+            s.duration = int(minutes.value);
+        else if (firstRefusedSlot == 0 && minutes.problem != NumberProblem::Empty)
+            firstRefusedSlot = int(j) + 1;
+    }
+    if (firstRefusedSlot > 0)
+        showMessage(this, QStringLiteral("Randevu ") + QString::number(firstRefusedSlot) +
+                              QStringLiteral(" için süre giriniz"));
     return checks.done();
 }
 
@@ -382,8 +397,9 @@ AppointmentDraft draftOf(const CustomFormFields& custom, const QString& name, co
     d.issue = issue;
     d.notes = notes;
     d.address = address;
-    d.fee = fee;
-    d.partPrice = partPrice;
+    // Checked by the save's validation; stored in the form every reader takes.
+    d.fee = storedAmountText(fee, QStringLiteral("Ücret"));
+    d.partPrice = storedAmountText(partPrice, QStringLiteral("Gider"));
     d.paymentType = payment;
     custom.writeTo(d.customValues);
     return d;
@@ -414,13 +430,7 @@ void AppointmentForm::saveSeries() {
     QList<BookedSlot> plan;
     for (int j = 0; j < m_slots.size(); ++j) {
         const Slot& s = m_slots[j];
-        const int duration = typedWholeNumber(s.durationInput->text()).value_or(s.duration);
-        if (duration < 1) {
-            showMessage(this, QStringLiteral("Randevu ") + QString::number(j + 1) +
-                                  QStringLiteral(" için süre giriniz"));
-            return;
-        }
-        plan.append({s.date, s.time, duration});
+        plan.append({s.date, s.time, s.duration}); // the duration read by the validation
     }
     const AppointmentDraft draft = draftOf(
         *m_custom, m_customerName->text(), m_phone->text(), m_issue->text(), m_notes->toPlainText(),
@@ -446,6 +456,7 @@ void AppointmentForm::saveSeries() {
 void AppointmentForm::clearAfterSave() {
     for (QLabel* e : std::as_const(m_requiredErrors))
         e->hide();
+    m_durationError->hide();
     m_custom->clearErrors();
     m_selectedDate = appClock().now();
     m_selectedTime = currentClockText();

@@ -93,6 +93,7 @@ private:
     DateButton* m_dateButton = nullptr;
     TimeButton* m_timeButton = nullptr;
     QLineEdit* m_durationInput = nullptr;
+    QLabel* m_durationError = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     QPlainTextEdit* m_address = nullptr;
     QLineEdit* m_fee = nullptr;

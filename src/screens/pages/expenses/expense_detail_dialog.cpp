@@ -84,7 +84,7 @@ DetailRows ExpenseDetailDialog::detailRows(const Expense& e) {
     rows.setAlwaysShown(QStringLiteral("Açıklama"), e.description);
     if (e.note && !e.note->isEmpty())
         rows.set(QStringLiteral("Not"), *e.note);
-    rows.set(QStringLiteral("Tutar"), AppUtils::formatCurrency(e.amount));
+    rows.set(QStringLiteral("Tutar"), AppUtils::formatStoredCurrency(e.amount));
     return rows;
 }
 

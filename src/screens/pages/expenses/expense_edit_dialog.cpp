@@ -1,10 +1,10 @@
 #include "screens/pages/expenses/expense_edit_dialog.h"
 
 #include "providers/app_provider.h"
-#include "utils/app_error.h"
 #include "utils/app_utils.h"
 #include "widgets/date_button.h"
 #include "widgets/form_layout.h"
+#include "widgets/input_filters.h"
 #include "widgets/theme.h"
 
 #include <QLineEdit>
@@ -14,8 +14,6 @@
 namespace selvano {
 
 namespace {
-
-const QString kUnreadableAmount = QStringLiteral("Tutar geçerli bir sayı olmalı");
 
 EditDialogConfig editConfig() {
     EditDialogConfig c;
@@ -37,8 +35,8 @@ ExpenseEditDialog::ExpenseEditDialog(AppProvider& provider, const Expense& expen
     m_category =
         addLine(QStringLiteral("Kategori"), QStringLiteral("editCategoryInput"), expense.category);
     m_amount = addLine(QStringLiteral("Tutar"), QStringLiteral("editAmountInput"),
-                       presetDecimalText(expense.amount));
-    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+                       presetAmountText(expense.amount));
+    installAmountInput(m_amount);
 
     addDate(QStringLiteral("Tarih"), m_date);
 
@@ -72,10 +70,8 @@ Expense ExpenseEditDialog::changedExpense(double amount) const {
 }
 
 void ExpenseEditDialog::store() {
-    const std::optional<double> amount = parseFiniteDecimal(m_amount->text());
-    if (!amount)
-        throw AppError(kUnreadableAmount);
-    m_provider.updateExpense(changedExpense(*amount));
+    m_provider.updateExpense(
+        changedExpense(requireAmount(m_amount->text(), QStringLiteral("Tutar"))));
 }
 
 } // namespace selvano

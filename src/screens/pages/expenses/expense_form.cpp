@@ -61,8 +61,7 @@ ExpenseForm::ExpenseForm(AppProvider& provider, QWidget* parent)
 
     m_amount = new QLineEdit;
     m_amount->setObjectName(QStringLiteral("expenseAmountInput"));
-    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    installAmountFilter(m_amount);
+    installAmountInput(m_amount);
     m_amountError =
         makeErrorLabel(nullptr, QStringLiteral("Gerekli"), QStringLiteral("amountError"));
 
@@ -112,7 +111,8 @@ bool ExpenseForm::validate() {
     RequiredChecks checks(*this);
     checks.check(m_descriptionError, m_description, !m_description->text().isEmpty()); // blanks
     checks.check(m_categoryError, m_category, !m_category->currentText().isEmpty());
-    checks.check(m_amountError, m_amount, !m_amount->text().isEmpty());
+    m_typedAmount = checks.number(m_amountError, m_amount, QStringLiteral("Tutar"), {},
+                                  QStringLiteral("Gerekli"));
     return checks.done();
 }
 
@@ -133,12 +133,7 @@ Expense ExpenseForm::buildExpense(double amount) const {
 void ExpenseForm::save() {
     if (!validate())
         return;
-    const std::optional<double> amount = parseFiniteDecimal(m_amount->text());
-    if (!amount) {
-        showMessage(this, QStringLiteral("Tutar geçerli bir sayı olmalı"), QColor(material::kRed));
-        return;
-    }
-    const Expense expense = buildExpense(*amount);
+    const Expense expense = buildExpense(m_typedAmount.value);
     // Disabled while the store runs, so a double press stores one expense; a failure keeps
     // every input for another try.
     if (!guardedSave(this, submitButton(), QStringLiteral("Gider eklenirken hata oluştu: "),

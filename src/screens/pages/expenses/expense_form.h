@@ -55,6 +55,7 @@ private:
     QLabel* m_descriptionError = nullptr;
     QLabel* m_categoryError = nullptr;
     QLabel* m_amountError = nullptr;
+    TypedNumber m_typedAmount; // as the last validation read it
 };
 
 } // namespace selvano

@@ -4,6 +4,7 @@
 #include "providers/app_provider.h"
 #include "screens/pages/quotes/quote_edit_dialog.h"
 #include "utils/app_error.h"
+#include "utils/app_utils.h"
 #include "utils/date_text.h"
 #include "utils/log.h"
 #include "widgets/page_action.h"
@@ -82,8 +83,9 @@ DetailRows QuoteDetailDialog::detailRows(const Quote& q, const QList<FormFieldDe
              q.validUntil ? formatDay(*q.validUntil) : QString());
     rows.set(QStringLiteral("Hizmet"), q.service);
     rows.set(QStringLiteral("İşlem Açıklaması"), q.notes);
-    rows.set(QStringLiteral("Ücret"), q.extraFields.text(quote_keys::kFee));
-    rows.set(QStringLiteral("Parça Ücreti"), q.extraFields.text(quote_keys::kPartPrice));
+    rows.set(QStringLiteral("Ücret"), shownAmountText(q.extraFields.text(quote_keys::kFee)));
+    rows.set(QStringLiteral("Parça Ücreti"),
+             shownAmountText(q.extraFields.text(quote_keys::kPartPrice)));
     rows.set(QStringLiteral("Durum"), quoteStatusLabel(q.status));
     // Every field of the form with a value, under its id or else its name (older records
     // kept it so): one named like an earlier row takes that row, an empty value leaves it.

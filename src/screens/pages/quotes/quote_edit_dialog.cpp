@@ -4,6 +4,7 @@
 #include "widgets/custom_form_fields.h"
 #include "widgets/date_button.h"
 #include "widgets/form_layout.h"
+#include "widgets/input_filters.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,11 +45,11 @@ QuoteEditDialog::QuoteEditDialog(AppProvider& provider, const Quote& quote, QWid
     m_service =
         addLine(QStringLiteral("Hizmet"), QStringLiteral("editServiceInput"), quote.service);
     m_fee = addLine(QStringLiteral("Ücret"), QStringLiteral("editFeeInput"),
-                    quote.extraFields.text(quote_keys::kFee));
+                    presetAmountText(quote.extraFields.text(quote_keys::kFee)));
     m_partPrice = addLine(QStringLiteral("Gider"), QStringLiteral("editPartPriceInput"),
-                          quote.extraFields.text(quote_keys::kPartPrice));
+                          presetAmountText(quote.extraFields.text(quote_keys::kPartPrice)));
     for (QLineEdit* amount : {m_fee, m_partPrice})
-        amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        installAmountInput(amount);
     addAmountCheck(m_fee, QStringLiteral("Ücret"));
     addAmountCheck(m_partPrice, QStringLiteral("Gider"));
 
@@ -82,8 +83,9 @@ Quote QuoteEditDialog::changedQuote() const {
     m_custom->writeTo(extra);
     // After the custom values: a field with the id "fee" or "partPrice" must not overwrite
     // what was typed into "Ücret" or "Gider".
-    extra.setText(quote_keys::kFee, m_fee->text());
-    extra.setText(quote_keys::kPartPrice, m_partPrice->text());
+    extra.setText(quote_keys::kFee, storedAmountText(m_fee->text(), QStringLiteral("Ücret")));
+    extra.setText(quote_keys::kPartPrice,
+                  storedAmountText(m_partPrice->text(), QStringLiteral("Gider")));
     return m_quote.copyWith({.customerName = m_name->text(),
                              .phone = m_phone->text(),
                              .quoteDate = m_quoteDate,

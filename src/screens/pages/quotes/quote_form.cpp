@@ -89,9 +89,9 @@ QuoteForm::QuoteForm(AppProvider& provider, QWidget* parent)
 
     m_service = makeEdit(QStringLiteral("serviceInput"));
     m_fee = makeEdit(QStringLiteral("feeInput"));
-    installAmountFilter(m_fee);
+    installAmountInput(m_fee);
     m_partPrice = makeEdit(QStringLiteral("partPriceInput"));
-    installAmountFilter(m_partPrice);
+    installAmountInput(m_partPrice);
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("notesInput"));
     setTextLines(m_notes, 3);
@@ -143,11 +143,14 @@ void QuoteForm::chainTabOrder() {
 }
 
 bool QuoteForm::validate() {
-    // Blanks count as typed text: only an empty input fails.
-    const QList<QLineEdit*> inputs{m_customerName, m_phone, m_fee, m_partPrice};
+    // Blanks count as typed text: only an empty input fails. The amounts must read as meant.
+    const QList<QLineEdit*> inputs{m_customerName, m_phone};
     RequiredChecks checks(*this);
     for (int i = 0; i < inputs.size(); ++i)
         checks.check(m_requiredErrors[i], inputs[i], !inputs[i]->text().isEmpty());
+    const QString required = QStringLiteral("Zorunlu alan");
+    checks.number(m_requiredErrors[2], m_fee, QStringLiteral("Ücret"), {}, required);
+    checks.number(m_requiredErrors[3], m_partPrice, QStringLiteral("Gider"), {}, required);
     checks.check(*m_custom);
     return checks.done();
 }
@@ -167,8 +170,10 @@ Quote QuoteForm::buildQuote() const {
     // Every custom field in stored order, then the fee and the cost; a custom field of either
     // id keeps its place and takes the typed amount.
     m_custom->writeTo(q.extraFields);
-    q.extraFields.setText(quote_keys::kFee, m_fee->text());
-    q.extraFields.setText(quote_keys::kPartPrice, m_partPrice->text());
+    q.extraFields.setText(quote_keys::kFee,
+                          storedAmountText(m_fee->text(), QStringLiteral("Ücret")));
+    q.extraFields.setText(quote_keys::kPartPrice,
+                          storedAmountText(m_partPrice->text(), QStringLiteral("Gider")));
     return q;
 }
 

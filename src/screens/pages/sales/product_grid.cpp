@@ -1,7 +1,9 @@
 #include "screens/pages/sales/product_grid.h"
 
+#include "models/stock_level.h"
 #include "platform/web_image_loader.h"
 #include "services/sale_totals.h"
+#include "utils/app_utils.h"
 #include "widgets/icons.h"
 #include "widgets/photo_thumbnail.h"
 #include "widgets/theme.h"
@@ -41,7 +43,9 @@ QColor stockBadgeColor(int stock) {
 }
 
 QString tilePriceText(double price) {
-    // Halves away from zero, as the money texts round.
+    // Halves away from zero, as the money texts round; 1e308 is no price.
+    if (!isReadableAmount(price))
+        return unreadableValueText();
     return QStringLiteral("TL") + QString::number(std::round(price), 'f', 0);
 }
 
@@ -233,7 +237,7 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const bool onPhoto = t.badge.bottom() < t.name.top();
     QFont badgeFont = option.font;
     badgeFont.setPointSizeF(std::max(6.5, option.font.pointSizeF() - (onPhoto ? 2 : 1)));
-    const QString badgeText = QStringLiteral("Stok: ") + QString::number(product.stock);
+    const QString badgeText = QStringLiteral("Stok: ") + stockNumberText(product.stock);
     const QFontMetrics badgeMetrics(badgeFont);
     const QColor badgeColor = stockBadgeColor(product.stock);
     QRect badge = t.badge;

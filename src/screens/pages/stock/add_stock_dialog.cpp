@@ -1,8 +1,10 @@
 #include "screens/pages/stock/add_stock_dialog.h"
 
+#include "models/stock_level.h"
 #include "providers/app_provider.h"
 #include "services/stock_entry.h"
 #include "widgets/form_layout.h"
+#include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
 #include "widgets/theme.h"
 
@@ -32,11 +34,11 @@ EditDialogConfig addStockConfig() {
 AddStockDialog::AddStockDialog(AppProvider& provider, const Product& product, QWidget* parent)
     : EditDialogFrame(addStockConfig(), parent), m_provider(provider), m_product(product) {
     column()->addWidget(
-        makeTextLabel(body(), QStringLiteral("Mevcut Stok: ") + QString::number(product.stock),
+        makeTextLabel(body(), QStringLiteral("Mevcut Stok: ") + stockNumberText(product.stock),
                       QStringLiteral("currentStockLabel"), 0));
     m_quantity = addLine(QStringLiteral("Eklenecek Stok Miktarı"), QStringLiteral("addStockInput"),
                          QString());
-    m_quantity->setInputMethodHints(Qt::ImhDigitsOnly);
+    installQuantityInput(m_quantity);
     m_problem = makeErrorLabel(body(), QString(), QStringLiteral("addStockProblem"));
     // The reason takes its room from the start, so showing it moves nothing.
     QSizePolicy keep = m_problem->sizePolicy();

@@ -98,11 +98,11 @@ ProductAddCard::ProductAddCard(AppProvider& provider, QWidget* parent)
     m_category->setObjectName(QStringLiteral("productCategoryInput"));
     m_category->setPlaceholderText(QStringLiteral("Kategori seçin"));
     m_buyPrice = makeLine(QStringLiteral("buyPriceInput"));
-    installAmountFilter(m_buyPrice);
+    installAmountInput(m_buyPrice);
     m_sellPrice = makeLine(QStringLiteral("sellPriceInput"));
-    installAmountFilter(m_sellPrice);
+    installAmountInput(m_sellPrice);
     m_stock = makeLine(QStringLiteral("stockInput"));
-    installDigitsFilter(m_stock);
+    installQuantityInput(m_stock);
     m_barcode = makeLine(QStringLiteral("barcodeInput"));
     m_description = new QPlainTextEdit;
     m_description->setObjectName(QStringLiteral("descriptionInput"));
@@ -199,12 +199,15 @@ ProductEntry ProductAddCard::entry() const {
 
 bool ProductAddCard::validate() {
     const ProductEntry e = entry();
-    const bool filled[] = {!e.name.isEmpty(),      !e.category.isEmpty(), !e.buyPrice.isEmpty(),
-                           !e.sellPrice.isEmpty(), !e.stock.isEmpty(),    !e.barcode.isEmpty()};
-    QWidget* const inputs[] = {m_name, m_category, m_buyPrice, m_sellPrice, m_stock, m_barcode};
     RequiredChecks checks(*m_form);
-    for (int i = 0; i < m_errors.size(); ++i)
-        checks.check(m_errors[i], inputs[i], filled[i]);
+    // In the form's order; the prices and the stock read as meant or refused under them.
+    const QString required = QStringLiteral("Zorunlu alan");
+    checks.check(m_errors[0], m_name, !e.name.isEmpty());
+    checks.check(m_errors[1], m_category, !e.category.isEmpty());
+    checks.number(m_errors[2], m_buyPrice, QStringLiteral("Alış Fiyatı"), {}, required);
+    checks.number(m_errors[3], m_sellPrice, QStringLiteral("Satış Fiyatı"), {}, required);
+    checks.number(m_errors[4], m_stock, QStringLiteral("Stok"), stockRule(), required);
+    checks.check(m_errors[5], m_barcode, !e.barcode.isEmpty());
     m_form->area()->updateGeometry();
     return checks.done();
 }

@@ -1,6 +1,8 @@
 #include "screens/pages/stock/product_edit_dialog.h"
 
+#include "models/stock_level.h"
 #include "providers/app_provider.h"
+#include "services/stock_entry.h"
 #include "utils/app_utils.h"
 #include "widgets/form_layout.h"
 #include "widgets/input_filters.h"
@@ -71,14 +73,18 @@ ProductEditDialog::ProductEditDialog(AppProvider& provider, const Product& produ
             m_category = m_categoryInput->itemText(index);
     });
     m_buyPrice = addLine(QStringLiteral("Alış Fiyatı *"), QStringLiteral("editBuyPriceInput"),
-                         presetDecimalText(product.buyPrice));
-    installAmountFilter(m_buyPrice);
+                         presetAmountText(product.buyPrice));
+    installAmountInput(m_buyPrice);
     m_sellPrice = addLine(QStringLiteral("Satış Fiyatı *"), QStringLiteral("editSellPriceInput"),
-                          presetDecimalText(product.sellPrice));
-    installAmountFilter(m_sellPrice);
+                          presetAmountText(product.sellPrice));
+    installAmountInput(m_sellPrice);
     m_stock = addLine(QStringLiteral("Stok *"), QStringLiteral("editStockInput"),
-                      QString::number(product.stock));
-    installDigitsFilter(m_stock);
+                      stockNumberText(product.stock));
+    installQuantityInput(m_stock);
+    // Empty inputs mean "not yet" (check()); a typed one must read as meant.
+    addAmountCheck(m_buyPrice, QStringLiteral("Alış Fiyatı"));
+    addAmountCheck(m_sellPrice, QStringLiteral("Satış Fiyatı"));
+    addAmountCheck(m_stock, QStringLiteral("Stok"), true, stockRule());
     m_barcode =
         addLine(QStringLiteral("Barkod *"), QStringLiteral("editBarcodeInput"), product.barcode);
     column()->addStretch(1);
