@@ -16,18 +16,24 @@ double lineAmount(const Product& product, int quantity) {
     return product.sellPrice * quantity;
 }
 
-// The subtotal after the discount; an unusable discount leaves it whole.
-double discountedTotal(double subtotal, const SaleChoices& choices) {
+// The subtotal after the discount; an unusable discount leaves it whole, and refused says why.
+double discountedTotal(double subtotal, const SaleChoices& choices, DiscountRefusal& refused) {
     const QString text = choices.discountText.trimmed();
+    refused = text.isEmpty() ? DiscountRefusal::None : DiscountRefusal::Unreadable;
     if (text.isEmpty())
         return subtotal;
     const std::optional<double> typed = parseFiniteDecimal(text);
     if (!typed)
         return subtotal;
     const double a = *typed;
-    if (choices.discountType == DiscountType::Percent)
-        return a < 0 || a > 100 ? subtotal : subtotal * (1 - a / 100);
-    return a < 0 || a > subtotal ? subtotal : subtotal - a;
+    const bool percent = choices.discountType == DiscountType::Percent;
+    refused = a < 0                      ? DiscountRefusal::Negative
+              : percent && a > 100       ? DiscountRefusal::OverHundredPercent
+              : !percent && a > subtotal ? DiscountRefusal::OverSubtotal
+                                         : DiscountRefusal::None;
+    if (refused != DiscountRefusal::None)
+        return subtotal;
+    return percent ? subtotal * (1 - a / 100) : subtotal - a;
 }
 
 } // namespace
@@ -86,7 +92,7 @@ SaleTotals calculateSaleTotals(const QList<Product>& products, const QList<CartL
     for (const CartLine& line : cart)
         if (const Product* p = findProductById(products, line.productId))
             t.subtotal += lineAmount(*p, line.quantity);
-    t.discountedTotal = discountedTotal(t.subtotal, choices);
+    t.discountedTotal = discountedTotal(t.subtotal, choices, t.discountRefusal);
     t.discount = t.subtotal - t.discountedTotal;
     t.kdv = choices.kdvEnabled ? t.discountedTotal * choices.kdvRate / 100 : 0.0;
     t.grandTotal = choices.kdvEnabled ? t.discountedTotal + t.kdv : t.discountedTotal;
@@ -119,6 +125,24 @@ QString discountCaption(const SaleChoices& choices) {
                                ? choices.discountText + QLatin1Char('%')
                                : QStringLiteral("TL") + choices.discountText;
     return QStringLiteral("İskonto (") + amount + QStringLiteral("):");
+}
+
+QString discountRefusalText(DiscountRefusal refusal, double subtotal) {
+    const QString prefix = QStringLiteral("İskonto uygulanmadı: ");
+    switch (refusal) {
+    case DiscountRefusal::None:
+        break;
+    case DiscountRefusal::Unreadable:
+        return prefix + QStringLiteral("tutar okunamadı");
+    case DiscountRefusal::Negative:
+        return prefix + QStringLiteral("eksi olamaz");
+    case DiscountRefusal::OverHundredPercent:
+        return prefix + QStringLiteral("yüzde 100'den fazla olamaz");
+    case DiscountRefusal::OverSubtotal:
+        return prefix + QStringLiteral("ara toplamdan (") + saleMoneyText(subtotal) +
+               QStringLiteral(") fazla olamaz");
+    }
+    return {};
 }
 
 QString kdvCaption(double rate) {

@@ -54,6 +54,9 @@ struct SaleChoices {
     QString paymentType = QStringLiteral("Nakit");
 };
 
+// Why a typed discount gives none.
+enum class DiscountRefusal { None, Unreadable, Negative, OverHundredPercent, OverSubtotal };
+
 // The figures of the panel, all from the same cart and choices.
 struct SaleTotals {
     int productCount = 0; // different products in the cart
@@ -64,6 +67,7 @@ struct SaleTotals {
     double grandTotal = 0;      // discounted total, plus KDV when it is on
     bool discountShown = false; // a typed discount that gives more than 0
     bool kdvShown = false;      // KDV on and more than 0
+    DiscountRefusal discountRefusal = DiscountRefusal::None; // a typed discount left out
 };
 
 // A discount text that is empty, not a number, negative, above 100 % or above the subtotal
@@ -83,6 +87,9 @@ QString saleWholeMoneyText(double amount);
 QString subtotalCaption(int productCount);
 // "İskonto (10%):" or "İskonto (TL50):", with the discount text as typed.
 QString discountCaption(const SaleChoices& choices);
+// What the panel says of a typed discount it leaves out ("İskonto uygulanmadı: ..."), with the
+// subtotal it may not exceed; empty for DiscountRefusal::None.
+QString discountRefusalText(DiscountRefusal refusal, double subtotal);
 // "KDV (%20):", the rate with its fraction cut off.
 QString kdvCaption(double rate);
 
