@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -18,6 +19,7 @@ class AppProvider;
 class FilterBar;
 class ProductGrid;
 class SalesHistorySection;
+class ScanCapture;
 
 // The sales page: the sale information panel (totals, discount, KDV, payment, checkout) on the
 // left, the product selection (scanner, search, category, grid) on the right, the sales
@@ -55,9 +57,13 @@ public:
     QPushButton* printReceiptButton() const { return m_printReceipt; }
     QPushButton* closeButton() const { return m_close; }
     SalesHistorySection* history() const { return m_history; }
+    ScanCapture* scanCapture() const { return m_scanCapture; }
 
     // The scanner's Enter, with the field's text.
     void handleBarcodeScan(const QString& text);
+    // A code the scanner typed into another input of the page, or onto the completion overlay
+    // (which it closes: the scan begins the next sale).
+    void handleScanElsewhere(const QString& code);
     // "Fiş Yazdır": the receipt of the sale just completed, printed and then offered as
     // "satis_fis_<ms>.pdf" ("Yazdırma hatası: " + the error on a failure).
     void printSalesReceipt();
@@ -86,6 +92,8 @@ private:
     void refreshOverlay();
     void fillOverlayRows();
     void cartChanged();
+    // The product's tile scrolled into sight, in the grid and on the page.
+    void revealTile(const QString& productId);
     void setKdvEnabled(bool enabled);
     void confirmKdvRate();
     void completeSale();
@@ -100,6 +108,8 @@ private:
     CompletedSale m_completed;
 
     QStackedWidget* m_stack = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    ScanCapture* m_scanCapture = nullptr;
     QLineEdit* m_scanner = nullptr;
     FilterBar* m_filters = nullptr;
     ProductGrid* m_grid = nullptr;
@@ -110,6 +120,7 @@ private:
     QLineEdit* m_discount = nullptr;
     QWidget* m_discountRow = nullptr;
     QLabel* m_discountAmount = nullptr;
+    QLabel* m_discountRefused = nullptr;
     QCheckBox* m_kdvCheck = nullptr;
     QWidget* m_kdvChoice = nullptr;
     QComboBox* m_kdvRateBox = nullptr;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -19,7 +20,7 @@ namespace selvano {
 namespace {
 
 constexpr int kPadding = 8;
-constexpr int kNameHeight = 18;
+constexpr int kNameHeight = 34; // two lines
 constexpr int kPriceHeight = 18;
 constexpr int kBadgeHeight = 20;
 constexpr int kControlsHeight = 28;
@@ -45,6 +46,36 @@ QString tilePriceText(double price) {
     return QStringLiteral("TL") + QString::number(std::round(price), 'f', 0);
 }
 
+QFont tileNameFont(const QFont& base) {
+    QFont font = base;
+    font.setBold(true);
+    return font;
+}
+
+QStringList tileNameLines(const QString& name, const QFont& font, int width) {
+    constexpr int kLines = 2;
+    const QString text = name.simplified();
+    if (text.isEmpty() || width <= 0)
+        return {};
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == kLines - 1) {
+            lines << metrics.elidedText(text.mid(line.textStart()), Qt::ElideMiddle, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
 // --- ProductGridModel --------------------------------------------------------------------------
 
 ProductGridModel::ProductGridModel(const SaleCart& cart, QObject* parent)
@@ -56,6 +87,13 @@ void ProductGridModel::setProducts(QList<Product> products) {
     // A stored photo may have been replaced under the same path.
     m_photos.clear();
     endResetModel();
+}
+
+int ProductGridModel::rowOfProduct(const QString& productId) const {
+    for (int row = 0; row < m_products.size(); ++row)
+        if (m_products[row].id == productId)
+            return row;
+    return -1;
 }
 
 int ProductGridModel::rowCount(const QModelIndex& parent) const {
@@ -218,13 +256,15 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
 
     // Name, price, stock badge.
-    QFont nameFont = option.font;
-    nameFont.setBold(true);
+    const QFont nameFont = tileNameFont(option.font);
     painter->setFont(nameFont);
     painter->setPen(QColor(scheme::kOnSurface));
-    const QFontMetrics nameMetrics(nameFont);
-    painter->drawText(t.name, Qt::AlignLeft | Qt::AlignVCenter,
-                      nameMetrics.elidedText(product.name, Qt::ElideRight, t.name.width()));
+    const int lineHeight = QFontMetrics(nameFont).height();
+    QRect nameLine(t.name.left(), t.name.top(), t.name.width(), lineHeight);
+    for (const QString& line : tileNameLines(product.name, nameFont, t.name.width())) {
+        painter->drawText(nameLine, Qt::AlignLeft | Qt::AlignVCenter, line);
+        nameLine.translate(0, lineHeight);
+    }
     QFont priceFont = option.font;
     priceFont.setBold(true);
     painter->setFont(priceFont);
@@ -337,9 +377,17 @@ ProductTileDelegate::TileParts ProductGrid::tileParts(int row) const {
     return ProductTileDelegate::parts(tileRect(row), m_cart.contains(productAt(row).id));
 }
 
+QStringList ProductGrid::shownNameLines(int row) const {
+    return tileNameLines(productAt(row).name, tileNameFont(font()), tileParts(row).name.width());
+}
+
 void ProductGrid::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
     updateGrid();
+}
+
+void ProductGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
 }
 
 void ProductGrid::updateGrid() {
