@@ -689,16 +689,24 @@ void TestSalesPage::tileNamesTellProductsApart() {
     ProductGrid* grid = page->grid();
     QCOMPARE(grid->productCount(), 24);
     const QFont font = tileNameFont(grid->font());
+    // In the cart too, where the buttons take room from the tile.
+    for (const char* name :
+         {"Kestrel Arka Kapak 97", "Kestrel Arka Kapak 194", "Kestrel Hızlı Şarj Adaptörü 1013"})
+        tapTile(page, name);
     QSet<QString> shown;
     for (int row = 0; row < grid->productCount(); ++row) {
         const QStringList lines = grid->shownNameLines(row);
-        const int width = grid->tileParts(row).name.width();
+        const ProductTileDelegate::TileParts parts = grid->tileParts(row);
         QVERIFY2(lines.size() <= 2, qPrintable(lines.join('|')));
         for (const QString& line : lines)
-            QVERIFY2(QFontMetrics(font).horizontalAdvance(line) <= width, qPrintable(line));
+            QVERIFY2(QFontMetrics(font).horizontalAdvance(line) <= parts.name.width(),
+                     qPrintable(line));
         QVERIFY2(!shown.contains(lines.join('|')), qPrintable(lines.join('|')));
         shown.insert(lines.join('|'));
+        QVERIFY2(!parts.badge.intersects(parts.name), qPrintable(lines.join('|')));
+        QVERIFY(parts.frame.contains(parts.name));
     }
+    QCOMPARE(page->cart().lines().size(), 3);
 }
 
 void TestSalesPage::tilesAndCart() {

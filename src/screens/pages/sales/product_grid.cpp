@@ -20,9 +20,10 @@ namespace selvano {
 namespace {
 
 constexpr int kPadding = 8;
-constexpr int kNameHeight = 34; // two lines
+constexpr int kNameLineHeight = 17;
 constexpr int kPriceHeight = 18;
 constexpr int kBadgeHeight = 20;
+constexpr int kCompactBadgeHeight = 16; // on the photo
 constexpr int kControlsHeight = 28;
 constexpr int kGap = 4;
 constexpr int kRadius = 10;
@@ -52,28 +53,27 @@ QFont tileNameFont(const QFont& base) {
     return font;
 }
 
-QStringList tileNameLines(const QString& name, const QFont& font, int width) {
-    constexpr int kLines = 2;
+QStringList tileNameLines(const QString& name, const QFont& font, int width, int lines) {
     const QString text = name.simplified();
-    if (text.isEmpty() || width <= 0)
+    if (text.isEmpty() || width <= 0 || lines < 1)
         return {};
     const QFontMetrics metrics(font);
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
-    QStringList lines;
+    QStringList shown;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        if (lines.size() == kLines - 1) {
-            lines << metrics.elidedText(text.mid(line.textStart()), Qt::ElideMiddle, width);
+        if (shown.size() == lines - 1) {
+            shown << metrics.elidedText(text.mid(line.textStart()), Qt::ElideMiddle, width);
             break;
         }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        shown << text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
-    return lines;
+    return shown;
 }
 
 // --- ProductGridModel --------------------------------------------------------------------------
@@ -189,17 +189,23 @@ ProductTileDelegate::TileParts ProductTileDelegate::parts(const QRect& rect, boo
     if (compact) {
         // The badge sits on the photo's lower right corner.
         t.price = QRect(inner.left(), bottom - kPriceHeight, inner.width(), kPriceHeight);
-        t.name = QRect(inner.left(), t.price.top() - kNameHeight, inner.width(), kNameHeight);
+        // Two name lines while the photo keeps room for the badge (not on the smallest tile
+        // in the cart, whose buttons take that room).
+        const int twoLinesLeft = t.price.top() - 2 * kNameLineHeight - kGap - inner.top();
+        t.nameLines = twoLinesLeft >= kCompactBadgeHeight + 2 ? 2 : 1;
+        t.name = QRect(inner.left(), t.price.top() - t.nameLines * kNameLineHeight, inner.width(),
+                       t.nameLines * kNameLineHeight);
         t.photo = QRect(inner.left(), inner.top(), inner.width(),
                         std::max(0, t.name.top() - kGap - inner.top()));
-        const int badgeHeight = 16;
-        t.badge = QRect(inner.left(), std::max(inner.top(), t.photo.bottom() + 1 - badgeHeight - 2),
-                        inner.width() - 2, badgeHeight);
+        t.badge = QRect(inner.left(),
+                        std::max(inner.top(), t.photo.bottom() + 1 - kCompactBadgeHeight - 2),
+                        inner.width() - 2, kCompactBadgeHeight);
     } else {
         t.badge = QRect(inner.left(), bottom - kBadgeHeight, inner.width(), kBadgeHeight);
         t.price =
             QRect(inner.left(), t.badge.top() - kGap - kPriceHeight, inner.width(), kPriceHeight);
-        t.name = QRect(inner.left(), t.price.top() - kNameHeight, inner.width(), kNameHeight);
+        t.name = QRect(inner.left(), t.price.top() - 2 * kNameLineHeight, inner.width(),
+                       2 * kNameLineHeight);
         t.photo = QRect(inner.left(), inner.top(), inner.width(),
                         std::max(0, t.name.top() - kGap - inner.top()));
     }
@@ -259,9 +265,9 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QFont nameFont = tileNameFont(option.font);
     painter->setFont(nameFont);
     painter->setPen(QColor(scheme::kOnSurface));
-    const int lineHeight = QFontMetrics(nameFont).height();
+    const int lineHeight = t.name.height() / t.nameLines;
     QRect nameLine(t.name.left(), t.name.top(), t.name.width(), lineHeight);
-    for (const QString& line : tileNameLines(product.name, nameFont, t.name.width())) {
+    for (const QString& line : tileNameLines(product.name, nameFont, t.name.width(), t.nameLines)) {
         painter->drawText(nameLine, Qt::AlignLeft | Qt::AlignVCenter, line);
         nameLine.translate(0, lineHeight);
     }
@@ -378,7 +384,8 @@ ProductTileDelegate::TileParts ProductGrid::tileParts(int row) const {
 }
 
 QStringList ProductGrid::shownNameLines(int row) const {
-    return tileNameLines(productAt(row).name, tileNameFont(font()), tileParts(row).name.width());
+    const ProductTileDelegate::TileParts t = tileParts(row);
+    return tileNameLines(productAt(row).name, tileNameFont(font()), t.name.width(), t.nameLines);
 }
 
 void ProductGrid::resizeEvent(QResizeEvent* event) {

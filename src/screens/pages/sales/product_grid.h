@@ -18,10 +18,10 @@ class SaleCart;
 QColor stockBadgeColor(int stock);
 // "TL" and the price rounded to a whole number, as a tile shows it ("TL13").
 QString tilePriceText(double price);
-// The name as a tile shows it on a line of that width: up to two lines broken between words (a
-// word longer than the line anywhere). A name that goes on keeps its end on the second line
-// ("Kestrel Hızlı" / "Şarj…r 1234"): names of one maker differ most at their end.
-QStringList tileNameLines(const QString& name, const QFont& font, int width);
+// The name as a tile shows it on lines of that width: broken between words (a word longer than
+// the line anywhere). A name that goes on keeps its end on the last line ("Kestrel Hızlı" /
+// "Şarj…r 1234"): names of one maker differ most at their end.
+QStringList tileNameLines(const QString& name, const QFont& font, int width, int lines);
 // The bold face the names are painted in.
 QFont tileNameFont(const QFont& base);
 
@@ -75,6 +75,7 @@ public:
     // The parts of a tile drawn in rect.
     struct TileParts {
         QRect frame, photo, name, price, badge, minus, quantity, plus;
+        int nameLines = 2; // one on the smallest tiles of the cart
     };
     static TileParts parts(const QRect& rect, bool inCart);
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
