@@ -106,7 +106,7 @@ SalesPage::SalesPage(AppProvider& provider, QWidget* parent)
     ScanCaptureConfig scans;
     scans.scanner = m_scanner;
     scans.scanned = [this](const QString& code) { handleScanElsewhere(code); };
-    m_scanCapture = new ScanCapture(this, scans);
+    new ScanCapture(this, scans); // a child of the page
 
     connect(&m_provider, &AppProvider::changed, this, &SalesPage::redraw);
     redraw();

@@ -19,7 +19,6 @@ class AppProvider;
 class FilterBar;
 class ProductGrid;
 class SalesHistorySection;
-class ScanCapture;
 
 // The sales page: the sale information panel (totals, discount, KDV, payment, checkout) on the
 // left, the product selection (scanner, search, category, grid) on the right, the sales
@@ -57,7 +56,6 @@ public:
     QPushButton* printReceiptButton() const { return m_printReceipt; }
     QPushButton* closeButton() const { return m_close; }
     SalesHistorySection* history() const { return m_history; }
-    ScanCapture* scanCapture() const { return m_scanCapture; }
 
     // The scanner's Enter, with the field's text.
     void handleBarcodeScan(const QString& text);
@@ -109,7 +107,6 @@ private:
 
     QStackedWidget* m_stack = nullptr;
     QScrollArea* m_scroll = nullptr;
-    ScanCapture* m_scanCapture = nullptr;
     QLineEdit* m_scanner = nullptr;
     FilterBar* m_filters = nullptr;
     ProductGrid* m_grid = nullptr;

@@ -20,7 +20,7 @@ QColor stockBadgeColor(int stock);
 QString tilePriceText(double price);
 // The name as a tile shows it on lines of that width: broken between words (a word longer than
 // the line anywhere). A name that goes on keeps its end on the last line ("Kestrel Hızlı" /
-// "Şarj…r 1234"): names of one maker differ most at their end.
+// "Şarj…ü 1234"): names of one maker differ most at their end.
 QStringList tileNameLines(const QString& name, const QFont& font, int width, int lines);
 // The bold face the names are painted in.
 QFont tileNameFont(const QFont& base);
