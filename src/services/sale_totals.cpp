@@ -18,15 +18,39 @@ double lineAmount(const Product& product, int quantity) {
     return product.sellPrice * quantity;
 }
 
-// The subtotal after the discount; an unusable discount leaves it whole.
-double discountedTotal(double subtotal, const SaleChoices& choices) {
+// The subtotal after the discount; an unusable discount leaves it whole, and refused says why.
+double discountedTotal(double subtotal, const SaleChoices& choices, DiscountRefusal& refused) {
     const TypedNumber typed = typedDiscount(choices);
+    const bool percent = choices.discountType == DiscountType::Percent;
+    switch (typed.problem) {
+    case NumberProblem::None:
+    case NumberProblem::Empty:
+        refused = DiscountRefusal::None;
+        break;
+    case NumberProblem::PointNotGroup:
+        refused = DiscountRefusal::PointNotGroup;
+        break;
+    case NumberProblem::TooManyDecimals:
+        refused = DiscountRefusal::TooManyDecimals;
+        break;
+    case NumberProblem::BelowMin:
+        refused = DiscountRefusal::Negative;
+        break;
+    case NumberProblem::AboveMax:
+        refused = percent ? DiscountRefusal::OverHundredPercent : DiscountRefusal::OverSubtotal;
+        break;
+    case NumberProblem::Unreadable:
+        refused = DiscountRefusal::Unreadable;
+        break;
+    }
     if (!typed.ok())
         return subtotal;
     const double a = typed.value;
-    if (choices.discountType == DiscountType::Percent)
-        return subtotal * (1 - a / 100);
-    return a > subtotal ? subtotal : subtotal - a;
+    if (!percent && a > subtotal) {
+        refused = DiscountRefusal::OverSubtotal;
+        return subtotal;
+    }
+    return percent ? subtotal * (1 - a / 100) : subtotal - a;
 }
 
 } // namespace
@@ -97,7 +121,7 @@ SaleTotals calculateSaleTotals(const QList<Product>& products, const QList<CartL
     for (const CartLine& line : cart)
         if (const Product* p = findProductById(products, line.productId))
             t.subtotal += lineAmount(*p, line.quantity);
-    t.discountedTotal = discountedTotal(t.subtotal, choices);
+    t.discountedTotal = discountedTotal(t.subtotal, choices, t.discountRefusal);
     t.discount = t.subtotal - t.discountedTotal;
     t.kdv = choices.kdvEnabled ? t.discountedTotal * choices.kdvRate / 100 : 0.0;
     t.grandTotal = choices.kdvEnabled ? t.discountedTotal + t.kdv : t.discountedTotal;
@@ -134,6 +158,28 @@ QString discountCaption(const SaleChoices& choices) {
                                ? choices.discountText + QLatin1Char('%')
                                : QStringLiteral("TL") + choices.discountText;
     return QStringLiteral("İskonto (") + amount + QStringLiteral("):");
+}
+
+QString discountRefusalText(DiscountRefusal refusal, double subtotal) {
+    const QString prefix = QStringLiteral("İskonto uygulanmadı: ");
+    switch (refusal) {
+    case DiscountRefusal::None:
+        break;
+    case DiscountRefusal::Unreadable:
+        return prefix + QStringLiteral("tutar okunamadı");
+    case DiscountRefusal::PointNotGroup:
+        return prefix + QStringLiteral("kuruş virgülle, binler noktayla yazılır (1.250,50)");
+    case DiscountRefusal::TooManyDecimals:
+        return prefix + QStringLiteral("en fazla 2 ondalık basamak alabilir");
+    case DiscountRefusal::Negative:
+        return prefix + QStringLiteral("eksi olamaz");
+    case DiscountRefusal::OverHundredPercent:
+        return prefix + QStringLiteral("yüzde 100'den fazla olamaz");
+    case DiscountRefusal::OverSubtotal:
+        return prefix + QStringLiteral("ara toplamdan (") + saleMoneyText(subtotal) +
+               QStringLiteral(") fazla olamaz");
+    }
+    return {};
 }
 
 QString kdvCaption(double rate) {

@@ -57,6 +57,17 @@ struct SaleChoices {
     QString paymentType = QStringLiteral("Nakit");
 };
 
+// Why a typed discount gives none.
+enum class DiscountRefusal {
+    None,
+    Unreadable,      // letters, signs, two commas
+    PointNotGroup,   // "12.50": a point groups thousands only
+    TooManyDecimals, // "10,555"
+    Negative,
+    OverHundredPercent,
+    OverSubtotal,
+};
+
 // The figures of the panel, all from the same cart and choices.
 struct SaleTotals {
     int productCount = 0; // different products in the cart
@@ -67,6 +78,7 @@ struct SaleTotals {
     double grandTotal = 0;      // discounted total, plus KDV when it is on
     bool discountShown = false; // a typed discount that gives more than 0
     bool kdvShown = false;      // KDV on and more than 0
+    DiscountRefusal discountRefusal = DiscountRefusal::None; // a typed discount left out
 };
 
 // The discount text read as the user meant it ("1.250,50" is 1250.5) under discountRule.
@@ -75,7 +87,7 @@ TypedNumber typedDiscount(const SaleChoices& choices);
 bool isKdvRateReadable(double rate);
 
 // A discount text that is empty, refused by typedDiscount or above the subtotal gives no
-// discount at all. Cart lines whose product is gone count for nothing.
+// discount at all (discountRefusal says why). Cart lines whose product is gone count for nothing.
 SaleTotals calculateSaleTotals(const QList<Product>& products, const QList<CartLine>& cart,
                                const SaleChoices& choices);
 
@@ -91,6 +103,9 @@ QString saleWholeMoneyText(double amount);
 QString subtotalCaption(int productCount);
 // "İskonto (10%):" or "İskonto (TL50):", with the discount text as typed.
 QString discountCaption(const SaleChoices& choices);
+// What the panel says of a typed discount it leaves out ("İskonto uygulanmadı: ..."), with the
+// subtotal it may not exceed; empty for DiscountRefusal::None.
+QString discountRefusalText(DiscountRefusal refusal, double subtotal);
 // "KDV (%20):", the rate with its fraction cut off; "KDV (%Okunamadı):" outside 0 to 100.
 QString kdvCaption(double rate);
 

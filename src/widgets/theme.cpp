@@ -144,7 +144,8 @@ void styleFilledButton(QAbstractButton* button, const QColor& background, const 
         QStringLiteral("QAbstractButton { background: %1; color: %2; font-weight: %3; "
                        "border: none; border-radius: 18px; padding: 8px 20px; }"
                        "QAbstractButton:hover { background: %4; }"
-                       "QAbstractButton:pressed { background: %5; }")
+                       "QAbstractButton:pressed { background: %5; }"
+                       "QAbstractButton:disabled { background: #E0E0E0; color: #9E9E9E; }")
             .arg(cssColor(background), cssColor(text),
                  bold ? QStringLiteral("bold") : QStringLiteral("normal"), cssColor(hover),
                  cssColor(background.darker(125))));

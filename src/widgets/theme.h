@@ -55,7 +55,8 @@ QString cssColor(const QColor& color);
 // is polished, and a row or grid then squashes it to its neighbours' height.
 QString fixedSizeCss(int width, int height, int border = 0);
 
-// A filled button: the given ground, white (or the given) text, optionally bold.
+// A filled button: the given ground, white (or the given) text, optionally bold; grey while
+// disabled.
 void styleFilledButton(QAbstractButton* button, const QColor& background,
                        const QColor& text = Qt::white, bool bold = false);
 

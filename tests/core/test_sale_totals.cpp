@@ -61,6 +61,8 @@ class TestSaleTotals : public QObject {
 private slots:
     void panel_data();
     void panel();
+    void refusedDiscount_data();
+    void refusedDiscount();
     void amountRows_data();
     void amountRows();
     void checkoutLines_data();
@@ -211,6 +213,42 @@ void TestSaleTotals::panel() {
              kdv);
     QCOMPARE(saleMoneyText(t.grandTotal), total);
     QCOMPARE(t.discount, t.subtotal - t.discountedTotal);
+}
+
+// Every discount that is left out says why; one that applies, or none typed, says nothing.
+void TestSaleTotals::refusedDiscount_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<QString>("why");
+    const auto row = [](const char* name, const char* type, const char* text,
+                        DiscountRefusal refusal, const QString& why) {
+        QTest::newRow(name) << QString(type) << QString(text) << int(refusal) << why;
+    };
+    row("none typed", "percent", "  ", DiscountRefusal::None, {});
+    row("applied", "direct", "100", DiscountRefusal::None, {});
+    row("unreadable", "percent", "on", DiscountRefusal::Unreadable,
+        "İskonto uygulanmadı: tutar okunamadı");
+    row("negative", "direct", "-5", DiscountRefusal::Negative, "İskonto uygulanmadı: eksi olamaz");
+    row("a point that groups nothing", "direct", "12.50", DiscountRefusal::PointNotGroup,
+        "İskonto uygulanmadı: kuruş virgülle, binler noktayla yazılır (1.250,50)");
+    row("above 100 %", "percent", "100,5", DiscountRefusal::OverHundredPercent,
+        "İskonto uygulanmadı: yüzde 100'den fazla olamaz");
+    row("a cent above the subtotal", "direct", "100,01", DiscountRefusal::OverSubtotal,
+        "İskonto uygulanmadı: ara toplamdan (TL100,00) fazla olamaz");
+}
+
+void TestSaleTotals::refusedDiscount() {
+    QFETCH(QString, type);
+    QFETCH(QString, text);
+    QFETCH(int, refusal);
+    QFETCH(QString, why);
+    const Cart cart = cartOf({"30", "70"});
+    const SaleTotals t = calculateSaleTotals(cart.products, cart.lines, choices(type, text, 0));
+    QCOMPARE(int(t.discountRefusal), refusal);
+    QCOMPARE(discountRefusalText(t.discountRefusal, t.subtotal), why);
+    if (t.discountRefusal != DiscountRefusal::None)
+        QCOMPARE(t.grandTotal, 100.0);
 }
 
 void TestSaleTotals::amountRows_data() {

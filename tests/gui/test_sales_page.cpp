@@ -8,6 +8,7 @@
 #include "test_support.h"
 #include "widgets/filter_bar.h"
 #include "widgets/message_bar.h"
+#include "widgets/theme.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QtTest>
 
 #include <memory>
@@ -133,6 +135,70 @@ void scan(SalesPage* page, const QString& text) {
     QTest::keyClick(field, Qt::Key_Return);
 }
 
+// A scanner: a while after the last key, the code and Enter with no pause between them, each
+// key into whatever has the keyboard at that moment.
+void scanBurst(FakeClock& clock, const QString& code) {
+    clock.fixed = clock.fixed.addSecs(1);
+    for (QChar c : code) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, c.toLatin1());
+    }
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, Qt::Key_Return);
+}
+
+// A person at the keyboard: each key a fifth of a second after the one before, into whatever
+// has the keyboard.
+void typeSlowly(FakeClock& clock, const QString& text) {
+    for (QChar c : text) {
+        clock.fixed = clock.fixed.addMSecs(200);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, c.toLatin1());
+    }
+}
+
+// Chooses an item with the mouse: a click opens the list, a click on the item chooses it.
+void chooseWithMouse(QComboBox* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView* list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    const QModelIndex item = list->model()->index(box->findText(text), 0);
+    QVERIFY2(item.isValid(), qPrintable(text));
+    list->scrollTo(item);
+    // The list ignores a release within the double-click time after the click that opened it;
+    // a person's second click comes later. Click until it takes.
+    const QPoint at = list->visualRect(item).center();
+    QTRY_VERIFY((QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at), !list->isVisible()));
+    QCOMPARE(box->currentText(), text);
+}
+
+// Presses in quick succession, as the window system hands them on: every second press within
+// the double-click time comes as a double click.
+void pressQuickly(QWidget* widget, const QPoint& at, int presses) {
+    for (int i = 0; i < presses; ++i) {
+        if (i % 2 == 0)
+            QTest::mousePress(widget, Qt::LeftButton, {}, at);
+        else
+            QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    }
+}
+
+// The tile of a row lies wholly on the screen: inside the grid's viewport and inside the
+// page's own scrolled view.
+bool tileOnScreen(SalesPage* page, int row) {
+    ProductGrid* grid = page->grid();
+    const QRect tile = grid->tileRect(row);
+    if (!grid->viewport()->rect().contains(tile))
+        return false;
+    auto* scroll = page->findChild<QScrollArea*>("salesScroll");
+    const QRect inPage(grid->viewport()->mapTo(scroll->viewport(), tile.topLeft()), tile.size());
+    return scroll->viewport()->rect().contains(inPage);
+}
+
 void typeDiscount(SalesPage* page, const QString& type, const QString& text) {
     choose(page->discountTypeBox(), type);
     typeText(page->discountField(), text);
@@ -207,9 +273,23 @@ class TestSalesPage : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void scanner_data();
     void scanner();
+    void scanAfterMouseAction_data();
+    void scanAfterMouseAction();
+    void scanIntoAnotherInput_data();
+    void scanIntoAnotherInput();
+    void keyboardSaleAndScanOnTheOverlay();
+    void scannedTileComesIntoView();
+    void everyPressCounts_data();
+    void everyPressCounts();
+    void refusedDiscountSaysWhy_data();
+    void refusedDiscountSaysWhy();
+    void completeButtonGreyWhileCartEmpty();
+    void tileNamesTellProductsApart_data();
+    void tileNamesTellProductsApart();
     void tilesAndCart();
     void gridFilter();
     void stockBadges_data();
@@ -226,6 +306,10 @@ private slots:
     void receiptSaveFails();
     void manyProductsPaintOnlyVisibleTiles();
 };
+
+void TestSalesPage::initTestCase() {
+    applyTheme(*qApp); // the program's fonts and its keyboard rules (Enter on a focused button)
+}
 
 void TestSalesPage::init() {
     MessageBar::clearLastMessage();
@@ -286,6 +370,343 @@ void TestSalesPage::scanner() {
     }
     QCOMPARE(page->scannerField()->text(), QString());
     QTRY_VERIFY(page->scannerField()->hasFocus());
+}
+
+// Whatever the mouse did on the page, the next scan goes to the cart.
+void TestSalesPage::scanAfterMouseAction_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("tile tapped") << "tile";
+    QTest::newRow("plus pressed") << "plus";
+    QTest::newRow("category chosen") << "category";
+    QTest::newRow("payment type chosen") << "payment";
+    QTest::newRow("discount type chosen") << "discount type";
+    QTest::newRow("KDV ticked") << "kdv";
+    QTest::newRow("panel clicked") << "panel";
+}
+
+void TestSalesPage::scanAfterMouseAction() {
+    QFETCH(QString, action);
+    Shop shop({shopProduct("p1", "Ayran", 30, 10, "8690000000012", "İçecek"),
+               shopProduct("p2", "Bal", 70, 5, "8690000000029", "Gıda")});
+    shop.provider->addProductCategory("Gıda");
+    shop.provider->addProductCategory("İçecek");
+    SalesPage* page = shop.show();
+    scan(page, "8690000000029");
+    QCOMPARE(page->cart().quantity("p2"), 1);
+
+    if (action == "tile") {
+        tapTile(page, "Ayran");
+    } else if (action == "plus") {
+        plus(page, "Bal");
+    } else if (action == "category") {
+        chooseWithMouse(page->filters()->choiceBox(), "İçecek");
+    } else if (action == "payment") {
+        chooseWithMouse(page->paymentTypeBox(), "Kredi Kartı");
+    } else if (action == "discount type") {
+        chooseWithMouse(page->discountTypeBox(), "Direkt Tutar");
+    } else if (action == "kdv") {
+        QTest::mouseClick(page->kdvCheck(), Qt::LeftButton, {},
+                          QPoint(8, page->kdvCheck()->height() / 2));
+        QVERIFY(page->kdvCheck()->isChecked());
+    } else if (action == "panel") {
+        QTest::mouseClick(page->findChild<QWidget*>("saleInfoPanel"), Qt::LeftButton, {},
+                          QPoint(140, 10));
+    }
+    QTRY_VERIFY(page->scannerField()->hasFocus());
+
+    const int before = page->cart().quantity("p1");
+    scanBurst(shop.platform.clock, "8690000000012");
+    QCOMPARE(page->cart().quantity("p1"), before + 1);
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Ayran eklendi"));
+    QCOMPARE(page->scannerField()->text(), QString());
+    QVERIFY(page->scannerField()->hasFocus());
+    // The mouse's work stays done.
+    if (action == "category")
+        QCOMPARE(page->filters()->choiceBox()->currentText(), QStringLiteral("İçecek"));
+    if (action == "payment")
+        QCOMPARE(page->choices().paymentType, QStringLiteral("Kredi Kartı"));
+    if (action == "discount type")
+        QCOMPARE(page->choices().discountType, DiscountType::Amount);
+    if (action == "plus")
+        QCOMPARE(page->cart().quantity("p2"), 2);
+}
+
+// A scan typed into another input of the page is a scan; the input keeps what the person had
+// typed. A person's typing, however many digits, stays where it was typed.
+void TestSalesPage::scanIntoAnotherInput_data() {
+    QTest::addColumn<QString>("input"); // object name of the input that has the keyboard
+    QTest::addColumn<QString>("typed"); // by the person, first
+    QTest::addColumn<bool>("enter");    // and then Enter, by the person
+    QTest::addColumn<QString>("burst"); // then with no pause, and Enter
+    QTest::addColumn<QString>("kept");  // what the input holds at the end
+    QTest::addColumn<QString>("cart");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("discount typed, then a scan") << "discountField"
+                                                 << "10" << false << "8690000000012"
+                                                 << "10"
+                                                 << "Bal:1 Kalem:1"
+                                                 << "TL144,00";
+    QTest::newRow("a twelve-digit code into the discount") << "discountField"
+                                                           << "5" << false << "869000000003"
+                                                           << "5"
+                                                           << "Bal:1 Silgi:1"
+                                                           << "TL72,20";
+    QTest::newRow("search typed, then a scan") << "searchField"
+                                               << "Ka" << false << "8690000000012"
+                                               << "Ka"
+                                               << "Bal:1 Kalem:1"
+                                               << "TL160,00";
+    QTest::newRow("the button reached by Shift+Tab") << "completeSale"
+                                                     << "" << false << "8690000000012"
+                                                     << ""
+                                                     << "Bal:1 Kalem:1"
+                                                     << "TL160,00";
+    QTest::newRow("a code typed by hand stays in the search") << "searchField"
+                                                              << "8690000000012" << true << ""
+                                                              << "8690000000012"
+                                                              << "Bal:1"
+                                                              << "TL70,00";
+    QTest::newRow("two quick digits are a discount") << "discountField"
+                                                     << "" << false << "10"
+                                                     << "10"
+                                                     << "Bal:1"
+                                                     << "TL63,00";
+}
+
+void TestSalesPage::scanIntoAnotherInput() {
+    QFETCH(QString, input);
+    QFETCH(QString, typed);
+    QFETCH(bool, enter);
+    QFETCH(QString, burst);
+    QFETCH(QString, kept);
+    QFETCH(QString, cart);
+    QFETCH(QString, total);
+    Shop shop({shopProduct("p1", "Bal", 70, 5), shopProduct("p2", "Kalem", 90, 5, "8690000000012"),
+               shopProduct("p3", "Silgi", 6, 5, "869000000003")});
+    SalesPage* page = shop.show();
+    FakeClock& clock = shop.platform.clock;
+    tapTile(page, "Bal");
+    auto* field = page->findChild<QWidget*>(input);
+    QVERIFY(field);
+    if (input == "completeSale") {
+        QTRY_VERIFY(page->scannerField()->hasFocus());
+        QTest::keyClick(page->scannerField(), Qt::Key_Backtab);
+    } else {
+        QTest::mouseClick(field, Qt::LeftButton);
+    }
+    QTRY_VERIFY(field->hasFocus());
+    typeSlowly(clock, typed);
+    if (enter) {
+        clock.fixed = clock.fixed.addMSecs(200);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    if (!burst.isEmpty())
+        scanBurst(clock, burst);
+
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        QCOMPARE(edit->text(), kept);
+    QCOMPARE(cartText(page, *shop.provider), cart);
+    QCOMPARE(labelText(page, "totalValue"), total);
+    QVERIFY(!page->saleCompleted());
+    QCOMPARE(page->scannerField()->text(), QString());
+}
+
+// The keyboard's way through a sale stays: Shift+Tab to "Satışı Tamamla", Space, and Enter on
+// "Kapat". A scan while the completed sale is shown begins the next sale.
+void TestSalesPage::keyboardSaleAndScanOnTheOverlay() {
+    Shop shop(
+        {shopProduct("p1", "Ayran", 30, 10), shopProduct("p2", "Kalem", 90, 5, "8690000000012")});
+    SalesPage* page = shop.show();
+    FakeClock& clock = shop.platform.clock;
+    tapTile(page, "Ayran");
+    QTRY_VERIFY(page->scannerField()->hasFocus());
+    QTest::keyClick(page->scannerField(), Qt::Key_Backtab);
+    QVERIFY(page->completeButton()->hasFocus());
+    QTest::keyClick(page->completeButton(), Qt::Key_Space);
+    QVERIFY(page->saleCompleted());
+    QTRY_VERIFY(page->closeButton()->hasFocus());
+
+    scanBurst(clock, "8690000000012");
+    QVERIFY(!page->saleCompleted());
+    QCOMPARE(cartText(page, *shop.provider), QStringLiteral("Kalem:1"));
+    QCOMPARE(storedLines().size(), 1);
+    QTRY_VERIFY(page->scannerField()->hasFocus());
+
+    QTest::keyClick(page->scannerField(), Qt::Key_Backtab);
+    QTest::keyClick(page->completeButton(), Qt::Key_Space);
+    QVERIFY(page->saleCompleted());
+    QTRY_VERIFY(page->closeButton()->hasFocus());
+    QTest::keyClick(page->closeButton(), Qt::Key_Return);
+    QVERIFY(!page->saleCompleted());
+    QVERIFY(page->cart().isEmpty());
+    QCOMPARE(storedLines().size(), 2);
+    QTRY_VERIFY(page->scannerField()->hasFocus());
+}
+
+// A large shop on a 1366 and a 1024 pixel wide screen: the scanned product's tile comes into
+// view with its border and quantity.
+void TestSalesPage::scannedTileComesIntoView() {
+    TempDataFolder tmp;
+    FakePlatform platform;
+    auto provider = loadedProvider();
+    // Stored in one statement and loaded once (a store per product is slow under the sanitizer).
+    AppDatabase::instance().database().exec(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999) "
+        "INSERT INTO products (id, name, category, buy_price, sell_price, stock, barcode) "
+        "SELECT printf('p%04d', i), printf('Ürün %04d', i), '', 5, 10, 50, "
+        "printf('869000000%04d', i) FROM n");
+    provider->loadAllData();
+    Shown shown = showPage(*provider, QSize(1366, 768));
+    SalesPage* page = shown.page;
+    QTRY_VERIFY(page->scannerField()->hasFocus());
+    auto* scroll = page->findChild<QScrollArea*>("salesScroll");
+    auto scanAndLook = [&](int i) {
+        scanBurst(platform.clock, QString("869000000%1").arg(i, 4, 10, QChar('0')));
+        const int row = rowOf(page, QString("Ürün %1").arg(i, 4, 10, QChar('0')));
+        QVERIFY(page->cart().contains(page->grid()->productAt(row).id));
+        QVERIFY2(tileOnScreen(page, row), qPrintable(QString::number(i)));
+        QVERIFY(!page->grid()->tileParts(row).plus.isNull());
+    };
+    for (const QSize size : {QSize(1366, 768), QSize(1024, 768)}) {
+        shown.window->resize(size);
+        QTRY_COMPARE(page->width(), size.width());
+        for (const int i : {4321, 17, 2500, 4999, 4321})
+            scanAndLook(i);
+        // Scrolled down to the history, the page comes back up to the tile.
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        scanAndLook(1234);
+    }
+}
+
+// Every press of a tile's plus or minus counts, however quickly they follow each other.
+void TestSalesPage::everyPressCounts_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<int>("to");
+    QTest::newRow("four quick plus") << "plus" << 1 << 4 << 5;
+    QTest::newRow("two quick minus") << "minus" << 3 << 2 << 1;
+    QTest::newRow("three quick plus") << "plus" << 1 << 3 << 4;
+}
+
+void TestSalesPage::everyPressCounts() {
+    QFETCH(QString, button);
+    QFETCH(int, from);
+    QFETCH(int, presses);
+    QFETCH(int, to);
+    Shop shop(twoProducts());
+    SalesPage* page = shop.show();
+    tapTile(page, "Ayran");
+    for (int i = 1; i < from; ++i)
+        plus(page, "Ayran");
+    QCOMPARE(page->cart().quantity("p1"), from);
+    const ProductTileDelegate::TileParts parts = page->grid()->tileParts(rowOf(page, "Ayran"));
+    pressQuickly(page->grid()->viewport(), (button == "plus" ? parts.plus : parts.minus).center(),
+                 presses);
+    QCOMPARE(page->cart().quantity("p1"), to);
+}
+
+// A discount that is left out says why, and the note goes once the discount applies.
+void TestSalesPage::refusedDiscountSaysWhy_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("above 100 %") << "Yüzdelik"
+                                 << "100,5"
+                                 << "İskonto uygulanmadı: yüzde 100'den fazla olamaz";
+    QTest::newRow("above the subtotal") << "Direkt Tutar"
+                                        << "100,01"
+                                        << "İskonto uygulanmadı: ara toplamdan (TL100,00) fazla "
+                                           "olamaz";
+}
+
+void TestSalesPage::refusedDiscountSaysWhy() {
+    QFETCH(QString, type);
+    QFETCH(QString, text);
+    QFETCH(QString, why);
+    Shop shop({shopProduct("p1", "Ayran", 100, 10)});
+    SalesPage* page = shop.show();
+    tapTile(page, "Ayran");
+    QVERIFY(!rowShown(page, "discountRefused"));
+    typeDiscount(page, type, text);
+    QVERIFY(rowShown(page, "discountRefused"));
+    QCOMPARE(labelText(page, "discountRefused"), why);
+    QCOMPARE(labelText(page, "totalValue"), QStringLiteral("TL100,00"));
+    QVERIFY(!rowShown(page, "discountRow"));
+
+    QTest::keyClick(page->discountField(), Qt::Key_Backspace); // 100, or 100,0
+    QVERIFY(!rowShown(page, "discountRefused"));
+    QVERIFY(rowShown(page, "discountRow"));
+    // A second product lifts the subtotal: an amount refused before may apply now.
+    page->discountField()->setText(text);
+    QVERIFY(rowShown(page, "discountRefused"));
+    if (type == "Direkt Tutar") {
+        plus(page, "Ayran");
+        QVERIFY(!rowShown(page, "discountRefused"));
+    }
+}
+
+// "Satışı Tamamla" is drawn grey while the cart is empty and green once it is not.
+void TestSalesPage::completeButtonGreyWhileCartEmpty() {
+    Shop shop(twoProducts());
+    SalesPage* page = shop.show();
+    QPushButton* complete = page->completeButton();
+    // The ground just inside the rounded left end, clear of the icon and the text.
+    auto ground = [&] {
+        return complete->grab().toImage().pixelColor(QPoint(10, complete->height() / 2));
+    };
+    QVERIFY(!complete->isEnabled());
+    const QColor empty = ground();
+    QVERIFY2(empty.hslSaturation() < 30, qPrintable(empty.name()));
+    tapTile(page, "Ayran");
+    QVERIFY(complete->isEnabled());
+    const QColor filled = ground();
+    QCOMPARE(filled, QColor(material::kGreen));
+    minus(page, "Ayran");
+    QCOMPARE(ground(), empty);
+}
+
+// Names of one maker that differ only at their end are told apart on the tiles, on a
+// 1366 and a 1024 pixel wide screen.
+void TestSalesPage::tileNamesTellProductsApart_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1024x768") << QSize(1024, 768);
+}
+
+void TestSalesPage::tileNamesTellProductsApart() {
+    QFETCH(QSize, window);
+    QList<Product> products;
+    for (int i = 1; i <= 18; ++i)
+        products << shopProduct(QString("a%1").arg(i), QString("Kestrel Arka Kapak %1").arg(i * 97),
+                                10, 5);
+    for (int i = 1; i <= 6; ++i)
+        products << shopProduct(QString("h%1").arg(i),
+                                QString("Kestrel Hızlı Şarj Adaptörü %1").arg(i * 1013), 10, 5);
+    Shop shop(products);
+    shop.shown = showPage(*shop.provider, window);
+    SalesPage* page = shop.shown.page;
+    ProductGrid* grid = page->grid();
+    QCOMPARE(grid->productCount(), 24);
+    const QFont font = tileNameFont(grid->font());
+    // In the cart too, where the buttons take room from the tile.
+    for (const char* name :
+         {"Kestrel Arka Kapak 97", "Kestrel Arka Kapak 194", "Kestrel Hızlı Şarj Adaptörü 1013"})
+        tapTile(page, name);
+    QSet<QString> shown;
+    for (int row = 0; row < grid->productCount(); ++row) {
+        const QStringList lines = grid->shownNameLines(row);
+        const ProductTileDelegate::TileParts parts = grid->tileParts(row);
+        QVERIFY2(lines.size() <= 2, qPrintable(lines.join('|')));
+        for (const QString& line : lines)
+            QVERIFY2(QFontMetrics(font).horizontalAdvance(line) <= parts.name.width(),
+                     qPrintable(line));
+        QVERIFY2(!shown.contains(lines.join('|')), qPrintable(lines.join('|')));
+        shown.insert(lines.join('|'));
+        QVERIFY2(!parts.badge.intersects(parts.name), qPrintable(lines.join('|')));
+        QVERIFY(parts.frame.contains(parts.name));
+    }
+    QCOMPARE(page->cart().lines().size(), 3);
 }
 
 void TestSalesPage::tilesAndCart() {

@@ -15,6 +15,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 #include "widgets/print_then_share.h"
+#include "widgets/scan_capture.h"
 #include "widgets/theme.h"
 
 #include <QCheckBox>
@@ -102,6 +103,11 @@ SalesPage::SalesPage(AppProvider& provider, QWidget* parent)
     m_stack->addWidget(buildOverlay());
     layout->addWidget(m_stack);
 
+    ScanCaptureConfig scans;
+    scans.scanner = m_scanner;
+    scans.scanned = [this](const QString& code) { handleScanElsewhere(code); };
+    new ScanCapture(this, scans); // a child of the page
+
     connect(&m_provider, &AppProvider::changed, this, &SalesPage::redraw);
     redraw();
     m_scanner->setFocus();
@@ -116,6 +122,7 @@ SaleTotals SalesPage::totals() const {
 
 QWidget* SalesPage::buildSelling() {
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("salesScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -175,6 +182,11 @@ QWidget* SalesPage::buildInfoPanel(QWidget* parent) {
     auto* suffix = textLabel(discountBox, {}, QStringLiteral("discountSuffix"), 0, true);
     amountLine->addWidget(suffix);
     discount->addLayout(amountLine);
+    // A typed discount that is left out says why, so the full price is not charged unnoticed.
+    m_discountRefused =
+        textLabel(discountBox, {}, QStringLiteral("discountRefused"), 0, false, material::kRed);
+    m_discountRefused->setWordWrap(true);
+    discount->addWidget(m_discountRefused);
     m_discountAmount =
         textLabel(discountBox, {}, QStringLiteral("discountAmount"), 0, true, material::kRed);
     auto* discountRowBox = new QWidget(discountBox);
@@ -445,6 +457,8 @@ void SalesPage::refreshPanel() {
     m_subtotal->setText(saleMoneyText(t.subtotal));
     m_discountRow->setVisible(t.discountShown);
     m_discountAmount->setText(saleDiscountMoneyText(t.discount));
+    m_discountRefused->setText(discountRefusalText(t.discountRefusal, t.subtotal));
+    m_discountRefused->setVisible(t.discountRefusal != DiscountRefusal::None);
     {
         const QSignalBlocker blocker(m_kdvCheck);
         m_kdvCheck->setChecked(m_choices.kdvEnabled);
@@ -518,6 +532,7 @@ void SalesPage::handleBarcodeScan(const QString& text) {
         if (const std::optional<Product> found = findProductByScan(m_provider.products(), text)) {
             m_cart.increment(found->id);
             cartChanged();
+            revealTile(found->id);
             showMessage(this, found->name + QStringLiteral(" eklendi"), {}, 1000);
         } else {
             showMessage(this, QStringLiteral("Ürün bulunamadı"), QColor(material::kRed), 2000);
@@ -525,6 +540,25 @@ void SalesPage::handleBarcodeScan(const QString& text) {
     });
     m_scanner->clear();
     m_scanner->setFocus();
+}
+
+void SalesPage::handleScanElsewhere(const QString& code) {
+    if (m_saleCompleted)
+        closeOverlay();
+    handleBarcodeScan(code);
+}
+
+void SalesPage::revealTile(const QString& productId) {
+    const int row = m_grid->rowOfProduct(productId);
+    if (row < 0)
+        return; // not under the search or category chosen
+    // The part of the grid the page shows: on a low screen the page hides the grid's lower rows.
+    const QRect shown = m_grid->viewport()->visibleRegion().boundingRect();
+    if (!shown.contains(m_grid->tileRect(row)))
+        m_grid->scrollTo(m_grid->productModel()->index(row), QAbstractItemView::PositionAtTop);
+    const QRect tile = m_grid->tileRect(row);
+    const QPoint centre = m_grid->viewport()->mapTo(m_scroll->widget(), tile.center());
+    m_scroll->ensureVisible(centre.x(), centre.y(), tile.width() / 2 + 4, tile.height() / 2 + 4);
 }
 
 void SalesPage::setKdvEnabled(bool enabled) {

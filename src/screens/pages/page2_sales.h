@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -58,6 +59,9 @@ public:
 
     // The scanner's Enter, with the field's text.
     void handleBarcodeScan(const QString& text);
+    // A code the scanner typed into another input of the page, or onto the completion overlay
+    // (which it closes: the scan begins the next sale).
+    void handleScanElsewhere(const QString& code);
     // "Fiş Yazdır": the receipt of the sale just completed, printed and then offered as
     // "satis_fis_<ms>.pdf" ("Yazdırma hatası: " + the error on a failure).
     void printSalesReceipt();
@@ -86,6 +90,8 @@ private:
     void refreshOverlay();
     void fillOverlayRows();
     void cartChanged();
+    // The product's tile scrolled into sight, in the grid and on the page.
+    void revealTile(const QString& productId);
     void setKdvEnabled(bool enabled);
     void confirmKdvRate();
     void completeSale();
@@ -100,6 +106,7 @@ private:
     CompletedSale m_completed;
 
     QStackedWidget* m_stack = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QLineEdit* m_scanner = nullptr;
     FilterBar* m_filters = nullptr;
     ProductGrid* m_grid = nullptr;
@@ -110,6 +117,7 @@ private:
     QLineEdit* m_discount = nullptr;
     QWidget* m_discountRow = nullptr;
     QLabel* m_discountAmount = nullptr;
+    QLabel* m_discountRefused = nullptr;
     QCheckBox* m_kdvCheck = nullptr;
     QWidget* m_kdvChoice = nullptr;
     QComboBox* m_kdvRateBox = nullptr;

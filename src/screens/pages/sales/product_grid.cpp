@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -21,9 +22,10 @@ namespace selvano {
 namespace {
 
 constexpr int kPadding = 8;
-constexpr int kNameHeight = 18;
+constexpr int kNameLineHeight = 17;
 constexpr int kPriceHeight = 18;
 constexpr int kBadgeHeight = 20;
+constexpr int kCompactBadgeHeight = 16; // on the photo
 constexpr int kControlsHeight = 28;
 constexpr int kGap = 4;
 constexpr int kRadius = 10;
@@ -49,6 +51,35 @@ QString tilePriceText(double price) {
     return QStringLiteral("TL") + QString::number(std::round(price), 'f', 0);
 }
 
+QFont tileNameFont(const QFont& base) {
+    QFont font = base;
+    font.setBold(true);
+    return font;
+}
+
+QStringList tileNameLines(const QString& name, const QFont& font, int width, int lines) {
+    const QString text = name.simplified();
+    if (text.isEmpty() || width <= 0 || lines < 1)
+        return {};
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList shown;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (shown.size() == lines - 1) {
+            shown << metrics.elidedText(text.mid(line.textStart()), Qt::ElideMiddle, width);
+            break;
+        }
+        shown << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return shown;
+}
+
 // --- ProductGridModel --------------------------------------------------------------------------
 
 ProductGridModel::ProductGridModel(const SaleCart& cart, QObject* parent)
@@ -60,6 +91,13 @@ void ProductGridModel::setProducts(QList<Product> products) {
     // A stored photo may have been replaced under the same path.
     m_photos.clear();
     endResetModel();
+}
+
+int ProductGridModel::rowOfProduct(const QString& productId) const {
+    for (int row = 0; row < m_products.size(); ++row)
+        if (m_products[row].id == productId)
+            return row;
+    return -1;
 }
 
 int ProductGridModel::rowCount(const QModelIndex& parent) const {
@@ -155,17 +193,23 @@ ProductTileDelegate::TileParts ProductTileDelegate::parts(const QRect& rect, boo
     if (compact) {
         // The badge sits on the photo's lower right corner.
         t.price = QRect(inner.left(), bottom - kPriceHeight, inner.width(), kPriceHeight);
-        t.name = QRect(inner.left(), t.price.top() - kNameHeight, inner.width(), kNameHeight);
+        // Two name lines while the photo keeps room for the badge (not on the smallest tile
+        // in the cart, whose buttons take that room).
+        const int twoLinesLeft = t.price.top() - 2 * kNameLineHeight - kGap - inner.top();
+        t.nameLines = twoLinesLeft >= kCompactBadgeHeight + 2 ? 2 : 1;
+        t.name = QRect(inner.left(), t.price.top() - t.nameLines * kNameLineHeight, inner.width(),
+                       t.nameLines * kNameLineHeight);
         t.photo = QRect(inner.left(), inner.top(), inner.width(),
                         std::max(0, t.name.top() - kGap - inner.top()));
-        const int badgeHeight = 16;
-        t.badge = QRect(inner.left(), std::max(inner.top(), t.photo.bottom() + 1 - badgeHeight - 2),
-                        inner.width() - 2, badgeHeight);
+        t.badge = QRect(inner.left(),
+                        std::max(inner.top(), t.photo.bottom() + 1 - kCompactBadgeHeight - 2),
+                        inner.width() - 2, kCompactBadgeHeight);
     } else {
         t.badge = QRect(inner.left(), bottom - kBadgeHeight, inner.width(), kBadgeHeight);
         t.price =
             QRect(inner.left(), t.badge.top() - kGap - kPriceHeight, inner.width(), kPriceHeight);
-        t.name = QRect(inner.left(), t.price.top() - kNameHeight, inner.width(), kNameHeight);
+        t.name = QRect(inner.left(), t.price.top() - 2 * kNameLineHeight, inner.width(),
+                       2 * kNameLineHeight);
         t.photo = QRect(inner.left(), inner.top(), inner.width(),
                         std::max(0, t.name.top() - kGap - inner.top()));
     }
@@ -222,13 +266,15 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
 
     // Name, price, stock badge.
-    QFont nameFont = option.font;
-    nameFont.setBold(true);
+    const QFont nameFont = tileNameFont(option.font);
     painter->setFont(nameFont);
     painter->setPen(QColor(scheme::kOnSurface));
-    const QFontMetrics nameMetrics(nameFont);
-    painter->drawText(t.name, Qt::AlignLeft | Qt::AlignVCenter,
-                      nameMetrics.elidedText(product.name, Qt::ElideRight, t.name.width()));
+    const int lineHeight = t.name.height() / t.nameLines;
+    QRect nameLine(t.name.left(), t.name.top(), t.name.width(), lineHeight);
+    for (const QString& line : tileNameLines(product.name, nameFont, t.name.width(), t.nameLines)) {
+        painter->drawText(nameLine, Qt::AlignLeft | Qt::AlignVCenter, line);
+        nameLine.translate(0, lineHeight);
+    }
     QFont priceFont = option.font;
     priceFont.setBold(true);
     painter->setFont(priceFont);
@@ -341,9 +387,18 @@ ProductTileDelegate::TileParts ProductGrid::tileParts(int row) const {
     return ProductTileDelegate::parts(tileRect(row), m_cart.contains(productAt(row).id));
 }
 
+QStringList ProductGrid::shownNameLines(int row) const {
+    const ProductTileDelegate::TileParts t = tileParts(row);
+    return tileNameLines(productAt(row).name, tileNameFont(font()), t.name.width(), t.nameLines);
+}
+
 void ProductGrid::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
     updateGrid();
+}
+
+void ProductGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
 }
 
 void ProductGrid::updateGrid() {

@@ -18,6 +18,12 @@ class SaleCart;
 QColor stockBadgeColor(int stock);
 // "TL" and the price rounded to a whole number, as a tile shows it ("TL13").
 QString tilePriceText(double price);
+// The name as a tile shows it on lines of that width: broken between words (a word longer than
+// the line anywhere). A name that goes on keeps its end on the last line ("Kestrel Hızlı" /
+// "Şarj…ü 1234"): names of one maker differ most at their end.
+QStringList tileNameLines(const QString& name, const QFont& font, int width, int lines);
+// The bold face the names are painted in.
+QFont tileNameFont(const QFont& base);
 
 // The products the grid shows, in the given order, and their photos at tile size. A photo is
 // decoded (or fetched, through the web-image seam) only when its tile is first painted.
@@ -29,6 +35,7 @@ public:
 
     void setProducts(QList<Product> products);
     const Product& productAt(int row) const { return m_products[row]; }
+    int rowOfProduct(const QString& productId) const; // -1 when not shown
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     // The cart changed: every tile repaints its border and buttons.
@@ -68,6 +75,7 @@ public:
     // The parts of a tile drawn in rect.
     struct TileParts {
         QRect frame, photo, name, price, badge, minus, quantity, plus;
+        int nameLines = 2; // one on the smallest tiles of the cart
     };
     static TileParts parts(const QRect& rect, bool inCart);
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
@@ -102,12 +110,18 @@ public:
     void setProducts(QList<Product> products) { m_model->setProducts(std::move(products)); }
     int productCount() const { return m_model->rowCount(); }
     const Product& productAt(int row) const { return m_model->productAt(row); }
+    int rowOfProduct(const QString& productId) const { return m_model->rowOfProduct(productId); }
     // The tile of a row and its parts, in viewport coordinates.
     QRect tileRect(int row) const;
     ProductTileDelegate::TileParts tileParts(int row) const;
+    // The name lines the tile of a row shows.
+    QStringList shownNameLines(int row) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A second press within the double-click time is a press like any other: each press of
+    // a tile's plus or minus counts.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void updateGrid();
