@@ -202,13 +202,17 @@ MainScreen::MainScreen(AppProvider& provider, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(buildNavigationRail());
+    // The load's notice over the page area, which holds the page alone.
+    auto* pageColumn = new QVBoxLayout;
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setSpacing(0);
+    pageColumn->addWidget(buildLoadNotice(m_content));
     auto* pageHost = new QWidget(m_content);
     pageHost->setObjectName(QStringLiteral("pageArea"));
     m_pageArea = new QVBoxLayout(pageHost);
     m_pageArea->setContentsMargins(0, 0, 0, 0);
-    m_pageArea->setSpacing(0);
-    m_pageArea->addWidget(buildLoadNotice(pageHost));
-    row->addWidget(pageHost, 1);
+    pageColumn->addWidget(pageHost, 1);
+    row->addLayout(pageColumn, 1);
     m_stack->addWidget(m_content);
 
     connect(&m_provider, &AppProvider::changed, this, &MainScreen::rebuild);
