@@ -15,8 +15,8 @@ namespace {
 
 constexpr qint64 kMaxMilliseconds = 8'640'000'000'000'000LL;
 
-std::runtime_error kindError(const char* column, const char* expected) {
-    return std::runtime_error(std::string("column '") + column + "' does not hold " + expected);
+BadValue kindError(const char* column, const char* expected) {
+    return BadValue(std::string("column '") + column + "' does not hold " + expected);
 }
 
 QString utf8Text(const char* text, int bytes) {
@@ -154,20 +154,36 @@ private:
     bool m_ascii = true;
 };
 
-QStringList listFromBytes(const char* text, int bytes) {
+// The list of a JSON text, as jsonToList gives it; `malformed` when the text is none of the
+// empty text, JSON null and an array.
+QStringList listFromBytes(const char* text, int bytes, bool& malformed) {
     if (bytes == 0)
         return {};
     if (auto plain = PlainJson(text, bytes).stringArray())
         return std::move(*plain);
-    return DatabaseHelper::jsonToList(utf8Text(text, bytes));
+    const auto parsed = parseJson(utf8Text(text, bytes));
+    if (!parsed || !parsed->is_array()) {
+        malformed = !parsed || !parsed->is_null();
+        return {};
+    }
+    QStringList list;
+    for (const auto& element : *parsed)
+        list << jsonValueText(element);
+    return list;
 }
 
-JsonMap mapFromBytes(const char* text, int bytes) {
+// The map of a JSON text, as jsonToMap gives it; `malformed` as for lists, for an object.
+JsonMap mapFromBytes(const char* text, int bytes, bool& malformed) {
     if (bytes == 0)
         return {};
     if (auto plain = PlainJson(text, bytes).stringObject())
         return JsonMap(std::move(*plain));
-    return DatabaseHelper::jsonToMap(utf8Text(text, bytes));
+    auto parsed = parseJson(utf8Text(text, bytes));
+    if (!parsed || !parsed->is_object()) {
+        malformed = !parsed || !parsed->is_null();
+        return {};
+    }
+    return JsonMap(std::move(*parsed));
 }
 
 // Qt re-reads the zone rules before every local-time conversion; without TZ that means a
@@ -208,7 +224,7 @@ void DatabaseHelper::prepareDateDecoding() {
 
 QDateTime DatabaseHelper::intToDateTime(qint64 milliseconds) {
     if (milliseconds > kMaxMilliseconds || milliseconds < -kMaxMilliseconds)
-        throw std::out_of_range("date value out of range: " + std::to_string(milliseconds));
+        throw BadValue("date value out of range: " + std::to_string(milliseconds));
     pinLocalZone();
     return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::LocalTime);
 }
@@ -311,16 +327,21 @@ QString RowReader::text(const char* column) const {
 }
 
 QString RowReader::textOr(const char* column, const QString& fallback) const {
-    return optionalText(column).value_or(fallback);
+    const Value v = value(column);
+    if (v.type == SQLITE_TEXT)
+        return listText(v);
+    if (v.type != SQLITE_NULL)
+        defaulted(column);
+    return fallback;
 }
 
 std::optional<QString> RowReader::optionalText(const char* column) const {
     const Value v = value(column);
-    if (v.type == SQLITE_NULL)
-        return std::nullopt;
-    if (v.type != SQLITE_TEXT)
-        throw kindError(column, "text");
-    return listText(v);
+    if (v.type == SQLITE_TEXT)
+        return listText(v);
+    if (v.type != SQLITE_NULL)
+        defaulted(column);
+    return std::nullopt;
 }
 
 qint64 RowReader::integer(const char* column) const {
@@ -332,33 +353,31 @@ qint64 RowReader::integer(const char* column) const {
 
 qint64 RowReader::integerOr(const char* column, qint64 fallback) const {
     const Value v = value(column);
-    if (v.type == SQLITE_NULL)
-        return fallback;
-    if (v.type != SQLITE_INTEGER)
-        throw kindError(column, "an integer");
-    return v.integer;
+    if (v.type == SQLITE_INTEGER)
+        return v.integer;
+    if (v.type != SQLITE_NULL)
+        defaulted(column);
+    return fallback;
 }
-
-namespace {
-double realValue(int type, qint64 integer, double real, const char* column) {
-    if (type == SQLITE_FLOAT)
-        return real;
-    if (type == SQLITE_INTEGER)
-        return double(integer);
-    throw kindError(column, "a number");
-}
-} // namespace
 
 double RowReader::real(const char* column) const {
     const Value v = value(column);
-    return realValue(v.type, v.integer, v.real, column);
+    if (v.type == SQLITE_FLOAT)
+        return v.real;
+    if (v.type == SQLITE_INTEGER)
+        return double(v.integer);
+    throw kindError(column, "a number");
 }
 
 double RowReader::realOr(const char* column, double fallback) const {
     const Value v = value(column);
-    if (v.type == SQLITE_NULL)
-        return fallback;
-    return realValue(v.type, v.integer, v.real, column);
+    if (v.type == SQLITE_FLOAT)
+        return v.real;
+    if (v.type == SQLITE_INTEGER)
+        return double(v.integer);
+    if (v.type != SQLITE_NULL)
+        defaulted(column);
+    return fallback;
 }
 
 bool RowReader::flag(const char* column) const {
@@ -367,11 +386,11 @@ bool RowReader::flag(const char* column) const {
 
 bool RowReader::flagOr(const char* column, bool fallback) const {
     const Value v = value(column);
-    if (v.type == SQLITE_NULL)
-        return fallback;
-    if (v.type != SQLITE_INTEGER)
-        throw kindError(column, "an integer");
-    return v.integer == 1;
+    if (v.type == SQLITE_INTEGER)
+        return v.integer == 1;
+    if (v.type != SQLITE_NULL)
+        defaulted(column);
+    return fallback;
 }
 
 QDateTime RowReader::date(const char* column) const {
@@ -382,27 +401,66 @@ std::optional<QDateTime> RowReader::optionalDate(const char* column) const {
     const Value v = value(column);
     if (v.type == SQLITE_NULL)
         return std::nullopt;
-    if (v.type != SQLITE_INTEGER)
-        throw kindError(column, "an integer");
+    if (v.type != SQLITE_INTEGER || v.integer > kMaxMilliseconds || v.integer < -kMaxMilliseconds) {
+        defaulted(column);
+        return std::nullopt;
+    }
     return DatabaseHelper::intToDateTime(v.integer);
 }
 
 QStringList RowReader::list(const char* column) const {
     const Value v = value(column);
-    if (v.type == SQLITE_NULL)
+    if (v.type != SQLITE_TEXT) {
+        if (v.type != SQLITE_NULL)
+            defaulted(column);
         return {};
-    if (v.type != SQLITE_TEXT)
-        throw kindError(column, "text");
-    return listFromBytes(v.text, v.bytes);
+    }
+    bool malformed = false;
+    QStringList list = listFromBytes(v.text, v.bytes, malformed);
+    if (malformed)
+        defaulted(column);
+    return list;
 }
 
 JsonMap RowReader::map(const char* column) const {
     const Value v = value(column);
-    if (v.type == SQLITE_NULL)
+    if (v.type != SQLITE_TEXT) {
+        if (v.type != SQLITE_NULL)
+            defaulted(column);
         return {};
-    if (v.type != SQLITE_TEXT)
-        throw kindError(column, "text");
-    return mapFromBytes(v.text, v.bytes);
+    }
+    bool malformed = false;
+    JsonMap map = mapFromBytes(v.text, v.bytes, malformed);
+    if (malformed)
+        defaulted(column);
+    return map;
+}
+
+QStringList RowReader::defaultedColumns() const {
+    QStringList columns;
+    for (const char* column : m_defaulted)
+        columns << QString::fromUtf8(column);
+    return columns;
+}
+
+QString RowReader::idForLog() const {
+    try {
+        const Value v = value("id");
+        switch (v.type) {
+        case SQLITE_TEXT:
+            return utf8Text(v.text, v.bytes);
+        case SQLITE_INTEGER:
+            return QString::number(v.integer);
+        case SQLITE_FLOAT:
+            return QString::number(v.real, 'g', 17);
+        case SQLITE_NULL:
+            return QStringLiteral("NULL");
+        default:
+            return QStringLiteral("(a blob)");
+        }
+    } catch (...) {
+        return QStringLiteral("(no id column)");
+    }
 }
 
 SqlValue sqlText(const std::optional<QString>& text) {

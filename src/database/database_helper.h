@@ -9,6 +9,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
@@ -18,20 +19,32 @@ struct sqlite3_stmt;
 
 namespace selvano {
 
+// A stored value that a row reader cannot take: NULL where a value is required, a value of
+// another kind, a date beyond the range. A list read leaves that row out; anything else (a
+// missing column, a failing statement) fails the whole read.
+class BadValue : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Column decoding shared by every row reader.
 struct DatabaseHelper {
     // None, "" or anything that is not a JSON object gives an empty map.
     static JsonMap jsonToMap(const std::optional<QString>& text);
     // None, "" or anything that is not a JSON array gives an empty list; elements in text form.
     static QStringList jsonToList(const std::optional<QString>& text);
-    // Milliseconds since the epoch to a local date-time; throws beyond ±8.64e15.
+    // Milliseconds since the epoch to a local date-time; throws BadValue beyond ±8.64e15.
     static QDateTime intToDateTime(qint64 milliseconds);
     // Settles the local zone before dates are decoded on several threads at once.
     static void prepareDateDecoding();
 };
 
-// Strict reading of one result row by column name: a required column must hold a value of
-// the field's kind, or the read throws and the whole list load fails.
+// Reading of one result row by column name. A required column (text, integer, real, flag,
+// date) must hold a value of the field's kind, or the read throws BadValue. A column with a
+// default (the ...Or, optional, list and map reads) gives the default for NULL, and also for
+// a value of another kind or malformed JSON: that column is then noted as defaulted, so the
+// list load can say which rows were read with defaults and a settings row written whole can
+// refuse a partial read.
 class RowReader {
 public:
     explicit RowReader(const SQLite::Statement& statement) : m_statement(&statement) {}
@@ -53,6 +66,14 @@ public:
     QStringList list(const char* column) const;
     JsonMap map(const char* column) const;
 
+    // The columns of the current row that gave their default for a bad value; cleared by
+    // clearDefaults() before the next row.
+    bool hasDefaults() const { return !m_defaulted.empty(); }
+    QStringList defaultedColumns() const;
+    void clearDefaults() const { m_defaulted.clear(); }
+    // The row's id as stored, whatever its kind, for the log line of a row that was left out.
+    QString idForLog() const;
+
 private:
     // One column value of the current row; text points into the statement's row.
     struct Value {
@@ -68,6 +89,7 @@ private:
     // The text of a list load's column; a column of few distinct texts (a status, a payment
     // type, a category) hands out one shared string per text instead of one per row.
     QString listText(const Value& v) const;
+    void defaulted(const char* column) const { m_defaulted.push_back(column); }
 
     const SQLite::Statement* m_statement = nullptr;
     sqlite3_stmt* m_raw = nullptr;
@@ -83,6 +105,7 @@ private:
     };
     static constexpr std::size_t kSharedTextsPerColumn = 32;
     mutable std::vector<SharedTexts> m_shared;
+    mutable std::vector<const char*> m_defaulted;
 };
 
 // One value of a row to write: NULL, text, integer or real.

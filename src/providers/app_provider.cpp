@@ -3,6 +3,7 @@
 #include "database/app_database.h"
 #include "database/parallel_reads.h"
 #include "database/transaction_scope.h"
+#include "repositories/record_table.h"
 #include "utils/app_error.h"
 #include "utils/log.h"
 
@@ -66,46 +67,175 @@ void AppProvider::loadAllData() {
 }
 
 namespace {
-// These loads never fail (a failure gives an empty list), so the old list can go first: the
-// new one then reuses its memory instead of touching as much again.
+// The old list goes first: the new one then reuses its memory instead of touching as much
+// again.
 template <class T, class Load> void replaceList(QList<T>& list, Load&& load) {
     list = QList<T>();
     list = load();
 }
+
+// One record list's full read for the load: what it could not read goes to `unread`. A
+// failure (only the staff read passes one on) is logged after failureText and leaves the list
+// empty, and is kept in `failure` when given.
+template <class T, class Load>
+void readList(QList<T>& list, UnreadRows& unread, Load&& load,
+              const char* failureText = "Error loading list: ",
+              std::exception_ptr* failure = nullptr) {
+    const UnreadRowsReport report;
+    try {
+        replaceList(list, std::forward<Load>(load));
+        unread = report.rows();
+    } catch (const std::exception& e) {
+        logLine(QString::fromUtf8(failureText) + errorText(e));
+        list.clear();
+        unread = {.failed = true};
+        if (failure && !*failure)
+            *failure = std::current_exception();
+    }
+}
+
+// The load's record lists in the order of loadAllDataOrThrow: one record, and the list.
+struct ListNames {
+    const char* record;
+    const char* list;
+};
+constexpr std::array<ListNames, 8> kListNames{{{"servis kaydı", "Servis kayıtları"},
+                                               {"randevu", "Randevular"},
+                                               {"gider", "Giderler"},
+                                               {"ürün", "Ürünler"},
+                                               {"alım-satım kaydı", "Alım-satım kayıtları"},
+                                               {"satış satırı", "Satış kayıtları"},
+                                               {"teklif", "Teklifler"},
+                                               {"personel kaydı", "Personel listesi"}}};
+
+QString settingsListName(AppProvider::SettingsList list) {
+    switch (list) {
+    case AppProvider::SettingsList::CompanyInfo:
+        return QStringLiteral("Şirket bilgileri");
+    case AppProvider::SettingsList::ServiceForm:
+        return QStringLiteral("Hizmet formu alanları");
+    case AppProvider::SettingsList::AppointmentForm:
+        return QStringLiteral("Randevu formu alanları");
+    case AppProvider::SettingsList::QuoteForm:
+        return QStringLiteral("Teklif formu alanları");
+    case AppProvider::SettingsList::DeviceTransactionForm:
+        return QStringLiteral("Alım satım formu alanları");
+    case AppProvider::SettingsList::ProductCategories:
+        break;
+    }
+    return QStringLiteral("Ürün kategorileri");
+}
+
+// What the user is told after a load: the records left out and those read with defaults,
+// counted by kind, then the lists that could not be read at all; empty when all was read.
+QString loadNoticeText(const std::array<UnreadRows, 8>& unread,
+                       const std::array<std::optional<QString>, 6>& settingsFailures) {
+    QStringList leftOut, defaulted, lists;
+    for (std::size_t i = 0; i < unread.size(); ++i) {
+        const QString record = QString::fromUtf8(kListNames[i].record);
+        if (unread[i].leftOut > 0)
+            leftOut << QString::number(unread[i].leftOut) + QLatin1Char(' ') + record;
+        if (unread[i].defaulted > 0)
+            defaulted << QString::number(unread[i].defaulted) + QLatin1Char(' ') + record;
+        if (unread[i].failed)
+            lists << QString::fromUtf8(kListNames[i].list);
+    }
+    for (std::size_t i = 0; i < settingsFailures.size(); ++i)
+        if (settingsFailures[i])
+            lists << settingsListName(AppProvider::SettingsList(i));
+    QStringList sentences;
+    if (!leftOut.isEmpty())
+        sentences << QStringLiteral("Okunamayan kayıtlar listelere alınmadı: ") +
+                         leftOut.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!defaulted.isEmpty())
+        sentences << QStringLiteral("Bazı alanları okunamayan kayıtlar varsayılan değerlerle "
+                                    "gösteriliyor: ") +
+                         defaulted.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!lists.isEmpty())
+        sentences << QStringLiteral("Okunamayan listeler: ") + lists.join(QStringLiteral(", ")) +
+                         QLatin1Char('.');
+    return sentences.join(QLatin1Char(' '));
+}
 } // namespace
 
+std::optional<QString> AppProvider::settingsReadFailure(SettingsList list) const {
+    return m_settingsReadFailures[std::size_t(list)];
+}
+
 void AppProvider::loadAllDataOrThrow() {
-    // The record lists are read at once on worker threads, each list into its own member;
-    // their log lines still come in this order.
+    // Every read runs whatever another one met. The record lists are read at once on worker
+    // threads, each list into its own member; their log lines still come in this order.
+    std::array<UnreadRows, 8> unread;
+    std::exception_ptr databaseFailure;
     runReadsInParallel(
         AppDatabase::instance(),
-        {[this] { replaceList(m_devices, [this] { return m_deviceService.getAllDevices(); }); },
-         [this] {
-             replaceList(m_appointments,
-                         [this] { return m_appointmentService.getAllAppointments(); });
+        {[&] {
+             readList(m_devices, unread[0], [this] { return m_deviceService.getAllDevices(); });
          },
-         [this] { replaceList(m_expenses, [this] { return m_expenseService.getAllExpenses(); }); },
-         [this] { replaceList(m_products, [this] { return m_productService.getAllProducts(); }); },
-         [this] {
-             replaceList(m_deviceTransactions,
-                         [this] { return m_deviceTransactionService.getAllTransactions(); });
+         [&] {
+             readList(m_appointments, unread[1],
+                      [this] { return m_appointmentService.getAllAppointments(); });
          },
-         [this] {
-             replaceList(m_salesTransactions,
-                         [this] { return m_salesTransactionService.getAllTransactions(); });
+         [&] {
+             readList(m_expenses, unread[2], [this] { return m_expenseService.getAllExpenses(); });
          },
-         [this] { replaceList(m_quotes, [this] { return m_quoteService.getAllQuotes(); }); }});
-    m_personnel = m_personnelService.getAllPersonnel();
-    m_companyInfo = m_companyInfoService.getCompanyInfo();
+         [&] {
+             readList(m_products, unread[3], [this] { return m_productService.getAllProducts(); });
+         },
+         [&] {
+             readList(m_deviceTransactions, unread[4],
+                      [this] { return m_deviceTransactionService.getAllTransactions(); });
+         },
+         [&] {
+             readList(m_salesTransactions, unread[5],
+                      [this] { return m_salesTransactionService.getAllTransactions(); });
+         },
+         [&] { readList(m_quotes, unread[6], [this] { return m_quoteService.getAllQuotes(); }); }});
+    readList(
+        m_personnel, unread[7], [this] { return m_personnelService.getAllPersonnel(); },
+        "Error loading personnel: ", &databaseFailure);
+    loadCompanyInfo(&databaseFailure);
     m_sectorSettings = m_sectorSettingsService.getSectorSettings();
-    m_serviceFormSettings = m_formSettingsService.getServiceFormSettings();
-    m_appointmentFormSettings = m_formSettingsService.getAppointmentFormSettings();
-    m_formSettingsService.getProductFormSettings(); // read and not kept
-    m_deviceTransactionFormSettings = m_formSettingsService.getDeviceTransactionFormSettings();
-    m_quoteFormSettings = m_formSettingsService.getQuoteFormSettings();
-    m_productCategories = m_productCategoryService.getAllCategories();
-    migratePersonnelIfNeeded();
+    loadForms(&databaseFailure);
+    loadProductCategories(&databaseFailure);
+    // Staff names are taken over only into a staff list that was read.
+    if (!unread[7].failed)
+        migratePersonnelIfNeeded();
+    m_loadNotice = loadNoticeText(unread, m_settingsReadFailures);
+    ++m_loadCount;
     emit changed();
+    // A restore keeps its data only when the database itself could be read.
+    if (databaseFailure)
+        std::rethrow_exception(databaseFailure);
+}
+
+template <class T, class Read>
+void AppProvider::readSettings(SettingsList list, T& held, const char* failureText, Read&& read,
+                               std::exception_ptr* databaseFailure) {
+    std::optional<QString>& failure = m_settingsReadFailures[std::size_t(list)];
+    try {
+        held = std::forward<Read>(read)();
+        failure.reset();
+    } catch (const std::exception& e) {
+        logLine(QString::fromUtf8(failureText) + errorText(e));
+        held = T();
+        failure = settingsListName(list) + QStringLiteral(" okunamadı");
+        if (databaseFailure && !*databaseFailure && !dynamic_cast<const BadValue*>(&e))
+            *databaseFailure = std::current_exception();
+    }
+}
+
+void AppProvider::loadCompanyInfo(std::exception_ptr* databaseFailure) {
+    readSettings(
+        SettingsList::CompanyInfo, m_companyInfo,
+        "Error loading company info: ", [this] { return m_companyInfoService.readCompanyInfo(); },
+        databaseFailure);
+}
+
+void AppProvider::loadProductCategories(std::exception_ptr* databaseFailure) {
+    readSettings(
+        SettingsList::ProductCategories, m_productCategories, "Error loading product categories: ",
+        [this] { return m_productCategoryService.readAllCategories(); }, databaseFailure);
 }
 
 void AppProvider::migratePersonnelIfNeeded() {
@@ -302,6 +432,7 @@ template <class Record, class Service> struct AppProvider::RecordList {
 };
 
 template <class Settings> struct AppProvider::FormList {
+    SettingsList list;
     Settings AppProvider::*settings;
     Settings (FormSettingsService::*load)();
     void (FormSettingsService::*store)(const Settings&);
@@ -407,6 +538,7 @@ struct AppProvider::Lists {
         .deleteText = "Error deleting personnel: "};
 
     static constexpr FormList<ServiceFormSettings> serviceForm{
+        .list = SettingsList::ServiceForm,
         .settings = &AppProvider::m_serviceFormSettings,
         .load = &FormSettingsService::getServiceFormSettings,
         .store = &FormSettingsService::updateServiceFormSettings,
@@ -414,6 +546,7 @@ struct AppProvider::Lists {
         .updateText = "Error updating service form field: ",
         .removeText = "Error removing service form field: "};
     static constexpr FormList<AppointmentFormSettings> appointmentForm{
+        .list = SettingsList::AppointmentForm,
         .settings = &AppProvider::m_appointmentFormSettings,
         .load = &FormSettingsService::getAppointmentFormSettings,
         .store = &FormSettingsService::updateAppointmentFormSettings,
@@ -421,6 +554,7 @@ struct AppProvider::Lists {
         .updateText = "Error updating appointment form field: ",
         .removeText = "Error removing appointment form field: "};
     static constexpr FormList<QuoteFormSettings> quoteForm{
+        .list = SettingsList::QuoteForm,
         .settings = &AppProvider::m_quoteFormSettings,
         .load = &FormSettingsService::getQuoteFormSettings,
         .store = &FormSettingsService::updateQuoteFormSettings,
@@ -428,6 +562,7 @@ struct AppProvider::Lists {
         .updateText = "Error updating quote form field: ",
         .removeText = "Error removing quote form field: "};
     static constexpr FormList<DeviceTransactionFormSettings> deviceTransactionForm{
+        .list = SettingsList::DeviceTransactionForm,
         .settings = &AppProvider::m_deviceTransactionFormSettings,
         .load = &FormSettingsService::getDeviceTransactionFormSettings,
         .store = &FormSettingsService::updateDeviceTransactionFormSettings,
@@ -722,16 +857,77 @@ std::optional<QString> AppProvider::openStoredFile(const QString& path) {
 
 // Settings --------------------------------------------------------------------------------
 
+template <class Settings>
+void AppProvider::loadForm(const FormList<Settings>& form, std::exception_ptr* databaseFailure) {
+    const QString failureText = QStringLiteral("Error loading form settings (%1): ")
+                                    .arg(QString::fromLatin1(Settings::formType));
+    const QByteArray text = failureText.toUtf8();
+    readSettings(
+        form.list, this->*form.settings, text.constData(),
+        [&] { return (m_formSettingsService.*form.load)(); }, databaseFailure);
+}
+
+void AppProvider::loadForms(std::exception_ptr* databaseFailure) {
+    loadForm(Lists::serviceForm, databaseFailure);
+    loadForm(Lists::appointmentForm, databaseFailure);
+    try {
+        m_formSettingsService.getProductFormSettings(); // read and not kept
+    } catch (const std::exception& e) {
+        logLine(QStringLiteral("Error loading form settings (product): ") + errorText(e));
+        if (databaseFailure && !*databaseFailure && !dynamic_cast<const BadValue*>(&e))
+            *databaseFailure = std::current_exception();
+    }
+    loadForm(Lists::deviceTransactionForm, databaseFailure);
+    loadForm(Lists::quoteForm, databaseFailure);
+}
+
+void AppProvider::requireRead(SettingsList list) {
+    const std::optional<QString> failure = m_settingsReadFailures[std::size_t(list)];
+    if (!failure)
+        return;
+    switch (list) {
+    case SettingsList::CompanyInfo:
+        loadCompanyInfo();
+        break;
+    case SettingsList::ServiceForm:
+        loadForm(Lists::serviceForm);
+        break;
+    case SettingsList::AppointmentForm:
+        loadForm(Lists::appointmentForm);
+        break;
+    case SettingsList::QuoteForm:
+        loadForm(Lists::quoteForm);
+        break;
+    case SettingsList::DeviceTransactionForm:
+        loadForm(Lists::deviceTransactionForm);
+        break;
+    case SettingsList::ProductCategories:
+        loadProductCategories();
+        break;
+    }
+    // The page showed what was not the stored list: this write goes nowhere, and a list that
+    // can be read now is shown for the next one.
+    if (!m_settingsReadFailures[std::size_t(list)])
+        emit changed();
+    throw AppError(*failure);
+}
+
 void AppProvider::updateCompanyInfo(const CompanyInfo& info) {
     run(
-        "Error updating company info: ", [&] { m_companyInfoService.updateCompanyInfo(info); },
-        [&] { m_companyInfo = m_companyInfoService.getCompanyInfo(); });
+        "Error updating company info: ",
+        [&] {
+            requireRead(SettingsList::CompanyInfo);
+            m_companyInfoService.updateCompanyInfo(info);
+        },
+        [&] { loadCompanyInfo(); });
 }
 
 void AppProvider::updateStoredCompanyInfo(
     const std::function<CompanyInfo(const CompanyInfo& stored)>& change) {
-    const CompanyInfo stored = guardedStore("Error updating company info: ",
-                                            [&] { return m_companyInfoService.readCompanyInfo(); });
+    const CompanyInfo stored = guardedStore("Error updating company info: ", [&] {
+        requireRead(SettingsList::CompanyInfo);
+        return m_companyInfoService.readCompanyInfo();
+    });
     // Outside the guard: change may copy a file, whose failure that operation logs itself.
     updateCompanyInfo(change(stored));
 }
@@ -746,10 +942,11 @@ void AppProvider::updateKdvRate(double rate) {
             // A sale would store rate / 100 of its amount: infinity for 1e308.
             if (!(rate >= 0 && rate <= 100))
                 throw AppError(QStringLiteral("KDV oranı 0 ile 100 arasında olmalı"));
+            requireRead(SettingsList::CompanyInfo);
             m_companyInfoService.updateCompanyInfo(
                 m_companyInfoService.readCompanyInfo().copyWith({.kdvRate = rate}));
         },
-        [&] { m_companyInfo = m_companyInfoService.getCompanyInfo(); });
+        [&] { loadCompanyInfo(); });
 }
 
 template <class Settings>
@@ -757,8 +954,12 @@ void AppProvider::storeFormField(const FormList<Settings>& form, const char* fai
                                  const FormFieldDefinition& field) {
     Settings& settings = this->*form.settings;
     run(
-        failureText, [&] { (m_formSettingsService.*form.store)(settings.addOrUpdateField(field)); },
-        [&] { settings = (m_formSettingsService.*form.load)(); });
+        failureText,
+        [&] {
+            requireRead(form.list);
+            (m_formSettingsService.*form.store)(settings.addOrUpdateField(field));
+        },
+        [&] { loadForm(form); });
 }
 
 template <class Settings>
@@ -766,8 +967,11 @@ void AppProvider::removeFormField(const FormList<Settings>& form, const QString&
     Settings& settings = this->*form.settings;
     run(
         form.removeText,
-        [&] { (m_formSettingsService.*form.store)(settings.removeField(fieldId)); },
-        [&] { settings = (m_formSettingsService.*form.load)(); });
+        [&] {
+            requireRead(form.list);
+            (m_formSettingsService.*form.store)(settings.removeField(fieldId));
+        },
+        [&] { loadForm(form); });
 }
 
 void AppProvider::addServiceFormField(const FormFieldDefinition& field) {
@@ -812,14 +1016,22 @@ void AppProvider::removeDeviceTransactionFormField(const QString& fieldId) {
 
 void AppProvider::addProductCategory(const QString& name) {
     run(
-        "Error adding product category: ", [&] { m_productCategoryService.addCategory(name); },
-        [&] { m_productCategories = m_productCategoryService.getAllCategories(); });
+        "Error adding product category: ",
+        [&] {
+            requireRead(SettingsList::ProductCategories);
+            m_productCategoryService.addCategory(name);
+        },
+        [&] { loadProductCategories(); });
 }
 
 void AppProvider::removeProductCategory(const QString& name) {
     run(
-        "Error removing product category: ", [&] { m_productCategoryService.removeCategory(name); },
-        [&] { m_productCategories = m_productCategoryService.getAllCategories(); });
+        "Error removing product category: ",
+        [&] {
+            requireRead(SettingsList::ProductCategories);
+            m_productCategoryService.removeCategory(name);
+        },
+        [&] { loadProductCategories(); });
 }
 
 void AppProvider::setReceiptTemplate(const QString& templateKey, const QString& content) {
@@ -892,6 +1104,9 @@ void AppProvider::resetAllData() {
         m_sectorSettings = SectorSettings();
         m_productCategories.clear();
         resetFormSettings();
+        m_settingsReadFailures = {};
+        m_loadNotice.clear();
+        ++m_loadCount;
         AppDatabase::instance().database();
         m_isDatabaseReady = true;
         emit changed();

@@ -32,6 +32,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <array>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <set>
@@ -71,6 +73,26 @@ public:
     const QStringList& productCategories() const { return m_productCategories; }
     bool isLoading() const { return m_isLoading; }
     bool isDatabaseReady() const { return m_isDatabaseReady; }
+
+    // The settings the pages change, each written whole or by name.
+    enum class SettingsList {
+        CompanyInfo,
+        ServiceForm,
+        AppointmentForm,
+        QuoteForm,
+        DeviceTransactionForm,
+        ProductCategories
+    };
+    // Why the list could not be read at its last read ("Hizmet formu alanları okunamadı"), or
+    // none when it was read. A list that was not read is never written: its writes are
+    // refused with this text, and each refusal reads it again (a list that can be read now is
+    // shown, and the next write goes through).
+    std::optional<QString> settingsReadFailure(SettingsList list) const;
+    // What the last full load could not read, for the user (empty when it read everything):
+    // how many records of which kind it left out or read with defaults, and the lists it could
+    // not read at all. loadCount() tells one load from the next.
+    const QString& loadNotice() const { return m_loadNotice; }
+    int loadCount() const { return m_loadCount; }
 
     // Records.
     void addDevice(const Device& device);
@@ -218,6 +240,20 @@ private:
     void resetFormSettings();
     void migratePersonnelIfNeeded();
     void loadAllDataOrThrow();
+    // The settings reads: the stored value, or on failure the default with the list marked as
+    // not read. A failure of the database itself (not of a stored value) is kept in
+    // `databaseFailure` when given, for the load to pass on.
+    template <class T, class Read>
+    void readSettings(SettingsList list, T& held, const char* failureText, Read&& read,
+                      std::exception_ptr* databaseFailure);
+    void loadCompanyInfo(std::exception_ptr* databaseFailure = nullptr);
+    template <class Settings>
+    void loadForm(const FormList<Settings>& form, std::exception_ptr* databaseFailure = nullptr);
+    // The four forms, and the product form's row, read and not kept.
+    void loadForms(std::exception_ptr* databaseFailure);
+    void loadProductCategories(std::exception_ptr* databaseFailure = nullptr);
+    // Refuses a write of a list that was not read (see settingsReadFailure).
+    void requireRead(SettingsList list);
     // Refuses while the database is not ready and while a transaction runs.
     void requireReady() const;
     // Readiness, then f; a failure is logged after failureText and passed on.
@@ -278,6 +314,9 @@ private:
     bool m_isLoading = true;
     bool m_isDatabaseReady = false;
     bool m_inTransaction = false;
+    std::array<std::optional<QString>, 6> m_settingsReadFailures;
+    QString m_loadNotice;
+    int m_loadCount = 0;
 };
 
 } // namespace selvano

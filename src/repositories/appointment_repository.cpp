@@ -55,19 +55,21 @@ SqlRow AppointmentRepository::toRow(const Appointment& a) {
 }
 
 Appointment AppointmentRepository::fromRow(const RowReader& row) {
+    // The id, the dates, the time and the duration place the appointment: a bad one leaves
+    // the row out; any other column takes the model's default for a bad value.
     Appointment a;
     a.id = row.text("id");
-    a.customerName = row.text("customer_name");
-    a.phone = row.text("phone");
-    a.deviceType = row.text("device_type");
-    a.brand = row.text("brand");
-    a.model = row.text("model");
-    a.issueDescription = row.text("issue_description");
+    a.customerName = row.textOr("customer_name", a.customerName);
+    a.phone = row.textOr("phone", a.phone);
+    a.deviceType = row.textOr("device_type", a.deviceType);
+    a.brand = row.textOr("brand", a.brand);
+    a.model = row.textOr("model", a.model);
+    a.issueDescription = row.textOr("issue_description", a.issueDescription);
     a.appointmentDate = row.date("appointment_date");
     a.appointmentTime = row.text("appointment_time");
     a.estimatedDuration = int(row.integer("estimated_duration"));
-    a.status = row.text("status");
-    a.notes = row.textOr("notes", QString());
+    a.status = row.textOr("status", a.status);
+    a.notes = row.textOr("notes", a.notes);
     a.createdDate = row.date("created_date");
     a.extraFields = row.map("extra_fields");
     return a;

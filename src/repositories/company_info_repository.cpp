@@ -53,6 +53,10 @@ CompanyInfo CompanyInfoRepository::fromRow(const RowReader& row) {
     info.receiptWidthMm = row.realOr("receipt_width_mm", defaults.receiptWidthMm);
     info.barcodeWidthMm = row.realOr("barcode_width_mm", defaults.barcodeWidthMm);
     info.barcodeHeightMm = row.realOr("barcode_height_mm", defaults.barcodeHeightMm);
+    // The row is written whole: a value of the wrong kind gives no row rather than part of one.
+    if (row.hasDefaults())
+        throw BadValue("company_info columns not readable: " +
+                       row.defaultedColumns().join(QStringLiteral(", ")).toStdString());
     return info;
 }
 

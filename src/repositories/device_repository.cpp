@@ -51,19 +51,21 @@ SqlRow DeviceRepository::toRow(const Device& d) {
 }
 
 Device DeviceRepository::fromRow(const RowReader& row) {
+    // The id and the date place the job: a bad one leaves the row out; any other column
+    // takes the model's default for a bad value.
     Device d;
     d.id = row.text("id");
-    d.customerName = row.text("customer_name");
-    d.phone = row.text("phone");
+    d.customerName = row.textOr("customer_name", d.customerName);
+    d.phone = row.textOr("phone", d.phone);
     d.address = row.optionalText("address");
-    d.deviceType = row.text("device_type");
-    d.brand = row.text("brand");
-    d.model = row.text("model");
-    d.serialNo = row.text("serial_no");
-    d.issue = row.text("issue");
+    d.deviceType = row.textOr("device_type", d.deviceType);
+    d.brand = row.textOr("brand", d.brand);
+    d.model = row.textOr("model", d.model);
+    d.serialNo = row.textOr("serial_no", d.serialNo);
+    d.issue = row.textOr("issue", d.issue);
     d.photos = row.list("photos");
-    d.warranty = row.flag("warranty");
-    d.status = row.text("status");
+    d.warranty = row.flagOr("warranty", d.warranty);
+    d.status = row.textOr("status", d.status);
     d.date = row.date("date");
     d.notes = row.list("notes");
     d.extraFields = row.map("extra_fields");

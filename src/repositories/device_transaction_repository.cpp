@@ -56,23 +56,25 @@ SqlRow DeviceTransactionRepository::toRow(const DeviceTransaction& t) {
 }
 
 DeviceTransaction DeviceTransactionRepository::fromRow(const RowReader& row) {
+    // The id, the type (bought or sold), the price and the date: a bad one leaves the row
+    // out; any other column takes the model's default for a bad value.
     DeviceTransaction t;
     t.id = row.text("id");
     t.type = row.text("type");
-    t.deviceType = row.text("device_type");
-    t.brand = row.text("brand");
-    t.model = row.text("model");
-    t.serialNo = row.text("serial_no");
-    t.physicalCondition = row.text("physical_condition");
+    t.deviceType = row.textOr("device_type", t.deviceType);
+    t.brand = row.textOr("brand", t.brand);
+    t.model = row.textOr("model", t.model);
+    t.serialNo = row.textOr("serial_no", t.serialNo);
+    t.physicalCondition = row.textOr("physical_condition", t.physicalCondition);
     t.price = row.real("price");
     t.faultDescription = row.optionalText("fault_description");
     t.notes = row.optionalText("notes");
     t.photos = row.list("photos");
-    t.customerName = row.text("customer_name");
-    t.customerTc = row.text("customer_tc");
-    t.customerPhone = row.text("customer_phone");
+    t.customerName = row.textOr("customer_name", t.customerName);
+    t.customerTc = row.textOr("customer_tc", t.customerTc);
+    t.customerPhone = row.textOr("customer_phone", t.customerPhone);
     t.customerEmail = row.optionalText("customer_email");
-    t.customerAddress = row.text("customer_address");
+    t.customerAddress = row.textOr("customer_address", t.customerAddress);
     t.date = row.date("date");
     t.extraFields = row.map("extra_fields");
     return t;

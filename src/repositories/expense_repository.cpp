@@ -43,12 +43,14 @@ SqlRow ExpenseRepository::toRow(const Expense& e) {
 }
 
 Expense ExpenseRepository::fromRow(const RowReader& row) {
+    // The id, the amount and the date: a bad one leaves the row out; any other column takes
+    // the model's default for a bad value.
     Expense e;
     e.id = row.text("id");
-    e.category = row.text("category");
+    e.category = row.textOr("category", e.category);
     e.amount = row.real("amount");
     e.date = row.date("date");
-    e.description = row.textOr("description", QString());
+    e.description = row.textOr("description", e.description);
     e.documentPath = row.optionalText("document_path");
     e.note = row.optionalText("note");
     return e;

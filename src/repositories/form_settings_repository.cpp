@@ -48,23 +48,29 @@ QList<FormFieldDefinition> FormSettingsRepository::readFields(const QString& for
     query.bind(1, formType.toStdString());
     if (!query.executeStep())
         return {};
-    // One unreadable field hides the whole form rather than showing part of it; the stored
-    // row stays as it is until the form is saved again.
-    try {
-        const QString text = RowReader(query).textOr("fields", QStringLiteral("[]"));
-        const auto json = parseJson(text);
-        if (!json || !json->is_array())
-            return {};
-        QList<FormFieldDefinition> fields;
-        for (const auto& element : *json) {
-            if (!element.is_object())
-                return {};
-            fields.append(FormFieldDefinition::fromJson(element));
-        }
-        return fields;
-    } catch (const std::exception&) {
+    // The list is written whole: one unreadable field fails the read rather than giving part
+    // of the list, which a save would then store over the rest.
+    const RowReader row(query);
+    const QString text = row.textOr("fields", QStringLiteral("[]"));
+    const auto fail = [&](const std::string& why) {
+        return BadValue("form_settings (" + formType.toStdString() + "): " + why);
+    };
+    if (row.hasDefaults())
+        throw fail("column 'fields' does not hold text");
+    if (text.isEmpty())
         return {};
+    const auto json = parseJson(text);
+    if (!json || !json->is_array())
+        throw fail("the fields are not a JSON array");
+    QList<FormFieldDefinition> fields;
+    for (const auto& element : *json) {
+        try {
+            fields.append(FormFieldDefinition::fromJson(element));
+        } catch (const std::exception& e) {
+            throw fail(e.what());
+        }
     }
+    return fields;
 }
 
 void FormSettingsRepository::writeSettings(const QString& formType,

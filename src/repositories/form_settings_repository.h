@@ -10,8 +10,8 @@ class FormSettingsRepository {
 public:
     explicit FormSettingsRepository(AppDatabase& db = AppDatabase::instance());
 
-    // A missing or malformed row gives the form with no fields; only a failure of the
-    // database itself is passed on.
+    // A missing row (or an empty text) gives the form with no fields; a row that cannot be
+    // read whole (a field that breaks the rules, malformed JSON) fails, as does the database.
     ServiceFormSettings getServiceFormSettings() const;
     AppointmentFormSettings getAppointmentFormSettings() const;
     ProductFormSettings getProductFormSettings() const;

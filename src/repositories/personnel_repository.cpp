@@ -36,15 +36,16 @@ SqlRow PersonnelRepository::toRow(const Personnel& p) {
 }
 
 Personnel PersonnelRepository::fromRow(const RowReader& row) {
+    // Only a bad id leaves the row out; any other column takes the model's default.
     Personnel p;
     p.id = row.text("id");
-    p.name = row.textOr("name", QString());
+    p.name = row.textOr("name", p.name);
     p.phone = row.optionalText("phone");
     p.title = row.optionalText("title");
     p.photoPath = row.optionalText("photo_path");
     p.startDate = row.optionalDate("start_date");
     p.endDate = row.optionalDate("end_date");
-    p.isActive = row.flagOr("is_active", true);
+    p.isActive = row.flagOr("is_active", p.isActive);
     return p;
 }
 

@@ -13,19 +13,28 @@ ProductCategoryRepository::ProductCategoryRepository(AppDatabase& db) : m_db(db)
 
 QStringList ProductCategoryRepository::getAllCategories() const {
     try {
-        SQLite::Statement query(m_db.database(),
-                                "SELECT category FROM product_categories ORDER BY category ASC");
-        const RowReader row(query);
-        QStringList categories;
-        while (query.executeStep())
-            categories << row.text("category");
-        logLine(
-            QStringLiteral("Loaded %1 product categories from database").arg(categories.size()));
-        return categories;
+        return readAllCategories();
     } catch (...) {
         logLine(QStringLiteral("Error loading product categories: ") + currentErrorText());
         return {};
     }
+}
+
+QStringList ProductCategoryRepository::readAllCategories() const {
+    SQLite::Statement query(m_db.database(),
+                            "SELECT id, category FROM product_categories ORDER BY category ASC");
+    const RowReader row(query);
+    QStringList categories;
+    while (query.executeStep()) {
+        try {
+            categories << row.text("category");
+        } catch (const BadValue& e) {
+            logLine(QStringLiteral("Row of product_categories left out (id ") + row.idForLog() +
+                    QStringLiteral("): ") + QString::fromUtf8(e.what()));
+        }
+    }
+    logLine(QStringLiteral("Loaded %1 product categories from database").arg(categories.size()));
+    return categories;
 }
 
 void ProductCategoryRepository::addCategory(const QString& category) const {

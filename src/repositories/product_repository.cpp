@@ -47,14 +47,16 @@ SqlRow ProductRepository::toRow(const Product& p) {
 }
 
 Product ProductRepository::fromRow(const RowReader& row) {
+    // The id, the name (the list's order), the prices and the stock: a bad one leaves the
+    // row out; any other column takes the model's default for a bad value.
     Product p;
     p.id = row.text("id");
     p.name = row.text("name");
-    p.category = row.text("category");
+    p.category = row.textOr("category", p.category);
     p.buyPrice = row.real("buy_price");
     p.sellPrice = row.real("sell_price");
     p.stock = stockFromStored(row.integer("stock"));
-    p.barcode = row.text("barcode");
+    p.barcode = row.textOr("barcode", p.barcode);
     p.description = row.optionalText("description");
     p.imagePath = row.optionalText("image_path");
     return p;

@@ -46,15 +46,17 @@ SqlRow QuoteRepository::toRow(const Quote& q) {
 }
 
 Quote QuoteRepository::fromRow(const RowReader& row) {
+    // The id and the two dates: a bad one leaves the row out; any other column takes the
+    // model's default for a bad value.
     Quote q;
     q.id = row.text("id");
-    q.customerName = row.text("customer_name");
-    q.phone = row.text("phone");
+    q.customerName = row.textOr("customer_name", q.customerName);
+    q.phone = row.textOr("phone", q.phone);
     q.quoteDate = row.date("quote_date");
     q.validUntil = row.optionalDate("valid_until");
-    q.service = row.textOr("service", QString());
-    q.notes = row.textOr("notes", QString());
-    q.status = row.textOr("status", QStringLiteral("taslak"));
+    q.service = row.textOr("service", q.service);
+    q.notes = row.textOr("notes", q.notes);
+    q.status = row.textOr("status", q.status); // "taslak"
     q.createdDate = row.date("created_date");
     q.extraFields = row.map("extra_fields");
     return q;

@@ -24,8 +24,6 @@ QString text(const char* s) {
 }
 } // namespace
 
-namespace {
-
 // A statement of the bare C interface, finalized on every way out.
 struct BareStatement {
     sqlite3* db = nullptr;
@@ -51,13 +49,102 @@ struct BareStatement {
     }
 };
 
-} // namespace
-
 namespace {
 // A part's rows are worth a thread of their own from about this many on.
 std::atomic<qsizetype> g_rowsPerPart = 50'000;
 std::atomic<int> g_maxParts = 0;
 } // namespace
+
+namespace {
+thread_local UnreadRowsReport* t_report = nullptr;
+// The log names this many rows of each kind of a read; the rest are counted.
+constexpr std::size_t kLoggedRows = 20;
+} // namespace
+
+UnreadRowsReport::UnreadRowsReport() : m_previous(t_report) {
+    t_report = this;
+}
+
+UnreadRowsReport::~UnreadRowsReport() {
+    t_report = m_previous;
+}
+
+void UnreadRowsReport::add(const UnreadRows& rows) {
+    if (!t_report)
+        return;
+    t_report->m_rows.leftOut += rows.leftOut;
+    t_report->m_rows.defaulted += rows.defaulted;
+    t_report->m_rows.failed = t_report->m_rows.failed || rows.failed;
+}
+
+struct RecordTableBase::Problems {
+    qsizetype leftOut = 0;
+    qsizetype defaulted = 0;
+    QStringList lines; // the first rows of each kind, for the log
+
+    void leaveOut(const RowReader& row, const char* reason) {
+        if (std::size_t(leftOut++) < kLoggedRows)
+            lines << QStringLiteral("left out (id ") + row.idForLog() + QStringLiteral("): ") +
+                         QString::fromUtf8(reason);
+    }
+    void readWithDefaults(const RowReader& row) {
+        if (std::size_t(defaulted++) < kLoggedRows)
+            lines << QStringLiteral("read with defaults (id ") + row.idForLog() +
+                         QStringLiteral("): ") + row.defaultedColumns().join(QStringLiteral(", "));
+    }
+};
+
+qsizetype RecordTableBase::readRows(BareStatement& query, std::size_t part,
+                                    const PartRowHandler& onRow, Problems& problems) {
+    const RowReader reader(query.statement);
+    qsizetype taken = 0;
+    while (query.step()) {
+        try {
+            onRow(part, reader);
+            ++taken;
+        } catch (const BadValue& e) {
+            reader.clearDefaults();
+            problems.leaveOut(reader, e.what());
+            continue;
+        }
+        if (reader.hasDefaults()) {
+            problems.readWithDefaults(reader);
+            reader.clearDefaults();
+        }
+    }
+    return taken;
+}
+
+void RecordTableBase::logProblems(const std::vector<Problems>& problems) const {
+    UnreadRows unread;
+    for (const Problems& p : problems) {
+        unread.leftOut += p.leftOut;
+        unread.defaulted += p.defaulted;
+    }
+    if (unread.leftOut == 0 && unread.defaulted == 0)
+        return;
+    const QString row = QStringLiteral("Row of ") + text(m_traits.table) + QLatin1Char(' ');
+    std::size_t leftOutLogged = 0;
+    std::size_t defaultedLogged = 0;
+    for (const Problems& p : problems) {
+        for (const QString& line : p.lines) {
+            // The parts' first rows, then only as many as one read would have named.
+            std::size_t& logged =
+                line.startsWith(QLatin1String("left")) ? leftOutLogged : defaultedLogged;
+            if (logged++ < kLoggedRows)
+                logLine(row + line);
+        }
+    }
+    if (std::size_t(unread.leftOut) > kLoggedRows)
+        logLine(QStringLiteral("%1 more rows of %2 left out")
+                    .arg(unread.leftOut - qsizetype(kLoggedRows))
+                    .arg(text(m_traits.table)));
+    if (std::size_t(unread.defaulted) > kLoggedRows)
+        logLine(QStringLiteral("%1 more rows of %2 read with defaults")
+                    .arg(unread.defaulted - qsizetype(kLoggedRows))
+                    .arg(text(m_traits.table)));
+    UnreadRowsReport::add(unread);
+}
 
 void setLoadPartsForTesting(qsizetype rowsPerPart, int maxParts) {
     g_rowsPerPart = std::max<qsizetype>(1, rowsPerPart);
@@ -95,8 +182,8 @@ std::vector<qint64> RecordTableBase::partBounds(qsizetype rows) const {
     return bounds;
 }
 
-void RecordTableBase::selectPart(const std::vector<qint64>& bounds, std::size_t part,
-                                 const PartRowHandler& onRow) const {
+qsizetype RecordTableBase::selectPart(const std::vector<qint64>& bounds, std::size_t part,
+                                      const PartRowHandler& onRow, Problems& problems) const {
     // Part i holds the dates from bounds[i] (included) up to bounds[i - 1] (excluded); the
     // first has no upper end, the last no lower one. A date lies wholly in one part.
     std::string sql = std::string("SELECT * FROM ") + m_traits.table + " NOT INDEXED";
@@ -106,7 +193,7 @@ void RecordTableBase::selectPart(const std::vector<qint64>& bounds, std::size_t 
     const std::string column = m_traits.dateColumn;
     if (upper && lower)
         sql += column + " < ? AND " + column + " >= ?";
-    else if (upper) // a row without a date comes last, and fails the read as in one piece
+    else if (upper) // a row without a date comes last, and is left out as in one piece
         sql += column + " < ? OR " + column + " IS NULL";
     else
         sql += column + " >= ?";
@@ -118,9 +205,7 @@ void RecordTableBase::selectPart(const std::vector<qint64>& bounds, std::size_t 
         sqlite3_bind_int64(query.statement, index++, bounds[part - 1]);
     if (lower)
         sqlite3_bind_int64(query.statement, index, bounds[part]);
-    const RowReader reader(query.statement);
-    while (query.step())
-        onRow(part, reader);
+    return readRows(query, part, onRow, problems);
 }
 
 void RecordTableBase::selectAll(const PartRowHandler& onRow, const std::function<void()>& onFailure,
@@ -136,6 +221,7 @@ void RecordTableBase::selectAll(const PartRowHandler& onRow, const std::function
         }
         const std::vector<qint64> bounds = partBounds(rows);
         onParts(rows, bounds.size() + 1);
+        std::vector<Problems> problems(bounds.size() + 1);
         qsizetype count = 0;
         if (bounds.empty()) {
             // A table read whole by its date index would look every row up on its own: a
@@ -143,29 +229,23 @@ void RecordTableBase::selectAll(const PartRowHandler& onRow, const std::function
             BareStatement query(db, std::string("SELECT * FROM ") + m_traits.table +
                                         (m_traits.dateColumn ? " NOT INDEXED" : "") + " ORDER BY " +
                                         m_traits.orderBy);
-            const RowReader reader(query.statement);
-            while (query.step()) {
-                onRow(0, reader);
-                ++count;
-            }
+            count = readRows(query, 0, onRow, problems.front());
         } else {
             std::vector<qsizetype> counts(bounds.size() + 1, 0);
             std::vector<std::function<void()>> reads;
             for (std::size_t part = 0; part <= bounds.size(); ++part)
-                reads.emplace_back([&, part] {
-                    selectPart(bounds, part, [&](std::size_t p, const RowReader& row) {
-                        onRow(p, row);
-                        ++counts[p];
-                    });
-                });
+                reads.emplace_back(
+                    [&, part] { counts[part] = selectPart(bounds, part, onRow, problems[part]); });
             runReadsInParallel(m_db, reads);
             for (qsizetype c : counts)
                 count += c;
         }
+        logProblems(problems);
         if (m_traits.loadedSuffix)
             logLine(QStringLiteral("Loaded ") + QString::number(count) +
                     text(m_traits.loadedSuffix));
     } catch (...) {
+        UnreadRowsReport::add({.failed = true});
         if (!m_traits.loadedSuffix)
             throw;
         logLine(text(m_traits.loadFailurePrefix) + currentErrorText());
@@ -174,14 +254,16 @@ void RecordTableBase::selectAll(const PartRowHandler& onRow, const std::function
 }
 
 bool RecordTableBase::selectById(const QString& id, const RowHandler& onRow) const {
-    SQLite::Database& db = m_db.database();
-    SQLite::Statement query(db, std::string("SELECT * FROM ") + m_traits.table +
-                                    " WHERE id = ? LIMIT 1");
-    query.bind(1, id.toStdString());
-    if (!query.executeStep())
-        return false;
-    onRow(RowReader(query));
-    return true;
+    sqlite3* db = m_db.database().getHandle();
+    BareStatement query(db,
+                        std::string("SELECT * FROM ") + m_traits.table + " WHERE id = ? LIMIT 1");
+    const QByteArray key = id.toUtf8();
+    sqlite3_bind_text(query.statement, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    std::vector<Problems> problems(1);
+    const qsizetype taken = readRows(
+        query, 0, [&](std::size_t, const RowReader& row) { onRow(row); }, problems.front());
+    logProblems(problems);
+    return taken > 0;
 }
 
 void RecordTableBase::selectAt(const QDateTime& moment, const RowHandler& onRow) const {
@@ -191,9 +273,10 @@ void RecordTableBase::selectAt(const QDateTime& moment, const RowHandler& onRow)
     BareStatement query(db, std::string("SELECT * FROM ") + m_traits.table + " WHERE " +
                                 m_traits.dateColumn + " = ? ORDER BY " + m_traits.orderBy);
     sqlite3_bind_int64(query.statement, 1, moment.toMSecsSinceEpoch());
-    const RowReader reader(query.statement);
-    while (query.step())
-        onRow(reader);
+    std::vector<Problems> problems(1);
+    readRows(
+        query, 0, [&](std::size_t, const RowReader& row) { onRow(row); }, problems.front());
+    logProblems(problems);
 }
 
 void RecordTableBase::insert(const SqlRow& row, const QString& id) const {

@@ -12,6 +12,8 @@
 
 namespace selvano {
 
+struct BareStatement; // a statement of SQLite's C interface (record_table.cpp)
+
 // What one record table differs in. A null text means that step logs nothing.
 struct RecordTableTraits {
     const char* table;
@@ -29,6 +31,31 @@ struct RecordTableTraits {
     // (loadAt); orderBy then ends in "rowid", so rows of one date come in one defined order,
     // the same in a full load and in loadAt.
     const char* dateColumn = nullptr;
+};
+
+// What a full list read could not read as stored (its log names the rows).
+struct UnreadRows {
+    qsizetype leftOut = 0;   // rows left out: a value that places the row could not be read
+    qsizetype defaulted = 0; // rows read with the model's default for an unreadable value
+    bool failed = false;     // the read failed whole: the list is empty
+};
+
+// While alive, the full list reads on the thread that made it add up here what they could
+// not read (the provider tells the user after its load); without one they only log it.
+class UnreadRowsReport {
+public:
+    UnreadRowsReport();
+    ~UnreadRowsReport();
+    UnreadRowsReport(const UnreadRowsReport&) = delete;
+    UnreadRowsReport& operator=(const UnreadRowsReport&) = delete;
+
+    const UnreadRows& rows() const { return m_rows; }
+    // Adds to the innermost report of this thread, if any.
+    static void add(const UnreadRows& rows);
+
+private:
+    UnreadRows m_rows;
+    UnreadRowsReport* m_previous;
 };
 
 // Test seam: a large date-ordered table is read in parts of at least rowsPerPart rows, at
@@ -50,31 +77,41 @@ protected:
     // parts, put one after the other, in list order. A large table kept in date order is read
     // in parts of whole dates at once, on threads of their own (onRow for one part runs on
     // one thread; different parts may run at the same time); any other table is one part.
-    // On failure either rethrows or logs, calls onFailure and returns, as the table's traits
+    // A row whose reading throws BadValue is left out alone; it and the rows read with
+    // defaults are logged by id and added to this thread's UnreadRowsReport. Any other
+    // failure either rethrows or logs, calls onFailure and returns, as the table's traits
     // say. onParts hears the row count and the number of parts before the first row.
     void selectAll(const PartRowHandler& onRow, const std::function<void()>& onFailure,
                    const std::function<void(qsizetype rows, std::size_t parts)>& onParts) const;
-    // False when no row has that id.
+    // False when no row has that id, or when that row cannot be read (it is logged).
     bool selectById(const QString& id, const RowHandler& onRow) const;
-    // Calls onRow for each row whose date column holds the moment, in list order; a failure
-    // is passed on.
+    // Calls onRow for each row whose date column holds the moment, in list order, leaving
+    // out (and logging) a row that cannot be read; any other failure is passed on.
     void selectAt(const QDateTime& moment, const RowHandler& onRow) const;
     void insert(const SqlRow& row, const QString& id) const;
     void update(const SqlRow& row, const QString& id) const;
     void remove(const QString& id) const;
 
 private:
+    struct Problems; // the rows of one part that could not be read as stored
+
     // The dates at which a large date-ordered table is cut into parts read at once, newest
     // first; empty when it is read in one piece.
     std::vector<qint64> partBounds(qsizetype rows) const;
-    void selectPart(const std::vector<qint64>& bounds, std::size_t part,
-                    const PartRowHandler& onRow) const;
+    // The count of rows taken.
+    qsizetype selectPart(const std::vector<qint64>& bounds, std::size_t part,
+                         const PartRowHandler& onRow, Problems& problems) const;
+    // Steps through the rows, leaving out the unreadable ones; the count of rows taken.
+    static qsizetype readRows(BareStatement& query, std::size_t part, const PartRowHandler& onRow,
+                              Problems& problems);
+    // Logs the rows that were left out or read with defaults and reports their counts.
+    void logProblems(const std::vector<Problems>& problems) const;
 
     AppDatabase& m_db;
     RecordTableTraits m_traits;
 };
 
-// One record table over a model's row writer and strict row reader.
+// One record table over a model's row writer and row reader.
 template <class Record> class RecordTable : private RecordTableBase {
 public:
     using Writer = SqlRow (*)(const Record&);

@@ -52,20 +52,22 @@ SqlRow SalesTransactionRepository::toRow(const SalesTransaction& t) {
 }
 
 SalesTransaction SalesTransactionRepository::fromRow(const RowReader& row) {
+    // The id, the quantity, the prices and the date: a bad one leaves the row out; any other
+    // column takes the model's default for a bad value.
     SalesTransaction t;
     t.id = row.text("id");
-    t.productId = row.text("product_id");
-    t.productName = row.text("product_name");
+    t.productId = row.textOr("product_id", t.productId);
+    t.productName = row.textOr("product_name", t.productName);
     t.quantity = int(row.integer("quantity"));
     t.buyPrice = row.real("buy_price");
     t.sellPrice = row.real("sell_price");
     t.date = row.date("date");
     t.paymentType = row.optionalText("payment_type");
-    t.discountAmount = row.realOr("discount_amount", 0.0);
-    t.kdvApplied = row.flagOr("kdv_applied", false);
-    t.kdvRate = row.realOr("kdv_rate", 0.0);
-    t.kdvAmount = row.realOr("kdv_amount", 0.0);
-    t.totalWithKdv = row.realOr("total_with_kdv", 0.0);
+    t.discountAmount = row.realOr("discount_amount", t.discountAmount);
+    t.kdvApplied = row.flagOr("kdv_applied", t.kdvApplied);
+    t.kdvRate = row.realOr("kdv_rate", t.kdvRate);
+    t.kdvAmount = row.realOr("kdv_amount", t.kdvAmount);
+    t.totalWithKdv = row.realOr("total_with_kdv", t.totalWithKdv);
     return t;
 }
 

@@ -31,14 +31,12 @@ SectorSettings SectorSettingsRepository::getSectorSettings() const {
 SectorSettings SectorSettingsRepository::fromRow(const RowReader& row) {
     SectorSettings settings;
     settings.selectedSector = row.textOr("selected_sector", QString());
+    if (row.hasDefaults())
+        throw BadValue("column 'selected_sector' does not hold text");
     // The device types are read on their own: malformed JSON, or a value that is not text
     // at all (a number, a blob), gives none, and the selected sector still counts. The row's
     // brands and auto messages are carried by nothing, so they are not read at all.
-    try {
-        settings.deviceTypes = row.list("device_types");
-    } catch (...) {
-        settings.deviceTypes.clear();
-    }
+    settings.deviceTypes = row.list("device_types");
     return settings;
 }
 

@@ -202,11 +202,17 @@ MainScreen::MainScreen(AppProvider& provider, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(buildNavigationRail());
+    // The load's notice over the page area, which holds the page alone.
+    auto* pageColumn = new QVBoxLayout;
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setSpacing(0);
+    pageColumn->addWidget(buildLoadNotice(m_content));
     auto* pageHost = new QWidget(m_content);
     pageHost->setObjectName(QStringLiteral("pageArea"));
     m_pageArea = new QVBoxLayout(pageHost);
     m_pageArea->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(pageHost, 1);
+    pageColumn->addWidget(pageHost, 1);
+    row->addLayout(pageColumn, 1);
     m_stack->addWidget(m_content);
 
     connect(&m_provider, &AppProvider::changed, this, &MainScreen::rebuild);
@@ -226,6 +232,46 @@ QWidget* MainScreen::buildLoadingView() {
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return view;
+}
+
+QWidget* MainScreen::buildLoadNotice(QWidget* parent) {
+    // Over the page until closed: a load that could not read everything says so once, and
+    // the page below shows what was read.
+    m_loadNotice = new QFrame(parent);
+    m_loadNotice->setObjectName(QStringLiteral("loadNotice"));
+    m_loadNotice->setStyleSheet(
+        QStringLiteral("QFrame#loadNotice { background: %1; border: none; "
+                       "border-bottom: 1px solid %2; }")
+            .arg(cssColor(QColor(0xFFFFF3E0)), cssColor(QColor(material::kOrange))));
+    auto* row = new QHBoxLayout(m_loadNotice);
+    row->setContentsMargins(16, 8, 8, 8);
+    auto* icon = new QLabel(m_loadNotice);
+    icon->setPixmap(
+        materialIcon(QStringLiteral("warning"), QColor(material::kOrange), 20).pixmap(20, 20));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    m_loadNoticeText = new QLabel(m_loadNotice);
+    m_loadNoticeText->setObjectName(QStringLiteral("loadNoticeText"));
+    m_loadNoticeText->setTextFormat(Qt::PlainText);
+    m_loadNoticeText->setWordWrap(true);
+    row->addWidget(m_loadNoticeText, 1);
+    auto* close = new QToolButton(m_loadNotice);
+    close->setObjectName(QStringLiteral("loadNoticeClose"));
+    close->setAutoRaise(true);
+    close->setToolTip(QStringLiteral("Kapat"));
+    setMaterialIcon(close, QStringLiteral("close"), QColor(material::kGrey), 18);
+    row->addWidget(close, 0, Qt::AlignTop);
+    connect(close, &QToolButton::clicked, m_loadNotice, &QWidget::hide);
+    m_loadNotice->hide();
+    return m_loadNotice;
+}
+
+void MainScreen::showLoadNotice() {
+    if (m_provider.loadCount() == m_noticeShownForLoad)
+        return;
+    m_noticeShownForLoad = m_provider.loadCount();
+    const QString& notice = m_provider.loadNotice();
+    m_loadNoticeText->setText(notice);
+    m_loadNotice->setVisible(!notice.isEmpty());
 }
 
 QWidget* MainScreen::buildNavigationRail() {
@@ -353,6 +399,7 @@ void MainScreen::rebuild() {
         return;
     }
     m_stack->setCurrentWidget(m_content);
+    showLoadNotice();
     if (!m_page) {
         showPage();
         markStartup(StartupMark::ListsLoaded);

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -113,6 +114,9 @@ private:
     void showPage();
     void dropPage();
     QWidget* buildLoadingView();
+    QWidget* buildLoadNotice(QWidget* parent);
+    // Shows what the provider's last load could not read, once per load.
+    void showLoadNotice();
     QWidget* buildNavigationRail();
     QWidget* buildCompanyHeader();
     RailButton* buildRailButton(int position);
@@ -127,6 +131,9 @@ private:
     QWidget* m_loadingView = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_pageArea = nullptr;
+    QWidget* m_loadNotice = nullptr;
+    QLabel* m_loadNoticeText = nullptr;
+    int m_noticeShownForLoad = 0; // the provider's loadCount() when the notice was last set
     QPointer<QWidget> m_page;
 };
 

@@ -8,6 +8,10 @@ QStringList ProductCategoryService::getAllCategories() {
     return m_repository.getAllCategories();
 }
 
+QStringList ProductCategoryService::readAllCategories() {
+    return m_repository.readAllCategories();
+}
+
 void ProductCategoryService::addCategory(const QString& category) {
     m_repository.addCategory(category);
 }

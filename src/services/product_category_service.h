@@ -8,7 +8,8 @@ class ProductCategoryService {
 public:
     explicit ProductCategoryService(AppDatabase& db = AppDatabase::instance());
 
-    QStringList getAllCategories(); // never fails
+    QStringList getAllCategories();  // never fails
+    QStringList readAllCategories(); // fails (not logged) when the table cannot be read
     void addCategory(const QString& category);
     void removeCategory(const QString& category);
 

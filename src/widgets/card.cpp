@@ -298,4 +298,22 @@ QVBoxLayout* buildSectionCard(QWidget* card, const QString& title, const QString
     return body;
 }
 
+QLabel* addReadFailureNote(QVBoxLayout* body, QWidget* parent) {
+    auto* note = new QLabel(parent);
+    note->setObjectName(QStringLiteral("readFailureNote"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor(material::kRed))));
+    note->hide();
+    body->addWidget(note);
+    return note;
+}
+
+void showReadFailureNote(QLabel* note, const std::optional<QString>& failure) {
+    if (failure)
+        note->setText(*failure + QStringLiteral(". Kayıtlı değerler korunuyor; okunana kadar "
+                                                "değişiklik kaydedilmez."));
+    note->setVisible(failure.has_value());
+}
+
 } // namespace selvano

@@ -4,7 +4,10 @@
 #include <QPoint>
 #include <QString>
 
+#include <optional>
+
 class QFrame;
+class QLabel;
 class QVBoxLayout;
 class QWidget;
 
@@ -32,6 +35,11 @@ void setCardStyle(QFrame* card, const CardStyle& style);
 // the icon on the right. Returns the layout of the card's body.
 QVBoxLayout* buildSectionCard(QWidget* card, const QString& title, const QString& iconName,
                               const QColor& color);
+
+// A line in a settings card's body that says its stored list could not be read, so nothing is
+// saved over it; shown by showReadFailureNote while there is a failure, hidden otherwise.
+QLabel* addReadFailureNote(QVBoxLayout* body, QWidget* parent);
+void showReadFailureNote(QLabel* note, const std::optional<QString>& failure);
 
 // The style of the settings cards (outline border, 12 blur shadow).
 CardStyle sectionCardStyle();

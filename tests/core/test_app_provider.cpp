@@ -214,9 +214,27 @@ private slots:
     void changesMatchAFreshLoad();
     void jobsMatchAFreshLoadAcrossDateChanges();
     void changesAfterAFailedLoadMatchAFreshLoad();
+    void unreadableRowIsLeftOutAlone_data();
+    void unreadableRowIsLeftOutAlone();
+    void noticeCountsEveryKind();
+    void aFailedReadStopsNoOtherRead_data();
+    void aFailedReadStopsNoOtherRead();
+    void readBackOfAnUnreadableRowKeepsTheList_data();
+    void readBackOfAnUnreadableRowKeepsTheList();
 };
 
 namespace {
+
+void exec(const QString& sql) {
+    AppDatabase::instance().database().exec(sql.toStdString());
+}
+
+QStringList idsOf(const QStringList& texts) {
+    QStringList ids;
+    for (const QString& t : texts)
+        ids << t.section(QLatin1Char(':'), 0, 0);
+    return ids;
+}
 
 // The jobs as a fresh provider over the same database lists them, and as this one does.
 QStringList jobPrints(const AppProvider& p) {
@@ -317,8 +335,8 @@ void TestAppProvider::jobsMatchAFreshLoadAcrossDateChanges() {
     QCOMPARE(spy.count(), 4);
 }
 
-// A list emptied by a row it cannot read is not patched: a change loads it again, and a
-// delete of the unreadable row brings back the rest.
+// A row the load cannot read is left out alone; changes around it keep the list a fresh load
+// gives, and a delete of the unreadable row removes it from the table too.
 void TestAppProvider::changesAfterAFailedLoadMatchAFreshLoad() {
     TempDataFolder tmp;
     {
@@ -330,13 +348,285 @@ void TestAppProvider::changesAfterAFailedLoadMatchAFreshLoad() {
         "issue, status, date) VALUES ('bad', 'X', '1', 'T', 'B', 'M', 'S', 'I', "
         "'servise-alindi', 'not a date')");
     auto provider = loadedProvider();
-    QVERIFY(provider->devices().isEmpty());
+    QCOMPARE(idsOf(kindNamed("device").texts(*provider)), QStringList{"good"});
     kindNamed("device").add(*provider, "new", 3, "Veli");
-    QVERIFY(provider->devices().isEmpty());
+    QCOMPARE(idsOf(kindNamed("device").texts(*provider)), (QStringList{"new", "good"}));
     QCOMPARE(jobPrints(*provider), jobPrints(*loadedProvider()));
     provider->deleteDevice("bad");
     QCOMPARE(provider->devices().size(), 2);
     QCOMPARE(jobPrints(*provider), jobPrints(*loadedProvider()));
+    QCOMPARE(AppDatabase::instance().database().execAndGet("SELECT COUNT(*) FROM devices").getInt(),
+             2);
+}
+
+// One bad value (another tool, a restored backup) costs at most its own row: a value that
+// places the row (an id, a date, an amount, a quantity, the product name) leaves it out, any
+// other takes the model's default. The rest loads, the user is told how many records of
+// which kind, and the log names the row.
+void TestAppProvider::unreadableRowIsLeftOutAlone_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");  // as SQL writes it
+    QTest::addColumn<bool>("leftOut");   // else read with the model's default
+    QTest::addColumn<QString>("record"); // what the notice calls one of them
+    QTest::addColumn<QString>("loggedId");
+    const auto row = [](const char* name, const char* kind, const char* table, const char* column,
+                        const char* value, bool leftOut, const char* record,
+                        const char* loggedId = "r1") {
+        QTest::newRow(name) << QString(kind) << QString(table) << QString(column) << QString(value)
+                            << leftOut << QString::fromUtf8(record) << QString(loggedId);
+    };
+    row("job date text", "device", "devices", "date", "'dün'", true, "servis kaydı");
+    row("job date beyond range", "device", "devices", "date", "9000000000000000", true,
+        "servis kaydı");
+    row("job date real", "device", "devices", "date", "1.5", true, "servis kaydı");
+    row("job brand blob", "device", "devices", "brand", "X'00'", false, "servis kaydı");
+    row("job warranty text", "device", "devices", "warranty", "'evet'", false, "servis kaydı");
+    row("job notes not JSON", "device", "devices", "notes", "'[\"a\",'", false, "servis kaydı");
+    row("job extra fields blob", "device", "devices", "extra_fields", "X'7B7D'", false,
+        "servis kaydı");
+    row("appointment time blob", "appointment", "appointments", "appointment_time", "X'00'", true,
+        "randevu");
+    row("appointment duration text", "appointment", "appointments", "estimated_duration", "'uzun'",
+        true, "randevu");
+    row("appointment created text", "appointment", "appointments", "created_date", "'x'", true,
+        "randevu");
+    row("appointment status blob", "appointment", "appointments", "status", "X'00'", false,
+        "randevu");
+    row("quote date text", "quote", "quotes", "quote_date", "'x'", true, "teklif");
+    row("quote validity text", "quote", "quotes", "valid_until", "'yarın'", false, "teklif");
+    row("quote status blob", "quote", "quotes", "status", "X'00'", false, "teklif");
+    row("product price text", "product", "products", "sell_price", "'bedava'", true, "ürün");
+    row("product stock fraction", "product", "products", "stock", "2.5", true, "ürün");
+    row("product name blob", "product", "products", "name", "X'00'", true, "ürün");
+    row("product barcode blob", "product", "products", "barcode", "X'00'", false, "ürün");
+    row("product description blob", "product", "products", "description", "X'00'", false, "ürün");
+    row("expense amount text", "expense", "expenses", "amount", "'çok'", true, "gider");
+    row("expense id blob", "expense", "expenses", "id", "X'7231'", true, "gider", "(a blob)");
+    row("expense note blob", "expense", "expenses", "note", "X'00'", false, "gider");
+    row("sale quantity text", "sale line", "sales_transactions", "quantity", "'çok'", true,
+        "satış satırı");
+    row("sale price text", "sale line", "sales_transactions", "buy_price", "'x'", true,
+        "satış satırı");
+    row("sale total text", "sale line", "sales_transactions", "total_with_kdv", "'x'", false,
+        "satış satırı");
+    row("sale product name blob", "sale line", "sales_transactions", "product_name", "X'00'", false,
+        "satış satırı");
+    row("trade price text", "device transaction", "device_transactions", "price", "'x'", true,
+        "alım-satım kaydı");
+    row("trade type blob", "device transaction", "device_transactions", "type", "X'00'", true,
+        "alım-satım kaydı");
+    row("trade e-mail blob", "device transaction", "device_transactions", "customer_email", "X'00'",
+        false, "alım-satım kaydı");
+    row("staff start text", "staff member", "personnel", "start_date", "'geçen yıl'", false,
+        "personel kaydı");
+    row("staff active text", "staff member", "personnel", "is_active", "'evet'", false,
+        "personel kaydı");
+    row("staff id NULL", "staff member", "personnel", "id", "NULL", true, "personel kaydı", "NULL");
+}
+
+void TestAppProvider::unreadableRowIsLeftOutAlone() {
+    QFETCH(QString, kind);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(bool, leftOut);
+    QFETCH(QString, record);
+    QFETCH(QString, loggedId);
+    TempDataFolder tmp;
+    const Kind k = kindNamed(kind);
+    {
+        auto provider = loadedProvider();
+        k.add(*provider, "r0", 1, "Ali");
+        k.add(*provider, "r1", 2, "Veli");
+        k.add(*provider, "r2", 3, "Can");
+    }
+    exec("UPDATE " + table + " SET " + column + " = " + value + " WHERE id = 'r1'");
+    LogCapture log;
+    auto provider = loadedProvider();
+    // Newest first, or name order for products and staff: r2 first either way.
+    QCOMPARE(idsOf(k.texts(*provider)),
+             leftOut ? QStringList({"r2", "r0"}) : QStringList({"r2", "r1", "r0"}));
+    QCOMPARE(provider->loadNotice(),
+             (leftOut ? QStringLiteral("Okunamayan kayıtlar listelere alınmadı: 1 ")
+                      : QStringLiteral("Bazı alanları okunamayan kayıtlar varsayılan değerlerle "
+                                       "gösteriliyor: 1 ")) +
+                 record + ".");
+    const QString logged = "Row of " + table +
+                           (leftOut ? " left out (id " + loggedId + "): "
+                                    : " read with defaults (id " + loggedId + "): " + column);
+    QVERIFY2(log.startingWith(logged).size() == 1, qPrintable(log.lines().join('\n')));
+    QVERIFY(log.startingWith("Error loading").isEmpty());
+}
+
+// The notice counts each kind on its own, left out and defaulted apart, and names the lists
+// that could not be read at all; a load that read everything has none.
+void TestAppProvider::noticeCountsEveryKind() {
+    TempDataFolder tmp;
+    {
+        auto provider = loadedProvider();
+        QCOMPARE(provider->loadNotice(), QString());
+        for (const char* kind : {"product", "sale line", "device"})
+            for (int i = 0; i < 3; ++i)
+                kindNamed(kind).add(*provider, QString::number(i), i + 1, "Ad");
+    }
+    exec("UPDATE products SET sell_price = 'x' WHERE id IN ('0', '2')");
+    exec("UPDATE sales_transactions SET quantity = 'x' WHERE id = '1'");
+    exec("UPDATE devices SET brand = X'00'");
+    exec("INSERT INTO form_settings (id, form_type, fields) VALUES ('quote', 'quote', '[{')");
+    auto provider = loadedProvider();
+    const int loads = provider->loadCount();
+    QCOMPARE(provider->loadNotice(),
+             QStringLiteral("Okunamayan kayıtlar listelere alınmadı: 2 ürün, 1 satış satırı. "
+                            "Bazı alanları okunamayan kayıtlar varsayılan değerlerle "
+                            "gösteriliyor: 3 servis kaydı. Okunamayan listeler: Teklif formu "
+                            "alanları."));
+    exec("DELETE FROM products WHERE sell_price = 'x'");
+    exec("DELETE FROM sales_transactions WHERE quantity = 'x'");
+    exec("UPDATE devices SET brand = 'B'");
+    exec("DELETE FROM form_settings WHERE id = 'quote'");
+    provider->loadAllData();
+    QCOMPARE(provider->loadCount(), loads + 1);
+    QCOMPARE(provider->loadNotice(), QString());
+}
+
+// A read that fails, whole or in part, never keeps the others from running: the company row,
+// the forms and the categories are read after the staff list.
+void TestAppProvider::aFailedReadStopsNoOtherRead_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("staff");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("staff row with a text date")
+        << "UPDATE personnel SET start_date = 'geçen yıl' WHERE id = 's1'"
+        << QStringList{"Ali", "Veli"}
+        << "Bazı alanları okunamayan kayıtlar varsayılan değerlerle gösteriliyor: 1 personel "
+           "kaydı.";
+    QTest::newRow("staff row with a text flag")
+        << "UPDATE personnel SET is_active = 'evet' WHERE id = 's1'" << QStringList{"Ali", "Veli"}
+        << "Bazı alanları okunamayan kayıtlar varsayılan değerlerle gösteriliyor: 1 personel "
+           "kaydı.";
+    QTest::newRow("staff table gone") << "ALTER TABLE personnel RENAME TO personnel_old"
+                                      << QStringList() << "Okunamayan listeler: Personel listesi.";
+}
+
+void TestAppProvider::aFailedReadStopsNoOtherRead() {
+    QFETCH(QString, sql);
+    QFETCH(QStringList, staff);
+    QFETCH(QString, notice);
+    TempDataFolder tmp;
+    {
+        auto provider = loadedProvider();
+        CompanyInfo info;
+        info.name = "Usta Servis";
+        info.address = "Çarşı Cad. 5";
+        provider->updateCompanyInfo(info);
+        for (const FormFieldDefinition& f : fields("a:Renk;b:Seri;c:Şifre;d:Aksesuar"))
+            provider->addServiceFormField(f);
+        provider->addQuoteFormField(field("q", "Süre"));
+        provider->addProductCategory("Kılıf");
+        for (const char* name : {"Ali", "Veli"}) {
+            Personnel p;
+            p.id = name == QStringLiteral("Ali") ? "s1" : "s2";
+            p.name = name;
+            p.startDate = at(1);
+            provider->addPersonnel(p);
+        }
+    }
+    exec(sql);
+    auto provider = loadedProvider();
+    QStringList names;
+    for (const Personnel& p : provider->personnel())
+        names << p.name;
+    QCOMPARE(names, staff);
+    QCOMPARE(provider->companyInfo().name, QStringLiteral("Usta Servis"));
+    QCOMPARE(provider->companyInfo().address, QStringLiteral("Çarşı Cad. 5"));
+    QCOMPARE(provider->serviceFormSettings().fields.size(), 4);
+    QCOMPARE(provider->quoteFormSettings().fields.size(), 1);
+    QCOMPARE(provider->productCategories(), QStringList{"Kılıf"});
+    for (auto list :
+         {AppProvider::SettingsList::CompanyInfo, AppProvider::SettingsList::ServiceForm,
+          AppProvider::SettingsList::ProductCategories})
+        QCOMPARE(provider->settingsReadFailure(list), std::nullopt);
+    QCOMPARE(provider->loadNotice(), notice);
+
+    // What was read can be changed: a fifth field joins the four.
+    provider->addServiceFormField(field("e", "Kutu"));
+    QCOMPARE(AppDatabase::instance()
+                 .database()
+                 .execAndGet("SELECT json_array_length(fields) FROM form_settings WHERE id = "
+                             "'service'")
+                 .getInt(),
+             5);
+}
+
+// The rows read back after a write (by id, or every row of a moment) leave an unreadable row
+// out as the full load does: the list stays the one a fresh load gives, never emptied.
+void TestAppProvider::readBackOfAnUnreadableRowKeepsTheList_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("unread"); // the id of the row no list shows
+    QTest::newRow("job stored with a date beyond range") << "device"
+                                                         << "add far job"
+                                                         << "far";
+    QTest::newRow("sale beside an unreadable line of its moment") << "sale line"
+                                                                  << "sale at r1"
+                                                                  << "r1";
+    QTest::newRow("appointments beside an unreadable one of their moment") << "appointment"
+                                                                           << "series at r1"
+                                                                           << "r1";
+    QTest::newRow("stock lowered beside an unreadable product") << "product"
+                                                                << "sale of r0"
+                                                                << "r1";
+}
+
+void TestAppProvider::readBackOfAnUnreadableRowKeepsTheList() {
+    QFETCH(QString, kind);
+    QFETCH(QString, write);
+    QFETCH(QString, unread);
+    TempDataFolder tmp;
+    const Kind k = kindNamed(kind);
+    {
+        auto provider = loadedProvider();
+        k.add(*provider, "r0", 1, "Ali");
+        k.add(*provider, "r1", 2, "Veli");
+        k.add(*provider, "r2", 3, "Can");
+    }
+    if (kind == "sale line")
+        exec("UPDATE sales_transactions SET quantity = 'çok' WHERE id = 'r1'");
+    else if (kind == "appointment")
+        exec("UPDATE appointments SET appointment_time = X'00' WHERE id = 'r1'");
+    else if (kind == "product")
+        exec("UPDATE products SET sell_price = 'x' WHERE id = 'r1'");
+    auto provider = loadedProvider();
+    QSignalSpy spy(provider.get(), &AppProvider::changed);
+    if (write == "add far job") {
+        provider->addDevice(job("far", "Uzak", QDateTime(QDate(300000, 1, 1), QTime(9, 0))));
+    } else if (write == "sale at r1") {
+        SalesTransaction line;
+        line.id = "new";
+        line.productId = "p";
+        line.productName = "Yeni";
+        line.quantity = 1;
+        line.date = at(2);
+        provider->recordSale({}, {line});
+    } else if (write == "series at r1") {
+        provider->runInTransaction("Error adding appointments: ", [](AppProvider::Batch& batch) {
+            for (const char* id : {"new1", "new2"})
+                batch.addAppointment(
+                    appointment(id, "Yeni", at(2),
+                                {.time = "11:00", .status = "kayit-alindi", .created = at(1)}));
+        });
+    } else {
+        const Product stored = provider->products().last(); // r0: the last by name
+        QCOMPARE(stored.id, QStringLiteral("r0"));
+        provider->recordSale({stored.copyWith({.stock = stored.stock - 1})}, {});
+    }
+    QCOMPARE(spy.count(), 1);
+    const QStringList shown = k.texts(*provider);
+    QVERIFY(shown.size() >= 2);
+    QCOMPARE(shown, k.texts(*loadedProvider()));
+    QVERIFY(!idsOf(shown).contains(unread));
 }
 
 void TestAppProvider::startLoadsAndNotifies() {

@@ -74,8 +74,9 @@ private slots:
 
     void partedLoadKeepsTheListOrder_data();
     void partedLoadKeepsTheListOrder();
-    void partedLoadFailsWhole_data();
-    void partedLoadFailsWhole();
+    void partedLoadLeavesOutOnlyTheBadRow_data();
+    void partedLoadLeavesOutOnlyTheBadRow();
+    void partedLoadCountsBadRowsOfEveryPart();
     void loadInsideATransactionSeesItsWrites();
     void readsLogInOrderAndPassTheFirstFailure();
 };
@@ -111,20 +112,34 @@ void TestParallelReads::partedLoadKeepsTheListOrder() {
                  QStringLiteral("Loaded %1 sales transactions from database").arg(dates.size())});
 }
 
-void TestParallelReads::partedLoadFailsWhole_data() {
+void TestParallelReads::partedLoadLeavesOutOnlyTheBadRow_data() {
     QTest::addColumn<std::string>("sql");
+    QTest::addColumn<QString>("badId");
+    QTest::addColumn<QString>("reason");
     // Text sorts above every number (the newest part), a fraction in the middle, a wrong kind
     // in another column in the oldest part.
-    QTest::newRow("text date") << std::string(
-        "UPDATE sales_transactions SET date = 'dün' WHERE id = 'line-970'");
+    QTest::newRow("text date")
+        << std::string("UPDATE sales_transactions SET date = 'dün' WHERE id = 'line-970'")
+        << "line-970"
+        << "column 'date' does not hold an integer";
     QTest::newRow("fractional date")
-        << std::string("UPDATE sales_transactions SET date = date + 0.5 WHERE id = 'line-970'");
+        << std::string("UPDATE sales_transactions SET date = date + 0.5 WHERE id = 'line-970'")
+        << "line-970"
+        << "column 'date' does not hold an integer";
     QTest::newRow("text as a quantity")
-        << std::string("UPDATE sales_transactions SET quantity = 'çok' WHERE id = 'line-995'");
+        << std::string("UPDATE sales_transactions SET quantity = 'çok' WHERE id = 'line-995'")
+        << "line-995"
+        << "column 'quantity' does not hold an integer";
+    QTest::newRow("newest line's price text")
+        << std::string("UPDATE sales_transactions SET sell_price = 'x' WHERE id = 'line-940'")
+        << "line-940"
+        << "column 'sell_price' does not hold a number";
 }
 
-void TestParallelReads::partedLoadFailsWhole() {
+void TestParallelReads::partedLoadLeavesOutOnlyTheBadRow() {
     QFETCH(std::string, sql);
+    QFETCH(QString, badId);
+    QFETCH(QString, reason);
     TempDataFolder tmp;
     QList<qint64> dates;
     for (int i = 0; i < 60; ++i)
@@ -133,10 +148,42 @@ void TestParallelReads::partedLoadFailsWhole() {
     exec(sql);
     setLoadPartsForTesting(10, 4);
     LogCapture log;
-    QCOMPARE(loadedIds(), QStringList());
-    QCOMPARE(log.lines().size(), 1);
-    QVERIFY2(log.lines().first().startsWith(QStringLiteral("Error loading sales transactions: ")),
-             qPrintable(log.lines().first()));
+    const UnreadRowsReport report;
+    QStringList expected = expectedIds(dates);
+    expected.removeOne(badId);
+    QCOMPARE(loadedIds(), expected);
+    QCOMPARE(log.lines(),
+             (QStringList{"Row of sales_transactions left out (id " + badId + "): " + reason,
+                          "Loaded 59 sales transactions from database"}));
+    QCOMPARE(report.rows().leftOut, 1);
+    QCOMPARE(report.rows().defaulted, 0);
+    QVERIFY(!report.rows().failed);
+}
+
+// Rows left out in several parts at once are counted together, and the log names only the
+// first of them: a table of bad rows does not flood it.
+void TestParallelReads::partedLoadCountsBadRowsOfEveryPart() {
+    TempDataFolder tmp;
+    QList<qint64> dates;
+    for (int i = 0; i < 60; ++i)
+        dates << kBase + i * 1000;
+    storeLines(dates);
+    exec("UPDATE sales_transactions SET quantity = 'x' WHERE id > 'line-944'"); // 55 of them
+    exec("UPDATE sales_transactions SET product_name = X'00' WHERE id = 'line-940'");
+    setLoadPartsForTesting(10, 4);
+    LogCapture log;
+    const UnreadRowsReport report;
+    QCOMPARE(loadedIds(),
+             (QStringList{"line-940", "line-941", "line-942", "line-943", "line-944"}));
+    QCOMPARE(report.rows().leftOut, 55);
+    QCOMPARE(report.rows().defaulted, 1);
+    QCOMPARE(log.startingWith("Row of sales_transactions left out (id ").size(), 20);
+    QCOMPARE(log.startingWith("Row of sales_transactions read with defaults (id line-940): "
+                              "product_name")
+                 .size(),
+             1);
+    QVERIFY(log.contains("35 more rows of sales_transactions left out"));
+    QCOMPARE(log.lines().last(), QStringLiteral("Loaded 5 sales transactions from database"));
 }
 
 void TestParallelReads::loadInsideATransactionSeesItsWrites() {

@@ -418,8 +418,8 @@ private slots:
     void rowWriterEncodings();
     void lenientColumns_data();
     void lenientColumns();
-    void malformedRowEmptiesTable_data();
-    void malformedRowEmptiesTable();
+    void badRowLeavesTheOthers_data();
+    void badRowLeavesTheOthers();
     void serviceFileDeletions_data();
     void serviceFileDeletions();
     void storedJsonReadsAsParsed_data();
@@ -782,62 +782,76 @@ void TestRecordRepositories::lenientColumns() {
     QCOMPARE(pick(loaded.first(), expected), expected);
 }
 
-void TestRecordRepositories::malformedRowEmptiesTable_data() {
+// A row that breaks a rule costs only itself: the load leaves it out (or takes the model's
+// default for the unreadable value) and logs it by id; every other row loads.
+void TestRecordRepositories::badRowLeavesTheOthers_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("sql");
-    QTest::addColumn<QString>("failurePrefix");
+    QTest::addColumn<QString>("logged");
     QTest::newRow("device date text") << "devices"
                                       << "UPDATE devices SET date = 'x' WHERE id = 'r1'"
-                                      << "Error loading devices: ";
+                                      << "Row of devices left out (id r1): column 'date' does not "
+                                         "hold an integer";
     QTest::newRow("device brand blob") << "devices"
                                        << "UPDATE devices SET brand = X'00' WHERE id = 'r1'"
-                                       << "Error loading devices: ";
+                                       << "Row of devices read with defaults (id r1): brand";
     QTest::newRow("appointment duration text")
         << "appointments"
         << "UPDATE appointments SET estimated_duration = 'x' WHERE id = 'r1'"
-        << "Error loading appointments: ";
+        << "Row of appointments left out (id r1): column 'estimated_duration' does not hold an "
+           "integer";
     QTest::newRow("quote created text") << "quotes"
                                         << "UPDATE quotes SET created_date = 'x' WHERE id = 'r1'"
-                                        << "Error loading quotes: ";
+                                        << "Row of quotes left out (id r1): column 'created_date' "
+                                           "does not hold an integer";
     QTest::newRow("product price text") << "products"
                                         << "UPDATE products SET sell_price = 'x' WHERE id = 'r1'"
-                                        << "Error loading products: ";
+                                        << "Row of products left out (id r1): column 'sell_price' "
+                                           "does not hold a number";
     QTest::newRow("expense amount text") << "expenses"
                                          << "UPDATE expenses SET amount = 'x' WHERE id = 'r1'"
-                                         << "Error loading expenses: ";
+                                         << "Row of expenses left out (id r1): column 'amount' "
+                                            "does not hold a number";
     QTest::newRow("sale quantity real") << "sales"
                                         << "UPDATE sales_transactions SET quantity = 1.5 WHERE "
                                            "id = 'r1'"
-                                        << "Error loading sales transactions: ";
+                                        << "Row of sales_transactions left out (id r1): column "
+                                           "'quantity' does not hold an integer";
     QTest::newRow("trade price text") << "trades"
                                       << "UPDATE device_transactions SET price = 'abc' WHERE id "
                                          "= 'r1'"
-                                      << "Error loading device transactions: ";
+                                      << "Row of device_transactions left out (id r1): column "
+                                         "'price' does not hold a number";
+    QTest::newRow("trade photos and notes") << "trades"
+                                            << "UPDATE device_transactions SET photos = 5, notes "
+                                               "= X'00' WHERE id = 'r1'"
+                                            << "Row of device_transactions read with defaults (id "
+                                               "r1): notes, photos";
     QTest::newRow("personnel start text")
         << "personnel"
-        << "UPDATE personnel SET start_date = 'x' WHERE id = 'r1'" << QString();
+        << "UPDATE personnel SET start_date = 'x' WHERE id = 'r1'"
+        << "Row of personnel read with defaults (id r1): start_date";
 }
 
-void TestRecordRepositories::malformedRowEmptiesTable() {
+void TestRecordRepositories::badRowLeavesTheOthers() {
     QFETCH(QString, kind);
     QFETCH(QString, sql);
-    QFETCH(QString, failurePrefix);
+    QFETCH(QString, logged);
     TempDataFolder tmp;
     Kind k = ::kind(kind);
     k.add("r0", 0);
     k.add("r1", 1);
+    k.add("r2", 2);
     exec(sql);
     LogCapture log;
-    if (failurePrefix.isEmpty()) {
-        // The staff list passes its failure on instead.
-        QVERIFY_THROWS_EXCEPTION(std::exception, k.loadAll());
-        QCOMPARE(log.lines(), QStringList());
-        return;
-    }
-    QCOMPARE(k.loadAll(), QList<QStringList>());
-    QCOMPARE(log.lines().size(), 1);
-    QVERIFY2(log.lines().first().startsWith(failurePrefix), qPrintable(log.lines().first()));
-    QVERIFY(log.lines().first().size() > failurePrefix.size());
+    const bool leftOut = logged.contains(QLatin1String(" left out "));
+    QStringList ids = idsOf(k.loadAll());
+    ids.sort();
+    QCOMPARE(ids, leftOut ? QStringList({"r0", "r2"}) : QStringList({"r0", "r1", "r2"}));
+    QCOMPARE(log.lines().first(), logged);
+    // Only the load's own lines: no failure of the whole list.
+    for (const QString& line : log.lines().mid(1))
+        QVERIFY2(line.startsWith(QLatin1String("Loaded ")), qPrintable(line));
 }
 
 void TestRecordRepositories::serviceFileDeletions_data() {

@@ -89,6 +89,7 @@ private slots:
     void templatesTogether();
     void categories();
     void categoryFailures();
+    void categoryOfWrongKindIsLeftOut();
 };
 
 void TestSettingsStorage::companyInfoRead_data() {
@@ -212,24 +213,26 @@ void TestSettingsStorage::sectorSettingsRead() {
 void TestSettingsStorage::formFieldsRead_data() {
     QTest::addColumn<QString>("fields"); // null QString: no row
     QTest::addColumn<QStringList>("expectedIds");
-    QTest::newRow("no row") << QString() << QStringList();
-    QTest::newRow("empty array") << "[]" << QStringList();
+    QTest::addColumn<bool>("readable"); // else the read fails: the list is written whole
+    QTest::newRow("no row") << QString() << QStringList() << true;
+    QTest::newRow("empty array") << "[]" << QStringList() << true;
     QTest::newRow("two fields in stored order")
         << "[" + kGoodField + R"(,{"id":"b","fieldName":"B","fieldType":"number","x":1}])"
-        << QStringList{"a", "b"};
-    QTest::newRow("one bad field hides all")
+        << QStringList{"a", "b"} << true;
+    QTest::newRow("one bad field fails the read")
         << "[" + kGoodField +
                R"(,{"id":"b","fieldName":"B","fieldType":"text","isRequired":"yes"}])"
-        << QStringList();
-    QTest::newRow("element not an object") << "[" + kGoodField + ",3]" << QStringList();
-    QTest::newRow("not an array") << kGoodField << QStringList();
-    QTest::newRow("not JSON") << "[{" << QStringList();
-    QTest::newRow("empty text") << "" << QStringList();
+        << QStringList() << false;
+    QTest::newRow("element not an object") << "[" + kGoodField + ",3]" << QStringList() << false;
+    QTest::newRow("not an array") << kGoodField << QStringList() << false;
+    QTest::newRow("not JSON") << "[{" << QStringList() << false;
+    QTest::newRow("empty text") << "" << QStringList() << true;
 }
 
 void TestSettingsStorage::formFieldsRead() {
     QFETCH(QString, fields);
     QFETCH(QStringList, expectedIds);
+    QFETCH(bool, readable);
     FreshDatabase tmp;
     if (!fields.isNull()) {
         SQLite::Statement insert(AppDatabase::instance().database(),
@@ -241,8 +244,12 @@ void TestSettingsStorage::formFieldsRead() {
     FormSettingsService service;
     LogCapture log;
     QStringList ids;
-    for (const auto& f : service.getServiceFormSettings().fields)
-        ids << f.id;
+    if (readable) {
+        for (const auto& f : service.getServiceFormSettings().fields)
+            ids << f.id;
+    } else {
+        QVERIFY_THROWS_EXCEPTION(BadValue, service.getServiceFormSettings());
+    }
     QCOMPARE(ids, expectedIds);
     // Other forms do not see the service form's row.
     QCOMPARE(service.getQuoteFormSettings().fields.size(), 0);
@@ -435,6 +442,20 @@ void TestSettingsStorage::categoryFailures() {
              QStringList({"Error loading product categories: no such table: product_categories",
                           "Error adding product category (Kablo): no such table: "
                           "product_categories"}));
+}
+
+void TestSettingsStorage::categoryOfWrongKindIsLeftOut() {
+    FreshDatabase tmp;
+    ProductCategoryService service;
+    service.addCategory("Kablo");
+    exec("INSERT INTO product_categories (id, category) VALUES (7, X'00')");
+    service.addCategory("Adaptör");
+    LogCapture log;
+    QCOMPARE(service.readAllCategories(), QStringList({"Adaptör", "Kablo"}));
+    QCOMPARE(log.lines(),
+             QStringList({"Row of product_categories left out (id 7): column 'category' does not "
+                          "hold text",
+                          "Loaded 2 product categories from database"}));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStorage)

@@ -1,6 +1,7 @@
 #include "fakes.h"
 #include "test_support.h"
 
+#include "database/app_database.h"
 #include "providers/app_provider.h"
 #include "screens/intro_screen.h"
 #include "screens/main_screen.h"
@@ -19,6 +20,8 @@
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QtTest>
+
+#include <SQLiteCpp/Database.h>
 
 using namespace selvano;
 using namespace selvano::test;
@@ -83,6 +86,7 @@ private slots:
     void headerFollowsCompany();
     void unopenableDatabaseStillReachesMainScreen();
     void windowOpensInsideTheScreen();
+    void loadNoticeShownOncePerLoad();
 
 private:
     // Starts the window with the intro already seen and waits until the data has loaded.
@@ -305,6 +309,54 @@ void TestFrame::loadingViewUntilStateIsLoaded() {
     QVERIFY(paintsWhenLoaded > 0);
     loadingText->removeEventFilter(&counter);
     delete screenPtr;
+}
+
+// What a load could not read is said over the page until closed, once per load.
+void TestFrame::loadNoticeShownOncePerLoad() {
+    FakePlatform platform;
+    TempDataFolder data;
+    {
+        auto provider = loadedProvider();
+        for (const char* id : {"a", "b", "c"}) {
+            Product p;
+            p.id = id;
+            p.name = id;
+            p.category = "Kablo";
+            p.barcode = QStringLiteral("869000000000") + id;
+            provider->addProduct(p);
+        }
+    }
+    const auto exec = [](const char* sql) { AppDatabase::instance().database().exec(sql); };
+    exec("UPDATE products SET sell_price = 'bedava' WHERE id = 'b'");
+    auto provider = loadedProvider();
+    QWidget window;
+    window.resize(1000, 700);
+    auto* screen = new MainScreen(*provider, &window);
+    screen->resize(1000, 700);
+    window.show();
+    auto* notice = screen->findChild<QWidget*>(QStringLiteral("loadNotice"));
+    QVERIFY(notice);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("loadNoticeText"))->text(),
+             QStringLiteral("Okunamayan kayıtlar listelere alınmadı: 1 ürün."));
+    QCOMPARE(provider->products().size(), 2);
+
+    QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("loadNoticeClose")),
+                      Qt::LeftButton);
+    QVERIFY(!notice->isVisible());
+    Device d;
+    d.id = "j1";
+    d.status = "servise-alindi";
+    d.date = QDateTime(QDate(2026, 5, 1), QTime(10, 0));
+    provider->addDevice(d); // a change is no new load
+    QVERIFY(!notice->isVisible());
+    provider->loadAllData();
+    QVERIFY(notice->isVisible());
+
+    exec("DELETE FROM products WHERE id = 'b'");
+    provider->loadAllData();
+    QVERIFY(!notice->isVisible());
+    delete screen;
 }
 
 void TestFrame::railShowsTenItemsInOrder() {

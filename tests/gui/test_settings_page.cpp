@@ -165,6 +165,7 @@ private slots:
     void wheelOverUnfocusedDropdownScrollsInstead();
     void unreadableCompanyRowIsNotOverwritten_data();
     void unreadableCompanyRowIsNotOverwritten();
+    void companyRowNotReadAtTheLoadIsNotOverwritten();
     void backupWritesDatabaseAndStoredFiles();
     void cancelledQuestionsChangeNothing_data();
     void cancelledQuestionsChangeNothing();
@@ -306,6 +307,40 @@ void TestSettingsPage::unreadableCompanyRowIsNotOverwritten() {
     else
         QCOMPARE(shown.left(message.size()), message);
     QCOMPARE(f.find<QComboBox>("receiptWidthCombo")->currentText(), QStringLiteral("80 mm"));
+}
+
+// The card showed defaults because the load could not read the row (another program held the
+// database): its fields are not stored over the row even once the row can be read. The refusal
+// reads the row again and shows it, and the next save goes through.
+void TestSettingsPage::companyRowNotReadAtTheLoadIsNotOverwritten() {
+    Fixture f;
+    f.provider->updateCompanyInfo(storedCompany(QString()));
+    {
+        const DatabaseLock lock(f.folder.dbFile());
+        f.provider->loadAllData();
+    }
+    f.page();
+    auto* note = f.company()->findChild<QLabel*>(QStringLiteral("readFailureNote"));
+    QVERIFY(note);
+    QVERIFY(!note->isHidden());
+    QCOMPARE(f.nameField(), QString());
+    MessageBar::clearLastMessage();
+
+    f.saveCompany(QStringLiteral("Yeni Ad"));
+    QCOMPARE(MessageBar::lastMessage().text,
+             QStringLiteral("Şirket bilgileri kaydedilirken hata oluştu: Exception: Şirket "
+                            "bilgileri okunamadı"));
+    QCOMPARE(f.storedColumn("name"), QStringLiteral("text:Usta Servis"));
+    QCOMPARE(f.storedColumn("address"), QStringLiteral("text:Çarşı Cad. 5"));
+    QCOMPARE(f.storedColumn("phone"), QStringLiteral("text:0555 111 22 33"));
+    QCOMPARE(f.storedColumn("tax_info"), QStringLiteral("text:Kadıköy 123"));
+    QVERIFY(note->isHidden());
+    QCOMPARE(f.nameField(), QStringLiteral("Usta Servis"));
+
+    f.saveCompany(QStringLiteral("Yeni Ad"));
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Şirket bilgileri kaydedildi"));
+    QCOMPARE(f.storedColumn("name"), QStringLiteral("text:Yeni Ad"));
+    QCOMPARE(f.storedColumn("address"), QStringLiteral("text:Çarşı Cad. 5"));
 }
 
 void TestSettingsPage::backupWritesDatabaseAndStoredFiles() {

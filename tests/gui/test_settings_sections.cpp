@@ -1,3 +1,4 @@
+#include "builders.h"
 #include "database/app_database.h"
 #include "fakes.h"
 #include "platform/clock.h"
@@ -105,6 +106,14 @@ const Personnel* staffNamed(const AppProvider& provider, const QString& name) {
         if (p.name == name)
             return &p;
     return nullptr;
+}
+
+QString storedText(const char* sql) {
+    SQLite::Statement query(AppDatabase::instance().database(), sql);
+    QStringList values;
+    while (query.executeStep())
+        values << QString::fromStdString(query.getColumn(0).getString());
+    return values.join(QLatin1Char('|'));
 }
 
 QStringList chipTexts(QWidget* section, const char* property) {
@@ -466,6 +475,115 @@ private slots:
         child<QToolButton>(chip, "categoryDeleteButton")->click();
         QTRY_COMPARE(f.provider->productCategories(), (QStringList{"Adaptör", "kablo"}));
         QCOMPARE(chipTexts(section, "category"), (QStringList{"Adaptör", "kablo"}));
+    }
+
+    // Products, stock and sales never touch the category list: a list that was not read is
+    // not written. The refusal reads it again, so the next add goes through.
+    void categoriesNotReadAreNotWritten() {
+        Fixture f;
+        f.provider->addProductCategory("Adaptör");
+        f.provider->addProductCategory("Kablo");
+        {
+            // Another program holds the database while the load runs.
+            const DatabaseLock lock(f.folder.dbFile());
+            f.provider->loadAllData();
+        }
+        auto* section = new ProductCategorySettings(*f.provider, &f.window);
+        auto* note = child<QLabel>(section, "readFailureNote");
+        QVERIFY(!note->isHidden());
+        QCOMPARE(note->text(), QString("Ürün kategorileri okunamadı. Kayıtlı değerler korunuyor; "
+                                       "okunana kadar değişiklik kaydedilmez."));
+        QCOMPARE(chipTexts(section, "category"), QStringList());
+
+        auto* input = child<QLineEdit>(section, "categoryInput");
+        input->setText("Kılıf");
+        child<QPushButton>(section, "categoryAddButton")->click();
+        QCOMPARE(lastText(), QString("Kategori eklenirken hata oluştu: Exception: Ürün "
+                                     "kategorileri okunamadı"));
+        QCOMPARE(storedText("SELECT category FROM product_categories ORDER BY category"),
+                 QString("Adaptör|Kablo"));
+        QVERIFY(note->isHidden());
+        QCOMPARE(chipTexts(section, "category"), (QStringList{"Adaptör", "Kablo"}));
+        QCOMPARE(input->text(), QString("Kılıf"));
+
+        child<QPushButton>(section, "categoryAddButton")->click();
+        QCOMPARE(chipTexts(section, "category"), (QStringList{"Adaptör", "Kablo", "Kılıf"}));
+    }
+
+    // A form whose stored list cannot be read whole is never written over: the card says so
+    // and "Ekle" is refused with that text, the stored row staying as it was.
+    void fieldsOfAnUnreadFormAreNotWritten() {
+        Fixture f;
+        const QString stored = QStringLiteral(
+            R"([{"id":"a","fieldName":"Renk","fieldType":"text"},)"
+            R"({"id":"b","fieldName":"Seri","fieldType":"text"},)"
+            R"({"id":"c","fieldName":"Şifre","fieldType":"text"},)"
+            R"({"id":"d","fieldName":"Kutu","fieldType":"text","isRequired":"evet"}])");
+        SQLite::Statement insert(AppDatabase::instance().database(),
+                                 "INSERT INTO form_settings (id, form_type, fields) VALUES "
+                                 "('service', 'service', ?)");
+        insert.bind(1, stored.toStdString());
+        insert.exec();
+        f.provider->loadAllData();
+        auto* editor = new CustomFieldEditor(*f.provider, CustomForm::Service, &f.window);
+        auto* note = child<QLabel>(editor, "readFailureNote");
+        QVERIFY(!note->isHidden());
+        QVERIFY2(note->text().startsWith("Hizmet formu alanları okunamadı."),
+                 qPrintable(note->text()));
+        QCOMPARE(editor->findChildren<QFrame*>("fieldTile").size(), 0);
+        // The other forms were read.
+        QVERIFY(child<QLabel>(new CustomFieldEditor(*f.provider, CustomForm::Quote, &f.window),
+                              "readFailureNote")
+                    ->isHidden());
+
+        bool driven = false;
+        whenDialogShows([&](QDialog* d) {
+            child<QLineEdit>(d, "fieldNameEdit")->setText("Garanti");
+            child<QPushButton>(d, "saveButton")->click();
+            QCOMPARE(lastText(), QString("Alan eklenirken hata oluştu: Exception: Hizmet formu "
+                                         "alanları okunamadı"));
+            QVERIFY(d->isVisible());
+            child<QPushButton>(d, "cancelButton")->click();
+            driven = true;
+        });
+        child<QPushButton>(editor, "addFieldButton")->click();
+        QTRY_VERIFY(driven);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(storedText("SELECT fields FROM form_settings WHERE id = 'service'"), stored);
+        QVERIFY(!note->isHidden());
+    }
+
+    // A staff row the load cannot read whole keeps nothing else from being read: the editor
+    // shows the stored fields and a new one joins them.
+    void fieldsReadBesideABadStaffRow() {
+        Fixture f;
+        for (const FormFieldDefinition& stored : fields("a:Renk;b:Seri;c:Şifre;d:Kutu"))
+            f.provider->addServiceFormField(stored);
+        Personnel ali;
+        ali.id = "s1";
+        ali.name = "Ali";
+        f.provider->addPersonnel(ali);
+        AppDatabase::instance().database().exec(
+            "UPDATE personnel SET start_date = 'geçen yıl' WHERE id = 's1'");
+        f.provider->loadAllData();
+
+        auto* editor = new CustomFieldEditor(*f.provider, CustomForm::Service, &f.window);
+        QCOMPARE(editor->findChildren<QFrame*>("fieldTile").size(), 4);
+        bool driven = false;
+        whenDialogShows([&](QDialog* d) {
+            child<QLineEdit>(d, "fieldNameEdit")->setText("Garanti");
+            child<QPushButton>(d, "saveButton")->click();
+            driven = true;
+        });
+        child<QPushButton>(editor, "addFieldButton")->click();
+        QTRY_VERIFY(driven);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(lastText(), QString("Alan başarıyla eklendi ✓"));
+        QCOMPARE(storedText("SELECT json_array_length(fields) FROM form_settings WHERE id = "
+                            "'service'"),
+                 QString("5"));
+        QCOMPARE(editor->findChildren<QFrame*>("fieldTile").size(), 5);
+        QCOMPARE(names(f.provider->personnel()), QStringList{"Ali"});
     }
 
     // The field dialog opens in "Alan Adı" and grows with the dropdown controls, so none of

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <SQLiteCpp/Database.h>
+
 #include <stdexcept>
 
 namespace selvano::test {
@@ -40,6 +42,15 @@ TempDataFolder::TempDataFolder() {
 
 TempDataFolder::~TempDataFolder() {
     AppDatabase::instance().setExecutablePathForTesting({});
+}
+
+DatabaseLock::DatabaseLock(const QString& dbFile)
+    : m_db(std::make_unique<SQLite::Database>(dbFile.toStdString(), SQLite::OPEN_READWRITE)) {
+    m_db->exec("BEGIN EXCLUSIVE");
+}
+
+DatabaseLock::~DatabaseLock() {
+    m_db->exec("ROLLBACK");
 }
 
 std::unique_ptr<AppProvider> loadedProvider() {

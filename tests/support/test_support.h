@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace SQLite {
+class Database;
+}
+
 class QComboBox;
 class QWidget;
 
@@ -48,6 +52,19 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// While alive, a second connection holds an exclusive lock on the database file, as another
+// program may: every read of the program fails meanwhile (SQLite answers "database is locked").
+class DatabaseLock {
+public:
+    explicit DatabaseLock(const QString& dbFile);
+    ~DatabaseLock();
+    DatabaseLock(const DatabaseLock&) = delete;
+    DatabaseLock& operator=(const DatabaseLock&) = delete;
+
+private:
+    std::unique_ptr<SQLite::Database> m_db;
 };
 
 // An AppProvider whose start-up load has finished (it loads from the event loop).

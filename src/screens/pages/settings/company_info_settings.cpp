@@ -101,6 +101,7 @@ CompanyInfoSettings::CompanyInfoSettings(AppProvider& provider, QWidget* parent)
     titleFont.setWeight(QFont::Medium);
     title->setFont(titleFont);
     body->addWidget(title);
+    m_readFailure = addReadFailureNote(body, card);
 
     m_nameEdit = makeLineEdit(QStringLiteral("companyNameEdit"), QStringLiteral("business"), card);
     body->addLayout(labelled(QStringLiteral("Şirket Adı"), m_nameEdit, card));
@@ -199,6 +200,8 @@ void CompanyInfoSettings::takeStoredValues() {
     m_nameError->hide();
     m_selectedLogoPath = m_shown.logo;
     redrawLogo();
+    showReadFailureNote(m_readFailure,
+                        m_provider.settingsReadFailure(AppProvider::SettingsList::CompanyInfo));
 }
 
 void CompanyInfoSettings::onProviderChanged() {
@@ -215,6 +218,8 @@ void CompanyInfoSettings::onProviderChanged() {
         m_selectedLogoPath = stored.logo;
     m_shown = stored;
     redrawLogo();
+    showReadFailureNote(m_readFailure,
+                        m_provider.settingsReadFailure(AppProvider::SettingsList::CompanyInfo));
 }
 
 void CompanyInfoSettings::redrawLogo() {

@@ -45,6 +45,7 @@ private:
     CompanyInfo m_shown;
     std::optional<QString> m_selectedLogoPath;
 
+    QLabel* m_readFailure;
     QLineEdit* m_nameEdit;
     QLabel* m_nameError;
     QLineEdit* m_phoneEdit;

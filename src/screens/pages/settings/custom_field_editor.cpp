@@ -71,6 +71,20 @@ template <class F> void routed(const char* failureText, F&& operation) {
     }
 }
 
+AppProvider::SettingsList settingsListOf(CustomForm form) {
+    switch (form) {
+    case CustomForm::Service:
+        return AppProvider::SettingsList::ServiceForm;
+    case CustomForm::Appointment:
+        return AppProvider::SettingsList::AppointmentForm;
+    case CustomForm::Quote:
+        return AppProvider::SettingsList::QuoteForm;
+    case CustomForm::DeviceTransaction:
+        break;
+    }
+    return AppProvider::SettingsList::DeviceTransactionForm;
+}
+
 } // namespace
 
 const FormSettingsDefinition& formSettingsOf(const AppProvider& provider, CustomForm form) {
@@ -144,6 +158,7 @@ CustomFieldEditor::CustomFieldEditor(AppProvider& provider, CustomForm form, QWi
     const FormLook look = lookOf(form);
     setObjectName(look.objectName);
     QVBoxLayout* body = buildSectionCard(this, look.title, look.icon, look.color);
+    m_readFailure = addReadFailureNote(body, this);
 
     m_tiles = new QVBoxLayout;
     m_tiles->setSpacing(8);
@@ -165,6 +180,7 @@ CustomFieldEditor::CustomFieldEditor(AppProvider& provider, CustomForm form, QWi
 }
 
 void CustomFieldEditor::redraw() {
+    showReadFailureNote(m_readFailure, m_provider.settingsReadFailure(settingsListOf(m_form)));
     while (QLayoutItem* item = m_tiles->takeAt(0)) {
         delete item->widget();
         delete item;

@@ -52,6 +52,7 @@ private:
 
     AppProvider& m_provider;
     CustomForm m_form;
+    QLabel* m_readFailure;
     QVBoxLayout* m_tiles;
 };
 

@@ -30,6 +30,7 @@ ProductCategorySettings::ProductCategorySettings(AppProvider& provider, QWidget*
     headingFont.setBold(true);
     heading->setFont(headingFont);
     body->addWidget(heading);
+    m_readFailure = addReadFailureNote(body, this);
 
     auto* row = new QHBoxLayout;
     m_input = new QLineEdit(this);
@@ -59,6 +60,8 @@ ProductCategorySettings::ProductCategorySettings(AppProvider& provider, QWidget*
 }
 
 void ProductCategorySettings::redrawChips() {
+    showReadFailureNote(m_readFailure, m_provider.settingsReadFailure(
+                                           AppProvider::SettingsList::ProductCategories));
     m_chips->clear();
     QWidget* host = m_chips->parentWidget();
     const QColor orange(material::kOrange);

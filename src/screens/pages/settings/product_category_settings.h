@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 
 namespace selvano {
@@ -23,6 +24,7 @@ private:
     void removeCategory(const QString& name);
 
     AppProvider& m_provider;
+    QLabel* m_readFailure;
     QLineEdit* m_input;
     FlowLayout* m_chips;
 };
