@@ -272,9 +272,10 @@ void Appointments::buildTable() {
     config.cellPointSize = 13;
     config.headerHeight = 56;
     config.rowHeight = 64;
-    // base = (W − ((c + 7) × 32 + 64)) / (c + 8) over the c + 8 columns.
+    // 16 between the columns: with a few custom columns the list still fits a 1366-wide
+    // laptop screen whole.
     config.fixedAllowance = 64;
-    config.columnGap = 32;
+    config.columnGap = 16;
     config.emptyText = [](bool, bool) -> std::optional<QString> {
         return QStringLiteral("Henüz kayıt yok.");
     };
@@ -506,7 +507,7 @@ void Appointments::redraw() {
                         [this](int r) { return m_appointments[r].issueDescription; }),
             fixedColumn(QStringLiteral("Açıklama"), 110, 250,
                         [this](int r) { return m_appointments[r].notes; }),
-            fixedColumn(QStringLiteral("Randevu Tarihi"), 70, 150,
+            fixedColumn(QStringLiteral("Randevu Tarihi"), 100, 150, // a whole date at the least
                         [this](int r) {
                             return formatDay(
                                 m_appointments[r].appointmentDate.toLocalTime().date());
