@@ -11,6 +11,7 @@
 #include "widgets/month_calendar.h"
 #include "widgets/paged_record_table.h"
 #include "widgets/pager.h"
+#include "widgets/theme.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -92,6 +93,7 @@ class TestAppointmentsPage : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void emptyPage();
     void listKeepsComingOnesUnlessADayIsChosen();
     void listOrdersByDayThenTime();
@@ -112,6 +114,10 @@ private slots:
     void seriesSlotWithoutDurationStoresNothing();
     void pickersOpenInsideTheirRange();
 };
+
+void TestAppointmentsPage::initTestCase() {
+    applyTheme(*qApp); // the program's look: its buttons' heights, its fonts
+}
 
 void TestAppointmentsPage::emptyPage() {
     Page p;
