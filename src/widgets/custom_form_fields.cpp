@@ -4,6 +4,7 @@
 #include "platform/date_time_picker.h"
 #include "utils/date_text.h"
 #include "widgets/flow_layout.h"
+#include "widgets/form_layout.h"
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
 
@@ -232,6 +233,7 @@ CustomFormFields::Slot CustomFormFields::makeSlot(const FormFieldDefinition& fie
         s.hint = new QLabel(QStringLiteral("Önce bağlı alanı seçin"), s.box);
         s.hint->setObjectName(QStringLiteral("customFieldHint_") + id);
         s.hint->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor(material::kGrey))));
+        keepPlaceWhenHidden(s.hint);
         s.hint->hide();
         break;
     }
@@ -245,10 +247,8 @@ CustomFormFields::Slot CustomFormFields::makeSlot(const FormFieldDefinition& fie
     if (s.hint)
         column->addWidget(s.hint);
     if (m_config.requiredText && field.isRequired) {
-        s.error = new QLabel(*m_config.requiredText, s.box);
-        s.error->setObjectName(QStringLiteral("customFieldError_") + id);
-        s.error->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor(scheme::kError))));
-        s.error->hide();
+        s.error =
+            makeErrorLabel(s.box, *m_config.requiredText, QStringLiteral("customFieldError_") + id);
         column->addWidget(s.error);
     }
     column->addStretch(1);

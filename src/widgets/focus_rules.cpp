@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace selvano {
@@ -17,12 +19,25 @@ bool isEnter(const QKeyEvent* key) {
            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+// A multi-line input draws its text cursor only while it has the focus: its control turns the
+// cursor on for any key it handles, focused or not, and an input that lost the focus would
+// then show a second cursor beside the focused one's.
+void followFocusWithCursor(QObject* watched) {
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(watched))
+        plain->setCursorWidth(plain->hasFocus() ? 1 : 0);
+    else if (auto* rich = qobject_cast<QTextEdit*>(watched))
+        rich->setCursorWidth(rich->hasFocus() ? 1 : 0);
+}
+
 class FocusRules : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Polish || type == QEvent::FocusIn || type == QEvent::FocusOut)
+            followFocusWithCursor(watched);
         if (event->type() == QEvent::Polish) {
             // Lists and tables keep their focus: their keys choose rows.
             auto* area = qobject_cast<QScrollArea*>(watched);

@@ -12,6 +12,8 @@ namespace selvano {
 // button Qt would pick when it opens (no push button is auto-default); Enter on a focused
 // push or tool button presses that button, in a dialog and on a page alike; Enter anywhere
 // else in a dialog presses its default button, if it has one.
+// Text cursors: a multi-line input shows its cursor only while it has the focus, so the one
+// cursor on screen is the focused input's (with its focus border, from the style sheet).
 // Installed once for the whole program (applyTheme does it); installing it again changes
 // nothing.
 void installFocusRules(QApplication& app);

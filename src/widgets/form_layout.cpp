@@ -57,6 +57,7 @@ QWidget* labelledSlot(QWidget* parent, const QString& label, QWidget* input, QLa
     column->addWidget(input);
     if (error) {
         error->setParent(box);
+        keepPlaceWhenHidden(error);
         column->addWidget(error);
         hideErrorOnEdit(input, error);
     }
@@ -164,10 +165,18 @@ void onEnterOnly(QLineEdit* input, std::function<void()> act) {
     input->installEventFilter(new EnterOnly(input, std::move(act)));
 }
 
+void keepPlaceWhenHidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
 QLabel* makeErrorLabel(QWidget* parent, const QString& text, const QString& objectName) {
     auto* error = new QLabel(text, parent);
     error->setObjectName(objectName);
     error->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor(scheme::kError))));
+    // Its line is kept while it is hidden: an error that shows or goes moves no input.
+    keepPlaceWhenHidden(error);
     error->hide();
     return error;
 }

@@ -1,5 +1,6 @@
 #include "widgets/message_bar.h"
 
+#include "widgets/elided_label.h"
 #include "widgets/theme.h"
 
 #include <QEvent>
@@ -7,6 +8,8 @@
 #include <QLabel>
 #include <QList>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace selvano {
 
@@ -30,24 +33,33 @@ MessageBar* barInWindow(QWidget* window) {
 
 } // namespace
 
-MessageBar::MessageBar(QWidget* host) : QFrame(host), m_label(new QLabel(this)) {
+MessageBar::MessageBar(QWidget* host)
+    : QFrame(host), m_label(new ElidedLabel(QString(), QStringLiteral("messageBarText"), this)) {
     setObjectName(QStringLiteral("messageBar"));
-    m_label->setObjectName(QStringLiteral("messageBarText"));
-    m_label->setWordWrap(true);
-    m_label->setTextFormat(Qt::PlainText);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setContentsMargins(16, 0, 16, 0);
     layout->addWidget(m_label);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &QWidget::hide);
-    if (host)
+    if (host) {
         host->installEventFilter(this);
+        // The host's content keeps out of the bar's strip, whether a message shows or not.
+        QMargins margins = host->contentsMargins();
+        m_reserved = kHeight;
+        margins.setBottom(margins.bottom() + m_reserved);
+        host->setContentsMargins(margins);
+    }
     liveBars().append(this);
     hide();
 }
 
 MessageBar::~MessageBar() {
     liveBars().removeAll(this);
+    if (QWidget* host = parentWidget(); host && m_reserved > 0) {
+        QMargins margins = host->contentsMargins();
+        margins.setBottom(std::max(0, margins.bottom() - m_reserved));
+        host->setContentsMargins(margins);
+    }
 }
 
 void MessageBar::display(const QString& text, const QColor& color, int durationMs) {
@@ -56,7 +68,7 @@ void MessageBar::display(const QString& text, const QColor& color, int durationM
     setStyleSheet(QStringLiteral("QFrame#messageBar { background: %1; border: none; }"
                                  "QLabel#messageBarText { color: white; background: transparent; }")
                       .arg(cssColor(ground)));
-    m_label->setText(text);
+    m_label->setFullText(text);
     placeOverHost();
     show();
     raise();
@@ -64,7 +76,7 @@ void MessageBar::display(const QString& text, const QColor& color, int durationM
 }
 
 QString MessageBar::text() const {
-    return m_label->text();
+    return m_label->fullText();
 }
 
 MessageBar* MessageBar::find(QWidget* context) {
@@ -95,10 +107,7 @@ void MessageBar::placeOverHost() {
     QWidget* host = parentWidget();
     if (!host)
         return;
-    const int width = host->width();
-    const int height =
-        qMax(48, heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height());
-    setGeometry(0, host->height() - height, width, height);
+    setGeometry(0, host->height() - kHeight, host->width(), kHeight);
 }
 
 void showMessage(QWidget* context, const QString& text, const QColor& color, int durationMs) {

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QTimer>
 
-class QLabel;
-
 namespace selvano {
 
 struct ShownMessage {
@@ -15,13 +13,18 @@ struct ShownMessage {
     int durationMs = 0;
 };
 
-// A transient bar over the bottom of its host (the main window's content): one message at a
-// time, replaced by the next one, hidden after its duration.
+class ElidedLabel;
+
+// A transient bar at the foot of its host (the main window): one message at a time, replaced
+// by the next one, hidden after its duration. Its strip is kept free of the host's content
+// (the host's bottom margin), shown or not, so a message covers no control and moves none; a
+// text too long for one line is cut with "…" and shown whole in its tooltip.
 class MessageBar : public QFrame {
     Q_OBJECT
 
 public:
     static constexpr int kDefaultDurationMs = 4000;
+    static constexpr int kHeight = 40;
 
     explicit MessageBar(QWidget* host);
     ~MessageBar() override;
@@ -44,7 +47,8 @@ protected:
 private:
     void placeOverHost();
 
-    QLabel* m_label;
+    ElidedLabel* m_label;
+    int m_reserved = 0; // the part of the host's bottom margin this bar added
     QTimer m_timer;
     QColor m_color;
 };

@@ -5,6 +5,7 @@
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,12 +16,14 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyleOptionHeaderV2>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <numeric>
 #include <thread>
 
@@ -39,7 +42,134 @@ ColumnDef fixedColumn(const QString& header, int minWidth, int maxWidth,
 namespace {
 // Joins a record's search texts; a query never spans two of them.
 constexpr QChar kSeparator = QChar(0x1F);
+
+// The lines of a header text at a width: words as many to a line as fit, at most maxLines;
+// a word wider than the line, or words beyond the last line, end that line in "…".
+QStringList wrapHeaderText(const QString& text, const QFontMetrics& metrics, int width,
+                           int maxLines) {
+    QStringList lines;
+    QString line;
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString joined = line.isEmpty() ? words[i] : line + QLatin1Char(' ') + words[i];
+        if (line.isEmpty() || metrics.horizontalAdvance(joined) <= width) {
+            line = joined;
+            continue;
+        }
+        if (lines.size() + 1 == maxLines) {
+            // The last line takes the rest, cut.
+            line =
+                QStringList(words.mid(i)).join(QLatin1Char(' ')).prepend(line + QLatin1Char(' '));
+            break;
+        }
+        lines << line;
+        line = words[i];
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    for (QString& l : lines)
+        l = metrics.elidedText(l, Qt::ElideRight, width);
+    return lines;
+}
+
+// A header whose texts wrap onto a second line where one line is too narrow for them.
+class WrappingHeader : public QHeaderView {
+public:
+    static constexpr int kMaxLines = 2;
+
+    explicit WrappingHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    QFont sectionFont(int logical) const {
+        const QVariant font =
+            model() ? model()->headerData(logical, Qt::Horizontal, Qt::FontRole) : QVariant();
+        return font.canConvert<QFont>() ? font.value<QFont>() : this->font();
+    }
+    QString sectionText(int logical) const {
+        return model() ? model()->headerData(logical, Qt::Horizontal).toString() : QString();
+    }
+    // The section's label less what the style keeps around it.
+    int labelMargin() const {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = QRect(0, 0, 200, 40);
+        return 200 - style()->subElementRect(QStyle::SE_HeaderLabel, &option, this).width();
+    }
+    QStringList lines(int logical, int width) const {
+        return wrapHeaderText(sectionText(logical), QFontMetrics(sectionFont(logical)),
+                              width - labelMargin(), kMaxLines);
+    }
+    // How high the header must be for every section's lines at its present width.
+    int neededHeight() const {
+        int height = 0;
+        for (int i = 0; i < count(); ++i) {
+            QStyleOptionHeader option;
+            initStyleOption(&option);
+            option.fontMetrics = QFontMetrics(sectionFont(i));
+            option.text = lines(i, sectionSize(i)).join(QLatin1Char('\n'));
+            height = std::max(
+                height,
+                style()->sizeFromContents(QStyle::CT_HeaderSection, &option, {}, this).height());
+        }
+        return height;
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeaderV2 option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logical);
+        option.rect = rect;
+        const QFont font = sectionFont(logical);
+        option.fontMetrics = QFontMetrics(font);
+        option.text = lines(logical, rect.width()).join(QLatin1Char('\n'));
+        option.textElideMode = Qt::ElideNone;
+        painter->save();
+        painter->setFont(font);
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        painter->restore();
+    }
+};
+
 } // namespace
+
+std::vector<int> shareColumnWidths(const std::vector<std::pair<int, int>>& bounds, int available) {
+    // The largest equal share b with the sum of the clamped widths within available: columns
+    // below their minimum or above their maximum at b keep those.
+    const auto total = [&bounds](int base) {
+        long long sum = 0;
+        for (const auto& [lo, hi] : bounds)
+            sum += std::clamp(base, lo, std::max(lo, hi));
+        return sum;
+    };
+    int low = 0;
+    int high = 0;
+    for (const auto& [lo, hi] : bounds)
+        high = std::max({high, lo, hi});
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (total(mid) <= available)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    std::vector<int> widths;
+    long long sum = 0;
+    for (const auto& [lo, hi] : bounds) {
+        widths.push_back(std::clamp(low, lo, std::max(lo, hi)));
+        sum += widths.back();
+    }
+    // What the equal share leaves (less than a pixel a column) goes to the first columns that
+    // can still grow.
+    for (size_t i = 0; i < widths.size() && sum < available; ++i) {
+        if (widths[i] < std::max(bounds[i].first, bounds[i].second)) {
+            ++widths[i];
+            ++sum;
+        }
+    }
+    return widths;
+}
 
 PageSlice pageSlice(int recordCount, int requestedPage, int perPage) {
     PageSlice s;
@@ -237,6 +367,7 @@ PagedRecordTable::PagedRecordTable(PagedTableConfig config, QWidget* parent)
 
     m_model = new PagedRecordModel(this);
     m_view = new QTableView(this);
+    m_view->setHorizontalHeader(new WrappingHeader(m_view));
     m_view->setObjectName(m_config.objectName + QStringLiteral("View"));
     m_view->setModel(m_model);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
@@ -260,7 +391,9 @@ PagedRecordTable::PagedRecordTable(PagedTableConfig config, QWidget* parent)
         m_view->horizontalHeader()->setFixedHeight(m_config.headerHeight);
     m_view->setVerticalScrollBarPolicy(m_config.maxHeight > 0 ? Qt::ScrollBarAsNeeded
                                                               : Qt::ScrollBarAlwaysOff);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The view's own sideways bar would sit under its last row, out of sight on a long page:
+    // m_sideways stands in for it where the window shows the table.
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // The table never asks for more width than the page has: it scrolls sideways instead.
     m_view->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -269,6 +402,25 @@ PagedRecordTable::PagedRecordTable(PagedTableConfig config, QWidget* parent)
     m_view->viewport()->setMouseTracking(true);
     m_view->viewport()->installEventFilter(this);
     connect(m_view, &QTableView::clicked, this, &PagedRecordTable::activate);
+
+    m_sideways = new QScrollBar(Qt::Horizontal, this);
+    m_sideways->setObjectName(m_config.objectName + QStringLiteral("Sideways"));
+    m_sideways->hide();
+    QScrollBar* own = m_view->horizontalScrollBar();
+    connect(own, &QScrollBar::rangeChanged, this, [this](int min, int max) {
+        m_sideways->setRange(min, max);
+        m_sideways->setPageStep(m_view->horizontalScrollBar()->pageStep());
+        m_sideways->setSingleStep(m_view->horizontalScrollBar()->singleStep());
+        placeSidewaysBar();
+    });
+    connect(own, &QScrollBar::valueChanged, m_sideways, &QScrollBar::setValue);
+    connect(m_sideways, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
+    m_view->installEventFilter(this);
+    // A row button reached by Tab is scrolled into the view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_view->viewport()->isAncestorOf(now))
+            m_view->scrollTo(m_view->indexAt(now->mapTo(m_view->viewport(), QPoint(1, 1))));
+    });
 
     m_pager = new Pager(m_config.pager, this);
     column->addWidget(m_pager);
@@ -302,6 +454,7 @@ void PagedRecordTable::setColumns(std::vector<ColumnDef> columns) {
         all.insert(all.begin() + std::ptrdiff_t(at), detail);
     }
     m_model->setColumns(std::move(all), &m_config);
+    m_contentMinimums = contentMinimums();
     m_freshCells = true;
     applyColumnWidths();
     refresh();
@@ -564,21 +717,61 @@ QList<int> PagedRecordTable::columnWidths() const {
     return widths;
 }
 
+std::vector<int> PagedRecordTable::contentMinimums() {
+    // What a column needs whatever it shows: its header's longest word (the header wraps at
+    // blanks), the "Detay" button, a widget cell as made (the row actions).
+    const auto& columns = m_model->columns();
+    const auto* header = static_cast<const WrappingHeader*>(m_view->horizontalHeader());
+    const int margin = header->labelMargin();
+    const int detail = m_config.detail && !columns.empty()
+                           ? std::min(m_config.detail->position, int(columns.size()) - 1)
+                           : -1;
+    std::vector<int> needs;
+    for (int c = 0; c < int(columns.size()); ++c) {
+        int need = 0;
+        const QFontMetrics metrics(header->sectionFont(c));
+        for (const QString& word : columns[size_t(c)].header.split(QLatin1Char(' ')))
+            need = std::max(need, metrics.horizontalAdvance(word) + margin);
+        std::unique_ptr<QWidget> probe;
+        if (c == detail)
+            probe.reset(makeDetailButton(-1));
+        else if (columns[size_t(c)].cellWidget)
+            probe.reset(columns[size_t(c)].cellWidget());
+        if (probe) {
+            probe->ensurePolished();
+            for (QWidget* inside : probe->findChildren<QWidget*>())
+                inside->ensurePolished();
+            need = std::max(need, probe->sizeHint().width());
+        }
+        needs.push_back(need);
+    }
+    return needs;
+}
+
 void PagedRecordTable::applyColumnWidths() {
     const auto& columns = m_model->columns();
     const int n = int(columns.size());
     if (n == 0)
         return;
-    const int available = width();
-    const double base =
-        double(available - m_config.fixedAllowance - m_config.columnGap * (n - 1)) / n;
+    std::vector<std::pair<int, int>> bounds;
+    int minimums = 0;
     for (int i = 0; i < n; ++i) {
         const ColumnDef& c = columns[size_t(i)];
-        int w = int(std::clamp(base, double(c.minWidth), double(std::max(c.minWidth, c.maxWidth))));
-        if (i + 1 < n)
-            w += m_config.columnGap;
-        m_view->horizontalHeader()->resizeSection(i, w);
+        const int need = i < int(m_contentMinimums.size()) ? m_contentMinimums[size_t(i)] : 0;
+        const int lo = std::max(c.minWidth, need);
+        bounds.emplace_back(lo, std::max(lo, c.maxWidth));
+        minimums += lo;
     }
+    const int inner = width() - 2 * m_view->frameWidth() - m_config.columnGap * (n - 1);
+    // The allowance is room to spare: it goes before the table scrolls sideways.
+    const int available = std::max(inner - m_config.fixedAllowance, std::min(inner, minimums));
+    const std::vector<int> widths = shareColumnWidths(bounds, available);
+    auto* header = static_cast<WrappingHeader*>(m_view->horizontalHeader());
+    for (int i = 0; i < n; ++i)
+        header->resizeSection(i, widths[size_t(i)] + (i + 1 < n ? m_config.columnGap : 0));
+    // Texts that wrap onto a second line need a taller header than a set height may give.
+    const int needed = header->neededHeight();
+    header->setFixedHeight(std::max(m_config.headerHeight, needed));
     fitHeight();
 }
 
@@ -589,16 +782,54 @@ void PagedRecordTable::fitHeight() {
         total += m_view->horizontalHeader()->sectionSize(i);
     const int frame = 2 * m_view->frameWidth();
     const bool sideways = total > m_view->width() - frame;
-    // A header of a set height (the stock, appointment and quote lists) is taller than its
-    // hint: the hint would cut it and the last row off.
-    const int header = m_config.headerHeight > 0 ? m_config.headerHeight
-                                                 : m_view->horizontalHeader()->sizeHint().height();
+    const int header = m_view->horizontalHeader()->height();
     int h = header + m_model->rowCount() * m_config.rowHeight + frame;
+    // Under the last row, the sideways bar's own lane.
     if (sideways)
-        h += m_view->horizontalScrollBar()->sizeHint().height();
+        h += m_sideways->sizeHint().height();
     if (m_config.maxHeight > 0)
         h = std::min(h, m_config.maxHeight);
     m_view->setFixedHeight(h);
+    placeSidewaysBar();
+}
+
+void PagedRecordTable::placeSidewaysBar() {
+    QScrollBar* own = m_view->horizontalScrollBar();
+    if (own->maximum() <= 0 || !m_view->isVisible()) {
+        m_sideways->hide();
+        return;
+    }
+    // The part of the view the window shows: the view clipped by every widget around it (a
+    // page's scroll area shows only its viewport).
+    QWidget* window = m_view->window();
+    QRect shown(m_view->mapTo(window, QPoint(0, 0)), m_view->size());
+    for (QWidget* w = m_view->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        shown &= QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    shown.translate(-m_view->mapTo(window, QPoint(0, 0)));
+    const int frame = m_view->frameWidth();
+    const int barHeight = m_sideways->sizeHint().height();
+    const int top = m_view->horizontalHeader()->height() + frame;
+    if (shown.isEmpty() || shown.bottom() < top) {
+        m_sideways->hide();
+        return;
+    }
+    const int bottom = std::min(shown.bottom() + 1, m_view->height() - frame);
+    const int y = std::max(top, bottom - barHeight);
+    m_sideways->setGeometry(QRect(m_view->mapTo(this, QPoint(frame, y)),
+                                  QSize(m_view->width() - 2 * frame, barHeight)));
+    m_sideways->show();
+    m_sideways->raise();
+}
+
+void PagedRecordTable::watchAncestors() {
+    for (const QPointer<QWidget>& w : std::as_const(m_watched))
+        if (w)
+            w->removeEventFilter(this);
+    m_watched.clear();
+    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        w->installEventFilter(this);
+        m_watched << w;
+    }
 }
 
 void PagedRecordTable::activate(const QModelIndex& index) {
@@ -613,6 +844,14 @@ void PagedRecordTable::activate(const QModelIndex& index) {
 }
 
 bool PagedRecordTable::eventFilter(QObject* watched, QEvent* event) {
+    // The page scrolled (the content moved), a window resized, the view laid out: the part of
+    // the table the window shows moved.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && (w == m_view || m_watched.contains(w)))
+            placeSidewaysBar();
+    }
     // A pointing hand over the cells that act on a click.
     if (watched == m_view->viewport() && event->type() == QEvent::MouseMove) {
         const QModelIndex index =
@@ -632,6 +871,14 @@ void PagedRecordTable::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (event->size().width() != event->oldSize().width())
         applyColumnWidths();
+    placeSidewaysBar();
+}
+
+void PagedRecordTable::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The widgets around the table may have changed since it was last shown.
+    watchAncestors();
+    placeSidewaysBar();
 }
 
 } // namespace selvano

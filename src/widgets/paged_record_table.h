@@ -20,6 +20,7 @@
 #include <vector>
 
 class QLabel;
+class QScrollBar;
 class QTableView;
 class QToolButton;
 
@@ -111,17 +112,27 @@ private:
     bool m_first = true;
 };
 
+// The widths of columns with these bounds {min, max} sharing `available` pixels: every column
+// at least its minimum, the rest shared out equally up to each column's maximum (a column at
+// its maximum leaves its share to the others). Columns whose minimums need more than
+// `available` keep their minimums: the table is then wider than its view.
+std::vector<int> shareColumnWidths(const std::vector<std::pair<int, int>>& bounds, int available);
+
 struct PagedTableConfig {
     int rowsPerPage = selvano::rowsPerPage;
     std::optional<DetailColumnDef> detail = DetailColumnDef{};
-    // base width = (W − fixedAllowance − columnGap·(columns − 1)) / columns, each column then
-    // clamped to its bounds; columnGap also stands between the columns.
+    // The columns share W − fixedAllowance − columnGap·(columns − 1) (shareColumnWidths); the
+    // allowance is given up before the table would scroll sideways. A column is never
+    // narrower than the longest word of its header or than its widget cells (the "Detay"
+    // button, the row actions). columnGap also stands between the columns.
     int fixedAllowance = 48;
     int columnGap = 0;
     bool headerBold = false;
     int headerPointSize = 0; // 0: the application font
     int cellPointSize = 0;
-    int headerHeight = 0; // 0: the style's
+    // 0: the style's. Headers wrap onto a second line where one is too narrow for them; the
+    // header grows to hold their lines when the set height cannot.
+    int headerHeight = 0;
     int rowHeight = 40;
     // 0: the table is as high as its rows and the page scrolls; else it is at most this high
     // and its rows scroll inside it.
@@ -220,6 +231,9 @@ public:
     QTableView* view() const { return m_view; }
     Pager* pager() const { return m_pager; }
     QLabel* emptyLabel() const { return m_empty; }
+    // The sideways scroll bar of a table wider than its view: it keeps to the foot of the part
+    // of the table the window shows, so it is in reach without scrolling down to the last row.
+    QScrollBar* sidewaysBar() const { return m_sideways; }
     // The column widths used now, in column order.
     QList<int> columnWidths() const;
 
@@ -229,10 +243,14 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    void placeSidewaysBar();
+    void watchAncestors();
+    std::vector<int> contentMinimums();
     void activate(const QModelIndex& index);
     void applyColumnWidths();
     void placeCellWidgets(bool fresh);
@@ -250,6 +268,10 @@ private:
     QTableView* m_view;
     Pager* m_pager;
     QLabel* m_empty;
+    QScrollBar* m_sideways;
+    // The table's ancestors, whose moves (a page scrolled) and resizes move the part shown.
+    QList<QPointer<QWidget>> m_watched;
+    std::vector<int> m_contentMinimums; // per column, worked out with the columns
     // The widget cells of the page shown, per column (none for a text column), per row.
     std::vector<std::vector<QPointer<QWidget>>> m_cells;
     bool m_freshCells = true; // the list or the columns changed: cells are made anew

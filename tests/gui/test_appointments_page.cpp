@@ -11,9 +11,11 @@
 #include "widgets/month_calendar.h"
 #include "widgets/paged_record_table.h"
 #include "widgets/pager.h"
+#include "widgets/theme.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QLabel>
@@ -91,6 +93,7 @@ class TestAppointmentsPage : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void emptyPage();
     void listKeepsComingOnesUnlessADayIsChosen();
     void listOrdersByDayThenTime();
@@ -99,6 +102,8 @@ private slots:
     void statusFilterNarrowsTheListNotTheCards();
     void searchByNameAndStoredPhone();
     void upcomingPanelGroupsTheComingWeek();
+    void upcomingTilesHoldTheirLines_data();
+    void upcomingTilesHoldTheirLines();
     void calendarDotsBadgeAndChoice();
     void singleAppointmentLandsInOrder();
     void requiredFields();
@@ -109,6 +114,10 @@ private slots:
     void seriesSlotWithoutDurationStoresNothing();
     void pickersOpenInsideTheirRange();
 };
+
+void TestAppointmentsPage::initTestCase() {
+    applyTheme(*qApp); // the program's look: its buttons' heights, its fonts
+}
 
 void TestAppointmentsPage::emptyPage() {
     Page p;
@@ -248,18 +257,18 @@ void TestAppointmentsPage::upcomingPanelGroupsTheComingWeek() {
     p.add(list);
     p.open();
     QVERIFY(p.child<QWidget>("upcomingPanel")->isVisible());
-    auto* today = p.child<QPushButton>("upcomingDay_2026-12-16");
+    auto* today = p.child<QAbstractButton>("upcomingDay_2026-12-16");
     QCOMPARE(today->findChild<QLabel*>("upcomingDayLabel")->text(), QStringLiteral("Bugün"));
-    auto* tomorrow = p.child<QPushButton>("upcomingDay_2026-12-17");
+    auto* tomorrow = p.child<QAbstractButton>("upcomingDay_2026-12-17");
     QCOMPARE(tomorrow->findChild<QLabel*>("upcomingDayLabel")->text(), QStringLiteral("Yarın"));
-    auto* friday = p.child<QPushButton>("upcomingDay_2026-12-18");
+    auto* friday = p.child<QAbstractButton>("upcomingDay_2026-12-18");
     QCOMPARE(friday->findChild<QLabel*>("upcomingDayLabel")->text(),
              QStringLiteral("Cuma, 18 Aralık 2026"));
     QCOMPARE(friday->findChild<QLabel*>("upcomingDayBadge")->text(), QStringLiteral("5 randevu"));
     QCOMPARE(friday->findChildren<QLabel*>("upcomingLine").size(), 3);
     QCOMPARE(friday->findChild<QLabel*>("upcomingMore")->text(),
              QStringLiteral("+2 randevu daha..."));
-    auto* week = p.child<QPushButton>("upcomingDay_2026-12-23");
+    auto* week = p.child<QAbstractButton>("upcomingDay_2026-12-23");
     QCOMPARE(week->findChild<QLabel*>("upcomingDayBadge")->text(), QStringLiteral("1 randevu"));
     QVERIFY(!week->findChild<QLabel*>("upcomingMore"));
 
@@ -267,6 +276,70 @@ void TestAppointmentsPage::upcomingPanelGroupsTheComingWeek() {
     QCOMPARE(p.page->filterDate(), std::optional<QDateTime>(december(18)));
     QCOMPARE(p.listedIds(), QStringList({"10", "11", "12", "13", "14"}));
     QVERIFY(!p.child<QWidget>("upcomingPanel")->isVisible());
+}
+
+// A large shop's coming week at a laptop's size: every day tile is as tall as its lines,
+// none of which is cut through or drawn over another, and the tiles lie apart; a name too
+// long for its tile ends in "…" and shows whole in its tooltip.
+void TestAppointmentsPage::upcomingTilesHoldTheirLines_data() {
+    QTest::addColumn<QSize>("size");
+    // The page's part of a 1366×768 and a 1024×768 screen: the rail and the message strip
+    // take their share.
+    QTest::newRow("1366x768") << QSize(1366 - 70, 768 - 40);
+    QTest::newRow("1024x768") << QSize(1024 - 70, 768 - 40);
+}
+
+void TestAppointmentsPage::upcomingTilesHoldTheirLines() {
+    QFETCH(QSize, size);
+    Page p;
+    p.platform.clock.fixed = december(16, 10, 30);
+    const QString longName =
+        QStringLiteral("Abdurrahman Gökhan Karamanoğlu Yıldırımoğulları Şirketler Grubu");
+    QList<Appointment> list;
+    for (int day = 16; day <= 22; ++day)
+        for (int hour = 11; hour < 21; ++hour)
+            list << booked(QStringLiteral("%1%2").arg(day).arg(hour), december(day),
+                           QStringLiteral("%1:00").arg(hour),
+                           hour % 3 ? QStringLiteral("kayit-alindi") : QStringLiteral("ertelendi"),
+                           hour == 11 ? longName : QStringLiteral("Ayşe Yılmaz"));
+    p.add(list);
+    p.open(size);
+    QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
+    QCoreApplication::processEvents();
+    const QList<QAbstractButton*> tiles =
+        p.child<QWidget>("upcomingPanel")->findChildren<QAbstractButton*>();
+    QCOMPARE(tiles.size(), 7);
+    QList<QRect> placed;
+    for (QAbstractButton* tile : tiles) {
+        const QString day = tile->objectName();
+        QVERIFY2(tile->height() >= tile->layout()->minimumSize().height(), qPrintable(day));
+        const QRect inPanel(tile->mapTo(p.page.get(), QPoint(0, 0)), tile->size());
+        for (const QRect& other : std::as_const(placed))
+            QVERIFY2(!other.intersects(inPanel), qPrintable(day));
+        placed << inPanel;
+        QList<QRect> lines;
+        for (QLabel* label : tile->findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) // a status dot
+                continue;
+            const QString what = day + QStringLiteral(": ") + label->text();
+            const QRect r(label->mapTo(tile, QPoint(0, 0)), label->size());
+            QVERIFY2(tile->rect().contains(r), qPrintable(what));
+            QVERIFY2(r.height() >= label->sizeHint().height(), qPrintable(what));
+            if (label->objectName() == QStringLiteral("upcomingLine") ||
+                label->objectName() == QStringLiteral("upcomingMore") ||
+                label->objectName() == QStringLiteral("upcomingDayLabel")) {
+                for (const QRect& other : std::as_const(lines))
+                    QVERIFY2(!other.intersects(r), qPrintable(what));
+                lines << r;
+            }
+            if (label->objectName() != QStringLiteral("upcomingLine"))
+                continue;
+            // The whole line shows, or its start and the whole of it in the tooltip.
+            const bool whole = label->width() >= label->sizeHint().width();
+            QVERIFY2(whole || label->toolTip().contains(longName), qPrintable(what));
+        }
+        QCOMPARE(lines.size(), 5); // the day, three lines and "+7 randevu daha..."
+    }
 }
 
 void TestAppointmentsPage::calendarDotsBadgeAndChoice() {

@@ -2,17 +2,20 @@
 #include "database/app_database.h"
 #include "fakes.h"
 #include "providers/app_provider.h"
+#include "screens/main_screen.h"
 #include "screens/pages/appointments/appointment_edit_dialog.h"
 #include "screens/pages/device_trade_edit_dialog.h"
 #include "screens/pages/expenses/expense_edit_dialog.h"
 #include "screens/pages/page1_service_device_management.h"
 #include "screens/pages/page2_sales.h"
+#include "screens/pages/page3_reports_analytics.h"
 #include "screens/pages/page4_campaign_messaging.h"
 #include "screens/pages/page5_expense_management.h"
 #include "screens/pages/page6_appointments.h"
 #include "screens/pages/page7_device_buy_sell.h"
 #include "screens/pages/page8_quotes.h"
 #include "screens/pages/page_search.h"
+#include "screens/pages/page_settings.h"
 #include "screens/pages/page_stok_management.h"
 #include "screens/pages/quotes/quote_edit_dialog.h"
 #include "screens/pages/service_detail_dialog.h"
@@ -25,6 +28,7 @@
 #include "widgets/edit_dialog_frame.h"
 #include "widgets/form_layout.h"
 #include "widgets/message_bar.h"
+#include "widgets/paged_record_table.h"
 #include "widgets/record_detail_dialog.h"
 #include "widgets/record_form.h"
 #include "widgets/theme.h"
@@ -33,6 +37,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +46,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionHeader>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -53,7 +60,19 @@ using namespace selvano::test;
 // page is one row more.
 namespace {
 
-enum class Kind { Service, Trade, Stock, Sales, Appointments, Quotes, Expenses, Campaign, Search };
+enum class Kind {
+    Service,
+    Trade,
+    Stock,
+    Sales,
+    Appointments,
+    Quotes,
+    Expenses,
+    Campaign,
+    Search,
+    Reports,
+    Settings
+};
 
 QString kindName(Kind kind) {
     switch (kind) {
@@ -73,6 +92,10 @@ QString kindName(Kind kind) {
         return QStringLiteral("expenses");
     case Kind::Campaign:
         return QStringLiteral("campaign");
+    case Kind::Reports:
+        return QStringLiteral("reports");
+    case Kind::Settings:
+        return QStringLiteral("settings");
     case Kind::Search:
         break;
     }
@@ -97,6 +120,10 @@ std::unique_ptr<QWidget> makePage(Kind kind, AppProvider& provider) {
         return std::make_unique<ExpenseManagement>(provider);
     case Kind::Campaign:
         return std::make_unique<CampaignMessaging>(provider);
+    case Kind::Reports:
+        return std::make_unique<ReportsAnalytics>(provider);
+    case Kind::Settings:
+        return std::make_unique<Settings>(provider);
     case Kind::Search:
         break;
     }
@@ -135,11 +162,15 @@ void addRecord(AppProvider& provider, Kind kind, const QString& id, const QStrin
         return;
     case Kind::Appointments:
         provider.addAppointment(appointment(
-            id, name, december(17 + id.toInt()),
+            id, name, december(17 + id.toInt() % 14),
             {.phone = phone, .time = QStringLiteral("10:00"), .status = "kayit-alindi"}));
         return;
     case Kind::Quotes:
         provider.addQuote(quote(id, name, december(1 + id.toInt()), {.phone = phone}));
+        return;
+    case Kind::Expenses:
+        provider.addExpense(expense(id, QStringLiteral("Kira"), december(1 + id.toInt() % 28),
+                                    {.amount = 12500.5, .description = name}));
         return;
     default:
         provider.addDevice(job(id, name, december(1 + id.toInt()),
@@ -254,6 +285,111 @@ int storedCount(const AppProvider& provider, Kind kind) {
     default:
         return int(provider.devices().size());
     }
+}
+
+// The part of a page the page area of a screen that size gives it: the rail at its left, the
+// message strip at its foot.
+QSize pageArea(QSize screen) {
+    return screen - QSize(MainScreen::kRailWidth, MessageBar::kHeight);
+}
+
+// Twenty-five records of the list the page shows, with three custom fields where it has them:
+// a full page of rows and a pager.
+void fillShop(AppProvider& provider, Kind kind) {
+    if (kind == Kind::Service || kind == Kind::Trade || kind == Kind::Appointments ||
+        kind == Kind::Quotes) {
+        const QStringList names{"Şarj Aleti", "Ekran Şifresi", "Tahmini Ücret"};
+        for (int i = 0; i < names.size(); ++i)
+            addFormField(provider, kind,
+                         field(QStringLiteral("f%1").arg(i), {.name = names[i], .order = i}));
+    }
+    for (int i = 1; i <= 25; ++i)
+        addRecord(provider, kind, QString::number(i), QStringLiteral("Ayşe Yılmaz %1").arg(i));
+}
+
+// What of a record table the user cannot see whole: columns past its view, headers cut, a
+// text of a row cut without its tooltip, widget cells narrower than their content.
+QStringList cutInTable(const PagedRecordTable* table, bool columnsInView) {
+    QStringList cut;
+    const QTableView* view = table->view();
+    const QHeaderView* header = view->horizontalHeader();
+    const QAbstractItemModel* model = view->model();
+    if (columnsInView && view->horizontalScrollBar()->maximum() > 0)
+        cut << QStringLiteral("columns wider than the view");
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.rect = QRect(0, 0, 200, header->height());
+    const int labelMargin =
+        200 - header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
+    const int textMargin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    const auto fontOf = [view](const QVariant& font) {
+        return font.canConvert<QFont>() ? font.value<QFont>() : view->font();
+    };
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const int width = header->sectionSize(c);
+        const QString text = model->headerData(c, Qt::Horizontal).toString();
+        const QFontMetrics headerMetrics(
+            fontOf(model->headerData(c, Qt::Horizontal, Qt::FontRole)));
+        const QRect need = headerMetrics.boundingRect(QRect(0, 0, width - labelMargin, 10000),
+                                                      Qt::TextWordWrap, text);
+        if (need.width() > width - labelMargin || need.height() > header->height())
+            cut << QStringLiteral("header ") + text;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex index = model->index(r, c);
+            if (const QWidget* cell = view->indexWidget(index)) {
+                if (cell->width() < cell->sizeHint().width())
+                    cut << QStringLiteral("cell ") + cell->objectName();
+                continue;
+            }
+            // A record's text may end in "…" when its tooltip holds it whole.
+            const QString cellText = index.data().toString();
+            if (QFontMetrics(fontOf(index.data(Qt::FontRole))).horizontalAdvance(cellText) >
+                    width - textMargin &&
+                index.data(Qt::ToolTipRole).toString() != cellText)
+                cut << QStringLiteral("text ") + cellText;
+        }
+    }
+    cut.removeDuplicates();
+    return cut;
+}
+
+// A text of the page's own the user sees cut (a label narrower than its text, a button than
+// its content, a text out of the window at the side), with the reason.
+struct CutText {
+    QString text;
+    QString toolTip;
+    QString where;
+};
+QList<CutText> cutTexts(QWidget* page) {
+    QList<CutText> cut;
+    const QRect window = page->rect();
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        // Record tables have their own rule; a list's cells scroll with it.
+        bool inList = false;
+        for (QWidget* p = w->parentWidget(); p && !inList; p = p->parentWidget())
+            inList = qobject_cast<QAbstractItemView*>(p) != nullptr;
+        if (inList)
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w);
+            label && !label->wordWrap() && !Qt::mightBeRichText(label->text()))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        if (text.isEmpty())
+            continue;
+        const QRect at(w->mapTo(page, QPoint(0, 0)), w->size());
+        QString where;
+        if (w->width() < w->sizeHint().width())
+            where = QStringLiteral("%1 wide of %2").arg(w->width()).arg(w->sizeHint().width());
+        else if (at.right() > window.right())
+            where = QStringLiteral("right edge %1 past %2").arg(at.right()).arg(window.right());
+        if (!where.isEmpty())
+            cut.append({text, w->toolTip(), w->objectName() + QStringLiteral(": ") + where});
+    }
+    return cut;
 }
 
 enum class Edit { Service, Trade, Appointment, Quote, Expense, Product, AddStock };
@@ -715,6 +851,162 @@ private slots:
         QCOMPARE(saved.size(), stored ? 1 : 0);
         QCOMPARE(dialog->result(), stored ? int(QDialog::Accepted) : int(QDialog::Rejected));
         delete dialog.data();
+    }
+
+    // Every list of every page at a laptop's size: at 1366×768 all its columns show whole, in
+    // the view and in the window; on a narrower screen a list wider than its view has its
+    // sideways scroll bar where the window shows the list, wherever the page is scrolled,
+    // never only under its last row. Headers (wrapped where one line is too narrow) and the
+    // row buttons are whole at both sizes; a record's text cut with "…" is whole in its
+    // tooltip.
+    void listsShowAllTheirColumns_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QSize>("screen");
+        for (Kind kind : {Kind::Service, Kind::Trade, Kind::Stock, Kind::Appointments, Kind::Quotes,
+                          Kind::Expenses}) {
+            const QByteArray page = kindName(kind).toUtf8();
+            QTest::newRow(page + " 1366x768") << kind << QSize(1366, 768);
+            QTest::newRow(page + " 1024x768") << kind << QSize(1024, 768);
+        }
+    }
+    void listsShowAllTheirColumns() {
+        QFETCH(Kind, kind);
+        QFETCH(QSize, screen);
+        Shop shop;
+        fillShop(*shop.provider, kind);
+        QVERIFY(shop.open(kind, pageArea(screen)));
+        const bool wide = screen.width() >= 1366;
+        QList<PagedRecordTable*> tables;
+        for (PagedRecordTable* t : shop.page->findChildren<PagedRecordTable*>())
+            if (t->isVisible())
+                tables << t;
+        QCOMPARE(tables.size(), 1);
+        PagedRecordTable* table = tables.first();
+        QTableView* view = table->view();
+        QTRY_COMPARE(view->model()->rowCount(), 20);
+        QCOMPARE(cutInTable(table, wide).join(QLatin1Char('\n')), QString());
+        QScrollArea* scroll = pageScroll(shop.page.get());
+        QVERIFY(scroll);
+        if (wide || view->horizontalScrollBar()->maximum() == 0) {
+            QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+            const QRect inPage(view->mapTo(scroll->viewport(), QPoint(0, 0)), view->size());
+            QVERIFY2(inPage.right() <= scroll->viewport()->width() - 1,
+                     qPrintable(QString::number(inPage.right())));
+            return;
+        }
+        // Wherever the page is scrolled to, a sideways bar of the list is in the window while
+        // its rows are, and it moves the list.
+        int seen = 0;
+        QScrollBar* pageBar = scroll->verticalScrollBar();
+        for (int part = 0; part <= 4; ++part) {
+            pageBar->setValue(pageBar->maximum() * part / 4);
+            QCoreApplication::processEvents();
+            const QRect shown = QRect(view->mapTo(scroll->viewport(), QPoint(0, 0)), view->size()) &
+                                scroll->viewport()->rect();
+            const int rowsTop =
+                view->mapTo(scroll->viewport(), QPoint(0, view->horizontalHeader()->height())).y();
+            if (shown.isEmpty() || shown.bottom() < rowsTop + 40)
+                continue; // no row of the list in the window
+            ++seen;
+            QScrollBar* bar = nullptr;
+            for (QScrollBar* b : table->findChildren<QScrollBar*>())
+                if (b->orientation() == Qt::Horizontal && b->isVisible() && inView(b))
+                    bar = b;
+            QVERIFY2(bar, qPrintable(QStringLiteral("page scrolled to %1").arg(pageBar->value())));
+            bar->setValue(bar->maximum());
+            QCOMPARE(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->maximum());
+            bar->setValue(0);
+            QCOMPARE(view->horizontalScrollBar()->value(), 0);
+        }
+        QVERIFY(seen > 0);
+    }
+
+    // An error text that shows or goes moves no input: a click aimed at the next input
+    // lands on it. A refused save shows the form's errors, typing takes one away; every
+    // input of the form stays where it was.
+    void errorsMoveNoInput_data() {
+        QTest::addColumn<Kind>("kind");
+        for (Kind kind : {Kind::Service, Kind::Trade, Kind::Stock, Kind::Appointments, Kind::Quotes,
+                          Kind::Expenses})
+            QTest::newRow(kindName(kind).toUtf8()) << kind;
+    }
+    void errorsMoveNoInput() {
+        QFETCH(Kind, kind);
+        Shop shop;
+        if (kind != Kind::Stock && kind != Kind::Expenses)
+            addFormField(
+                *shop.provider, kind,
+                field(QStringLiteral("f1"), {.name = QStringLiteral("Alan"), .required = true}));
+        QVERIFY(shop.open(kind, pageArea(QSize(1366, 768))));
+        if (kind == Kind::Stock)
+            shop.page->findChild<QPushButton*>(QStringLiteral("addProductButton"))->click();
+        auto* form = shop.page->findChild<RecordForm*>();
+        QVERIFY(form);
+        QTRY_VERIFY(form->isVisible());
+        QCoreApplication::processEvents();
+        const auto places = [form] {
+            QStringList out;
+            for (QWidget* w : tabStopsIn(form))
+                if (w->isVisible())
+                    out << w->objectName() + QStringLiteral(" at ") +
+                               QString::number(w->mapTo(form, QPoint(0, 0)).y());
+            return out;
+        };
+        // Laid out (a card just opened settles from the event loop): the same places twice.
+        QStringList before;
+        QTRY_VERIFY([&] {
+            const QStringList now = places();
+            const bool settled = now == before;
+            before = now;
+            return settled;
+        }());
+        form->submitButton()->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!shownErrors(form).isEmpty());
+        QCOMPARE(places(), before);
+        auto* first = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(first);
+        const qsizetype errors = shownErrors(form).size();
+        typeText(first, QStringLiteral("Ali"));
+        QCoreApplication::processEvents();
+        QCOMPARE(shownErrors(form).size(), errors - 1);
+        QCOMPARE(places(), before);
+    }
+
+    // No text of a page is cut at 1366×768: no label narrower than its text, no button than
+    // its content, nothing past the window's side. On a smaller screen a text that is cut
+    // shows whole in its tooltip.
+    void noTextIsCut_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QSize>("screen");
+        for (Kind kind : {Kind::Service, Kind::Trade, Kind::Stock, Kind::Sales, Kind::Appointments,
+                          Kind::Quotes, Kind::Expenses, Kind::Campaign, Kind::Search, Kind::Reports,
+                          Kind::Settings}) {
+            const QByteArray page = kindName(kind).toUtf8();
+            QTest::newRow(page + " 1366x768") << kind << QSize(1366, 768);
+            QTest::newRow(page + " 1024x768") << kind << QSize(1024, 768);
+        }
+    }
+    void noTextIsCut() {
+        QFETCH(Kind, kind);
+        QFETCH(QSize, screen);
+        Shop shop;
+        fillShop(*shop.provider, kind);
+        QVERIFY(shop.open(kind, pageArea(screen)));
+        // The appointment form's series choices too.
+        if (auto* series = shop.page->findChild<QPushButton*>(QStringLiteral("seriesModeChip")))
+            series->click();
+        QCoreApplication::processEvents();
+        const bool wide = screen.width() >= 1366;
+        if (wide) {
+            QScrollArea* scroll = pageScroll(shop.page.get());
+            QVERIFY(!scroll || scroll->horizontalScrollBar()->maximum() == 0);
+        }
+        QStringList failures;
+        for (const CutText& cut : cutTexts(shop.page.get()))
+            if (wide || !cut.toolTip.contains(cut.text))
+                failures << cut.text + QStringLiteral(" (") + cut.where + QStringLiteral(")");
+        QCOMPARE(failures, QStringList());
     }
 
     // The service detail dialog holds the template box with its own save button: it is not

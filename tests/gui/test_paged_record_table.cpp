@@ -356,23 +356,31 @@ private slots:
         QCOMPARE(f.table->model()->rowCount(), 0);
     }
 
-    // base = (W − allowance − gap·(n − 1)) / n, each column clamped to its bounds.
+    // The columns share W − allowance − gap·(n − 1): each at least its minimum, the rest
+    // shared out equally up to each column's maximum; the allowance goes before the table
+    // would scroll sideways, and the "Detay" column is never narrower than its button.
     void sharesWidthOverColumns_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("customColumns");
         QTest::addColumn<int>("allowance");
         QTest::addColumn<int>("gap");
-        QTest::addColumn<QList<int>>("widths");
-        // Detay 40–80, then Tarih 70–120, name 90–180, phone 110–180, issue 110–400, custom.
-        QTest::newRow("wide, one custom")
-            << 1300 << 1 << 48 << 0 << QList<int>{80, 120, 180, 180, 208, 200};
+        QTest::addColumn<QList<int>>("widths"); // 0: as wide as the "Detay" button needs
+        // Detay 40–80, then Tarih 70–120, name 90–180, phone 110–180, issue 110–400, custom;
+        // the view's frame takes 2 of W.
+        QTest::newRow("wide, one custom: every column at its maximum")
+            << 1300 << 1 << 48 << 0 << QList<int>{80, 120, 180, 180, 400, 200};
+        // 950 shared: 150 each where the bounds allow.
         QTest::newRow("medium, two custom")
-            << 1000 << 2 << 48 << 0 << QList<int>{80, 120, 136, 136, 136, 136, 136};
+            << 1000 << 2 << 48 << 0 << QList<int>{80, 120, 150, 150, 150, 150, 150};
         QTest::newRow("narrow: minimums hold")
-            << 600 << 2 << 48 << 0 << QList<int>{78, 78, 90, 110, 110, 100, 100};
-        // 32 between columns and 64 besides: base = (1000 − 5·32 − 64) / 6 = 129.
+            << 600 << 2 << 48 << 0 << QList<int>{0, 70, 90, 110, 110, 100, 100};
+        // 998 − 5·32 − 64 = 774 shared (143 each, the odd pixels to the first that can
+        // grow), the gap added to each column but the last.
         QTest::newRow("with column gaps")
-            << 1000 << 1 << 64 << 32 << QList<int>{112, 152, 161, 161, 161, 129};
+            << 1000 << 1 << 64 << 32 << QList<int>{112, 152, 176, 176, 175, 143};
+        // The minimums need 656 + 64 of the allowance's 64: the allowance is given up.
+        QTest::newRow("allowance given up before scrolling")
+            << 700 << 2 << 64 << 0 << QList<int>{0, 70, 90, 110, 110, 100, 100};
     }
     void sharesWidthOverColumns() {
         QFETCH(int, width);
@@ -383,6 +391,7 @@ private slots:
         PagedTableConfig c;
         c.fixedAllowance = allowance;
         c.columnGap = gap;
+        c.detail->textPointSize = 9; // a button narrower than 80 in any font
         PagedRecordTable table(c);
         auto col = [](int lo, int hi) {
             ColumnDef s;
@@ -395,9 +404,84 @@ private slots:
         for (int i = 0; i < customColumns; ++i)
             columns.push_back(col(100, 200));
         table.setColumns(columns);
+        table.reload(1);
         table.resize(width, 400);
         table.show();
-        QCOMPARE(table.columnWidths(), widths);
+        QList<int> shown = table.columnWidths();
+        if (widths.first() == 0) {
+            // At its least: the button whole.
+            auto* button = table.findChild<QToolButton*>(QStringLiteral("detailButton_0"));
+            QVERIFY(button);
+            QCOMPARE(shown.first(), std::max(40, button->sizeHint().width()));
+            shown.first() = 0;
+        }
+        QCOMPARE(shown, widths);
+        // Nothing scrolls sideways while the minimums fit.
+        const int frame = 2 * table.view()->frameWidth();
+        int total = 0;
+        for (int w : table.columnWidths())
+            total += w;
+        QCOMPARE(table.view()->horizontalScrollBar()->maximum() > 0, total > width - frame);
+    }
+
+    void shareColumnWidths_data() {
+        QTest::addColumn<QList<int>>("bounds"); // min, max, min, max, …
+        QTest::addColumn<int>("available");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("equal shares")
+            << QList<int>{50, 200, 50, 200} << 300 << QList<int>{150, 150};
+        QTest::newRow("a capped column leaves its share")
+            << QList<int>{50, 60, 50, 400, 50, 400} << 460 << QList<int>{60, 200, 200};
+        QTest::newRow("a large minimum keeps it")
+            << QList<int>{250, 300, 50, 400} << 400 << QList<int>{250, 150};
+        QTest::newRow("too narrow: every minimum")
+            << QList<int>{100, 200, 120, 200} << 150 << QList<int>{100, 120};
+        QTest::newRow("room left over at every maximum")
+            << QList<int>{50, 80, 50, 90} << 500 << QList<int>{80, 90};
+        QTest::newRow("the odd pixels to the first")
+            << QList<int>{10, 100, 10, 100, 10, 100} << 98 << QList<int>{33, 33, 32};
+        QTest::newRow("a maximum below its minimum") << QList<int>{90, 40} << 300 << QList<int>{90};
+    }
+    void shareColumnWidths() {
+        QFETCH(QList<int>, bounds);
+        QFETCH(int, available);
+        QFETCH(QList<int>, widths);
+        std::vector<std::pair<int, int>> pairs;
+        for (qsizetype i = 0; i + 1 < bounds.size(); i += 2)
+            pairs.emplace_back(bounds[i], bounds[i + 1]);
+        const std::vector<int> shared = selvano::shareColumnWidths(pairs, available);
+        QCOMPARE(QList<int>(shared.begin(), shared.end()), widths);
+    }
+
+    // A header too long for its column wraps at its blanks onto a second line (the header
+    // grows to hold it) and is cut nowhere: its longest word sets the column's least width.
+    void headerWrapsAndHoldsItsLongestWord() {
+        PagedTableConfig c;
+        c.detail.reset();
+        c.headerBold = true;
+        c.headerPointSize = 14;
+        PagedRecordTable table(c);
+        ColumnDef date;
+        date.header = QStringLiteral("Randevu Tarihi");
+        date.minWidth = 40;
+        date.maxWidth = 60;
+        date.text = [](int) { return QStringLiteral("x"); };
+        table.setColumns({date});
+        table.resize(400, 300);
+        table.show();
+        QHeaderView* header = table.view()->horizontalHeader();
+        QFont font = header->font();
+        font.setPointSize(14);
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        const int width = table.columnWidths().first();
+        QVERIFY2(width > metrics.horizontalAdvance(QStringLiteral("Randevu")),
+                 qPrintable(QString::number(width)));
+        QVERIFY(width < metrics.horizontalAdvance(QStringLiteral("Randevu Tarihi")));
+        QVERIFY2(header->height() >= 2 * metrics.height(),
+                 qPrintable(QString::number(header->height())));
+        // The table is as high as its header and rows.
+        QVERIFY(table.view()->height() >= header->height());
     }
 
     void customFieldColumnShowsStoredText_data() {

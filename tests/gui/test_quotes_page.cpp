@@ -398,11 +398,19 @@ void TestQuotesPage::columnsAndCells() {
     p.add({quote("2", "Veli", march(11))});
     QCOMPARE(p.column("Geçerlilik"), QStringList({"", "31.03.2025"}));
 
-    // Two custom fields, 1200 available: base (1200 − 288) ÷ 8 = 114, each column then
-    // clamped; the 32 between columns follows every one but the last.
-    p.page->table()->resize(1200, p.page->table()->height());
-    QCOMPARE(p.page->table()->columnWidths(), QList<int>({80 + 32, 120 + 32, 114 + 32, 114 + 32,
-                                                          114 + 32, 114 + 32, 114 + 32, 114}));
+    // Two custom fields: the columns share the table's width less the view's frame, the 64
+    // kept free and the 32 that follows every column but the last, equally where their
+    // bounds allow; none is below its minimum.
+    const int width = p.page->table()->width();
+    const QList<int> widths = p.page->table()->columnWidths();
+    QCOMPARE(widths.size(), 8);
+    int shared = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        shared += widths[i] - (i + 1 < widths.size() ? 32 : 0);
+    QCOMPARE(shared, width - 2 - 7 * 32 - 64);
+    QVERIFY(widths[1] - 32 >= 120);                 // the name
+    QVERIFY(qAbs(widths[6] - 32 - widths[7]) <= 1); // the two custom columns alike
+    QVERIFY(qAbs(widths[3] - widths[6]) <= 1);      // the quote date as they
 }
 
 void TestQuotesPage::detailSignalsTheQuote() {

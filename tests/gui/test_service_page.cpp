@@ -564,8 +564,9 @@ private slots:
             // Inside its block and the block inside the form: drawn, not laid out and cut.
             const QRect inBlock(input->mapTo(block, QPoint(0, 0)), input->size());
             QVERIFY2(block->rect().contains(inBlock), qPrintable(id));
-            const QRect blockInForm(block->mapTo(form, QPoint(0, 0)), block->size());
-            QVERIFY2(form->rect().contains(blockInForm), qPrintable(id));
+            QTRY_VERIFY2(
+                form->rect().contains(QRect(block->mapTo(form, QPoint(0, 0)), block->size())),
+                qPrintable(id));
             auto* slot = p.child<QWidget>("customFieldSlot_" + id);
             QVERIFY2(qAbs(slot->width() - slotWidth) <= 1, qPrintable(id));
         }

@@ -20,6 +20,7 @@
 #include <QtWidgets>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 using namespace selvano;
@@ -106,6 +107,10 @@ private slots:
 
     void messageBarShowsReplacesAndHides();
     void messageBarFoundFromAnyWidgetOfTheWindow();
+    void messageBarCoversNoControl_data();
+    void messageBarCoversNoControl();
+    void onlyTheFocusedInputShowsACursor_data();
+    void onlyTheFocusedInputShowsACursor();
 
     void confirmDialogAnswers_data();
     void confirmDialogAnswers();
@@ -251,6 +256,134 @@ void TestWidgetsKit::messageBarFoundFromAnyWidgetOfTheWindow() {
     QCOMPARE(MessageBar::find(deep), static_cast<MessageBar*>(nullptr));
     showMessage(deep, QStringLiteral("Video açılamadı"));
     QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Video açılamadı"));
+}
+
+// A message covers nothing the user may press next and moves nothing: the last control at
+// the foot of the window (a list's last row, the rail's search button) stays where it was and
+// clear of the bar, in a plain window and in a main window alike.
+void TestWidgetsKit::messageBarCoversNoControl_data() {
+    QTest::addColumn<bool>("mainWindow");
+    QTest::newRow("window with a layout") << false;
+    QTest::newRow("main window") << true;
+}
+
+void TestWidgetsKit::messageBarCoversNoControl() {
+    QFETCH(bool, mainWindow);
+    FakePlatform platform;
+    std::unique_ptr<QWidget> window;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    auto* last = new QPushButton(QStringLiteral("Arama"), content);
+    column->addWidget(last);
+    if (mainWindow) {
+        auto* main = new QMainWindow;
+        main->setCentralWidget(content);
+        window.reset(main);
+    } else {
+        window = std::make_unique<QWidget>();
+        auto* outer = new QVBoxLayout(window.get());
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(content);
+    }
+    auto* bar = new MessageBar(window.get());
+    window->resize(800, 600);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const auto at = [&] { return QRect(last->mapTo(window.get(), QPoint(0, 0)), last->size()); };
+    const QRect before = at();
+
+    showMessage(last, QStringLiteral("Ürün eklendi"));
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->geometry().bottom(), window->height() - 1);
+    QCOMPARE(at(), before);
+    QVERIFY2(!bar->geometry().intersects(at()), qPrintable(QStringLiteral("bar top %1, button "
+                                                                          "bottom %2")
+                                                               .arg(bar->geometry().top())
+                                                               .arg(at().bottom())));
+    // The control under the bar's edge takes the click.
+    QSignalSpy clicked(last, &QPushButton::clicked);
+    QTest::mouseClick(last, Qt::LeftButton);
+    QCOMPARE(clicked.size(), 1);
+
+    // A text too long for the line shows whole in its tooltip.
+    const QString longText = QStringLiteral("Silinirken hata oluştu: ") + QString(300, QChar('x'));
+    showMessage(last, longText);
+    QCOMPARE(bar->text(), longText);
+    auto* label = bar->findChild<QLabel*>(QStringLiteral("messageBarText"));
+    QVERIFY(label);
+    QVERIFY(label->toolTip().contains(longText));
+    QVERIFY(label->height() >= label->sizeHint().height());
+    bar->hide();
+    QCOMPARE(at(), before);
+}
+
+// Only the focused input shows a text cursor, with its focus border; a multi-line input the
+// focus left draws none, also after a key reached it without the focus.
+void TestWidgetsKit::onlyTheFocusedInputShowsACursor_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("clicked elsewhere") << "click";
+    QTest::newRow("left by Tab") << "tab";
+    QTest::newRow("a key reached it unfocused") << "key";
+}
+
+void TestWidgetsKit::onlyTheFocusedInputShowsACursor() {
+    QFETCH(QString, how);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    QList<QPlainTextEdit*> edits;
+    for (int i = 0; i < 3; ++i) {
+        auto* edit = new QPlainTextEdit(&window);
+        edit->setTabChangesFocus(true);
+        edit->setFixedHeight(60);
+        column->addWidget(edit);
+        edits << edit;
+    }
+    auto* line = new QLineEdit(&window);
+    column->addWidget(line);
+    window.resize(400, 320);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // Dark pixels where the input's cursor is drawn (the inputs hold no text).
+    const auto cursorPixels = [](QPlainTextEdit* edit) {
+        const QImage image = edit->viewport()->grab().toImage();
+        const QRect r = edit->cursorRect() & image.rect();
+        int dark = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    for (QPlainTextEdit* edit : edits) {
+        if (how == QStringLiteral("click")) {
+            QTest::mouseClick(edit->viewport(), Qt::LeftButton);
+        } else if (how == QStringLiteral("tab")) {
+            edit->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(edit, Qt::Key_Tab);
+        } else {
+            line->setFocus();
+            QTest::keyClick(edit, Qt::Key_End);
+        }
+    }
+    line->setFocus();
+    QTRY_VERIFY(line->hasFocus());
+    for (QPlainTextEdit* edit : edits)
+        QCOMPARE(cursorPixels(edit), 0);
+
+    QPlainTextEdit* focused = edits[1];
+    QTest::mouseClick(focused->viewport(), Qt::LeftButton);
+    QTRY_VERIFY(focused->hasFocus());
+    QTRY_VERIFY(cursorPixels(focused) > 0); // it blinks: on right after the click
+    for (QPlainTextEdit* edit : {edits[0], edits[2]})
+        QCOMPARE(cursorPixels(edit), 0);
+    // Its border in the focus colour, the others' in the outline's.
+    const auto borderColour = [](QPlainTextEdit* edit) {
+        return QColor(edit->grab().toImage().pixel(0, edit->height() / 2));
+    };
+    QCOMPARE(borderColour(focused), QColor(scheme::kPrimary));
+    QVERIFY(borderColour(edits[0]) != QColor(scheme::kPrimary));
 }
 
 void TestWidgetsKit::confirmDialogAnswers_data() {

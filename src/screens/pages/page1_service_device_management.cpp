@@ -360,7 +360,7 @@ void ServiceDeviceManagement::redraw() {
         m_form->relayout();
         auto extra = [this](int record) -> const JsonMap& { return job(record).extraFields; };
         std::vector<ColumnDef> columns = {
-            fixedColumn(QStringLiteral("Tarih"), 70, 120,
+            fixedColumn(QStringLiteral("Tarih"), 80, 120, // a whole date at the least
                         [this](int r) { return formatRecordDate(job(r).date); }),
             fixedColumn(QStringLiteral("İsim Soyisim"), 90, 180,
                         [this](int r) { return job(r).customerName; }),

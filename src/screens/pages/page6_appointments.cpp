@@ -14,6 +14,7 @@
 #include "widgets/card.h"
 #include "widgets/chat_message.h"
 #include "widgets/count_card_row.h"
+#include "widgets/elided_label.h"
 #include "widgets/filter_bar.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
@@ -27,12 +28,17 @@
 #include "widgets/template_editor.h"
 #include "widgets/theme.h"
 
+#include <QAbstractButton>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayoutItem>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -75,6 +81,87 @@ constexpr int kReceiptText = 1;
 QString dayKey(const QDate& day) {
     return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
+
+// A coming day's tile: as tall as its lines (a push button would take the application's
+// button height and draw its lines over each other), pressed by a click, Space or Enter.
+class DayTile : public QAbstractButton {
+public:
+    explicit DayTile(QWidget* parent) : QAbstractButton(parent) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_Hover);
+        // Its lines in the text colour, not a button's.
+        setForegroundRole(QPalette::WindowText);
+        // The grid shares its width out; the height is the lines'.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool focused = hasFocus();
+        const qreal pen = focused ? 2 : 1;
+        painter.setPen(QPen(focused ? kPurple : QColor(0xFFE0E0E0), pen));
+        painter.setBrush(isDown()       ? QColor(0xFFEEEEEE)
+                         : underMouse() ? QColor(0xFFF3E5F5)
+                                        : QColor(0xFFFAFAFA));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), 8,
+                                8);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+};
+
+// The tiles side by side, as many a row as are at least kMinTileWidth wide, rows as tall as
+// their tallest tile.
+class TileGrid : public QWidget {
+public:
+    static constexpr int kMinTileWidth = 260;
+    static constexpr int kSpacing = 12;
+
+    explicit TileGrid(QWidget* parent) : QWidget(parent), m_grid(new QGridLayout(this)) {
+        m_grid->setContentsMargins(0, 0, 0, 0);
+        m_grid->setSpacing(kSpacing);
+    }
+    void addTile(QWidget* tile) {
+        m_tiles << tile;
+        place(columnsFor(width()));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        place(columnsFor(event->size().width()));
+    }
+
+private:
+    static int columnsFor(int width) {
+        return std::max(1, (width + kSpacing) / (kMinTileWidth + kSpacing));
+    }
+    void place(int columns) {
+        if (columns == m_columns && m_placed == m_tiles.size())
+            return;
+        for (QWidget* tile : std::as_const(m_tiles))
+            m_grid->removeWidget(tile);
+        for (int c = 0; c < std::max(columns, m_columns); ++c)
+            m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+        for (int i = 0; i < int(m_tiles.size()); ++i)
+            m_grid->addWidget(m_tiles[i], i / columns, i % columns);
+        m_columns = columns;
+        m_placed = m_tiles.size();
+    }
+
+    QGridLayout* m_grid;
+    QList<QWidget*> m_tiles;
+    int m_columns = 0;
+    qsizetype m_placed = 0;
+};
 
 } // namespace
 
@@ -272,9 +359,10 @@ void Appointments::buildTable() {
     config.cellPointSize = 13;
     config.headerHeight = 56;
     config.rowHeight = 64;
-    // base = (W − ((c + 7) × 32 + 64)) / (c + 8) over the c + 8 columns.
+    // 16 between the columns: with a few custom columns the list still fits a 1366-wide
+    // laptop screen whole.
     config.fixedAllowance = 64;
-    config.columnGap = 32;
+    config.columnGap = 16;
     config.emptyText = [](bool, bool) -> std::optional<QString> {
         return QStringLiteral("Henüz kayıt yok.");
     };
@@ -414,25 +502,27 @@ void Appointments::rebuildUpcoming() {
                                    QStringLiteral("upcomingTitle"), 16, true));
     title->addStretch(1);
     body->addLayout(title);
+    auto* grid = new TileGrid(m_upcomingBody);
+    grid->setObjectName(QStringLiteral("upcomingDays"));
     const QDate today = m_now.date();
     for (const UpcomingDay& group : days) {
-        auto* tile = new QPushButton(m_upcomingBody);
+        auto* tile = new DayTile(grid);
         tile->setObjectName(QStringLiteral("upcomingDay_") + dayKey(group.day));
-        tile->setAutoDefault(false);
-        tile->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #E0E0E0; "
-                                           "border-radius: 8px; background: #FAFAFA; }"));
         auto* lines = new QVBoxLayout(tile);
         lines->setContentsMargins(12, 8, 12, 8);
         lines->setSpacing(4);
         auto* head = new QHBoxLayout;
+        head->setSpacing(8);
         const QString label = upcomingDayLabel(group.day, today);
-        QLabel* dayLabel = makeTextLabel(tile, label, QStringLiteral("upcomingDayLabel"), 0, true);
+        auto* dayLabel = new ElidedLabel(label, QStringLiteral("upcomingDayLabel"), tile);
+        QFont bold = dayLabel->font();
+        bold.setBold(true);
+        dayLabel->setFont(bold);
         dayLabel->setStyleSheet(QStringLiteral("color: %1;")
                                     .arg(label == QStringLiteral("Bugün")
                                              ? cssColor(kPurple)
                                              : QStringLiteral("#424242")));
-        head->addWidget(dayLabel);
-        head->addStretch(1);
+        head->addWidget(dayLabel, 1);
         QLabel* badge =
             makeTextLabel(tile, QString::number(group.records.size()) + QStringLiteral(" randevu"),
                           QStringLiteral("upcomingDayBadge"), 0);
@@ -444,15 +534,16 @@ void Appointments::rebuildUpcoming() {
         for (int i = 0; i < std::min<int>(3, int(group.records.size())); ++i) {
             const Appointment& a = m_appointments[group.records[i]];
             auto* row = new QHBoxLayout;
+            row->setSpacing(8);
             auto* dot = new QLabel(tile);
             dot->setFixedSize(8, 8);
             dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
                                    .arg(cssColor(appointmentStatusColor(a.status))));
             row->addWidget(dot);
-            row->addWidget(makeTextLabel(tile,
-                                         a.appointmentTime + QStringLiteral(" - ") + a.customerName,
-                                         QStringLiteral("upcomingLine"), 0));
-            row->addStretch(1);
+            row->addWidget(
+                new ElidedLabel(a.appointmentTime + QStringLiteral(" - ") + a.customerName,
+                                QStringLiteral("upcomingLine"), tile),
+                1);
             lines->addLayout(row);
         }
         if (group.records.size() > 3) {
@@ -464,16 +555,16 @@ void Appointments::rebuildUpcoming() {
             more->setStyleSheet(QStringLiteral("color: #9E9E9E; font-style: italic;"));
             lines->addWidget(more);
         }
+        lines->addStretch(1);
         for (QLabel* l : tile->findChildren<QLabel*>())
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        // A button does not size itself by its layout.
-        tile->setMinimumHeight(lines->sizeHint().height());
         const QDate day = group.day;
-        connect(tile, &QPushButton::clicked, this, [this, day] {
+        connect(tile, &QAbstractButton::clicked, this, [this, day] {
             guardedSilent([this, day] { setFilterDate(QDateTime(day, QTime(0, 0))); });
         });
-        body->addWidget(tile);
+        grid->addTile(tile);
     }
+    body->addWidget(grid);
 }
 
 // --- Redraw -----------------------------------------------------------------------------------
@@ -506,7 +597,7 @@ void Appointments::redraw() {
                         [this](int r) { return m_appointments[r].issueDescription; }),
             fixedColumn(QStringLiteral("Açıklama"), 110, 250,
                         [this](int r) { return m_appointments[r].notes; }),
-            fixedColumn(QStringLiteral("Randevu Tarihi"), 70, 150,
+            fixedColumn(QStringLiteral("Randevu Tarihi"), 100, 150, // a whole date at the least
                         [this](int r) {
                             return formatDay(
                                 m_appointments[r].appointmentDate.toLocalTime().date());

@@ -9,6 +9,7 @@
 #include "widgets/custom_form_fields.h"
 #include "widgets/date_button.h"
 #include "widgets/disabled_while_running.h"
+#include "widgets/flow_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
@@ -24,6 +25,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <tuple>
+#include <utility>
 
 namespace selvano {
 
@@ -116,19 +120,27 @@ AppointmentForm::AppointmentForm(AppProvider& provider, QWidget* parent)
 void AppointmentForm::buildChoices() {
     auto* row = new QWidget(m_form->area());
     row->setObjectName(QStringLiteral("appointmentChoices"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    line->addWidget(new QLabel(QStringLiteral("Randevu Türü"), row));
-    m_singleChip = makeChip(QStringLiteral("Tek Randevu"), QStringLiteral("singleModeChip"), row);
-    m_seriesChip = makeChip(QStringLiteral("Çoklu Randevu"), QStringLiteral("seriesModeChip"), row);
-    line->addWidget(m_singleChip);
-    line->addWidget(m_seriesChip);
+    // The groups wrap onto a second line on a narrow window rather than squeezing the chips.
+    auto* flow = new FlowLayout(row, 24, 8);
+    auto group = [row, flow](const QString& name) {
+        auto* box = new QWidget(row);
+        box->setObjectName(name);
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        flow->addWidget(box);
+        return std::pair{box, line};
+    };
+    auto [kind, kindLine] = group(QStringLiteral("appointmentKindChoices"));
+    kindLine->addWidget(new QLabel(QStringLiteral("Randevu Türü"), kind));
+    m_singleChip = makeChip(QStringLiteral("Tek Randevu"), QStringLiteral("singleModeChip"), kind);
+    m_seriesChip =
+        makeChip(QStringLiteral("Çoklu Randevu"), QStringLiteral("seriesModeChip"), kind);
+    kindLine->addWidget(m_singleChip);
+    kindLine->addWidget(m_seriesChip);
 
-    m_seriesChoices = new QWidget(row);
-    auto* series = new QHBoxLayout(m_seriesChoices);
-    series->setContentsMargins(16, 0, 0, 0);
-    series->setSpacing(8);
+    QHBoxLayout* series = nullptr;
+    std::tie(m_seriesChoices, series) = group(QStringLiteral("seriesPaymentChoices"));
     series->addWidget(new QLabel(QStringLiteral("Ücretlendirme"), m_seriesChoices));
     m_inAdvanceChip =
         makeChip(QStringLiteral("Peşin Ödeme"), QStringLiteral("inAdvanceChip"), m_seriesChoices);
@@ -136,15 +148,14 @@ void AppointmentForm::buildChoices() {
                                     QStringLiteral("perAppointmentChip"), m_seriesChoices);
     series->addWidget(m_inAdvanceChip);
     series->addWidget(m_perAppointmentChip);
-    series->addSpacing(16);
-    series->addWidget(new QLabel(QStringLiteral("Randevu Sayısı"), m_seriesChoices));
-    m_count = new QComboBox(m_seriesChoices);
+    QHBoxLayout* count = nullptr;
+    std::tie(m_seriesCountChoices, count) = group(QStringLiteral("seriesCountChoices"));
+    count->addWidget(new QLabel(QStringLiteral("Randevu Sayısı"), m_seriesCountChoices));
+    m_count = new QComboBox(m_seriesCountChoices);
     m_count->setObjectName(QStringLiteral("seriesCountInput"));
     for (int i = 1; i <= 20; ++i)
         m_count->addItem(QString::number(i), i);
-    series->addWidget(m_count);
-    line->addWidget(m_seriesChoices);
-    line->addStretch(1);
+    count->addWidget(m_count);
     m_form->addFull(row);
 
     connect(m_singleChip, &QPushButton::clicked, this, [this] { setMode(Mode::Single); });
@@ -254,6 +265,7 @@ void AppointmentForm::setMode(Mode mode) {
     m_seriesChip->setChecked(mode == Mode::Series);
     const bool series = mode == Mode::Series;
     m_seriesChoices->setVisible(series);
+    m_seriesCountChoices->setVisible(series);
     m_dateSlot->setVisible(!series);
     m_timeSlot->setVisible(!series);
     m_durationSlot->setVisible(!series);

@@ -80,7 +80,8 @@ private:
     RecordForm* m_form = nullptr;
     QPushButton* m_singleChip = nullptr;
     QPushButton* m_seriesChip = nullptr;
-    QWidget* m_seriesChoices = nullptr;
+    QWidget* m_seriesChoices = nullptr;      // the payment chips of a series
+    QWidget* m_seriesCountChoices = nullptr; // how many appointments a series holds
     QPushButton* m_inAdvanceChip = nullptr;
     QPushButton* m_perAppointmentChip = nullptr;
     QComboBox* m_count = nullptr;
