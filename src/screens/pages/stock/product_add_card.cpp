@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "providers/app_provider.h"
 #include "services/ean13.h"
+#include "services/product_service.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/input_filters.h"
@@ -51,6 +52,7 @@ PhotoPickerConfig photoConfig(AppProvider& provider) {
     c.tileName = QStringLiteral("productPhotoTile");
     c.tileSize = 80;
     c.copy = [&provider](const QString& source) { return provider.saveImageFile(source); };
+    c.discard = [&provider](const QString& path) { provider.discardUnsavedFile(path); };
     c.pickedMessage = QStringLiteral("Fotoğraf kaydedildi");
     c.failurePrefix = QStringLiteral("Fotoğraf seçme hatası: ");
     return c;
@@ -199,8 +201,18 @@ ProductEntry ProductAddCard::entry() const {
 
 bool ProductAddCard::validate() {
     const ProductEntry e = entry();
-    const bool filled[] = {!e.name.isEmpty(),      !e.category.isEmpty(), !e.buyPrice.isEmpty(),
-                           !e.sellPrice.isEmpty(), !e.stock.isEmpty(),    !e.barcode.isEmpty()};
+    // A barcode another product has would make a scan find that one instead.
+    std::optional<Product> owner;
+    if (!e.barcode.isEmpty() &&
+        !guardedOk(this, QStringLiteral("Ürün eklenirken hata oluştu: "),
+                   [&] { owner = m_provider.productWithBarcode(e.barcode); }))
+        return false;
+    QLabel* barcodeError = m_errors.last();
+    barcodeError->setText(owner ? ProductService::barcodeTakenText(*owner)
+                                : QStringLiteral("Zorunlu alan"));
+    const bool filled[] = {!e.name.isEmpty(),     !e.category.isEmpty(),
+                           !e.buyPrice.isEmpty(), !e.sellPrice.isEmpty(),
+                           !e.stock.isEmpty(),    !e.barcode.isEmpty() && !owner};
     QWidget* const inputs[] = {m_name, m_category, m_buyPrice, m_sellPrice, m_stock, m_barcode};
     RequiredChecks checks(*m_form);
     for (int i = 0; i < m_errors.size(); ++i)
