@@ -85,7 +85,7 @@ QString namePiece(const QString& name) {
 
 } // namespace
 
-bool isStoredFileNamed(SQLite::Database& db, const QString& path) {
+std::optional<bool> isStoredFileNamed(SQLite::Database& db, const QString& path) {
     try {
         FileIdentity identity;
         const QString target = identity.of(path);
@@ -116,9 +116,9 @@ bool isStoredFileNamed(SQLite::Database& db, const QString& path) {
         }
         return false;
     } catch (const std::exception& e) {
-        logLine(QStringLiteral("Error finding the records that name a stored file (it is kept): ") +
-                path + QStringLiteral(": ") + errorText(e));
-        return true;
+        logLine(QStringLiteral("Error finding the records that name a stored file: ") + path +
+                QStringLiteral(": ") + errorText(e));
+        return std::nullopt;
     }
 }
 
@@ -155,15 +155,26 @@ bool UnsavedFiles::contains(const QString& path) const {
     return relative && m_entries.contains(*relative);
 }
 
-void UnsavedFiles::add(const QString& path) {
+bool UnsavedFiles::isCopy(const QString& path) const {
+    if (m_copies.isEmpty())
+        return false;
+    const std::optional<QString> relative = relativePath(path);
+    return relative && m_copies.contains(*relative);
+}
+
+void UnsavedFiles::add(const QString& path, Kind kind) {
     const std::optional<QString> relative = relativePath(path);
     if (!relative)
         throw std::runtime_error("not a path inside the stored files: " + path.toStdString());
-    if (m_entries.contains(*relative))
-        return;
-    reachedStep("unsaved-add");
-    append('+' + QUrl::toPercentEncoding(*relative) + '\n');
-    m_entries.insert(*relative);
+    if (!m_entries.contains(*relative)) {
+        reachedStep("unsaved-add");
+        append('+' + QUrl::toPercentEncoding(*relative) + '\n');
+        m_entries.insert(*relative);
+    }
+    if (kind == Kind::Copy)
+        m_copies.insert(*relative);
+    else
+        m_copies.remove(*relative);
 }
 
 void UnsavedFiles::remove(const QString& path) {
@@ -171,6 +182,7 @@ void UnsavedFiles::remove(const QString& path) {
         const std::optional<QString> relative = relativePath(path);
         if (!relative || !m_entries.remove(*relative))
             return;
+        m_copies.remove(*relative);
         reachedStep("unsaved-remove");
         if (m_entries.isEmpty())
             close();
@@ -293,7 +305,7 @@ void sweepUnsavedFiles(SQLite::Database& db, const QString& dataFolder) {
             list.close();
             for (const QString& relative : listed) {
                 const std::optional<QString> file = listedFile(filesFolder, relative);
-                if (!file || isStoredFileNamed(db, *file))
+                if (!file || isStoredFileNamed(db, *file).value_or(true))
                     continue;
                 if (!QFile::remove(*file)) {
                     logLine(QStringLiteral("Error removing a copy no record names: ") + *file);

@@ -19,11 +19,12 @@ namespace selvano {
 inline constexpr char kUnsavedFilesTemplate[] = ".unsaved-files-XXXXXX";
 inline constexpr char kCopyTemplate[] = ".copy-XXXXXX";
 
-// True when a row of any table that names stored files (product photos, expense documents,
-// the photo lists of trades and service jobs, the company logo, staff photos) names the file
-// at path. Paths are compared as the file they lead to (the folder resolved), so two spellings
-// of one path are one file. A read that fails counts as named, so the file stays.
-bool isStoredFileNamed(SQLite::Database& db, const QString& path);
+// Whether a row of any table that names stored files (product photos, expense documents, the
+// photo lists of trades and service jobs, the company logo, staff photos) names the file at
+// path; none when the rows cannot be read (logged), and the caller keeps the file. Paths are
+// compared as the file they lead to (the folder resolved), so two spellings of one path are
+// one file.
+std::optional<bool> isStoredFileNamed(SQLite::Database& db, const QString& path);
 
 // The stored files whose fate is open: copies made for a record not yet stored, and files a
 // row change is about to free. Each is written down (flushed to disk) before the copy gets its
@@ -44,11 +45,15 @@ public:
     // path outside it (or one whose folder does not exist).
     std::optional<QString> relativePath(const QString& path) const;
 
-    // Lists the file, on disk before it returns. Throws when it cannot be written down.
-    void add(const QString& path);
+    // Lists the file, on disk before it returns; a copy this program made, or a stored file
+    // a change frees. Throws when it cannot be written down.
+    enum class Kind { Copy, Freed };
+    void add(const QString& path, Kind kind);
     // Crosses it out; the list file goes with the last entry. Never fails.
     void remove(const QString& path);
     bool contains(const QString& path) const;
+    // Listed as a copy this program made: no row it stored names it (storing one settles it).
+    bool isCopy(const QString& path) const;
     bool isEmpty() const { return m_entries.isEmpty(); }
 
 private:
@@ -57,6 +62,7 @@ private:
 
     QString m_dataFolder;
     QSet<QString> m_entries; // relative paths
+    QSet<QString> m_copies;  // those of them that are copies
     QString m_listPath;
     std::optional<PathLock> m_lock;
     int m_fd = -1; // the list, open for appending

@@ -92,7 +92,7 @@ QString copyInto(const QString& sourcePath, const QString& folder, const QString
 
     const QString destination = QDir(folder).filePath(name);
     const bool listedBefore = unsaved.contains(destination); // a logo picked again
-    unsaved.add(destination);
+    unsaved.add(destination, UnsavedFiles::Kind::Copy);
     reachedStep("copy-rename");
     std::error_code error;
     std::filesystem::rename(fsPath(temp.fileName()), fsPath(destination), error);
@@ -213,8 +213,10 @@ void FileService::deleteFile(const QString& path) {
     // imported shop): it goes only when none names it.
     try {
         const StoredPath stored = resolveStored(m_db.getFilesDirectory(), path);
+        // When the rows cannot be read, only a copy this program made and never stored goes.
         if (stored.state == StoredPath::State::Inside &&
-            !isStoredFileNamed(m_db.database(), stored.path)) {
+            !isStoredFileNamed(m_db.database(), stored.path)
+                 .value_or(!m_db.unsavedFiles().isCopy(path))) {
             reachedStep("file-delete");
             QFile::remove(stored.path);
         }
@@ -241,7 +243,7 @@ void FileService::markFreeable(const QString& path) {
     try {
         const StoredPath stored = resolveStored(m_db.getFilesDirectory(), path);
         if (stored.state == StoredPath::State::Inside)
-            m_db.unsavedFiles().add(path);
+            m_db.unsavedFiles().add(path, UnsavedFiles::Kind::Freed);
     } catch (const std::exception& e) {
         // Only a crash before the deletion would then leave the file behind.
         logLine(QStringLiteral("Error listing a file a change frees: ") + path +

@@ -228,16 +228,16 @@ void TestStoredFiles::openRemovesOnlyWhatACrashedRunListed() {
     {
         // A run that crashed: its list stays behind, unlocked.
         UnsavedFiles crashed(tmp.dataFolder());
-        crashed.add(images + "/copied.jpg");
-        crashed.add(images + "/named.jpg");
-        crashed.add(images + "/crossed.jpg");
-        crashed.add(documents + "/freed.pdf");
-        crashed.add(images + "/gone.jpg");
+        crashed.add(images + "/copied.jpg", UnsavedFiles::Kind::Copy);
+        crashed.add(images + "/named.jpg", UnsavedFiles::Kind::Freed);
+        crashed.add(images + "/crossed.jpg", UnsavedFiles::Kind::Copy);
+        crashed.add(documents + "/freed.pdf", UnsavedFiles::Kind::Freed);
+        crashed.add(images + "/gone.jpg", UnsavedFiles::Kind::Copy);
         crashed.remove(images + "/crossed.jpg");
     }
     // A program still running holds its list.
     UnsavedFiles running(tmp.dataFolder());
-    running.add(images + "/held.jpg");
+    running.add(images + "/held.jpg", UnsavedFiles::Kind::Copy);
     QCOMPARE(
         QDir(tmp.dataFolder()).entryList({".unsaved-files-*"}, QDir::Files | QDir::Hidden).size(),
         2);
