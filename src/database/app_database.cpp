@@ -1,6 +1,7 @@
 #include "database/app_database.h"
 
 #include "database/data_folder_recovery.h"
+#include "database/stored_files.h"
 #include "utils/app_error.h"
 #include "utils/log.h"
 
@@ -228,6 +229,9 @@ QString joinPath(const QString& folder, const QString& name) {
 
 } // namespace
 
+AppDatabase::AppDatabase() = default;
+AppDatabase::~AppDatabase() = default;
+
 AppDatabase& AppDatabase::instance() {
     static AppDatabase db;
     return db;
@@ -268,6 +272,7 @@ void AppDatabase::closeDatabase() {
 
 void AppDatabase::setExecutablePathForTesting(const QString& path) {
     closeDatabase();
+    m_unsaved.reset();
     m_executablePathOverride = path;
 }
 
@@ -314,6 +319,15 @@ QString AppDatabase::dataFolder(bool logFailure) const {
                     QStringLiteral(", using current directory"));
         return joinPath(QDir::currentPath(), QStringLiteral("data"));
     }
+}
+
+UnsavedFiles& AppDatabase::unsavedFiles() {
+    // Kept across closeDatabase: a restore reopens the database while this process's copies
+    // are still waiting for their rows.
+    const QString folder = getDatabasePath();
+    if (!m_unsaved || m_unsaved->dataFolder() != folder)
+        m_unsaved = std::make_unique<UnsavedFiles>(folder);
+    return *m_unsaved;
 }
 
 QString AppDatabase::getDatabasePath() const {
@@ -378,6 +392,9 @@ std::unique_ptr<SQLite::Database> AppDatabase::openDatabase() {
     }
     ensureCompanyInfoColumns(*db);
     ensureDateIndexes(*db);
+    // Copies a crashed run made for rows it never stored, and files it freed but had not
+    // deleted yet: only what its list names, and only where no row names it.
+    sweepUnsavedFiles(*db, folder);
 
     logLine(QStringLiteral("Database opened successfully: ") + path);
     return db;

@@ -8,6 +8,8 @@
 
 namespace selvano {
 
+class UnsavedFiles;
+
 // The one database connection of the process and the data folder it lives in.
 class AppDatabase {
 public:
@@ -49,6 +51,10 @@ public:
     QString getImagesDirectory() const;
     QString getDocumentsDirectory() const;
 
+    // The stored files of this process whose fate is open (copies not yet named by a stored
+    // row, files a change is about to free), kept for the data folder in use.
+    UnsavedFiles& unsavedFiles();
+
     // The data-folder rule for one executable path; throws when the path gives no folder.
     static QString dataFolderForExecutable(const QString& executablePath);
 
@@ -57,7 +63,8 @@ public:
     void setExecutablePathForTesting(const QString& path);
 
 private:
-    AppDatabase() = default;
+    AppDatabase();
+    ~AppDatabase();
     QString executablePath() const;
     QString dataFolder(bool logFailure) const;
 
@@ -68,6 +75,7 @@ private:
     void ensureDateIndexes(SQLite::Database& db);
 
     std::unique_ptr<SQLite::Database> m_db;
+    std::unique_ptr<UnsavedFiles> m_unsaved;
     QString m_executablePathOverride;
 };
 

@@ -1,5 +1,6 @@
 #include "database/data_folder_recovery.h"
 
+#include "database/stored_files.h"
 #include "utils/app_error.h"
 #include "utils/file_system.h"
 #include "utils/log.h"
@@ -95,6 +96,40 @@ void removeLeftovers(const QString& dataFolder, const QString& keep, Sweep mode)
                     ? QStringLiteral("Removed the staging folder of an unfinished restore (") +
                           name + QStringLiteral("): the previous data is kept")
                     : QStringLiteral("Removed the database copy of an unfinished backup: ") + name);
+    }
+}
+
+// The temporary files of copies into the stored files that a crash stopped before their
+// rename (in the files folder and the folders in it), unless a running copy holds one.
+void removeUnfinishedCopies(const QString& dataFolder) {
+    const QString files = joinPath(dataFolder, QStringLiteral("files"));
+    if (pathKind(files) != PathKind::Directory)
+        return;
+    const QString pattern =
+        QString::fromLatin1(kCopyTemplate).replace(QStringLiteral("XXXXXX"), QStringLiteral("*"));
+    const QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive;
+    QStringList folders{QString()};
+    for (const QString& sub : QDir(files).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (pathKind(joinPath(files, sub)) == PathKind::Directory)
+            folders << sub;
+    for (const QString& folder : folders) {
+        for (const QString& name : QDir(joinPath(files, folder)).entryList({pattern}, filters)) {
+            const QString relative = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+            const QString path = joinPath(files, relative);
+            if (pathKind(path) != PathKind::Regular)
+                continue;
+            try {
+                const auto lock = PathLock::tryLock(path);
+                if (!lock)
+                    continue; // being written right now
+                if (!QFile::remove(path))
+                    throw std::runtime_error("cannot delete " + path.toStdString());
+            } catch (const std::exception& e) {
+                logLine(QStringLiteral("Error removing an unfinished copy: ") + errorText(e));
+                continue;
+            }
+            logLine(QStringLiteral("Removed an unfinished copy of a picked file: ") + relative);
+        }
     }
 }
 
@@ -251,6 +286,7 @@ void recoverDataFolder(const QString& dataFolder) {
         finishRestore(dataFolder, *journal);
     }
     removeLeftovers(dataFolder, keep, Sweep::AtOpen);
+    removeUnfinishedCopies(dataFolder);
 }
 
 void removeWorkFiles(const QString& dataFolder) {
@@ -271,6 +307,18 @@ void removeWorkFiles(const QString& dataFolder) {
             RestoreJournal::remove(dataFolder);
     }
     removeLeftovers(dataFolder, keep, Sweep::ForReset);
+    // The lists of unsaved copies of crashed runs: the copies go with the files folder.
+    const QString lists = QString::fromLatin1(kUnsavedFilesTemplate)
+                              .replace(QStringLiteral("XXXXXX"), QStringLiteral("*"));
+    for (const QString& name :
+         QDir(dataFolder)
+             .entryList({lists}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive)) {
+        const QString path = joinPath(dataFolder, name);
+        if (pathKind(path) != PathKind::Regular || isHeld(path))
+            continue;
+        if (!QFile::remove(path))
+            throw std::runtime_error("cannot delete " + path.toStdString());
+    }
 }
 
 } // namespace selvano

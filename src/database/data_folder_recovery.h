@@ -49,13 +49,14 @@ struct RestoreJournal {
 };
 
 // Runs before every open of the database. Finishes what a killed restore left (its moves
-// undone unless it had finished), then removes the staging folders of restores and the
-// snapshots of backups that no running restore or process holds, logging what it found.
+// undone unless it had finished), then removes the staging folders of restores, the
+// snapshots of backups and the temporary files of copies into the stored files that no
+// running restore, backup, copy or process holds, logging what it found.
 // Throws only when moved files cannot be put back: the database must not open then.
 void recoverDataFolder(const QString& dataFolder);
 
-// For the reset, before the data goes: the journal and every staging folder and snapshot
-// that no running process holds. Throws when one cannot be removed.
+// For the reset, before the data goes: the journal and every staging folder, snapshot and
+// list of unsaved copies that no running process holds. Throws when one cannot be removed.
 void removeWorkFiles(const QString& dataFolder);
 
 } // namespace selvano

@@ -19,6 +19,27 @@ namespace selvano {
 
 namespace {
 
+// The stored files a record names: once it is stored, copies made for it are no longer
+// unsaved.
+QStringList storedFilesOf(const Product& p) {
+    return p.imagePath ? QStringList{*p.imagePath} : QStringList();
+}
+QStringList storedFilesOf(const Expense& e) {
+    return e.documentPath ? QStringList{*e.documentPath} : QStringList();
+}
+QStringList storedFilesOf(const Personnel& p) {
+    return p.photoPath ? QStringList{*p.photoPath} : QStringList();
+}
+QStringList storedFilesOf(const DeviceTransaction& t) {
+    return t.photos;
+}
+QStringList storedFilesOf(const Device& d) {
+    return d.photos;
+}
+template <class Record> QStringList storedFilesOf(const Record&) {
+    return {};
+}
+
 // A stable hash of a text (FNV-1a over its UTF-16 units), the same on every run.
 quint32 stableHash(const QString& text) {
     quint32 hash = 2166136261u;
@@ -623,14 +644,22 @@ void AppProvider::refreshRecord(const RecordList<R, S>& list, const QString& id,
 template <class R, class S>
 void AppProvider::addRecord(const RecordList<R, S>& list, const R& record) {
     run(
-        list.addText, [&] { ((this->*list.service).*list.add)(record); },
+        list.addText,
+        [&] {
+            ((this->*list.service).*list.add)(record);
+            m_fileService.settle(storedFilesOf(record));
+        },
         [&] { refreshRecord(list, record.id, false); });
 }
 
 template <class R, class S>
 void AppProvider::updateRecord(const RecordList<R, S>& list, const R& record) {
     run(
-        list.updateText, [&] { ((this->*list.service).*list.update)(record); },
+        list.updateText,
+        [&] {
+            ((this->*list.service).*list.update)(record);
+            m_fileService.settle(storedFilesOf(record));
+        },
         [&] { refreshRecord(list, record.id, true); });
 }
 
@@ -685,6 +714,11 @@ void AppProvider::updateProduct(const Product& product) {
 }
 void AppProvider::deleteProduct(const QString& id) {
     deleteRecord(Lists::products, id);
+}
+std::optional<Product> AppProvider::productWithBarcode(const QString& barcode,
+                                                       const QString& exceptId) {
+    return guardedStore("Error looking up a barcode: ",
+                        [&] { return m_productService.productWithBarcode(barcode, exceptId); });
 }
 
 void AppProvider::addExpense(const Expense& expense) {
@@ -756,10 +790,12 @@ void AppProvider::Batch::keepUnused(const std::optional<QString>& file) {
 void AppProvider::Batch::addProduct(const Product& product) {
     write(m_products, [&] { m_provider.m_productService.addProduct(product); });
     m_productsAddedOrDeleted = true;
+    m_storedFiles << storedFilesOf(product);
 }
 void AppProvider::Batch::updateProduct(const Product& product) {
     write(m_products, [&] { keepUnused(m_provider.m_productService.updateProductRow(product)); });
     m_updatedProducts << product.id;
+    m_storedFiles << storedFilesOf(product);
 }
 void AppProvider::Batch::deleteProduct(const QString& id) {
     write(m_products, [&] { keepUnused(m_provider.m_productService.deleteProductRow(id)); });
@@ -796,6 +832,19 @@ void AppProvider::Batch::deleteAppointment(const QString& id) {
 void AppProvider::runInTransaction(const char* failureText,
                                    const std::function<void(Batch&)>& stores) {
     Batch batch(*this);
+    try {
+        storeBatch(failureText, stores, batch);
+    } catch (...) {
+        // Rolled back: the rows name the photos they freed again, which stay (and are no
+        // longer listed as freeable).
+        for (const QString& path : std::as_const(batch.m_unusedFiles))
+            m_fileService.deleteFile(path);
+        throw;
+    }
+}
+
+void AppProvider::storeBatch(const char* failureText, const std::function<void(Batch&)>& stores,
+                             Batch& batch) {
     guardedStore(failureText, [&] {
         {
             TransactionScope transaction(AppDatabase::instance().database());
@@ -815,8 +864,10 @@ void AppProvider::runInTransaction(const char* failureText,
             refreshUpdatedProducts(batch.m_updatedProducts);
         refreshWritten(Lists::salesTransactions, batch.m_salesTransactions);
         refreshWritten(Lists::appointments, batch.m_appointments);
-        for (const QString& path : batch.m_unusedFiles)
+        m_fileService.settle(batch.m_storedFiles);
+        for (const QString& path : std::as_const(batch.m_unusedFiles))
             m_fileService.deleteFile(path);
+        batch.m_unusedFiles.clear();
         emit changed();
     });
 }
@@ -845,6 +896,16 @@ QString AppProvider::saveDocumentFile(const QString& sourcePath) {
 
 void AppProvider::deleteStoredFile(const QString& path) {
     guardedStore("Error deleting file: ", [&] { m_fileService.deleteFile(path); });
+}
+
+void AppProvider::discardUnsavedFile(const QString& path) {
+    // Forms call it as they close, from destructors too.
+    try {
+        m_fileService.discardUnsaved(path);
+    } catch (const std::exception& e) {
+        logLine(QStringLiteral("Error discarding an unsaved copy: ") + errorText(e));
+    } catch (...) {
+    }
 }
 
 std::optional<QString> AppProvider::openStoredFile(const QString& path) {
@@ -918,6 +979,8 @@ void AppProvider::updateCompanyInfo(const CompanyInfo& info) {
         [&] {
             requireRead(SettingsList::CompanyInfo);
             m_companyInfoService.updateCompanyInfo(info);
+            if (info.logo)
+                m_fileService.settle({*info.logo});
         },
         [&] { loadCompanyInfo(); });
 }

@@ -107,6 +107,9 @@ public:
     void addProduct(const Product& product);
     void updateProduct(const Product& product);
     void deleteProduct(const QString& id);
+    // The product (other than exceptId) whose barcode a scan of this one would also find; the
+    // product operations refuse such a barcode (ProductService::barcodeTakenText).
+    std::optional<Product> productWithBarcode(const QString& barcode, const QString& exceptId = {});
     void addExpense(const Expense& expense);
     void updateExpense(const Expense& expense);
     void deleteExpense(const QString& id);
@@ -154,6 +157,7 @@ public:
         WrittenRows m_salesTransactions;
         WrittenRows m_appointments;
         QStringList m_unusedFiles; // product photos no stored row uses once committed
+        QStringList m_storedFiles; // the photos the written rows name
     };
     // Runs every write of `stores` in one transaction. Committed: the products a write
     // updated, the sale lines and appointments it wrote are read back into their places (the
@@ -172,7 +176,9 @@ public:
     void deleteSale(const QStringList& lineIds);
 
     // Stored files (the files folder of the data folder). Copies go through a temporary file
-    // and a rename; a failure is logged after the operation's text and passed on.
+    // and a rename; a failure is logged after the operation's text and passed on. A copy is
+    // unsaved until a stored record names it (every record operation settles the files its
+    // record names); a crash before that leaves it to the next start, which deletes it.
     // Into the images folder, under fileName (a plain name) or a generated one.
     QString saveImageFile(const QString& sourcePath,
                           const std::optional<QString>& fileName = std::nullopt);
@@ -181,8 +187,12 @@ public:
     // PDF and Word files into the documents folder, anything else into the images folder.
     QString saveStoredFile(const QString& sourcePath);
     QString saveDocumentFile(const QString& sourcePath);
-    // Only a regular file inside the files folder is deleted; anything else is left alone.
+    // Only a regular file inside the files folder that no stored row names is deleted;
+    // anything else is left alone.
     void deleteStoredFile(const QString& path);
+    // A copy made here that the form or dialog did not store (cancelled, closed, picked
+    // again): deleted unless a row names it; any other path is left alone. Never throws.
+    void discardUnsavedFile(const QString& path);
     // Opens a stored file with the system's default application, only a regular file inside
     // the files folder of a document or image kind (FileService::openRefusal). None when it
     // was opened, else the reason, for "Dosya açılamadı: " + reason.
@@ -254,6 +264,8 @@ private:
     void loadProductCategories(std::exception_ptr* databaseFailure = nullptr);
     // Refuses a write of a list that was not read (see settingsReadFailure).
     void requireRead(SettingsList list);
+    void storeBatch(const char* failureText, const std::function<void(Batch&)>& stores,
+                    Batch& batch);
     // Refuses while the database is not ready and while a transaction runs.
     void requireReady() const;
     // Readiness, then f; a failure is logged after failureText and passed on.

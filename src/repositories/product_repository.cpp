@@ -2,6 +2,8 @@
 
 #include "models/stock_level.h"
 
+#include <SQLiteCpp/Statement.h>
+
 namespace selvano {
 
 namespace {
@@ -16,7 +18,8 @@ constexpr RecordTableTraits kTraits{"products",
                                     ConflictRule::None};
 } // namespace
 
-ProductRepository::ProductRepository(AppDatabase& db) : m_table(db, kTraits, &toRow, &fromRow) {}
+ProductRepository::ProductRepository(AppDatabase& db)
+    : m_db(db), m_table(db, kTraits, &toRow, &fromRow) {}
 
 QList<Product> ProductRepository::getAllProducts() const {
     return m_table.loadAll();
@@ -32,6 +35,22 @@ void ProductRepository::deleteProduct(const QString& id) const {
 }
 std::optional<Product> ProductRepository::getProductById(const QString& id) const {
     return m_table.findById(id);
+}
+
+QList<Product> ProductRepository::productsWithBarcodeContaining(const QString& text) const {
+    SQLite::Statement query(m_db.database(),
+                            "SELECT id, name, barcode FROM products WHERE instr(barcode, ?) > 0 "
+                            "ORDER BY name ASC");
+    query.bind(1, text.toStdString());
+    QList<Product> found;
+    while (query.executeStep()) {
+        Product p;
+        p.id = QString::fromStdString(query.getColumn(0).getString());
+        p.name = QString::fromStdString(query.getColumn(1).getString());
+        p.barcode = QString::fromStdString(query.getColumn(2).getString());
+        found << p;
+    }
+    return found;
 }
 
 SqlRow ProductRepository::toRow(const Product& p) {

@@ -6,6 +6,7 @@
 #include "utils/date_text.h"
 #include "utils/file_system.h"
 #include "utils/log.h"
+#include "utils/step_hook.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,15 +70,10 @@ std::string fsPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-std::function<void(const char*)>& stepHook() {
-    static std::function<void(const char*)> hook;
-    return hook;
-}
-
-// A named point of a backup or restore, for the crash tests' hook.
+// A named point of a backup or restore ("backup-snapshot", "restore-staged", "restore-move"
+// after each move, ...), for the crash tests' hook.
 void reached(const char* step) {
-    if (const auto& hook = stepHook())
-        hook(step);
+    reachedStep(step);
 }
 
 std::runtime_error fileError(const QString& what) {
@@ -701,10 +697,6 @@ void BackupService::resetFiles() {
     }
     if (pathKind(dataFolder) == PathKind::Directory)
         syncFolder(dataFolder);
-}
-
-void BackupService::setStepHookForTesting(std::function<void(const char* step)> hook) {
-    stepHook() = std::move(hook);
 }
 
 } // namespace selvano

@@ -40,11 +40,6 @@ public:
     // and resets its state. Logs nothing.
     void resetFiles();
 
-    // Test seam: called with the name of each step of a backup or restore as it is reached
-    // ("backup-snapshot", "restore-staged", "restore-move" after each move, ...), so that a
-    // crash test can stop the process there. The program itself never sets it.
-    static void setStepHookForTesting(std::function<void(const char* step)> hook);
-
 private:
     AppDatabase& m_db;
 };

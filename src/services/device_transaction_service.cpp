@@ -23,10 +23,18 @@ void DeviceTransactionService::updateTransaction(const DeviceTransaction& transa
 
 void DeviceTransactionService::deleteTransaction(const QString& id) {
     const std::optional<DeviceTransaction> stored = m_repository.getTransactionById(id);
-    m_repository.deleteTransaction(id);
-    if (stored)
-        for (const QString& photo : stored->photos)
-            m_files.deleteFile(photo);
+    const QStringList photos = stored ? stored->photos : QStringList();
+    for (const QString& photo : photos)
+        m_files.markFreeable(photo); // a crash before the deletions leaves them to the next start
+    try {
+        m_repository.deleteTransaction(id);
+    } catch (...) {
+        for (const QString& photo : photos)
+            m_files.deleteFile(photo); // still named: kept
+        throw;
+    }
+    for (const QString& photo : photos)
+        m_files.deleteFile(photo);
 }
 
 } // namespace selvano

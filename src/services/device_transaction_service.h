@@ -5,7 +5,8 @@
 
 namespace selvano {
 
-// Device purchases and sales. Deleting one deletes its photos once the row is gone.
+// Device purchases and sales. Deleting one deletes its photos once the row is gone, those no
+// other row names.
 class DeviceTransactionService {
 public:
     explicit DeviceTransactionService(AppDatabase& db = AppDatabase::instance());

@@ -111,4 +111,12 @@ std::optional<Product> findProductByScan(const QList<Product>& products, const Q
     return std::nullopt;
 }
 
+QString barcodeScanKey(const QString& barcode) {
+    const QString code = barcode.trimmed();
+    if (code.size() == 13 && allAsciiDigits(code) &&
+        calculateEAN13Checksum(QStringView(code).left(12)) == digitAt(code, 12))
+        return code.left(12);
+    return code;
+}
+
 } // namespace selvano

@@ -48,4 +48,9 @@ struct Ean13Symbol {
 // check digit. None for blank text or no match.
 std::optional<Product> findProductByScan(const QList<Product>& products, const QString& scan);
 
+// What a scan matches a barcode by: the trimmed text, and for thirteen digits with the right
+// check digit the first twelve (the label of a twelve-digit code adds its check digit). Two
+// products with one key cannot be told apart at the scanner. Empty for a blank barcode.
+QString barcodeScanKey(const QString& barcode);
+
 } // namespace selvano

@@ -22,9 +22,18 @@ void ExpenseService::updateExpense(const Expense& expense) {
 
 void ExpenseService::deleteExpense(const QString& id) {
     const std::optional<Expense> stored = m_repository.getExpenseById(id);
-    m_repository.deleteExpense(id);
-    if (stored && stored->documentPath)
-        m_files.deleteFile(*stored->documentPath);
+    const std::optional<QString> document = stored ? stored->documentPath : std::nullopt;
+    if (document)
+        m_files.markFreeable(*document); // a crash before the deletion leaves it to the next start
+    try {
+        m_repository.deleteExpense(id);
+    } catch (...) {
+        if (document)
+            m_files.deleteFile(*document); // still named: kept
+        throw;
+    }
+    if (document)
+        m_files.deleteFile(*document);
 }
 
 } // namespace selvano

@@ -5,7 +5,8 @@
 
 namespace selvano {
 
-// Expenses. Deleting one deletes its attached document once the row is gone.
+// Expenses. Deleting one deletes its attached document once the row is gone, unless another
+// row names it.
 class ExpenseService {
 public:
     explicit ExpenseService(AppDatabase& db = AppDatabase::instance());

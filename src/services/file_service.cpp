@@ -1,13 +1,19 @@
 #include "services/file_service.h"
 
+#include "database/stored_files.h"
 #include "platform/file_opener.h"
 #include "platform/file_picker.h"
 #include "utils/app_error.h"
+#include "utils/file_system.h"
+#include "utils/log.h"
+#include "utils/step_hook.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QMimeDatabase>
 #include <QTemporaryFile>
 
 #include <filesystem>
@@ -44,16 +50,21 @@ void checkPlainFileName(const QString& name) {
 
 // Copies through a temporary file in the target folder and renames it into place, so a
 // failed copy never leaves a half-written file under the final name (nor damages the old one).
-QString copyInto(const QString& sourcePath, const QString& folder, const QString& name) {
+// The temporary file is locked while it is written (a start meanwhile leaves it alone), and the
+// copy is listed as unsaved before the rename gives it its name.
+QString copyInto(const QString& sourcePath, const QString& folder, const QString& name,
+                 UnsavedFiles& unsaved) {
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Cannot open ") + sourcePath + QStringLiteral(": ") +
              source.errorString());
 
-    QTemporaryFile temp(folder + QStringLiteral("/.copy-XXXXXX"));
+    QTemporaryFile temp(folder + QLatin1Char('/') + QString::fromLatin1(kCopyTemplate));
     if (!temp.open())
         fail(QStringLiteral("Cannot create a file in ") + folder + QStringLiteral(": ") +
              temp.errorString());
+    const std::optional<PathLock> writing = PathLock::tryLock(temp.fileName());
+    reachedStep("copy-write");
     // A stored copy is data, never a program: whatever the source's mode, no executable bit.
     if (!temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         fail(QStringLiteral("Cannot set the permissions of ") + temp.fileName() +
@@ -80,13 +91,32 @@ QString copyInto(const QString& sourcePath, const QString& folder, const QString
     temp.close();
 
     const QString destination = QDir(folder).filePath(name);
+    const bool listedBefore = unsaved.contains(destination); // a logo picked again
+    unsaved.add(destination, UnsavedFiles::Kind::Copy);
+    reachedStep("copy-rename");
     std::error_code error;
     std::filesystem::rename(fsPath(temp.fileName()), fsPath(destination), error);
-    if (error)
+    if (error) {
+        if (!listedBefore)
+            unsaved.remove(destination);
         fail(QStringLiteral("Cannot write ") + destination + QStringLiteral(": ") +
              QString::fromStdString(error.message()));
+    }
     temp.setAutoRemove(false);
+    reachedStep("copy-done");
     return destination;
+}
+
+// What a picked path is, when it is not a file: the Turkish reason, or none for a file.
+std::optional<QString> notAFile(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return QStringLiteral("dosya bulunamadı");
+    if (info.isDir())
+        return QStringLiteral("bir klasör seçildi, dosya değil");
+    if (!info.isFile())
+        return QStringLiteral("bu bir dosya değil");
+    return std::nullopt;
 }
 
 // Where a stored path leads, judged by text and by what is on disk: the folder part is resolved,
@@ -136,7 +166,7 @@ QString FileService::saveImage(const QString& sourcePath, const std::optional<QS
             checkPlainFileName(*fileName);
         const QString name =
             fileName ? *fileName : generateFileName(QStringLiteral("image"), sourcePath);
-        return copyInto(sourcePath, folder, name);
+        return copyInto(sourcePath, folder, name, m_db.unsavedFiles());
     } catch (const std::exception& e) {
         throw AppError(QStringLiteral("Resim kaydedilemedi: ") + errorText(e));
     }
@@ -148,21 +178,30 @@ QString FileService::saveCompanyLogo(const QString& sourcePath) {
 
 QString FileService::saveFile(const QString& sourcePath) {
     try {
-        const QString extension = extensionFromPath(sourcePath);
-        if (extension == QLatin1String("pdf") || extension == QLatin1String("doc") ||
-            extension == QLatin1String("docx"))
-            return saveDocument(sourcePath);
+        // A name without an extension would be stored as ".jpg" and never open as what it is.
+        const std::optional<QString> extension = documentExtension(sourcePath);
+        if (!extension)
+            throw AppError(QStringLiteral("dosyanın türü anlaşılamadı"));
+        if (*extension == QLatin1String("pdf") || *extension == QLatin1String("doc") ||
+            *extension == QLatin1String("docx"))
+            return saveDocumentAs(sourcePath, *extension);
         return copyInto(sourcePath, m_db.getImagesDirectory(),
-                        generateFileName(QStringLiteral("file"), sourcePath));
+                        generateFileNameWithExtension(QStringLiteral("file"), *extension),
+                        m_db.unsavedFiles());
     } catch (const std::exception& e) {
         throw AppError(QStringLiteral("Dosya kaydedilemedi: ") + errorText(e));
     }
 }
 
 QString FileService::saveDocument(const QString& sourcePath) {
+    return saveDocumentAs(sourcePath, extensionFromPath(sourcePath));
+}
+
+QString FileService::saveDocumentAs(const QString& sourcePath, const QString& extension) {
     try {
         return copyInto(sourcePath, m_db.getDocumentsDirectory(),
-                        generateFileName(QStringLiteral("document"), sourcePath));
+                        generateFileNameWithExtension(QStringLiteral("document"), extension),
+                        m_db.unsavedFiles());
     } catch (const std::exception& e) {
         throw AppError(QStringLiteral("Belge kaydedilemedi: ") + errorText(e));
     }
@@ -170,14 +209,92 @@ QString FileService::saveDocument(const QString& sourcePath) {
 
 void FileService::deleteFile(const QString& path) {
     // Paths come from stored records, and a restored or hand-edited database must not be
-    // able to point this at the user's other files.
+    // able to point this at the user's other files. Rows may share a file (a restored or
+    // imported shop): it goes only when none names it.
     try {
         const StoredPath stored = resolveStored(m_db.getFilesDirectory(), path);
-        if (stored.state == StoredPath::State::Inside)
+        // When the rows cannot be read, only a copy this program made and never stored goes.
+        if (stored.state == StoredPath::State::Inside &&
+            !isStoredFileNamed(m_db.database(), stored.path)
+                 .value_or(!m_db.unsavedFiles().isCopy(path))) {
+            reachedStep("file-delete");
             QFile::remove(stored.path);
+        }
     } catch (...) {
         // Deleting a stored file is best effort: the record operation has already happened.
     }
+    m_db.unsavedFiles().remove(path);
+}
+
+void FileService::settle(const QStringList& paths) {
+    UnsavedFiles& unsaved = m_db.unsavedFiles();
+    if (unsaved.isEmpty())
+        return;
+    for (const QString& path : paths)
+        unsaved.remove(path);
+}
+
+void FileService::discardUnsaved(const QString& path) {
+    if (!path.isEmpty() && m_db.unsavedFiles().contains(path))
+        deleteFile(path);
+}
+
+void FileService::markFreeable(const QString& path) {
+    try {
+        const StoredPath stored = resolveStored(m_db.getFilesDirectory(), path);
+        if (stored.state == StoredPath::State::Inside)
+            m_db.unsavedFiles().add(path, UnsavedFiles::Kind::Freed);
+    } catch (const std::exception& e) {
+        // Only a crash before the deletion would then leave the file behind.
+        logLine(QStringLiteral("Error listing a file a change frees: ") + path +
+                QStringLiteral(": ") + errorText(e));
+    }
+}
+
+std::optional<QString> FileService::photoRefusal(const QString& sourcePath) {
+    if (std::optional<QString> reason = notAFile(sourcePath))
+        return reason;
+    QFile file(sourcePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Fotoğraf okunamadı: ") + file.errorString());
+    const QByteArray head = file.peek(64);
+    if (head.isEmpty()) {
+        if (file.error() != QFileDevice::NoError)
+            throw AppError(QStringLiteral("Fotoğraf okunamadı: ") + file.errorString());
+        return QStringLiteral("dosya boş");
+    }
+    // By content, whatever the name says: a renamed text file is no photo.
+    QImageReader reader(&file);
+    if (!reader.canRead())
+        return QStringLiteral("bir resim dosyası değil");
+    return std::nullopt;
+}
+
+std::optional<QString> FileService::documentRefusal(const QString& sourcePath) {
+    if (std::optional<QString> reason = notAFile(sourcePath))
+        return reason;
+    const QString name = QFileInfo(sourcePath).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString own = dot < 0 ? QString() : name.mid(dot + 1).toLower();
+    if (!own.isEmpty() && !openableExtensions().contains(own))
+        return QStringLiteral("bu dosya türü eklenemez (.") + own + QLatin1Char(')');
+    if (!documentExtension(sourcePath))
+        return QStringLiteral("dosyanın türü anlaşılamadı");
+    return std::nullopt;
+}
+
+std::optional<QString> FileService::documentExtension(const QString& sourcePath) {
+    const QString name = QFileInfo(sourcePath).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0 && dot < name.size() - 1)
+        return name.mid(dot + 1).toLower();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(sourcePath, QMimeDatabase::MatchContent);
+    QStringList suffixes = type.suffixes();
+    suffixes.prepend(type.preferredSuffix());
+    for (const QString& suffix : std::as_const(suffixes))
+        if (openableExtensions().contains(suffix.toLower()))
+            return suffix.toLower();
+    return std::nullopt;
 }
 
 const QStringList& FileService::documentExtensions() {
@@ -231,10 +348,15 @@ std::optional<QString> FileService::openStoredFile(const QString& path) const {
 }
 
 QString FileService::generateFileName(const QString& prefix, const QString& sourcePath) {
+    return generateFileNameWithExtension(prefix, extensionFromPath(sourcePath));
+}
+
+QString FileService::generateFileNameWithExtension(const QString& prefix,
+                                                   const QString& extension) {
     const qint64 milliseconds = QDateTime::currentMSecsSinceEpoch();
     const quint32 number = m_random.bounded(10000u);
     return prefix + QLatin1Char('_') + QString::number(milliseconds) + QLatin1Char('_') +
-           QString::number(number) + QLatin1Char('.') + extensionFromPath(sourcePath);
+           QString::number(number) + QLatin1Char('.') + extension;
 }
 
 QString FileService::extensionFromPath(const QString& path) {

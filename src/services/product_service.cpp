@@ -1,5 +1,8 @@
 #include "services/product_service.h"
 
+#include "services/ean13.h"
+#include "utils/app_error.h"
+
 namespace selvano {
 
 ProductService::ProductService(AppDatabase& db) : m_repository(db), m_files(db) {}
@@ -13,6 +16,7 @@ std::optional<Product> ProductService::getProductById(const QString& id) {
 }
 
 void ProductService::addProduct(const Product& product) {
+    requireFreeBarcode(product);
     m_repository.insertProduct(product);
 }
 
@@ -28,16 +32,58 @@ void ProductService::deleteProduct(const QString& id) {
 
 std::optional<QString> ProductService::updateProductRow(const Product& product) {
     const std::optional<Product> stored = m_repository.getProductById(product.id);
-    m_repository.updateProduct(product);
+    // Only a changed barcode is looked up: a checkout rewrites every sold product's stock.
+    if (!stored || stored->barcode != product.barcode)
+        requireFreeBarcode(product);
+    std::optional<QString> freed;
     if (stored && stored->imagePath && stored->imagePath != product.imagePath)
-        return stored->imagePath;
-    return std::nullopt;
+        freed = stored->imagePath;
+    if (freed)
+        m_files.markFreeable(*freed);
+    try {
+        m_repository.updateProduct(product);
+    } catch (...) {
+        if (freed)
+            m_files.deleteFile(*freed); // still named: it stays, and is no longer listed
+        throw;
+    }
+    return freed;
 }
 
 std::optional<QString> ProductService::deleteProductRow(const QString& id) {
     const std::optional<Product> stored = m_repository.getProductById(id);
-    m_repository.deleteProduct(id);
-    return stored ? stored->imagePath : std::nullopt;
+    const std::optional<QString> freed = stored ? stored->imagePath : std::nullopt;
+    if (freed)
+        m_files.markFreeable(*freed);
+    try {
+        m_repository.deleteProduct(id);
+    } catch (...) {
+        if (freed)
+            m_files.deleteFile(*freed);
+        throw;
+    }
+    return freed;
+}
+
+std::optional<Product> ProductService::productWithBarcode(const QString& barcode,
+                                                          const QString& exceptId) {
+    const QString key = barcodeScanKey(barcode);
+    if (key.isEmpty())
+        return std::nullopt;
+    for (const Product& p : m_repository.productsWithBarcodeContaining(key))
+        if (p.id != exceptId && barcodeScanKey(p.barcode) == key)
+            return p;
+    return std::nullopt;
+}
+
+QString ProductService::barcodeTakenText(const Product& owner) {
+    return QStringLiteral("Bu barkod \u201C") + owner.name +
+           QStringLiteral("\u201D ürününde kayıtlı");
+}
+
+void ProductService::requireFreeBarcode(const Product& product) {
+    if (const std::optional<Product> owner = productWithBarcode(product.barcode, product.id))
+        throw AppError(barcodeTakenText(*owner));
 }
 
 } // namespace selvano

@@ -5,7 +5,9 @@
 
 namespace selvano {
 
-// Products. A photo that a product no longer uses is deleted once the row change succeeded.
+// Products. A photo that a product no longer uses is deleted once the row change succeeded,
+// unless another row names it. A barcode belongs to one product: a product whose barcode a
+// scan would take for another product's is refused.
 class ProductService {
 public:
     explicit ProductService(AppDatabase& db = AppDatabase::instance());
@@ -17,11 +19,21 @@ public:
     void updateProduct(const Product& product);
     void deleteProduct(const QString& id);
     // The row changes alone, for writes that may still be rolled back: each gives the photo
-    // that the stored row no longer uses, to be deleted once the change is kept.
+    // that the stored row no longer uses, to be deleted once the change is kept (it is listed
+    // as freeable already, FileService::markFreeable).
     std::optional<QString> updateProductRow(const Product& product);
     std::optional<QString> deleteProductRow(const QString& id);
 
+    // The first product in name order, other than exceptId, whose barcode a scan of this one
+    // would also find (the same text, blanks aside, or a twelve-digit code and its thirteen
+    // digits with the check digit); none for an empty barcode.
+    std::optional<Product> productWithBarcode(const QString& barcode, const QString& exceptId = {});
+    // "Bu barkod "<name>" ürününde kayıtlı", the refusal of such a barcode.
+    static QString barcodeTakenText(const Product& owner);
+
 private:
+    void requireFreeBarcode(const Product& product);
+
     ProductRepository m_repository;
     FileService m_files;
 };

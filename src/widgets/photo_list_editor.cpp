@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace selvano {
 
 PhotoListEditor::PhotoListEditor(PhotoListConfig config, QWidget* parent)
@@ -52,9 +54,20 @@ PhotoListEditor::PhotoListEditor(PhotoListConfig config, QWidget* parent)
     refresh();
 }
 
+PhotoListEditor::~PhotoListEditor() {
+    // Copies picked here and not stored go with the editor.
+    if (m_config.discard)
+        for (const QString& path : std::as_const(m_photos))
+            m_config.discard(path);
+}
+
 void PhotoListEditor::setPhotos(const QStringList& photos) {
-    m_photos = photos;
+    const QStringList old = std::exchange(m_photos, photos);
     refresh();
+    if (m_config.discard)
+        for (const QString& path : old)
+            if (!photos.contains(path))
+                m_config.discard(path);
 }
 
 void PhotoListEditor::refresh() {
@@ -88,8 +101,10 @@ void PhotoListEditor::refresh() {
 void PhotoListEditor::remove(int index) {
     if (index < 0 || index >= m_photos.size())
         return;
-    m_photos.removeAt(index);
+    const QString removed = m_photos.takeAt(index);
     refresh();
+    if (m_config.discard && !m_photos.contains(removed))
+        m_config.discard(removed);
     emit photosChanged();
 }
 
@@ -101,10 +116,18 @@ void PhotoListEditor::pickAndCopy() {
         refresh();
         emit photosChanged();
     }
-    if (picked.failure && m_config.failurePrefix)
+    if (picked.failure && m_config.failurePrefix) {
         showMessage(this, *m_config.failurePrefix + *picked.failure, QColor(material::kRed));
-    else if (!picked.failure && copied > 0 && m_config.addedMessage)
+    } else if (!picked.refused.isEmpty()) {
+        // Say why a picked file was not taken, after what was.
+        const QString added =
+            copied > 0 && m_config.addedMessage ? m_config.addedMessage(copied) : QString();
+        const QString refused = refusedPhotosText(picked.refused);
+        showMessage(this, added.isEmpty() ? refused : added + QStringLiteral(". ") + refused,
+                    QColor(material::kRed));
+    } else if (!picked.failure && copied > 0 && m_config.addedMessage) {
         showMessage(this, m_config.addedMessage(copied));
+    }
 }
 
 } // namespace selvano

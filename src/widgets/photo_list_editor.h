@@ -35,7 +35,12 @@ struct PhotoListConfig {
     // Copies a picked file into the program's stored files and returns the copy's path;
     // throws when the copy fails.
     std::function<QString(const QString& source)> copy;
-    // The message after a pick that copied count photos (count > 0); empty: none.
+    // Gives up a copy this editor made that is not stored (AppProvider::discardUnsavedFile):
+    // called for each photo that leaves the list (its remove badge, setPhotos, the editor
+    // closed), so a copy no record took is removed; a stored photo is left alone.
+    std::function<void(const QString& path)> discard;
+    // The message after a pick that copied count photos (count > 0); empty: none. Files the
+    // pick refused are named after it (refusedPhotosText), whatever failurePrefix says.
     std::function<QString(int count)> addedMessage;
     // A failed copy ends the pick: the copies made before it stay in the list, the rest is
     // not copied, and the failure is logged; with failurePrefix it is also shown as the
@@ -45,13 +50,15 @@ struct PhotoListConfig {
 
 // The photos of a record being entered or edited: tiles with a remove badge and a way to add
 // more. Adding picks image files through the file-picker seam (several at once; a path that
-// is no file is passed over) and copies each through `copy`, in pick order. Removing only
-// takes the photo out of the list: its stored file stays where it is.
+// is no photo is refused with its reason) and copies each through `copy`, in pick order.
+// Removing takes the photo out of the list: a stored photo's file stays where it is, a copy
+// made here and not stored goes through `discard`.
 class PhotoListEditor : public QWidget {
     Q_OBJECT
 
 public:
     explicit PhotoListEditor(PhotoListConfig config, QWidget* parent = nullptr);
+    ~PhotoListEditor() override;
 
     const QStringList& photos() const { return m_photos; }
     void setPhotos(const QStringList& photos);

@@ -1,6 +1,7 @@
 #include "widgets/photo_picker.h"
 
 #include "platform/file_picker.h"
+#include "services/file_service.h"
 #include "utils/app_error.h"
 #include "utils/log.h"
 #include "widgets/icons.h"
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace selvano {
 
@@ -23,8 +25,15 @@ PickedPhotos pickAndCopyPhotos(const std::function<QString(const QString&)>& cop
             multiple ? pickFiles(FileKind::Image)
                      : QStringList(pickOneFile(FileKind::Image).value_or(QString()));
         for (const QString& path : picked) {
-            if (path.isEmpty() || !QFileInfo(path).isFile())
+            if (path.isEmpty())
+                continue; // a cancelled picker
+            if (const std::optional<QString> reason = FileService::photoRefusal(path)) {
+                result.refused << QFileInfo(path).fileName() + QStringLiteral(" (") + *reason +
+                                      QLatin1Char(')');
+                logLine(QStringLiteral("Picked photo refused: ") + path + QStringLiteral(": ") +
+                        *reason);
                 continue;
+            }
             if (!copy)
                 throw AppError(QStringLiteral("Fotoğraf kopyalanamadı"));
             result.copies << copy(path);
@@ -37,6 +46,10 @@ PickedPhotos pickAndCopyPhotos(const std::function<QString(const QString&)>& cop
     if (result.failure)
         logLine(QStringLiteral("Error copying photo: ") + *result.failure);
     return result;
+}
+
+QString refusedPhotosText(const QStringList& refused) {
+    return QStringLiteral("Fotoğraf alınmadı: ") + refused.join(QStringLiteral(", "));
 }
 
 namespace {
@@ -95,9 +108,21 @@ PhotoPicker::PhotoPicker(PhotoPickerConfig config, QWidget* parent)
     }
 }
 
+PhotoPicker::~PhotoPicker() {
+    // A copy picked here and not stored goes with the picker.
+    if (m_config.discard && !m_path.isEmpty())
+        m_config.discard(m_path);
+}
+
 void PhotoPicker::setPath(const QString& path) {
-    m_path = path;
+    replacePath(path);
     refresh();
+}
+
+void PhotoPicker::replacePath(const QString& path) {
+    const QString old = std::exchange(m_path, path);
+    if (m_config.discard && !old.isEmpty() && old != path)
+        m_config.discard(old);
 }
 
 void PhotoPicker::refresh() {
@@ -128,13 +153,19 @@ void PhotoPicker::refresh() {
 void PhotoPicker::pick() {
     const PickedPhotos picked = pickAndCopyPhotos(m_config.copy, false);
     if (!picked.copies.isEmpty()) {
-        m_path = picked.copies.first();
+        replacePath(picked.copies.first());
         refresh();
         emit pathChanged();
     }
     if (picked.failure) {
         if (!m_config.failurePrefix.isEmpty())
             showMessage(this, m_config.failurePrefix + *picked.failure, QColor(material::kRed));
+    } else if (!picked.refused.isEmpty()) {
+        showMessage(this,
+                    m_config.failurePrefix.isEmpty()
+                        ? refusedPhotosText(picked.refused)
+                        : m_config.failurePrefix + picked.refused.join(QStringLiteral(", ")),
+                    QColor(material::kRed));
     } else if (!picked.copies.isEmpty() && !m_config.pickedMessage.isEmpty()) {
         showMessage(this, m_config.pickedMessage);
     }
@@ -143,7 +174,7 @@ void PhotoPicker::pick() {
 void PhotoPicker::remove() {
     if (m_path.isEmpty())
         return;
-    m_path.clear();
+    replacePath(QString());
     refresh();
     emit pathChanged();
     if (!m_config.removedMessage.isEmpty())

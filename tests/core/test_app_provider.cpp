@@ -95,7 +95,7 @@ Kind kindNamed(const QString& name) {
                     x.id = id;
                     x.name = QString::number(9 - day) + t; // name order is the reverse of day
                     x.category = "Kablo";
-                    x.barcode = "1";
+                    x.barcode = "869" + id; // one product per barcode
                     p.addProduct(x);
                 },
                 [](AppProvider& p, const QString& id, const QString& t) {

@@ -7,7 +7,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -228,22 +227,6 @@ BackedUpShop backedUpShop(const TempDataFolder& tmp, const QString& outFolder) {
     shop.currentFiles = snapshotTree(tmp.filesFolder());
     shop.restoredFiles["images/current.jpg"] = "current only";
     return shop;
-}
-
-// Runs one operation in a child process, killed at the step named (empty: runs to the end).
-// Gives true when it was killed.
-bool runWorker(const TempDataFolder& tmp, const QStringList& operation, const QString& killAt) {
-    QProcess worker;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("SELVANO_KILL_AT", killAt);
-    worker.setProcessEnvironment(env);
-    worker.start(QStringLiteral(SELVANO_STORAGE_WORKER_PATH), QStringList{tmp.root()} + operation);
-    if (!worker.waitForFinished(60000))
-        throw std::runtime_error("the storage worker did not finish");
-    if (worker.exitStatus() == QProcess::NormalExit && worker.exitCode() != 0)
-        throw std::runtime_error("the storage worker failed: " +
-                                 worker.readAllStandardError().toStdString());
-    return worker.exitStatus() == QProcess::CrashExit;
 }
 
 // The data folder's own entries, a staging folder's random part as "*".
@@ -741,7 +724,7 @@ void TestBackupService::killedRestoreLeavesOldOrRestoredData() {
     QTemporaryDir out;
     const BackedUpShop shop = backedUpShop(tmp, out.path());
 
-    QCOMPARE(runWorker(tmp, {"restore", shop.backup}, killAt), !killAt.isEmpty());
+    QCOMPARE(runStorageWorker(tmp, {"restore", shop.backup}, killAt), !killAt.isEmpty());
     QCOMPARE(dataFolderEntries(tmp), leftAtKill);
 
     // The next start.
@@ -810,7 +793,8 @@ void TestBackupService::killedWorkLeavesNoDatabaseCopy() {
     const BackedUpShop shop = backedUpShop(tmp, out.path());
     const QString target = out.path() + "/killed.zip";
 
-    QVERIFY(runWorker(tmp, {operation, operation == "backup" ? target : shop.backup}, killAt));
+    QVERIFY(
+        runStorageWorker(tmp, {operation, operation == "backup" ? target : shop.backup}, killAt));
     QVERIFY2(dataFolderEntries(tmp).contains(leftover),
              qPrintable(dataFolderEntries(tmp).join(' ')));
 

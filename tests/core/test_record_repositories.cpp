@@ -179,7 +179,7 @@ Product makeProduct(const QString& id, int key) {
     p.buyPrice = 10.25;
     p.sellPrice = 19.99;
     p.stock = 7;
-    p.barcode = "8690000000001";
+    p.barcode = "869000000000" + QString::number(key); // one product per barcode
     p.description = "Açıklama";
     p.imagePath = "/img/" + id + ".jpg";
     return p;

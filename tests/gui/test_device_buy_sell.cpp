@@ -455,12 +455,14 @@ private slots:
         p.fillForm(type);
         typeText(p.child<QLineEdit>("customField_imei_serial"), QStringLiteral("IMEI-1"));
 
-        // Three picked, one of which is gone: two copies.
+        // Three picked, one of which is gone: two copies, and the message says why not three.
         const QString a = p.makeImage("a.png");
         const QString b = p.makeImage("b.png");
         p.platform.picker.answer = {a, p.tmp.root() + "/missing.png", b};
         p.child<QToolButton>("addPhotoButton")->click();
-        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("2 fotoğraf kaydedildi"));
+        QCOMPARE(MessageBar::lastMessage().text,
+                 QStringLiteral("2 fotoğraf kaydedildi. Fotoğraf alınmadı: missing.png (dosya "
+                                "bulunamadı)"));
         QCOMPARE(p.thumbnails(), 2);
 
         // The required custom field blocks the save until filled.
@@ -613,29 +615,76 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("customerNameInput"));
     }
 
-    // A picked file that is no picture is still copied but shows the broken-image tile;
-    // removing a thumbnail forgets the photo and leaves its copy in the images folder.
+    // A picked file that is no picture is refused, saying why; removing a thumbnail forgets
+    // the photo, and its copy, which no record took, goes too.
     void thumbnails() {
         Page p;
         p.open();
         const QString good = p.makeImage("good.png");
+        const QString other = p.makeImage("other.png");
         const QString bad = p.tmp.root() + "/bad.png";
         QFile f(bad);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a picture");
         f.close();
-        p.platform.picker.answer = {good, bad};
+        p.platform.picker.answer = {good, bad, other};
         p.child<QToolButton>("addPhotoButton")->click();
+        QCOMPARE(MessageBar::lastMessage().text,
+                 QStringLiteral("2 fotoğraf kaydedildi. Fotoğraf alınmadı: bad.png (bir resim "
+                                "dosyası değil)"));
         QCOMPARE(p.thumbnails(), 2);
         QCOMPARE(p.child<PhotoThumbnail>("photoThumb_0")->state(), PhotoThumbnail::State::Shown);
         QVERIFY(!p.child<PhotoThumbnail>("photoThumb_0")->picture().isNull());
-        QCOMPARE(p.child<PhotoThumbnail>("photoThumb_1")->state(), PhotoThumbnail::State::Broken);
         const QStringList copies = QDir(p.tmp.imagesFolder()).entryList(QDir::Files);
         QCOMPARE(copies.size(), 2);
         p.child<QToolButton>("photoRemove_0")->click();
         QTRY_COMPARE(p.thumbnails(), 1);
-        QCOMPARE(p.child<PhotoThumbnail>("photoThumb_0")->state(), PhotoThumbnail::State::Broken);
-        QCOMPARE(QDir(p.tmp.imagesFolder()).entryList(QDir::Files), copies);
+        QCOMPARE(p.child<PhotoThumbnail>("photoThumb_0")->state(), PhotoThumbnail::State::Shown);
+        QCOMPARE(QDir(p.tmp.imagesFolder()).entryList(QDir::Files).size(), 1);
+    }
+
+    // Photos copied for the form that no transaction took go when they are removed or the
+    // page is left; the stored ones stay.
+    void photoCopiesNoTradeTookAreRemoved_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("three picked, one removed, Kaydet")
+            << QStringList{"pick3", "remove", "save"} << 2;
+        QTest::newRow("picked, leave the page") << QStringList{"pick3", "leave"} << 0;
+        QTest::newRow("picked, failed Kaydet, leave the page")
+            << QStringList{"pick3", "fail", "save", "leave"} << 0;
+        QTest::newRow("stored, then picked again, leave the page")
+            << QStringList{"pick3", "save", "pick3", "leave"} << 3;
+    }
+    void photoCopiesNoTradeTookAreRemoved() {
+        QFETCH(QStringList, steps);
+        QFETCH(int, kept);
+        Page p;
+        p.open();
+        for (const QString& step : steps) {
+            if (step == "pick3") {
+                p.fillForm("alış");
+                p.addPhotos(3);
+            } else if (step == "remove") {
+                p.child<QToolButton>("photoRemove_0")->click();
+            } else if (step == "fail") {
+                AppDatabase::instance().database().exec(
+                    "CREATE TRIGGER no_trades BEFORE INSERT ON device_transactions "
+                    "BEGIN SELECT RAISE(ABORT, 'disk dolu'); END");
+            } else if (step == "save") {
+                p.save();
+            } else {
+                p.page.reset();
+            }
+        }
+        QStringList named;
+        for (const DeviceTransaction& t : p.provider->deviceTransactions())
+            for (const QString& photo : t.photos)
+                named << QFileInfo(photo).fileName();
+        named.sort();
+        QCOMPARE(named.size(), kept);
+        QCOMPARE(QDir(p.tmp.imagesFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 named);
     }
 
     // A second press while the first store runs stores nothing more: two transactions must not

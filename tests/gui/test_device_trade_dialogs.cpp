@@ -84,6 +84,8 @@ private slots:
     void editSavesAndDetailShowsStoredValues();
     void failedUpdateKeepsEditOpen();
     void editPhotosAddAndRemove();
+    void editPhotoCopiesGoWhenNotStored_data();
+    void editPhotoCopiesGoWhenNotStored();
     void failedPhotoCopyEndsThePick();
     void editCustomFields();
     void editDependentDropdown_data();
@@ -640,6 +642,68 @@ void TestDeviceTradeDialogs::editPhotosAddAndRemove() {
     QCOMPARE(m_provider->deviceTransactions().value(0).photos, photos);
     // The removed photo only left the record: its file stays.
     QVERIFY(QFileInfo::exists(t.photos[0]));
+    detail->close();
+}
+
+// A photo added in the dialog and not stored (removed again, "İptal", a failed store and
+// then "İptal") goes; the stored photos stay, removed from the list or not.
+void TestDeviceTradeDialogs::editPhotoCopiesGoWhenNotStored_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("add, İptal") << QStringList{"add", "cancel"} << false;
+    QTest::newRow("add, remove it, Kaydet") << QStringList{"add", "removeAdded", "save"} << false;
+    QTest::newRow("remove a stored one, add, İptal")
+        << QStringList{"removeStored", "add", "cancel"} << false;
+    QTest::newRow("add, failed Kaydet, İptal")
+        << QStringList{"add", "fail", "save", "cancel"} << false;
+    QTest::newRow("add, Kaydet") << QStringList{"add", "save"} << true;
+}
+
+void TestDeviceTradeDialogs::editPhotoCopiesGoWhenNotStored() {
+    QFETCH(QStringList, steps);
+    QFETCH(bool, stored);
+    DeviceTransaction t = shownTrade(QStringLiteral("1"));
+    t.photos = {storedPhoto(QStringLiteral("a.png")), storedPhoto(QStringLiteral("b.png"))};
+    m_provider->addDeviceTransaction(t);
+    auto* detail = openDetail(t);
+    QPointer<DeviceTradeEditDialog> edit = openEdit(detail);
+    QVERIFY(edit);
+    const QString source = m_tmp->root() + QStringLiteral("/new.png");
+    QImage image(30, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(source));
+    QString added;
+    for (const QString& step : steps) {
+        if (step == QStringLiteral("add")) {
+            m_platform->picker.answer = {source};
+            QTest::mouseClick(child<QPushButton>(edit.data(), "editAddPhotoButton"),
+                              Qt::LeftButton);
+            added = edit->photos().last();
+            QVERIFY(QFileInfo::exists(added));
+        } else if (step.startsWith(QStringLiteral("remove"))) {
+            const int index =
+                step == QStringLiteral("removeStored") ? 0 : int(edit->photos().size()) - 1;
+            QTest::mouseClick(
+                edit->findChild<PhotoThumbnail*>("editPhoto_" + QString::number(index))
+                    ->removeBadge(),
+                Qt::LeftButton);
+        } else if (step == QStringLiteral("fail")) {
+            AppDatabase::instance().database().exec(
+                "CREATE TRIGGER no_updates BEFORE UPDATE ON device_transactions "
+                "BEGIN SELECT RAISE(ABORT, 'disk dolu'); END");
+        } else if (step == QStringLiteral("save")) {
+            QTest::mouseClick(child<QPushButton>(edit.data(), "editSaveButton"), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(child<QPushButton>(edit.data(), "editCancelButton"), Qt::LeftButton);
+        }
+    }
+    QTRY_VERIFY(!edit);
+    QCOMPARE(QFileInfo::exists(added), stored);
+    QCOMPARE(m_provider->deviceTransactions().value(0).photos.contains(added), stored);
+    for (const QString& photo : t.photos)
+        QVERIFY(QFileInfo::exists(photo));
+    QCOMPARE(QDir(m_tmp->dataFolder()).entryList({".unsaved-files-*"}, QDir::Files | QDir::Hidden),
+             QStringList());
     detail->close();
 }
 

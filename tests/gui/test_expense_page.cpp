@@ -8,14 +8,17 @@
 #include "screens/pages/expenses/expense_edit_dialog.h"
 #include "screens/pages/expenses/expense_form.h"
 #include "screens/pages/page5_expense_management.h"
+#include "services/file_service.h"
 #include "test_support.h"
 #include "widgets/message_bar.h"
 #include "widgets/paged_record_table.h"
 #include "widgets/photo_thumbnail.h"
+#include "widgets/theme.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <QAbstractItemModelTester>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -595,6 +598,117 @@ private slots:
         QVERIFY(!p.page->form()->documentPath());
         QCOMPARE(p.child<QPushButton>("expenseDocumentButton")->text(),
                  QStringLiteral("Belge Ekle (Opsiyonel)"));
+    }
+
+    // A pick that cannot be a document says why (and logs it) and copies nothing.
+    void documentPickSaysWhyItIsRefused_data() {
+        QTest::addColumn<QString>("picked"); // under the picked folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "gone.pdf"
+                                 << "dosya bulunamadı";
+        QTest::newRow("folder") << "klasör"
+                                << "bir klasör seçildi, dosya değil";
+        QTest::newRow("program") << "kur.exe"
+                                 << "bu dosya türü eklenemez (.exe)";
+        QTest::newRow("no extension, unknown content") << "belge"
+                                                       << "dosyanın türü anlaşılamadı";
+    }
+    void documentPickSaysWhyItIsRefused() {
+        QFETCH(QString, picked);
+        QFETCH(QString, reason);
+        Page p;
+        p.open();
+        p.pickable("kur.exe", QByteArray("MZ\x90\x00\x03", 5));
+        p.pickable("belge", QByteArray("\x01\x02\x03\xfe\xff", 5));
+        QDir().mkpath(p.tmp.root() + "/picked/klasör");
+        const QString path = p.tmp.root() + "/picked/" + picked;
+        p.platform.picker.answer = {path};
+        LogCapture log;
+        p.child<QPushButton>("expenseDocumentButton")->click();
+        QCOMPARE(MessageBar::lastMessage().text,
+                 QStringLiteral("Belge seçme hatası: ") + picked + " (" + reason + ")");
+        QCOMPARE(MessageBar::lastMessage().color, QColor(material::kRed));
+        QCOMPARE(log.startingWith("Picked document refused: "),
+                 QStringList{"Picked document refused: " + path + ": " + reason});
+        QVERIFY(!p.page->form()->documentPath());
+        QCOMPARE(QDir(p.tmp.filesFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(p.documentsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(p.tmp.imagesFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A document named without an extension is stored as the kind its content is, so it
+    // opens later as what it is.
+    void documentWithoutExtensionKeepsItsKind_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("suffix");
+        QImage receipt(8, 8, QImage::Format_RGB32);
+        receipt.fill(Qt::white);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        receipt.save(&buffer, "PNG");
+        QTest::newRow("PDF") << QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n") << "documents"
+                             << "pdf";
+        QTest::newRow("photographed receipt") << png << "images"
+                                              << "png";
+    }
+    void documentWithoutExtensionKeepsItsKind() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, folder);
+        QFETCH(QString, suffix);
+        Page p;
+        p.open();
+        p.platform.picker.answer = {p.pickable("tarama", content)};
+        p.child<QPushButton>("expenseDocumentButton")->click();
+        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Belge kaydedildi"));
+        const QString copy = p.page->form()->documentPath().value_or(QString());
+        QCOMPARE(QFileInfo(copy).absolutePath(), p.tmp.filesFolder() + "/" + folder);
+        QCOMPARE(QFileInfo(copy).suffix(), suffix);
+        QCOMPARE(readFile(copy), content);
+        QCOMPARE(FileService(AppDatabase::instance()).openRefusal(copy), std::nullopt);
+    }
+
+    // A document copied for the form that no expense took is removed when another is picked
+    // or the page is left; the stored one stays.
+    void documentCopiesNoExpenseTookAreRemoved_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("pick, Kaydet") << QStringList{"pick", "save"};
+        QTest::newRow("pick twice, Kaydet") << QStringList{"pick", "pick", "save"};
+        QTest::newRow("pick, leave the page") << QStringList{"pick", "leave"};
+        QTest::newRow("pick twice, leave the page") << QStringList{"pick", "pick", "leave"};
+        QTest::newRow("pick, failed Kaydet, leave the page")
+            << QStringList{"pick", "fail", "save", "leave"};
+    }
+    void documentCopiesNoExpenseTookAreRemoved() {
+        QFETCH(QStringList, steps);
+        Page p;
+        p.open();
+        p.fillForm();
+        QStringList copies;
+        for (const QString& step : steps) {
+            if (step == "pick") {
+                p.attach("fatura.pdf");
+                copies << p.page->form()->documentPath().value_or(QString());
+                QVERIFY(QFileInfo::exists(copies.last()));
+            } else if (step == "fail") {
+                exec("CREATE TRIGGER no_expenses BEFORE INSERT ON expenses "
+                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+            } else if (step == "save") {
+                p.save();
+            } else {
+                p.page.reset();
+            }
+        }
+        const bool stored = steps.last() == "save";
+        for (int i = 0; i < copies.size(); ++i)
+            QCOMPARE(QFileInfo::exists(copies[i]), stored && i == copies.size() - 1);
+        QCOMPARE(storedExpenses().size(), stored ? 1 : 0);
+        QCOMPARE(QDir(p.documentsFolder()).entryList(QDir::Files | QDir::Hidden).size(),
+                 stored ? 1 : 0);
+        QCOMPARE(
+            QDir(p.tmp.dataFolder()).entryList({".unsaved-files-*"}, QDir::Files | QDir::Hidden),
+            QStringList());
     }
 
     // The edit dialog reads the amount as meant and refuses what could mean another one,

@@ -10,6 +10,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/paged_record_table.h"
 #include "widgets/photo_list_editor.h"
+#include "widgets/photo_picker.h"
 #include "widgets/photo_thumbnail.h"
 #include "widgets/record_form.h"
 #include "widgets/table_cells.h"
@@ -492,7 +493,10 @@ private slots:
         platform.picker.answer = {a, tmp.filePath(QStringLiteral("gone.png")), a};
         editor->addButton()->click();
         QCOMPARE(editor->photos(), (QStringList{a + ".copy", a + ".copy"}));
-        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("2 eklendi"));
+        // A picked file that is gone is passed over, and the message says so.
+        const QString added =
+            QStringLiteral("2 eklendi. Fotoğraf alınmadı: gone.png (dosya bulunamadı)");
+        QCOMPARE(MessageBar::lastMessage().text, added);
         QVERIFY(platform.picker.requests.last().multiple);
 
         LogCapture log;
@@ -503,8 +507,7 @@ private slots:
         QCOMPARE(log.startingWith(QStringLiteral("Error copying photo: ")),
                  QStringList{QStringLiteral("Error copying photo: Exception: okunamadı")});
         QCOMPARE(MessageBar::lastMessage().text,
-                 failurePrefix ? *failurePrefix + QStringLiteral("Exception: okunamadı")
-                               : QStringLiteral("2 eklendi"));
+                 failurePrefix ? *failurePrefix + QStringLiteral("Exception: okunamadı") : added);
         QCOMPARE(changes.size(), 2);
         QVERIFY(editor->findChild<QWidget*>(QStringLiteral("photoThumb_2")));
 
@@ -516,6 +519,127 @@ private slots:
         editor->addButton()->click();
         QCOMPARE(editor->photos().size(), 2);
         QCOMPARE(changes.size(), 3);
+    }
+
+    // A pick takes photos only: a path that is gone, a folder or a file that is no picture is
+    // refused with its name and reason, shown and logged, whichever of the two parts picks.
+    void photoPickRefusesWhatIsNoPhoto_data() {
+        QTest::addColumn<bool>("list"); // PhotoListEditor, else PhotoPicker
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("reason");
+        for (const bool list : {false, true}) {
+            const QString part = list ? QStringLiteral("list, ") : QStringLiteral("picker, ");
+            QTest::newRow(qPrintable(part + "missing")) << list << "gone.png"
+                                                        << "dosya bulunamadı";
+            QTest::newRow(qPrintable(part + "folder")) << list << "album.png"
+                                                       << "bir klasör seçildi, dosya değil";
+            QTest::newRow(qPrintable(part + "text named .png")) << list << "notlar.png"
+                                                                << "bir resim dosyası değil";
+            QTest::newRow(qPrintable(part + "empty file")) << list << "bos.jpg"
+                                                           << "dosya boş";
+        }
+    }
+    void photoPickRefusesWhatIsNoPhoto() {
+        QFETCH(bool, list);
+        QFETCH(QString, picked);
+        QFETCH(QString, reason);
+        FakePlatform platform;
+        QTemporaryDir tmp;
+        writeFile(tmp.filePath(QStringLiteral("notlar.png")), "alışveriş listesi");
+        writeFile(tmp.filePath(QStringLiteral("bos.jpg")), QByteArray());
+        QDir().mkpath(tmp.filePath(QStringLiteral("album.png")));
+        QStringList copied;
+        const auto copy = [&](const QString& source) {
+            copied << source;
+            return source + QStringLiteral(".copy");
+        };
+        QWidget window;
+        PhotoListEditor* editor = nullptr;
+        PhotoPicker* picker = nullptr;
+        if (list) {
+            PhotoListConfig config;
+            config.copy = copy;
+            editor = new PhotoListEditor(config, &window);
+        } else {
+            PhotoPickerConfig config;
+            config.copy = copy;
+            config.failurePrefix = QStringLiteral("Fotoğraf seçme hatası: ");
+            picker = new PhotoPicker(config, &window);
+        }
+        window.show();
+        LogCapture log;
+        const QString path = tmp.filePath(picked);
+        platform.picker.answer = {path};
+        if (list)
+            editor->addButton()->click();
+        else
+            picker->pick();
+        QCOMPARE(copied, QStringList());
+        QCOMPARE(list ? editor->photos().size() : qsizetype(!picker->path().isEmpty()), 0);
+        const QString named = picked + QStringLiteral(" (") + reason + QLatin1Char(')');
+        QCOMPARE(MessageBar::lastMessage().text,
+                 (list ? QStringLiteral("Fotoğraf alınmadı: ")
+                       : QStringLiteral("Fotoğraf seçme hatası: ")) +
+                     named);
+        QCOMPARE(MessageBar::lastMessage().color, QColor(material::kRed));
+        QCOMPARE(log.startingWith(QStringLiteral("Picked photo refused: ")),
+                 QStringList{QStringLiteral("Picked photo refused: ") + path +
+                             QStringLiteral(": ") + reason});
+    }
+
+    // Whatever path a photo part lets go of (a new pick, remove, a new path, the part
+    // closed) goes to `discard`, which drops it when it is a copy no record took.
+    void photoPartsHandOverWhatTheyLetGo() {
+        FakePlatform platform;
+        QTemporaryDir tmp;
+        auto picture = [&](const QString& name) {
+            const QString path = tmp.filePath(name);
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::green);
+            image.save(path);
+            return path;
+        };
+        const QString a = picture(QStringLiteral("a.png"));
+        const QString b = picture(QStringLiteral("b.png"));
+        QStringList discarded;
+        const auto copy = [](const QString& source) { return source + QStringLiteral(".copy"); };
+        const auto discard = [&](const QString& path) { discarded << path; };
+
+        auto window = std::make_unique<QWidget>();
+        PhotoPickerConfig one;
+        one.copy = copy;
+        one.discard = discard;
+        auto* picker = new PhotoPicker(one, window.get());
+        picker->setPath(QStringLiteral("stored.jpg"));
+        QCOMPARE(discarded, QStringList());
+        platform.picker.answer = {a};
+        picker->pick();
+        platform.picker.answer = {b};
+        picker->pick();
+        QCOMPARE(discarded, (QStringList{"stored.jpg", a + ".copy"}));
+        platform.picker.answer.clear(); // cancelled: nothing let go
+        picker->pick();
+        picker->remove();
+        QCOMPARE(discarded.last(), b + ".copy");
+        platform.picker.answer = {a};
+        picker->pick();
+        discarded.clear();
+
+        PhotoListConfig many;
+        many.copy = copy;
+        many.discard = discard;
+        auto* editor = new PhotoListEditor(many, window.get());
+        editor->setPhotos({QStringLiteral("s1.jpg"), QStringLiteral("s2.jpg")});
+        platform.picker.answer = {b};
+        editor->addButton()->click();
+        editor->findChild<PhotoThumbnail*>(QStringLiteral("photoThumb_0"))->removeBadge()->click();
+        QCOMPARE(discarded, QStringList{"s1.jpg"});
+        editor->setPhotos({b + ".copy"});
+        QCOMPARE(discarded, (QStringList{"s1.jpg", "s2.jpg"}));
+        discarded.clear();
+        window.reset();
+        discarded.sort();
+        QCOMPARE(discarded, (QStringList{a + ".copy", b + ".copy"}));
     }
 
     // Half slots share a row, full slots take one each, and every slot lies inside the form,

@@ -354,8 +354,13 @@ void TestSalesPage::scanner() {
     provider->addProduct(shopProduct("p2", "Bal", 10, 5, " 222 "));
     provider->addProduct(shopProduct("p3", "Çay", 10, 5, "AbC"));
     provider->addProduct(shopProduct("p4", "Zeytin", 10, 5, "555"));
-    provider->addProduct(shopProduct("p5", "Elma", 10, 5, "555"));
     provider->addProduct(shopProduct("p6", "Kalem", 10, 5, "869123456789"));
+    // Two products of one barcode, as a shop may hold them from before such a barcode was
+    // refused (an older version, a restored backup).
+    AppDatabase::instance().database().exec(
+        "INSERT INTO products (id, name, category, buy_price, sell_price, stock, barcode) "
+        "VALUES ('p5', 'Elma', '', 5, 10, 5, '555')");
+    provider->loadAllData();
     SalesPage* page = shop.show();
 
     for (const QString& text : scans)

@@ -12,11 +12,14 @@
 #include "widgets/paged_record_table.h"
 #include "widgets/photo_picker.h"
 #include "widgets/photo_thumbnail.h"
+#include "widgets/theme.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -150,6 +153,10 @@ private slots:
     void editPhotoChanges_data();
     void editPhotoChanges();
     void editFailedUpdateKeepsOldPhoto();
+    void photoCopiesNoProductTookAreRemoved_data();
+    void photoCopiesNoProductTookAreRemoved();
+    void barcodeOfAnotherProductIsRefused_data();
+    void barcodeOfAnotherProductIsRefused();
 
 private:
     template <class T> T* child(QWidget* parent, const QString& name) {
@@ -169,6 +176,8 @@ private:
     void search(const QString& text);
     void fillCard(const QString& name);
     ProductAddCard* card() const { return m_page->addCard(); }
+    // The files of the images folder that no stored product names.
+    QStringList unnamedImages() const;
 
     std::unique_ptr<TempDataFolder> m_tmp;
     std::unique_ptr<FakePlatform> m_platform;
@@ -252,6 +261,13 @@ void TestStockPage::fillCard(const QString& name) {
     typeText(child<QLineEdit>(card(), QStringLiteral("buyPriceInput")), QStringLiteral("120,4"));
     typeText(child<QLineEdit>(card(), QStringLiteral("sellPriceInput")), QStringLiteral("150"));
     typeText(child<QLineEdit>(card(), QStringLiteral("stockInput")), QStringLiteral("12"));
+}
+
+QStringList TestStockPage::unnamedImages() const {
+    QStringList files = QDir(m_tmp->imagesFolder()).entryList(QDir::Files | QDir::Hidden);
+    for (const Product& p : m_provider->products())
+        files.removeAll(QFileInfo(p.imagePath.value_or(QString())).fileName());
+    return files;
 }
 
 // --- The table ------------------------------------------------------------------------------
@@ -884,13 +900,14 @@ void TestStockPage::addCardStoresProduct() {
 void TestStockPage::addCardWithPhoto() {
     open();
     child<QPushButton>(m_page.get(), QStringLiteral("addProductButton"))->click();
-    // No choice, or a path that is gone, ends silently.
+    // A path that is gone is refused, saying why.
     m_platform->picker.answer = {m_tmp->root() + QStringLiteral("/gone.jpg")};
     QTest::mouseClick(child<PhotoThumbnail>(card(), QStringLiteral("productPhotoTile")),
                       Qt::LeftButton);
     QCOMPARE(m_platform->picker.requests.size(), 1);
     QVERIFY(!m_platform->picker.requests.first().multiple);
     QCOMPARE(card()->photoPath(), QString());
+    QCOMPARE(lastMessage(), QStringLiteral("Fotoğraf seçme hatası: gone.jpg (dosya bulunamadı)"));
 
     m_platform->picker.answer = {photoFile(QStringLiteral("foto"))}; // no extension
     QTest::mouseClick(child<PhotoThumbnail>(card(), QStringLiteral("productPhotoTile")),
@@ -1068,7 +1085,8 @@ void TestStockPage::editPhotoChanges() {
         QCOMPARE(lastMessage(), QStringLiteral("Yeni fotoğraf seçildi"));
     } else {
         photo->removeButton()->click();
-        QCOMPARE(lastMessage(), QStringLiteral("Fotoğraf silindi"));
+        // Nothing is deleted yet, and the message does not say it was.
+        QCOMPARE(lastMessage(), QStringLiteral("Fotoğraf kaldırıldı; Kaydet'e basınca silinecek"));
         QVERIFY(!photo->removeButton()->isVisibleTo(dialog));
         QTRY_COMPARE(photo->tile()->state(), PhotoThumbnail::State::Empty);
     }
@@ -1113,6 +1131,146 @@ void TestStockPage::editFailedUpdateKeepsOldPhoto() {
     QCOMPARE(stored(QStringLiteral("1"))->imagePath, old);
     QCOMPARE(stored(QStringLiteral("1"))->name, QStringLiteral("Kablo"));
     dialog->close();
+}
+
+// A photo copied for the add card or the edit dialog that no product took is removed when
+// another is picked, the dialog closes or the page is left; a stored one stays.
+void TestStockPage::photoCopiesNoProductTookAreRemoved_data() {
+    QTest::addColumn<QString>("where"); // "edit" or "add"
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("edit: pick, İptal") << "edit" << QStringList{"pick", "cancel"};
+    QTest::newRow("edit: pick twice, Kaydet") << "edit" << QStringList{"pick", "pick", "save"};
+    QTest::newRow("edit: pick, Fotoğrafı Sil, İptal")
+        << "edit" << QStringList{"pick", "remove", "cancel"};
+    QTest::newRow("edit: pick, failed Kaydet, İptal")
+        << "edit" << QStringList{"pick", "fail", "save", "cancel"};
+    QTest::newRow("edit: pick, leave the page") << "edit" << QStringList{"pick", "leave"};
+    QTest::newRow("add: pick, leave the page") << "add" << QStringList{"pick", "leave"};
+    QTest::newRow("add: pick twice, Kaydet") << "add" << QStringList{"pick", "pick", "save"};
+    QTest::newRow("add: pick, Vazgeç, leave the page")
+        << "add" << QStringList{"pick", "cancel", "leave"};
+    QTest::newRow("add: pick, failed Kaydet, leave the page")
+        << "add" << QStringList{"pick", "fail", "save", "leave"};
+}
+
+void TestStockPage::photoCopiesNoProductTookAreRemoved() {
+    QFETCH(QString, where);
+    QFETCH(QStringList, steps);
+    Product p = product(QStringLiteral("1"), QStringLiteral("Kablo"), 7);
+    const QString old = m_provider->saveImageFile(photoFile(QStringLiteral("old.png")));
+    p.imagePath = old;
+    add(p);
+    open();
+    QPointer<ProductEditDialog> dialog;
+    if (where == QStringLiteral("edit")) {
+        dialog = openEdit(0);
+    } else {
+        child<QPushButton>(m_page.get(), QStringLiteral("addProductButton"))->click();
+        fillCard(QStringLiteral("Kapak"));
+    }
+    PhotoPicker* picker = dialog ? dialog->photo() : card()->findChild<PhotoPicker*>();
+    QStringList copies;
+    for (const QString& step : steps) {
+        if (step == QStringLiteral("pick")) {
+            m_platform->picker.answer = {photoFile(QStringLiteral("yeni.png"), Qt::blue)};
+            picker->pick();
+            copies << picker->path();
+            QVERIFY(QFileInfo::exists(copies.last()));
+        } else if (step == QStringLiteral("remove")) {
+            picker->remove();
+        } else if (step == QStringLiteral("fail")) {
+            AppDatabase::instance().database().exec(
+                "CREATE TRIGGER fail_write BEFORE INSERT ON products "
+                "BEGIN SELECT RAISE(ABORT, 'disk dolu'); END");
+            failProductUpdates();
+        } else if (step == QStringLiteral("save")) {
+            if (dialog)
+                dialog->saveButton()->click();
+            else
+                card()->saveButton()->click();
+        } else if (step == QStringLiteral("cancel")) {
+            if (dialog)
+                dialog->cancelButton()->click();
+            else
+                child<QPushButton>(card(), QStringLiteral("cancelProductButton"))->click();
+        } else if (step == QStringLiteral("leave")) {
+            m_page.reset();
+        }
+    }
+    QTRY_VERIFY(!dialog);
+    const bool stored = steps.last() == QStringLiteral("save");
+    // Only the copy a stored product names is left of the copies; the old photo goes with
+    // a replacement, and stays otherwise.
+    for (int i = 0; i < copies.size(); ++i)
+        QCOMPARE(QFileInfo::exists(copies[i]), stored && i == copies.size() - 1);
+    QCOMPARE(QFileInfo::exists(old), !(stored && where == QStringLiteral("edit")));
+    QCOMPARE(unnamedImages(), QStringList());
+    QCOMPARE(QDir(m_tmp->dataFolder()).entryList({".unsaved-files-*"}, QDir::Files | QDir::Hidden),
+             QStringList());
+}
+
+// A scan finds one product: a barcode another product has is refused with its name, in the
+// add card under "Barkod *" and in the edit dialog; a product may keep its own.
+void TestStockPage::barcodeOfAnotherProductIsRefused_data() {
+    QTest::addColumn<QString>("where"); // "add" or "edit" (of "Priz")
+    QTest::addColumn<QString>("barcode");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("add, Kablo's code") << "add"
+                                       << "8691234567890" << true;
+    QTest::newRow("add, Kablo's code without its check digit") << "add"
+                                                               << "869123456789" << true;
+    QTest::newRow("add, a new code") << "add"
+                                     << "8690000000001" << false;
+    QTest::newRow("edit, Kablo's code") << "edit"
+                                        << "8691234567890" << true;
+    QTest::newRow("edit, its own code") << "edit"
+                                        << "2000000002" << false;
+}
+
+void TestStockPage::barcodeOfAnotherProductIsRefused() {
+    QFETCH(QString, where);
+    QFETCH(QString, barcode);
+    QFETCH(bool, refused);
+    add(product(QStringLiteral("1"), QStringLiteral("Kablo"), 3, QStringLiteral("Kılıf"),
+                QStringLiteral("8691234567890")));
+    add(product(QStringLiteral("2"), QStringLiteral("Priz"), 3));
+    open();
+    const QString taken = QStringLiteral("Bu barkod \u201CKablo\u201D ürününde kayıtlı");
+    QLineEdit* input = nullptr;
+    QApplication::setActiveWindow(m_page.get());
+    if (where == QStringLiteral("add")) {
+        child<QPushButton>(m_page.get(), QStringLiteral("addProductButton"))->click();
+        fillCard(QStringLiteral("Kapak"));
+        input = child<QLineEdit>(card(), QStringLiteral("barcodeInput"));
+        input->clear();
+        typeText(input, barcode);
+        card()->saveButton()->click();
+        auto* error = child<QLabel>(card(), QStringLiteral("barcodeError"));
+        QCOMPARE(error->isVisible(), refused);
+        if (refused) {
+            QCOMPARE(error->text(), taken);
+            QTRY_COMPARE(QApplication::focusWidget(), input);
+        }
+        QCOMPARE(count("products"), refused ? 2 : 3);
+    } else {
+        QPointer<ProductEditDialog> dialog = openEdit(1);
+        QCOMPARE(dialog->entry().name, QStringLiteral("Priz"));
+        input = child<QLineEdit>(dialog.data(), QStringLiteral("editBarcodeInput"));
+        input->clear();
+        typeText(input, barcode);
+        dialog->saveButton()->click();
+        if (refused) {
+            QCOMPARE(lastMessage(), taken);
+            QCOMPARE(MessageBar::lastMessage().color, QColor(material::kRed));
+            QTest::qWait(0);
+            QVERIFY(dialog && dialog->isVisible());
+            QCOMPARE(stored(QStringLiteral("2"))->barcode, QStringLiteral("2000000002"));
+            dialog->close();
+        } else {
+            QTRY_VERIFY(!dialog);
+            QCOMPARE(lastMessage(), QStringLiteral("Ürün güncellendi"));
+        }
+    }
 }
 
 QTEST_MAIN(TestStockPage)

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -95,6 +97,49 @@ QStringList defaultButtons(const QWidget* dialog) {
         if (b->isDefault())
             names << b->objectName();
     return names;
+}
+
+namespace {
+
+QByteArray runWorkerProcess(const TempDataFolder& tmp, const QStringList& operation,
+                            const QString& killAt, bool listSteps, bool& killed) {
+    QProcess worker;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SELVANO_KILL_AT"), killAt);
+    if (listSteps)
+        env.insert(QStringLiteral("SELVANO_LIST_STEPS"), QStringLiteral("1"));
+    worker.setProcessEnvironment(env);
+    worker.start(QStringLiteral(SELVANO_STORAGE_WORKER_PATH), QStringList{tmp.root()} + operation);
+    if (!worker.waitForFinished(60000))
+        throw std::runtime_error("the storage worker did not finish");
+    if (worker.exitStatus() == QProcess::NormalExit && worker.exitCode() != 0)
+        throw std::runtime_error("the storage worker failed: " +
+                                 worker.readAllStandardError().toStdString());
+    killed = worker.exitStatus() == QProcess::CrashExit;
+    return worker.readAllStandardOutput();
+}
+
+} // namespace
+
+bool runStorageWorker(const TempDataFolder& tmp, const QStringList& operation,
+                      const QString& killAt) {
+    bool killed = false;
+    runWorkerProcess(tmp, operation, killAt, false, killed);
+    return killed;
+}
+
+QStringList storageWorkerSteps(const TempDataFolder& tmp, const QStringList& operation) {
+    bool killed = false;
+    const QByteArray out = runWorkerProcess(tmp, operation, QString(), true, killed);
+    QStringList steps;
+    QHash<QString, int> seen;
+    for (const QByteArray& line : out.split('\n')) {
+        if (!line.startsWith("step: "))
+            continue;
+        const QString step = QString::fromUtf8(line.mid(6));
+        steps << step + QLatin1Char('#') + QString::number(++seen[step]);
+    }
+    return steps;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {

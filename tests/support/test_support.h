@@ -81,6 +81,14 @@ QStringList shownDetailRows(QWidget* dialog);
 // The object names of the dialog's buttons that are its default now.
 QStringList defaultButtons(const QWidget* dialog);
 
+// Runs one operation of the storage worker (tests/helpers) over tmp's installation in a child
+// process, killed at the step named by killAt ("name" or "name#n"; empty: runs to the end).
+// True when it was killed; throws when it failed or did not finish.
+bool runStorageWorker(const TempDataFolder& tmp, const QStringList& operation,
+                      const QString& killAt);
+// The steps a whole run of that operation reaches, in order, each as "name#n" (its n-th time).
+QStringList storageWorkerSteps(const TempDataFolder& tmp, const QStringList& operation);
+
 // Writes the bytes, making the folder; throws when it cannot.
 void writeFile(const QString& path, const QByteArray& bytes);
 // The file's bytes, or "<unreadable>" when it cannot be read.

@@ -49,6 +49,7 @@ PhotoListConfig photoConfig(AppProvider& provider) {
     c.add = PhotoListConfig::Add::Button;
     c.addName = QStringLiteral("editAddPhotoButton");
     c.copy = [&provider](const QString& source) { return provider.saveImageFile(source); };
+    c.discard = [&provider](const QString& path) { provider.discardUnsavedFile(path); };
     return c;
 }
 

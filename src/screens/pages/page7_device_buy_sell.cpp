@@ -225,6 +225,10 @@ QWidget* DeviceBuySell::buildForm() {
     photos.removeName = QStringLiteral("photoRemove_");
     photos.pathToolTips = true;
     photos.copy = [this](const QString& source) { return m_provider.saveImageFile(source); };
+    // The editor goes after this page's members: it holds the provider itself.
+    photos.discard = [&provider = m_provider](const QString& path) {
+        provider.discardUnsavedFile(path);
+    };
     photos.addedMessage = [](int count) {
         return QString::number(count) + QStringLiteral(" fotoğraf kaydedildi");
     };

@@ -6,6 +6,7 @@
 #include "providers/app_provider.h"
 #include "services/file_service.h"
 #include "utils/app_utils.h"
+#include "utils/log.h"
 #include "widgets/date_button.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
@@ -143,14 +144,34 @@ void ExpenseForm::save() {
     reset();
 }
 
+ExpenseForm::~ExpenseForm() {
+    // A document picked here that no expense took goes with the form.
+    if (m_documentPath)
+        m_provider.discardUnsavedFile(*m_documentPath);
+}
+
 void ExpenseForm::pickDocument() {
-    guarded(this, QStringLiteral("Belge seçme hatası: "), [this] {
+    const QString failurePrefix = QStringLiteral("Belge seçme hatası: ");
+    guarded(this, failurePrefix, [&] {
         const std::optional<QString> picked = pickOneFile(
             FileKind::Any, FileService::openableExtensions(), QStringLiteral("Belge Seç"));
-        if (!picked || !QFileInfo(*picked).isFile())
+        if (!picked || picked->isEmpty())
             return;
-        // Copied at once: PDF and Word files into the documents folder, the rest into images.
-        m_documentPath = m_provider.saveStoredFile(*picked);
+        if (const std::optional<QString> reason = FileService::documentRefusal(*picked)) {
+            logLine(QStringLiteral("Picked document refused: ") + *picked + QStringLiteral(": ") +
+                    *reason);
+            showMessage(this,
+                        failurePrefix + QFileInfo(*picked).fileName() + QStringLiteral(" (") +
+                            *reason + QLatin1Char(')'),
+                        QColor(material::kRed));
+            return;
+        }
+        // Copied at once: PDF and Word files into the documents folder, the rest into images,
+        // each under its own kind. The copy of an earlier pick no expense took goes.
+        const QString copy = m_provider.saveStoredFile(*picked);
+        if (m_documentPath)
+            m_provider.discardUnsavedFile(*m_documentPath);
+        m_documentPath = copy;
         showDocumentState();
         showMessage(this, QStringLiteral("Belge kaydedildi"), kGreen);
     });

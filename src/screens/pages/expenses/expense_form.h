@@ -20,13 +20,16 @@ class AppProvider;
 class DateButton;
 
 // "Yeni Gider Ekle": description, category, amount, date, note and one document, copied into
-// the stored files as soon as it is picked. Only a stored expense empties the form; a failed
-// store keeps every input, the picked document too.
+// the stored files as soon as it is picked (a missing file, a folder or a kind that would not
+// open is refused with the reason). Only a stored expense empties the form; a failed store
+// keeps every input, the picked document too. A copy no expense took is removed when another
+// document is picked or the form goes.
 class ExpenseForm : public RecordForm {
     Q_OBJECT
 
 public:
     explicit ExpenseForm(AppProvider& provider, QWidget* parent = nullptr);
+    ~ExpenseForm() override;
 
     // The stored copy of the picked document; none before a pick and after a stored expense.
     const std::optional<QString>& documentPath() const { return m_documentPath; }

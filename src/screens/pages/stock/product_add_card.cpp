@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "providers/app_provider.h"
 #include "services/ean13.h"
+#include "services/product_service.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/input_filters.h"
@@ -51,6 +52,7 @@ PhotoPickerConfig photoConfig(AppProvider& provider) {
     c.tileName = QStringLiteral("productPhotoTile");
     c.tileSize = 80;
     c.copy = [&provider](const QString& source) { return provider.saveImageFile(source); };
+    c.discard = [&provider](const QString& path) { provider.discardUnsavedFile(path); };
     c.pickedMessage = QStringLiteral("Fotoğraf kaydedildi");
     c.failurePrefix = QStringLiteral("Fotoğraf seçme hatası: ");
     return c;
@@ -199,6 +201,15 @@ ProductEntry ProductAddCard::entry() const {
 
 bool ProductAddCard::validate() {
     const ProductEntry e = entry();
+    // A barcode another product has would make a scan find that one instead.
+    std::optional<Product> owner;
+    if (!e.barcode.isEmpty() &&
+        !guardedOk(this, QStringLiteral("Ürün eklenirken hata oluştu: "),
+                   [&] { owner = m_provider.productWithBarcode(e.barcode); }))
+        return false;
+    QLabel* barcodeError = m_errors.last();
+    barcodeError->setText(owner ? ProductService::barcodeTakenText(*owner)
+                                : QStringLiteral("Zorunlu alan"));
     RequiredChecks checks(*m_form);
     // In the form's order; the prices and the stock read as meant or refused under them.
     const QString required = QStringLiteral("Zorunlu alan");
@@ -207,7 +218,7 @@ bool ProductAddCard::validate() {
     checks.number(m_errors[2], m_buyPrice, QStringLiteral("Alış Fiyatı"), {}, required);
     checks.number(m_errors[3], m_sellPrice, QStringLiteral("Satış Fiyatı"), {}, required);
     checks.number(m_errors[4], m_stock, QStringLiteral("Stok"), stockRule(), required);
-    checks.check(m_errors[5], m_barcode, !e.barcode.isEmpty());
+    checks.check(m_errors[5], m_barcode, !e.barcode.isEmpty() && !owner);
     m_form->area()->updateGeometry();
     return checks.done();
 }

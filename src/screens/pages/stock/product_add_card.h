@@ -20,7 +20,9 @@ class RecordForm;
 
 // "Yeni Ürün Ekle": the card through which products are created. What is typed, the chosen
 // category and the picked photo stay while the card is hidden; only a stored product clears
-// them (and puts a new code into the barcode field).
+// them (and puts a new code into the barcode field). A barcode another product has is refused
+// under "Barkod *" with that product's name. A picked photo that is not stored goes with the
+// page, or when another is picked.
 class ProductAddCard : public QWidget {
     Q_OBJECT
 

@@ -2,10 +2,12 @@
 
 #include "models/stock_level.h"
 #include "providers/app_provider.h"
+#include "services/product_service.h"
 #include "services/stock_entry.h"
 #include "utils/app_utils.h"
 #include "widgets/form_layout.h"
 #include "widgets/input_filters.h"
+#include "widgets/message_bar.h"
 #include "widgets/photo_picker.h"
 #include "widgets/theme.h"
 
@@ -42,8 +44,10 @@ PhotoPickerConfig photoConfig(AppProvider& provider) {
     c.removeText = QStringLiteral("Fotoğrafı Sil");
     c.removeName = QStringLiteral("editRemovePhotoButton");
     c.copy = [&provider](const QString& source) { return provider.saveImageFile(source); };
+    c.discard = [&provider](const QString& path) { provider.discardUnsavedFile(path); };
     c.pickedMessage = QStringLiteral("Yeni fotoğraf seçildi");
-    c.removedMessage = QStringLiteral("Fotoğraf silindi");
+    // Nothing is deleted before "Kaydet": "İptal" keeps the photo.
+    c.removedMessage = QStringLiteral("Fotoğraf kaldırıldı; Kaydet'e basınca silinecek");
     c.failurePrefix = QStringLiteral("Fotoğraf seçme hatası: ");
     return c;
 }
@@ -111,7 +115,17 @@ Product ProductEditDialog::changedProduct() const {
 }
 
 bool ProductEditDialog::check() {
-    return entry().complete();
+    if (!entry().complete())
+        return false;
+    // Its own barcode is kept; one another product has would make a scan find that one.
+    if (const std::optional<Product> owner =
+            m_provider.productWithBarcode(m_barcode->text(), m_product.id)) {
+        showMessage(this, ProductService::barcodeTakenText(*owner), QColor(material::kRed));
+        revealAndFocus(m_barcode);
+        m_barcode->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void ProductEditDialog::store() {

@@ -16,9 +16,11 @@ class PhotoPicker;
 
 // "Ürünü Düzenle": a product's photo, name, category, prices, stock and barcode (the
 // description stays as stored). "Kaydet" does nothing while a text is empty or no category is
-// chosen; otherwise it stores the product through AppProvider, which deletes a replaced or
-// removed photo only once the row is stored, so a failed save keeps the photo and the dialog
-// keeps what was typed. A photo picked here is copied at once.
+// chosen, and refuses a barcode another product has (saying which); otherwise it stores the
+// product through AppProvider, which deletes a replaced or removed photo only once the row is
+// stored, so a failed save keeps the photo and the dialog keeps what was typed. A photo picked
+// here is copied at once, and removed again when the dialog closes without storing it or
+// another photo is picked.
 class ProductEditDialog : public EditDialogFrame {
     Q_OBJECT
 
