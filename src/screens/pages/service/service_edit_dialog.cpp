@@ -1,0 +1,103 @@
+#include "screens/pages/service/service_edit_dialog.h"
+
+#include "providers/app_provider.h"
+#include "utils/date_text.h"
+#include "widgets/custom_form_fields.h"
+#include "widgets/date_button.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace selvano {
+
+namespace {
+
+EditDialogConfig serviceEditConfig() {
+    EditDialogConfig c;
+    c.objectName = QStringLiteral("serviceEditDialog");
+    c.title = QStringLiteral("Hizmet Kaydı Düzenle");
+    c.savedMessage = QStringLiteral("Hizmet kaydı güncellendi");
+    return c;
+}
+
+} // namespace
+
+ServiceEditDialog::ServiceEditDialog(AppProvider& provider, const Device& device,
+                                     const QList<FormFieldDefinition>& fields, QWidget* parent)
+    : EditDialogFrame(serviceEditConfig(), parent), m_provider(provider), m_device(device),
+      m_date(device.date) {
+    for (const auto& p : provider.personnel())
+        if (p.isActive)
+            m_staffNames << p.name;
+
+    m_name = addLine(QStringLiteral("İsim Soyisim *"), QStringLiteral("editNameInput"),
+                     device.customerName);
+    m_phone = addLine(QStringLiteral("Telefon *"), QStringLiteral("editPhoneInput"), device.phone);
+    m_issue = addLine(QStringLiteral("Arıza *"), QStringLiteral("editIssueInput"), device.issue);
+
+    DateButtonConfig date;
+    date.format = formatRecordDay;
+    addDate(QStringLiteral("Tarih *"), m_date, date);
+
+    if (!m_staffNames.isEmpty()) {
+        m_staff = addCombo(QStringLiteral("Personel"), QStringLiteral("editPersonnelInput"));
+        m_staff->addItems(m_staffNames);
+        const QString stored = device.extraFields.text(QStringLiteral("personel"));
+        // A staff member who left, or a blank value, shows no choice.
+        const int at = stored.trimmed().isEmpty() ? -1 : int(m_staffNames.indexOf(stored));
+        m_staff->setCurrentIndex(at);
+    }
+
+    m_repairPrice =
+        addLine(QStringLiteral("Ücret"), QStringLiteral("editRepairPriceInput"),
+                presetAmountText(device.extraFields.text(QStringLiteral("repairPrice"))));
+    m_partPrice = addLine(QStringLiteral("Gider"), QStringLiteral("editPartPriceInput"),
+                          presetAmountText(device.extraFields.text(QStringLiteral("partPrice"))));
+
+    m_custom = new CustomFormFields(CustomFieldsConfig::serviceEdit(), body());
+    m_custom->setObjectName(QStringLiteral("editCustomFields"));
+    m_custom->setStoredValues(device.extraFields);
+    m_custom->setFields(fields);
+    column()->addWidget(m_custom);
+    column()->addStretch(1);
+    connect(this, &EditDialogFrame::saved, this, [this] { emit deviceUpdated(m_device.id); });
+    // A fee the reports could not read would count as 0 without a word.
+    addAmountCheck(m_repairPrice, QStringLiteral("Ücret"));
+    addAmountCheck(m_partPrice, QStringLiteral("Gider"));
+    fitHeight();
+}
+
+std::optional<QString> ServiceEditDialog::staffChoice() const {
+    if (!m_staff || m_staff->currentIndex() < 0)
+        return std::nullopt;
+    return m_staff->currentText();
+}
+
+Device ServiceEditDialog::changedDevice() const {
+    JsonMap extra = m_device.extraFields; // every key the job holds stays
+    // Checked before the store (addAmountCheck); kept in the form every reader takes.
+    extra.setText(QStringLiteral("repairPrice"),
+                  storedAmountText(m_repairPrice->text(), QStringLiteral("Ücret")));
+    extra.setText(QStringLiteral("partPrice"),
+                  storedAmountText(m_partPrice->text(), QStringLiteral("Gider")));
+    m_custom->writeTo(extra);
+    extra.setText(QStringLiteral("personel"), staffChoice().value_or(QString()));
+    return m_device.copyWith({.customerName = m_name->text(),
+                              .phone = m_phone->text(),
+                              .issue = m_issue->text(),
+                              .date = m_date,
+                              .extraFields = extra});
+}
+
+void ServiceEditDialog::store() {
+    m_provider.updateDevice(changedDevice());
+}
+
+bool ServiceEditDialog::editDevice(QWidget* parent, AppProvider& provider, const Device& device,
+                                   const QList<FormFieldDefinition>& fields) {
+    ServiceEditDialog dialog(provider, device, fields, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace selvano

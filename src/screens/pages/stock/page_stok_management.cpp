@@ -1,0 +1,250 @@
+#include "screens/pages/stock/page_stok_management.h"
+
+#include "screens/pages/stock/add_stock_dialog.h"
+#include "screens/pages/stock/product_add_card.h"
+#include "screens/pages/stock/product_edit_dialog.h"
+
+#include "models/stock_level.h"
+#include "providers/app_provider.h"
+#include "services/sale_totals.h"
+#include "services/sales_documents.h"
+#include "utils/log.h"
+#include "widgets/card.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/filter_bar.h"
+#include "widgets/form_layout.h"
+#include "widgets/icons.h"
+#include "widgets/message_bar.h"
+#include "widgets/page_action.h"
+#include "widgets/paged_record_table.h"
+#include "widgets/print_then_share.h"
+#include "widgets/table_cells.h"
+#include "widgets/theme.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace selvano {
+
+namespace {
+
+const QColor kGreen = QColor(material::kGreen);
+const QColor kBlue = QColor(material::kBlue);
+const QColor kPurple = QColor(material::kPurple);
+const QColor kRed = QColor(material::kRed);
+const QColor kGrey = QColor(material::kGrey);
+
+const QString kAllCategories = QStringLiteral("Tüm Kategoriler");
+
+} // namespace
+
+StokManagementPage::StokManagementPage(AppProvider& provider, QWidget* parent)
+    : QWidget(parent), m_provider(provider) {
+    setObjectName(QStringLiteral("StokManagementPage"));
+    const ScrollColumn body =
+        makePageColumn(this, QStringLiteral("stockScroll"), QStringLiteral("stockContent"),
+                       QMargins(16, 16, 16, 16), 24);
+    m_addCard = new ProductAddCard(m_provider, body.content);
+    m_addCard->hide();
+    body.column->addWidget(m_addCard);
+    body.column->addWidget(buildStockSection());
+    body.column->addStretch(1);
+
+    connect(m_addCard, &ProductAddCard::productAdded, this, [this] { setAddCardShown(false); });
+    connect(m_addCard, &ProductAddCard::cancelled, this, [this] { setAddCardShown(false); });
+    connect(&m_provider, &AppProvider::changed, this,
+            [this] { guardedSilent([this] { redraw(); }); });
+    redraw();
+}
+
+// --- The stock section ----------------------------------------------------------------------
+
+QWidget* StokManagementPage::buildStockSection() {
+    QFrame* card = makeCard(this, QStringLiteral("stockSectionCard"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+
+    FilterBarConfig config;
+    config.objectName = QStringLiteral("stockFilters");
+    config.spacing = 16;
+    config.searchPlaceholder = QStringLiteral("Ürün ara...");
+    config.searchIconColor = kGrey;
+    config.iconColor = kGreen;
+    FilterChoiceDef category;
+    category.name = QStringLiteral("category");
+    category.iconName = QStringLiteral("category");
+    category.allText = kAllCategories;
+    category.showAllWhenNone = true;
+    category.clearButton = false;
+    for (const QString& name : m_provider.productCategories())
+        category.choices.append({name, name});
+    config.choice = category;
+    config.toggle = FilterToggleDef{QStringLiteral("lowStockToggle"),
+                                    QStringLiteral("Düşük stokları göster (<5)")};
+    m_filters = new FilterBar(config, card);
+
+    m_addButton = new QPushButton(QStringLiteral("Ürün Ekle"), card);
+    m_addButton->setObjectName(QStringLiteral("addProductButton"));
+    m_addButton->setAutoDefault(false);
+    setMaterialIcon(m_addButton, QStringLiteral("add"), Qt::white, 20);
+    styleFilledButton(m_addButton, kGreen, Qt::white, true);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(16);
+    header->addWidget(m_filters, 1);
+    header->addWidget(m_addButton);
+    column->addLayout(header);
+
+    buildTable();
+    m_table->setParent(card);
+    column->addWidget(m_table);
+
+    connect(m_filters, &FilterBar::filtersChanged, this,
+            [this] { guardedSilent([this] { applyFilters(); }); });
+    connect(m_addButton, &QPushButton::clicked, this,
+            [this] { setAddCardShown(m_addCard->isHidden()); });
+    return card;
+}
+
+void StokManagementPage::buildTable() {
+    PagedTableConfig config;
+    config.objectName = QStringLiteral("stockTable");
+    config.detail.reset(); // "Detay" is one of the row actions
+    config.headerBold = true;
+    config.headerPointSize = 15;
+    config.headerHeight = 56;
+    config.rowHeight = 72;
+    config.pager.accent = kGreen;
+    // No empty text: with no matching product only the header row shows.
+    config.searchTexts = [this](int record) { return QStringList{m_products[record].name}; };
+    config.searchTextsAsStored = [this](int record) {
+        return QStringList{m_products[record].barcode};
+    };
+    m_table = new PagedRecordTable(config, this);
+
+    auto product = [this](int record) -> const Product& { return m_products[record]; };
+    ColumnDef photo = fixedColumn(QStringLiteral("Fotoğraf"), 104, 120, {});
+    photo.cellWidget =
+        photoCell({.source = [product](int r) { return product(r).imagePath.value_or(QString()); },
+                   .size = 60,
+                   .emptyIcon = QStringLiteral("image")});
+    ColumnDef name = fixedColumn(QStringLiteral("Ürün Adı"), 200, 360,
+                                 [product](int r) { return product(r).name; });
+    name.activated = [this](int r) { editProduct(Product(m_products[r])); };
+    ColumnDef stock = fixedColumn(QStringLiteral("Stok"), 120, 160,
+                                  [product](int r) { return stockCountText(product(r).stock); });
+    stock.cellWidget = pillCell({.pill =
+                                     [product](int r) {
+                                         const int count = product(r).stock;
+                                         const StockLevel& level = stockLevelOf(count);
+                                         return Pill{stockCountText(count), QColor(level.darkTint),
+                                                     QColor(level.lightTint)};
+                                     },
+                                 .pointSize = 14});
+    ColumnDef actions = fixedColumn(QStringLiteral("İşlemler"), 220, 260, {});
+    auto act = [this](void (StokManagementPage::*action)(const Product&)) {
+        // A copy: the action may reload the list the record came from.
+        return [this, action](int r) {
+            const Product chosen = m_products[r];
+            (this->*action)(chosen);
+        };
+    };
+    actions.cellWidget = actionsCell(
+        {.actions = {
+             {QStringLiteral("visibility"), kBlue, QString(), QStringLiteral("detailButton"),
+              act(&StokManagementPage::editProduct), QStringLiteral("Detay")},
+             {QStringLiteral("add_circle_outline"), kGreen, QStringLiteral("Stok Ekle"),
+              QStringLiteral("addStockButton"), act(&StokManagementPage::addStock), QString()},
+             {QStringLiteral("print"), kPurple, QStringLiteral("Barkod Yazdır"),
+              QStringLiteral("printBarcodeButton"), act(&StokManagementPage::printBarcode),
+              QString()},
+             {QStringLiteral("delete"), kRed, QStringLiteral("Sil"),
+              QStringLiteral("deleteProductButton"), act(&StokManagementPage::deleteProduct),
+              QString()},
+         }});
+    m_table->setColumns({
+        photo,
+        name,
+        fixedColumn(QStringLiteral("Barkod"), 150, 200,
+                    [product](int r) { return product(r).barcode; }),
+        fixedColumn(QStringLiteral("Kategori"), 110, 180,
+                    [product](int r) { return product(r).category; }),
+        stock,
+        fixedColumn(QStringLiteral("Alış / Satış Fiyatı"), 200, 240,
+                    [product](int r) {
+                        return saleWholeMoneyText(product(r).buyPrice) + QStringLiteral(" / ") +
+                               saleWholeMoneyText(product(r).sellPrice);
+                    }),
+        actions,
+    });
+}
+
+void StokManagementPage::applyFilters() {
+    // The query is lower-cased, not trimmed; the barcode is compared as stored.
+    const auto byCategory =
+        m_filters->recordFilter([this](int r) { return m_products[r].category; }, {});
+    const bool lowOnly = m_filters->toggleOn();
+    m_table->setSearchAndFilter(
+        m_filters->query(),
+        [this, byCategory, lowOnly](int r) {
+            return byCategory(r) && (!lowOnly || m_products[r].stock < kLowStockBelow);
+        },
+        m_filters->filtersSet());
+}
+
+void StokManagementPage::redraw() {
+    m_products = m_provider.products();
+    m_addCard->setCategories(m_provider.productCategories());
+    m_table->reload(int(m_products.size()));
+}
+
+void StokManagementPage::setAddCardShown(bool shown) {
+    m_addCard->setVisible(shown);
+    if (!shown)
+        return;
+    // The card is at the top: show it and put the cursor in its first input.
+    if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("stockScroll")))
+        scroll->verticalScrollBar()->setValue(0);
+    m_addCard->nameInput()->setFocus();
+}
+
+// --- Row actions ----------------------------------------------------------------------------
+
+void StokManagementPage::editProduct(const Product& product) {
+    ProductEditDialog::showFor(this, m_provider, product);
+}
+
+void StokManagementPage::addStock(const Product& product) {
+    AddStockDialog::showFor(this, m_provider, product);
+}
+
+void StokManagementPage::printBarcode(const Product& product) {
+    guarded(this, QStringLiteral("Barkod yazdırma hatası: "), [&] {
+        try {
+            const SalesDocument label = buildBarcodeLabel(m_provider.companyInfo(), product);
+            printThenShare(label.document, label.fileName);
+        } catch (...) {
+            logLine(QStringLiteral("Error printing barcode: ") + currentErrorText());
+            throw;
+        }
+    });
+}
+
+void StokManagementPage::deleteProduct(const Product& product) {
+    ConfirmOptions question;
+    question.title = QStringLiteral("Ürünü Sil?");
+    question.message = product.name + QStringLiteral(" ürününü silmek istediğinize emin misiniz?");
+    question.confirmColor = kRed;
+    const QString id = product.id;
+    if (confirmThenRun(this, question, QStringLiteral("Ürün silinirken hata oluştu: "),
+                       [this, &id] { m_provider.deleteProduct(id); }))
+        showMessage(this, QStringLiteral("Ürün silindi"));
+}
+
+} // namespace selvano
