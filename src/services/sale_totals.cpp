@@ -102,7 +102,8 @@ bool isKdvRateReadable(double rate) {
 }
 
 TypedNumber typedDiscount(const SaleChoices& choices) {
-    return readTypedNumber(choices.discountText, discountRule(choices.discountType));
+    // Blanks alone in the discount input are no discount, not an unreadable one.
+    return readTypedNumber(choices.discountText.trimmed(), discountRule(choices.discountType));
 }
 
 NumberRule discountRule(DiscountType type) {
