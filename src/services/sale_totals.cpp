@@ -102,7 +102,9 @@ bool isKdvRateReadable(double rate) {
 }
 
 TypedNumber typedDiscount(const SaleChoices& choices) {
-    return readTypedNumber(choices.discountText, discountRule(choices.discountType));
+    // Blanks in the discount input are no discount typed (the reader refuses blanks, for a
+    // required field that would otherwise let them pass).
+    return readTypedNumber(choices.discountText.trimmed(), discountRule(choices.discountType));
 }
 
 NumberRule discountRule(DiscountType type) {
