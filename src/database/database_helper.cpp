@@ -408,7 +408,8 @@ std::optional<QDateTime> RowReader::optionalDate(const char* column) const {
     return DatabaseHelper::intToDateTime(v.integer);
 }
 
-QStringList RowReader::list(const char* column) const {
+template <class T>
+T RowReader::parsedJson(const char* column, T (*parse)(const char*, int, bool&)) const {
     const Value v = value(column);
     if (v.type != SQLITE_TEXT) {
         if (v.type != SQLITE_NULL)
@@ -416,24 +417,18 @@ QStringList RowReader::list(const char* column) const {
         return {};
     }
     bool malformed = false;
-    QStringList list = listFromBytes(v.text, v.bytes, malformed);
+    T parsed = parse(v.text, v.bytes, malformed);
     if (malformed)
         defaulted(column);
-    return list;
+    return parsed;
+}
+
+QStringList RowReader::list(const char* column) const {
+    return parsedJson(column, &listFromBytes);
 }
 
 JsonMap RowReader::map(const char* column) const {
-    const Value v = value(column);
-    if (v.type != SQLITE_TEXT) {
-        if (v.type != SQLITE_NULL)
-            defaulted(column);
-        return {};
-    }
-    bool malformed = false;
-    JsonMap map = mapFromBytes(v.text, v.bytes, malformed);
-    if (malformed)
-        defaulted(column);
-    return map;
+    return parsedJson(column, &mapFromBytes);
 }
 
 QStringList RowReader::defaultedColumns() const {

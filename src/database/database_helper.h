@@ -90,6 +90,9 @@ private:
     // type, a category) hands out one shared string per text instead of one per row.
     QString listText(const Value& v) const;
     void defaulted(const char* column) const { m_defaulted.push_back(column); }
+    // A JSON column through parse: NULL gives the empty value, any other kind or a malformed
+    // text the empty value too, and the column counts as defaulted.
+    template <class T> T parsedJson(const char* column, T (*parse)(const char*, int, bool&)) const;
 
     const SQLite::Statement* m_statement = nullptr;
     sqlite3_stmt* m_raw = nullptr;

@@ -153,22 +153,23 @@ bool ReceiptTemplateLine::isHeading(const QString& line) const {
 
 // Blocks -----------------------------------------------------------------------------------
 
+// Every member has an initializer: an add function names only the fields its block uses.
 struct RollReceiptBuilder::Item {
     enum class Kind { Text, Row, Gap, Divider, Images, Custom } kind;
-    QString text;
-    QString right;
+    QString text{};
+    QString right{};
     QColor rightColor = Qt::black;
     bool bold = false;
     double pt = 0;      // font size, or the gap / custom height
     double belowPt = 0; // space under the block (above for images)
     Align align = Align::Left;
     bool wrap = true;
-    QList<QImage> images;
-    QList<double> imageAbovePt; // per image; empty: none
-    double widthPt = 0;         // images: their width; custom: the box's (0: the column's)
-    double boxHeightPt = 0;     // > 0: each image fitted and centred in widthPt × boxHeightPt
+    QList<QImage> images{};
+    QList<double> imageAbovePt{}; // per image; empty: none
+    double widthPt = 0;           // images: their width; custom: the box's (0: the column's)
+    double boxHeightPt = 0;       // > 0: each image fitted and centred in widthPt × boxHeightPt
     double spacingPt = 0;
-    std::function<void(QPainter&, const QRectF&)> custom;
+    std::function<void(QPainter&, const QRectF&)> custom{};
     int maxLines = 0;       // text: at most this many lines, the last cut with "…" (0: all)
     bool fitted = false;    // text: gives up lines on a full fixed page
     double minHeightPt = 0; // custom: gives way down to this on a full fixed page (0: never)
@@ -228,100 +229,93 @@ void RollReceiptBuilder::addFooter(const ReceiptFooter& style) {
     addText(style.text, true, style.pt, Align::Center);
 }
 
+void RollReceiptBuilder::append(Item item) {
+    m_items.append(std::make_shared<const Item>(std::move(item)));
+}
+
 void RollReceiptBuilder::addText(const QString& text, bool bold, double pt, Align align,
                                  double belowPt, bool wrap) {
-    auto item = std::make_shared<Item>();
-    item->kind = Item::Kind::Text;
-    item->text = text;
-    item->bold = bold;
-    item->pt = pt;
-    item->align = align;
-    item->belowPt = belowPt;
-    item->wrap = wrap;
-    m_items.append(item);
+    append({.kind = Item::Kind::Text,
+            .text = text,
+            .bold = bold,
+            .pt = pt,
+            .belowPt = belowPt,
+            .align = align,
+            .wrap = wrap});
 }
 
 void RollReceiptBuilder::addFittedText(const QString& text, bool bold, double pt, Align align,
                                        int maxLines) {
-    auto item = std::make_shared<Item>();
-    item->kind = Item::Kind::Text;
-    item->text = text;
-    item->bold = bold;
-    item->pt = pt;
-    item->align = align;
-    item->maxLines = std::max(1, maxLines);
-    item->fitted = true;
-    m_items.append(item);
+    append({.kind = Item::Kind::Text,
+            .text = text,
+            .bold = bold,
+            .pt = pt,
+            .align = align,
+            .maxLines = std::max(1, maxLines),
+            .fitted = true});
 }
 
 void RollReceiptBuilder::addRow(const QString& left, const QString& right, bool bold, double pt,
                                 double belowPt, const QColor& rightColor) {
-    auto item = std::make_shared<Item>();
-    item->kind = Item::Kind::Row;
-    item->text = left;
-    item->right = right;
-    item->rightColor = rightColor;
-    item->bold = bold;
-    item->pt = pt;
-    item->belowPt = belowPt;
-    m_items.append(item);
+    append({.kind = Item::Kind::Row,
+            .text = left,
+            .right = right,
+            .rightColor = rightColor,
+            .bold = bold,
+            .pt = pt,
+            .belowPt = belowPt});
 }
 
 void RollReceiptBuilder::addGap(double pt) {
-    auto item = std::make_shared<Item>();
-    item->kind = Item::Kind::Gap;
-    item->pt = pt;
-    m_items.append(item);
+    append({.kind = Item::Kind::Gap, .pt = pt});
 }
 
 void RollReceiptBuilder::addDivider() {
-    auto item = std::make_shared<Item>();
-    item->kind = Item::Kind::Divider;
-    m_items.append(item);
+    append({.kind = Item::Kind::Divider});
 }
 
 void RollReceiptBuilder::addImages(const QList<QImage>& images, double widthPt, double spacingPt,
                                    double abovePt) {
-    auto item = std::make_shared<Item>();
-    item->kind = Item::Kind::Images;
+    QList<QImage> shown;
     for (const auto& image : images)
         if (!image.isNull())
-            item->images.append(image);
-    item->widthPt = widthPt;
-    item->spacingPt = spacingPt;
-    item->belowPt = abovePt;
-    m_items.append(item);
+            shown.append(image);
+    append({.kind = Item::Kind::Images,
+            .belowPt = abovePt,
+            .images = std::move(shown),
+            .widthPt = widthPt,
+            .spacingPt = spacingPt});
 }
 
 void RollReceiptBuilder::addPictures(const QList<ReceiptPicture>& pictures, const QSizeF& boxPt,
                                      double spacingPt, double abovePt) {
     if (!(boxPt.width() > 0) || !(boxPt.height() > 0))
         return;
-    auto item = std::make_shared<Item>();
-    item->kind = Item::Kind::Images;
+    QList<QImage> shown;
+    QList<double> shownAbovePt;
     for (const auto& picture : pictures) {
         if (picture.image.isNull())
             continue;
-        item->images.append(picture.image);
-        item->imageAbovePt.append(picture.abovePt);
+        shown.append(picture.image);
+        shownAbovePt.append(picture.abovePt);
     }
-    item->widthPt = boxPt.width();
-    item->boxHeightPt = boxPt.height();
-    item->spacingPt = spacingPt;
-    item->belowPt = abovePt;
-    m_items.append(item);
+    append({.kind = Item::Kind::Images,
+            .belowPt = abovePt,
+            .images = std::move(shown),
+            .imageAbovePt = std::move(shownAbovePt),
+            .widthPt = boxPt.width(),
+            .boxHeightPt = boxPt.height(),
+            .spacingPt = spacingPt});
 }
 
 void RollReceiptBuilder::addCustom(double heightPt,
                                    std::function<void(QPainter&, const QRectF&)> paint,
                                    double widthPt, double minHeightPt) {
-    auto item = std::make_shared<Item>();
-    item->kind = Item::Kind::Custom;
-    item->pt = heightPt;
-    item->widthPt = widthPt;
-    item->minHeightPt = minHeightPt > 0 && minHeightPt < heightPt ? minHeightPt : 0;
-    item->custom = std::move(paint);
-    m_items.append(item);
+    append({.kind = Item::Kind::Custom,
+            .pt = heightPt,
+            .widthPt = widthPt,
+            .custom = std::move(paint),
+            .minHeightPt = minHeightPt > 0 && minHeightPt < heightPt ? minHeightPt : 0});
 }
 
 QFont customBlockFont(const ReceiptFont& face, double pt, const QPainter& painter) {

@@ -176,6 +176,8 @@ public:
 private:
     struct Item;
     struct Plan;
+    // Every add function states its block whole; this puts it at the end.
+    void append(Item item);
     double run(QPaintDevice* device, QPainter* painter) const;
     double run(QPaintDevice* device, QPainter* painter, Plan& plan) const;
     Plan naturalPlan() const;

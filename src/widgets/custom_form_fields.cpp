@@ -162,14 +162,8 @@ CustomFormFields::Slot CustomFormFields::makeSlot(const FormFieldDefinition& fie
         auto* edit = new QLineEdit(current, s.box);
         if (s.kind == CustomInputKind::Number)
             edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        connect(edit, &QLineEdit::textChanged, this, [this, id](const QString& t) {
-            m_texts.insert(id, t);
-            if (!m_refreshing) {
-                hideError(id);
-                refreshDropdowns();
-                emit textsChanged();
-            }
-        });
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, id](const QString& t) { onTyped(id, t); });
         s.input = edit;
         break;
     }
@@ -179,14 +173,8 @@ CustomFormFields::Slot CustomFormFields::makeSlot(const FormFieldDefinition& fie
         edit->setFixedHeight(line * 3 + 2 * int(edit->document()->documentMargin()) +
                              2 * edit->frameWidth() + 4);
         edit->setTabChangesFocus(true);
-        connect(edit, &QPlainTextEdit::textChanged, this, [this, id, edit] {
-            m_texts.insert(id, edit->toPlainText());
-            if (!m_refreshing) {
-                hideError(id);
-                refreshDropdowns();
-                emit textsChanged();
-            }
-        });
+        connect(edit, &QPlainTextEdit::textChanged, this,
+                [this, id, edit] { onTyped(id, edit->toPlainText()); });
         s.input = edit;
         break;
     }
@@ -209,14 +197,8 @@ CustomFormFields::Slot CustomFormFields::makeSlot(const FormFieldDefinition& fie
                     edit->setText(formatDay(*picked));
             });
         });
-        connect(edit, &QLineEdit::textChanged, this, [this, id](const QString& t) {
-            m_texts.insert(id, t);
-            if (!m_refreshing) {
-                hideError(id);
-                refreshDropdowns();
-                emit textsChanged();
-            }
-        });
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, id](const QString& t) { onTyped(id, t); });
         s.input = edit;
         break;
     }
@@ -390,6 +372,16 @@ bool CustomFormFields::validate() {
         ok = ok && !failed;
     }
     return ok;
+}
+
+void CustomFormFields::onTyped(const QString& id, const QString& text) {
+    m_texts.insert(id, text);
+    // A refresh setting the texts itself is no edit of the user's.
+    if (m_refreshing)
+        return;
+    hideError(id);
+    refreshDropdowns();
+    emit textsChanged();
 }
 
 void CustomFormFields::hideError(const QString& id) {

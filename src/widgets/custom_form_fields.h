@@ -159,6 +159,9 @@ private:
     const Slot* slotFor(const QString& id) const;
     bool fails(const Slot& slot) const;
     void hideError(const QString& id);
+    // What every text input does with a change: keep it, and for the user's own edit clear
+    // the field's error, follow it in the dependent dropdowns and signal it.
+    void onTyped(const QString& id, const QString& text);
     bool isStaff(const Slot& slot) const;
 
     CustomFieldsConfig m_config;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/click_tracker.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QPixmap>
@@ -92,7 +94,7 @@ private:
     QStringList m_placeholderCaption;
     QToolButton* m_badge = nullptr;
     bool m_editMark = false;
-    bool m_pressed = false;
+    ClickTracker m_click;
 };
 
 // The picture of a photo, fitted into the view: the wheel and the buttons zoom between the

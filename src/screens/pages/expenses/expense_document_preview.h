@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/click_tracker.h"
+
 #include <QFrame>
 #include <QImage>
 #include <QString>
@@ -46,7 +48,7 @@ private:
     Kind m_kind;
     QImage m_image;
     QLabel* m_picture = nullptr;
-    bool m_pressed = false;
+    ClickTracker m_click;
 };
 
 } // namespace selvano

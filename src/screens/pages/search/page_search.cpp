@@ -6,6 +6,7 @@
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
 #include "utils/log.h"
+#include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/theme.h"
 
@@ -299,87 +300,89 @@ DetailRows SearchPage::customFieldRows(const QList<FormFieldDefinition>& fields,
 
 namespace {
 
-void addCustomRows(DetailRows& rows, const QList<FormFieldDefinition>& fields,
-                   const JsonMap& extraFields) {
+using FixedRows = std::initializer_list<std::pair<QString, QString>>;
+
+// The fixed rows in order, then the custom-field rows of the kind's form over them.
+DetailRows rowsOf(FixedRows fixed, const QList<FormFieldDefinition>& fields,
+                  const JsonMap& extraFields) {
+    DetailRows rows;
+    for (const auto& [label, value] : fixed)
+        rows.set(label, value);
     const DetailRows custom = SearchPage::customFieldRows(fields, extraFields);
     for (const auto& [label, value] : custom.entries())
         rows.set(label, value);
+    return rows;
+}
+
+QString amountOf(const JsonMap& extraFields, const QString& key) {
+    return shownAmountText(extraFields.text(key));
 }
 
 } // namespace
 
 DetailRows SearchPage::serviceRows(const Device& d, const QList<FormFieldDefinition>& fields) {
-    DetailRows rows;
-    rows.set(QStringLiteral("Müşteri Adı"), d.customerName);
-    rows.set(QStringLiteral("Telefon"), d.phone);
-    rows.set(QStringLiteral("Cihaz Türü"), d.deviceType);
-    rows.set(QStringLiteral("Marka"), d.brand);
-    rows.set(QStringLiteral("Model"), d.model);
-    rows.set(QStringLiteral("Seri No"), d.serialNo);
-    rows.set(QStringLiteral("Arıza"), d.issue);
-    rows.set(QStringLiteral("Tarih"), formatRecordDate(d.date));
-    rows.set(QStringLiteral("Durum"), d.status);
-    rows.set(QStringLiteral("Ücret"),
-             shownAmountText(d.extraFields.text(QStringLiteral("repairPrice"))));
-    rows.set(QStringLiteral("Parça Ücreti"),
-             shownAmountText(d.extraFields.text(QStringLiteral("partPrice"))));
-    addCustomRows(rows, fields, d.extraFields);
-    return rows;
+    return rowsOf(
+        {{QStringLiteral("Müşteri Adı"), d.customerName},
+         {QStringLiteral("Telefon"), d.phone},
+         {QStringLiteral("Cihaz Türü"), d.deviceType},
+         {QStringLiteral("Marka"), d.brand},
+         {QStringLiteral("Model"), d.model},
+         {QStringLiteral("Seri No"), d.serialNo},
+         {QStringLiteral("Arıza"), d.issue},
+         {QStringLiteral("Tarih"), formatRecordDate(d.date)},
+         {QStringLiteral("Durum"), d.status},
+         {QStringLiteral("Ücret"), amountOf(d.extraFields, QStringLiteral("repairPrice"))},
+         {QStringLiteral("Parça Ücreti"), amountOf(d.extraFields, QStringLiteral("partPrice"))}},
+        fields, d.extraFields);
 }
 
 DetailRows SearchPage::appointmentRows(const Appointment& a,
                                        const QList<FormFieldDefinition>& fields) {
-    DetailRows rows;
-    rows.set(QStringLiteral("Müşteri Adı"), a.customerName);
-    rows.set(QStringLiteral("Telefon"), a.phone);
-    rows.set(QStringLiteral("Arıza"), a.issueDescription);
-    rows.set(QStringLiteral("İşlem Açıklaması"), a.notes);
-    rows.set(QStringLiteral("Randevu Tarihi"), formatRecordDate(a.appointmentDate));
-    rows.set(QStringLiteral("Randevu Saati"), a.appointmentTime);
-    rows.set(QStringLiteral("Tahmini Süre"),
-             QString::number(a.estimatedDuration) + QStringLiteral(" dk"));
-    rows.set(QStringLiteral("Ücret"), shownAmountText(a.extraFields.text(QStringLiteral("fee"))));
-    rows.set(QStringLiteral("Parça Fiyatı"),
-             shownAmountText(a.extraFields.text(QStringLiteral("partPrice"))));
-    addCustomRows(rows, fields, a.extraFields);
-    return rows;
+    return rowsOf(
+        {{QStringLiteral("Müşteri Adı"), a.customerName},
+         {QStringLiteral("Telefon"), a.phone},
+         {QStringLiteral("Arıza"), a.issueDescription},
+         {QStringLiteral("İşlem Açıklaması"), a.notes},
+         {QStringLiteral("Randevu Tarihi"), formatRecordDate(a.appointmentDate)},
+         {QStringLiteral("Randevu Saati"), a.appointmentTime},
+         {QStringLiteral("Tahmini Süre"),
+          QString::number(a.estimatedDuration) + QStringLiteral(" dk")},
+         {QStringLiteral("Ücret"), amountOf(a.extraFields, QStringLiteral("fee"))},
+         {QStringLiteral("Parça Fiyatı"), amountOf(a.extraFields, QStringLiteral("partPrice"))}},
+        fields, a.extraFields);
 }
 
 DetailRows SearchPage::quoteRows(const Quote& q, const QList<FormFieldDefinition>& fields) {
-    DetailRows rows;
-    rows.set(QStringLiteral("Müşteri Adı"), q.customerName);
-    rows.set(QStringLiteral("Telefon"), q.phone);
-    rows.set(QStringLiteral("Teklif Tarihi"), formatRecordDate(q.quoteDate));
-    rows.set(QStringLiteral("Geçerlilik Tarihi"),
-             q.validUntil ? formatRecordDate(*q.validUntil) : QString());
-    rows.set(QStringLiteral("Hizmet"), q.service);
-    rows.set(QStringLiteral("İşlem Açıklaması"), q.notes);
-    rows.set(QStringLiteral("Ücret"), shownAmountText(q.extraFields.text(QStringLiteral("fee"))));
-    rows.set(QStringLiteral("Parça Ücreti"),
-             shownAmountText(q.extraFields.text(QStringLiteral("partPrice"))));
-    rows.set(QStringLiteral("Durum"), q.status);
-    addCustomRows(rows, fields, q.extraFields);
-    return rows;
+    return rowsOf(
+        {{QStringLiteral("Müşteri Adı"), q.customerName},
+         {QStringLiteral("Telefon"), q.phone},
+         {QStringLiteral("Teklif Tarihi"), formatRecordDate(q.quoteDate)},
+         {QStringLiteral("Geçerlilik Tarihi"),
+          q.validUntil ? formatRecordDate(*q.validUntil) : QString()},
+         {QStringLiteral("Hizmet"), q.service},
+         {QStringLiteral("İşlem Açıklaması"), q.notes},
+         {QStringLiteral("Ücret"), amountOf(q.extraFields, QStringLiteral("fee"))},
+         {QStringLiteral("Parça Ücreti"), amountOf(q.extraFields, QStringLiteral("partPrice"))},
+         {QStringLiteral("Durum"), q.status}},
+        fields, q.extraFields);
 }
 
 DetailRows SearchPage::deviceTransactionRows(const DeviceTransaction& t,
                                              const QList<FormFieldDefinition>& fields) {
-    DetailRows rows;
-    rows.set(QStringLiteral("Müşteri Adı"), t.customerName);
-    rows.set(QStringLiteral("Telefon"), t.customerPhone);
-    rows.set(QStringLiteral("T.C."), t.customerTc);
-    rows.set(QStringLiteral("Adres"), t.customerAddress);
-    rows.set(QStringLiteral("İşlem Türü"), t.type);
-    rows.set(QStringLiteral("Cihaz Türü"), t.deviceType);
-    rows.set(QStringLiteral("Marka"), t.brand);
-    rows.set(QStringLiteral("Model"), t.model);
-    rows.set(QStringLiteral("Seri No"), t.serialNo);
-    rows.set(QStringLiteral("Fiziksel Durum"), t.physicalCondition);
-    rows.set(QStringLiteral("Fiyat"), QString::number(t.price, 'f', 2));
-    rows.set(QStringLiteral("Tarih"), formatRecordDate(t.date));
-    rows.set(QStringLiteral("Notlar"), t.notes.value_or(QString()));
-    addCustomRows(rows, fields, t.extraFields);
-    return rows;
+    return rowsOf({{QStringLiteral("Müşteri Adı"), t.customerName},
+                   {QStringLiteral("Telefon"), t.customerPhone},
+                   {QStringLiteral("T.C."), t.customerTc},
+                   {QStringLiteral("Adres"), t.customerAddress},
+                   {QStringLiteral("İşlem Türü"), t.type},
+                   {QStringLiteral("Cihaz Türü"), t.deviceType},
+                   {QStringLiteral("Marka"), t.brand},
+                   {QStringLiteral("Model"), t.model},
+                   {QStringLiteral("Seri No"), t.serialNo},
+                   {QStringLiteral("Fiziksel Durum"), t.physicalCondition},
+                   {QStringLiteral("Fiyat"), QString::number(t.price, 'f', 2)},
+                   {QStringLiteral("Tarih"), formatRecordDate(t.date)},
+                   {QStringLiteral("Notlar"), t.notes.value_or(QString())}},
+                  fields, t.extraFields);
 }
 
 SearchPage::SearchPage(AppProvider& provider, QWidget* parent)
@@ -388,13 +391,8 @@ SearchPage::SearchPage(AppProvider& provider, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
-    auto* title = new QLabel(QStringLiteral("Arama"), this);
-    title->setObjectName(QStringLiteral("pageTitle"));
-    QFont font = title->font();
-    font.setPointSize(18);
-    font.setBold(true);
-    title->setFont(font);
-    layout->addWidget(title);
+    layout->addWidget(
+        makeTextLabel(this, QStringLiteral("Arama"), QStringLiteral("pageTitle"), 18, true));
 
     // The search field in a white card.
     auto* card = new QFrame(this);

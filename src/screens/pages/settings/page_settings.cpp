@@ -11,6 +11,7 @@
 #include "services/backup_service.h"
 #include "widgets/card.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
@@ -87,13 +88,8 @@ Settings::Settings(AppProvider& provider, QWidget* parent) : QWidget(parent), m_
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(32);
 
-    auto* title = new QLabel(QStringLiteral("Ayarlar"), content);
-    title->setObjectName(QStringLiteral("pageTitle"));
-    QFont font = title->font();
-    font.setPointSize(18);
-    font.setBold(true);
-    title->setFont(font);
-    column->addWidget(title);
+    column->addWidget(
+        makeTextLabel(content, QStringLiteral("Ayarlar"), QStringLiteral("pageTitle"), 18, true));
 
     m_company = new CompanyInfoSettings(m_provider, content);
     column->addWidget(m_company);

@@ -125,6 +125,69 @@ QString personnelPhotoFileName(const QString& staffId) {
 
 // ---------------------------------------------------------------------------------------------
 
+StaffDates::StaffDates(QWidget* parent, const QString& prefix, std::optional<QDate> start,
+                       std::optional<QDate> end, bool hasLeft)
+    : QObject(parent), m_start(start), m_end(end) {
+    m_startButton = new QPushButton(parent);
+    m_startButton->setObjectName(prefix + QStringLiteral("StartDateButton"));
+    m_startField = makeDateField(QStringLiteral("İşe Başlama Tarihi"), m_startButton, parent);
+    m_hasLeftSwitch = new QCheckBox(QStringLiteral("İşi bırakmış"), parent);
+    m_hasLeftSwitch->setObjectName(prefix + QStringLiteral("HasLeftSwitch"));
+    m_hasLeftSwitch->setChecked(hasLeft);
+    m_endButton = new QPushButton(parent);
+    m_endButton->setObjectName(prefix + QStringLiteral("EndDateButton"));
+    m_endField = makeDateField(QStringLiteral("İşten Çıkış Tarihi"), m_endButton, parent);
+
+    connect(m_startButton, &QPushButton::clicked, this, [this] { pick(true); });
+    connect(m_endButton, &QPushButton::clicked, this, [this] { pick(false); });
+    connect(m_hasLeftSwitch, &QCheckBox::toggled, this, [this](bool on) {
+        // Switching back to active forgets the leaving day chosen so far.
+        if (!on)
+            m_end.reset();
+        redraw();
+    });
+    redraw();
+}
+
+bool StaffDates::complete() const {
+    return !m_hasLeftSwitch->isChecked() || m_end.has_value();
+}
+
+void StaffDates::writeTo(Personnel& person) const {
+    const bool hasLeft = m_hasLeftSwitch->isChecked();
+    person.startDate = atMidnight(m_start);
+    person.endDate = hasLeft ? atMidnight(m_end) : std::nullopt;
+    person.isActive = !hasLeft;
+}
+
+void StaffDates::clear() {
+    m_start.reset();
+    m_end.reset();
+    {
+        const QSignalBlocker blocker(m_hasLeftSwitch);
+        m_hasLeftSwitch->setChecked(false);
+    }
+    redraw();
+}
+
+void StaffDates::pick(bool startDay) {
+    guardedSilent([&] {
+        auto& day = startDay ? m_start : m_end;
+        if (const auto picked = pickStaffDate(day)) {
+            day = *picked;
+            redraw();
+        }
+    });
+}
+
+void StaffDates::redraw() {
+    m_startButton->setText(dateText(m_start));
+    m_endButton->setText(dateText(m_end));
+    m_endField->setVisible(m_hasLeftSwitch->isChecked());
+}
+
+// ---------------------------------------------------------------------------------------------
+
 PersonnelSettings::PersonnelSettings(AppProvider& provider, QWidget* parent)
     : QWidget(parent), m_provider(provider) {
     setObjectName(QStringLiteral("personnelSettings"));
@@ -165,19 +228,11 @@ PersonnelSettings::PersonnelSettings(AppProvider& provider, QWidget* parent)
     body->addLayout(contactRow);
 
     auto* dateRow = new QHBoxLayout;
-    m_startDateButton = new QPushButton(this);
-    m_startDateButton->setObjectName(QStringLiteral("personnelStartDateButton"));
-    dateRow->addWidget(
-        makeDateField(QStringLiteral("İşe Başlama Tarihi"), m_startDateButton, this));
-    m_hasLeftSwitch = new QCheckBox(QStringLiteral("İşi bırakmış"), this);
-    m_hasLeftSwitch->setObjectName(QStringLiteral("personnelHasLeftSwitch"));
-    dateRow->addWidget(m_hasLeftSwitch);
+    m_dates = new StaffDates(this, QStringLiteral("personnel"));
+    dateRow->addWidget(m_dates->startField());
+    dateRow->addWidget(m_dates->hasLeftSwitch());
     body->addLayout(dateRow);
-
-    m_endDateButton = new QPushButton(this);
-    m_endDateButton->setObjectName(QStringLiteral("personnelEndDateButton"));
-    m_endDateRow = makeDateField(QStringLiteral("İşten Çıkış Tarihi"), m_endDateButton, this);
-    body->addWidget(m_endDateRow);
+    body->addWidget(m_dates->endField());
 
     auto* addRow = new QHBoxLayout;
     addRow->addStretch();
@@ -199,14 +254,6 @@ PersonnelSettings::PersonnelSettings(AppProvider& provider, QWidget* parent)
     body->addWidget(m_listHost);
 
     connect(photoButton, &QPushButton::clicked, this, [this] { pickPhoto(); });
-    connect(m_startDateButton, &QPushButton::clicked, this, [this] { pickDate(true); });
-    connect(m_endDateButton, &QPushButton::clicked, this, [this] { pickDate(false); });
-    connect(m_hasLeftSwitch, &QCheckBox::toggled, this, [this](bool on) {
-        // Switching back to active forgets the leaving day chosen so far.
-        if (!on)
-            m_newEndDate.reset();
-        redrawAddForm();
-    });
     connect(addButton, &QPushButton::clicked, this, [this] { addPersonnel(); });
     connect(&m_provider, &AppProvider::changed, this, [this] { redrawList(); });
 
@@ -216,9 +263,6 @@ PersonnelSettings::PersonnelSettings(AppProvider& provider, QWidget* parent)
 
 void PersonnelSettings::redrawAddForm() {
     m_photoCheck->setVisible(m_newPhotoPath.has_value());
-    m_startDateButton->setText(dateText(m_newStartDate));
-    m_endDateButton->setText(dateText(m_newEndDate));
-    m_endDateRow->setVisible(m_hasLeftSwitch->isChecked());
 }
 
 void PersonnelSettings::redrawList() {
@@ -298,24 +342,13 @@ void PersonnelSettings::pickPhoto() {
     });
 }
 
-void PersonnelSettings::pickDate(bool startDate) {
-    guardedSilent([&] {
-        auto& field = startDate ? m_newStartDate : m_newEndDate;
-        if (const auto picked = pickStaffDate(field)) {
-            field = *picked;
-            redrawAddForm();
-        }
-    });
-}
-
 void PersonnelSettings::addPersonnel() {
     const QString name = m_nameEdit->text().trimmed();
     if (name.isEmpty()) {
         showMessage(this, QStringLiteral("Personel adı zorunludur."));
         return;
     }
-    const bool hasLeft = m_hasLeftSwitch->isChecked();
-    if (hasLeft && !m_newEndDate) {
+    if (!m_dates->complete()) {
         showMessage(this, QStringLiteral("İşten çıkış tarihi giriniz."));
         return;
     }
@@ -325,9 +358,7 @@ void PersonnelSettings::addPersonnel() {
     person.phone = trimmedOrNone(m_phoneEdit->text());
     person.title = trimmedOrNone(m_titleEdit->text());
     person.photoPath = m_newPhotoPath;
-    person.startDate = atMidnight(m_newStartDate);
-    person.endDate = hasLeft ? atMidnight(m_newEndDate) : std::nullopt;
-    person.isActive = !hasLeft;
+    m_dates->writeTo(person);
 
     if (!guardedOk(this, QStringLiteral("Personel eklenemedi: "),
                    [&] { m_provider.addPersonnel(person); }))
@@ -336,12 +367,7 @@ void PersonnelSettings::addPersonnel() {
     m_phoneEdit->clear();
     m_titleEdit->clear();
     m_newPhotoPath.reset();
-    m_newStartDate.reset();
-    m_newEndDate.reset();
-    {
-        const QSignalBlocker blocker(m_hasLeftSwitch);
-        m_hasLeftSwitch->setChecked(false);
-    }
+    m_dates->clear();
     redrawAddForm();
     showMessage(this, QStringLiteral("Personel eklendi"));
 }
@@ -372,8 +398,7 @@ void PersonnelSettings::deletePersonnel(const Personnel& person) {
 
 PersonnelEditDialog::PersonnelEditDialog(AppProvider& provider, const Personnel& person,
                                          QWidget* parent)
-    : QDialog(parent), m_provider(provider), m_person(person), m_startDate(dayOf(person.startDate)),
-      m_endDate(dayOf(person.endDate)) {
+    : QDialog(parent), m_provider(provider), m_person(person) {
     setObjectName(QStringLiteral("personnelEditDialog"));
     setWindowTitle(QStringLiteral("Personel Düzenle"));
     setModal(true);
@@ -401,18 +426,11 @@ PersonnelEditDialog::PersonnelEditDialog(AppProvider& provider, const Personnel&
     m_titleEdit = addEdit(QStringLiteral("Ünvan"), QStringLiteral("editTitleEdit"),
                           person.title.value_or(QString()));
 
-    m_startDateButton = new QPushButton(content);
-    m_startDateButton->setObjectName(QStringLiteral("editStartDateButton"));
-    form->addWidget(
-        makeDateField(QStringLiteral("İşe Başlama Tarihi"), m_startDateButton, content));
-    m_hasLeftSwitch = new QCheckBox(QStringLiteral("İşi bırakmış"), content);
-    m_hasLeftSwitch->setObjectName(QStringLiteral("editHasLeftSwitch"));
-    m_hasLeftSwitch->setChecked(!person.isActive);
-    form->addWidget(m_hasLeftSwitch);
-    m_endDateButton = new QPushButton(content);
-    m_endDateButton->setObjectName(QStringLiteral("editEndDateButton"));
-    m_endDateRow = makeDateField(QStringLiteral("İşten Çıkış Tarihi"), m_endDateButton, content);
-    form->addWidget(m_endDateRow);
+    m_dates = new StaffDates(content, QStringLiteral("edit"), dayOf(person.startDate),
+                             dayOf(person.endDate), !person.isActive);
+    form->addWidget(m_dates->startField());
+    form->addWidget(m_dates->hasLeftSwitch());
+    form->addWidget(m_dates->endField());
 
     auto* photoRow = new QHBoxLayout;
     auto* photoButton = new QPushButton(QStringLiteral("Fotoğraf Seç"), content);
@@ -447,22 +465,12 @@ PersonnelEditDialog::PersonnelEditDialog(AppProvider& provider, const Personnel&
     layout->addLayout(buttons);
 
     connect(photoButton, &QPushButton::clicked, this, [this] { pickPhoto(); });
-    connect(m_startDateButton, &QPushButton::clicked, this, [this] { pickDate(true); });
-    connect(m_endDateButton, &QPushButton::clicked, this, [this] { pickDate(false); });
-    connect(m_hasLeftSwitch, &QCheckBox::toggled, this, [this](bool on) {
-        if (!on)
-            m_endDate.reset();
-        redraw();
-    });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, [this] { this->save(); });
     redraw();
 }
 
 void PersonnelEditDialog::redraw() {
-    m_startDateButton->setText(dateText(m_startDate));
-    m_endDateButton->setText(dateText(m_endDate));
-    m_endDateRow->setVisible(m_hasLeftSwitch->isChecked());
     const bool hasPhoto = m_pickedPhoto || (m_person.photoPath && !m_person.photoPath->isEmpty());
     m_photoCheck->setVisible(hasPhoto);
 }
@@ -477,21 +485,10 @@ void PersonnelEditDialog::pickPhoto() {
     });
 }
 
-void PersonnelEditDialog::pickDate(bool startDate) {
-    guardedSilent([&] {
-        auto& field = startDate ? m_startDate : m_endDate;
-        if (const auto picked = pickStaffDate(field)) {
-            field = *picked;
-            redraw();
-        }
-    });
-}
-
 void PersonnelEditDialog::save() {
     const QString name = m_nameEdit->text().trimmed();
-    const bool hasLeft = m_hasLeftSwitch->isChecked();
     // An invalid edit is refused without a message.
-    if (name.isEmpty() || (hasLeft && !m_endDate))
+    if (name.isEmpty() || !m_dates->complete())
         return;
 
     // Copy failures and store failures alike leave the dialog open without a message; the
@@ -516,9 +513,7 @@ void PersonnelEditDialog::save() {
         changed.phone = trimmedOrNone(m_phoneEdit->text());
         changed.title = trimmedOrNone(m_titleEdit->text());
         changed.photoPath = photoPath;
-        changed.startDate = atMidnight(m_startDate);
-        changed.endDate = hasLeft ? atMidnight(m_endDate) : std::nullopt;
-        changed.isActive = !hasLeft;
+        m_dates->writeTo(changed);
         try {
             m_provider.updatePersonnel(changed);
         } catch (...) {
