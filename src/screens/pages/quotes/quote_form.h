@@ -9,8 +9,6 @@
 
 #include <optional>
 
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 
 namespace selvano {
@@ -45,13 +43,14 @@ private:
     void chainTabOrder();
 
     AppProvider& m_provider;
-    QDateTime m_quoteDate;
-    std::optional<QDateTime> m_validUntil;
     QString m_fieldsSignature;
 
     QLineEdit* m_customerName = nullptr;
     QLineEdit* m_phone = nullptr;
+    // Each date with its picker.
+    QDateTime m_quoteDate;
     DateButton* m_quoteDateButton = nullptr;
+    std::optional<QDateTime> m_validUntil;
     DateButton* m_validUntilButton = nullptr;
     QLineEdit* m_service = nullptr;
     QLineEdit* m_fee = nullptr;
