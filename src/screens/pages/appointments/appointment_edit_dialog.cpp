@@ -62,10 +62,10 @@ AppointmentEditDialog::AppointmentEditDialog(AppProvider& provider, const Appoin
             m_duration = int(typed.value);
     });
 
-    m_fee = addExtraAmount(QStringLiteral("Ücret"), QStringLiteral("editFeeInput"),
-                           appointment.extraFields, appointment_keys::kFee);
-    m_partPrice = addExtraAmount(QStringLiteral("Gider"), QStringLiteral("editPartPriceInput"),
-                                 appointment.extraFields, appointment_keys::kPartPrice);
+    addExtraAmount(QStringLiteral("Ücret"), QStringLiteral("editFeeInput"), appointment.extraFields,
+                   appointment_keys::kFee);
+    addExtraAmount(QStringLiteral("Gider"), QStringLiteral("editPartPriceInput"),
+                   appointment.extraFields, appointment_keys::kPartPrice);
 
     if (!m_staffNames.isEmpty())
         m_staff = addChoice(QStringLiteral("Personel"), QStringLiteral("editPersonnelInput"),

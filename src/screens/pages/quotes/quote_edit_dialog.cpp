@@ -31,10 +31,10 @@ QuoteEditDialog::QuoteEditDialog(AppProvider& provider, const Quote& quote, QWid
 
     m_service =
         addLine(QStringLiteral("Hizmet"), QStringLiteral("editServiceInput"), quote.service);
-    m_fee = addExtraAmount(QStringLiteral("Ücret"), QStringLiteral("editFeeInput"),
-                           quote.extraFields, quote_keys::kFee);
-    m_partPrice = addExtraAmount(QStringLiteral("Gider"), QStringLiteral("editPartPriceInput"),
-                                 quote.extraFields, quote_keys::kPartPrice);
+    addExtraAmount(QStringLiteral("Ücret"), QStringLiteral("editFeeInput"), quote.extraFields,
+                   quote_keys::kFee);
+    addExtraAmount(QStringLiteral("Gider"), QStringLiteral("editPartPriceInput"), quote.extraFields,
+                   quote_keys::kPartPrice);
     m_notes = addText(QStringLiteral("Açıklama"), QStringLiteral("editNotesInput"), quote.notes, 3);
 
     // Every field of the quote form, active or not, preset from its id only; 16 under the

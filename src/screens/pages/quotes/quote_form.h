@@ -43,7 +43,6 @@ private:
     void chainTabOrder();
 
     AppProvider& m_provider;
-    QString m_fieldsSignature;
 
     QLineEdit* m_customerName = nullptr;
     QLineEdit* m_phone = nullptr;
@@ -57,6 +56,7 @@ private:
     QLineEdit* m_partPrice = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     CustomFormFields* m_custom = nullptr;
+    QString m_fieldsSignature;       // of the fields m_custom shows
     QList<QLabel*> m_requiredErrors; // name, phone, fee, cost
 };
 
