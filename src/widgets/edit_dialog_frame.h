@@ -66,8 +66,10 @@ struct EditDialogConfig {
 // typed, a success shows savedMessage, emits saved() and closes. "Kaydet" is the default
 // button (Enter in a one-line input saves; Enter on another focused button presses that one);
 // no other button is; Esc closes as "İptal". Tab runs through the inputs in the column's order,
-// then "İptal" and "Kaydet", so the dialog opens in its first input. Each dialog adds its
-// inputs to column() and implements store().
+// then "İptal" and "Kaydet", so the dialog opens in its first input. Each dialog passes its
+// settings (EditDialogConfig::record for a record page's), adds its inputs with the add*
+// functions below (or its own parts to column()), ends with finishInputs() and implements
+// store().
 class EditDialogFrame : public QDialog {
     Q_OBJECT
 
@@ -88,7 +90,7 @@ public:
     // who left), or a blank one, shows no choice.
     QComboBox* addChoice(const QString& label, const QString& objectName, const QStringList& items,
                          const QString& stored);
-    // A multi-line input lines lines tall (setTextLines).
+    // A multi-line input as tall as `lines` lines of its font; Tab leaves it (setTextLines).
     QPlainTextEdit* addText(const QString& label, const QString& objectName, const QString& text,
                             int lines);
     // A day picker ("editDateButton" unless config names it) showing day's local date; a
