@@ -2,6 +2,7 @@
 
 #include "utils/app_utils.h"
 #include "widgets/form_layout.h"
+#include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 
@@ -9,11 +10,26 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace selvano {
+
+EditDialogConfig EditDialogConfig::record(const QString& objectName, const QString& title,
+                                          const QString& recordName) {
+    EditDialogConfig c;
+    c.objectName = objectName;
+    c.title = title;
+    c.bodySpacing = 12;
+    c.labelSpacing = 4;
+    if (!recordName.isEmpty()) {
+        c.failurePrefix = recordName + QStringLiteral(" güncellenemedi: ");
+        c.savedMessage = recordName + QStringLiteral(" güncellendi");
+    }
+    return c;
+}
 
 EditDialogFrame::EditDialogFrame(EditDialogConfig config, QWidget* parent)
     : QDialog(parent), m_config(std::move(config)) {
@@ -98,6 +114,72 @@ QComboBox* EditDialogFrame::addCombo(const QString& label, const QString& object
     combo->setObjectName(objectName);
     addInput(label, combo);
     return combo;
+}
+
+QComboBox* EditDialogFrame::addChoice(const QString& label, const QString& objectName,
+                                      const QStringList& items, const QString& stored) {
+    QComboBox* combo = addCombo(label, objectName);
+    combo->addItems(items);
+    combo->setCurrentIndex(stored.trimmed().isEmpty() ? -1 : int(items.indexOf(stored)));
+    return combo;
+}
+
+QPlainTextEdit* EditDialogFrame::addText(const QString& label, const QString& objectName,
+                                         const QString& text, int lines) {
+    auto* edit = new QPlainTextEdit(text, m_body);
+    edit->setObjectName(objectName);
+    setTextLines(edit, lines);
+    addInput(label, edit);
+    return edit;
+}
+
+QLineEdit* EditDialogFrame::addAmount(const QString& label, const QString& objectName,
+                                      const QString& text, const QString& what, bool emptyAllowed) {
+    QLineEdit* edit = addLine(label, objectName, text);
+    installAmountInput(edit);
+    addAmountCheck(edit, what, emptyAllowed);
+    return edit;
+}
+
+QLineEdit* EditDialogFrame::addQuantity(const QString& label, const QString& objectName,
+                                        const QString& text, const QString& what, bool emptyAllowed,
+                                        const NumberRule& rule) {
+    QLineEdit* edit = addLine(label, objectName, text);
+    installQuantityInput(edit);
+    addAmountCheck(edit, what, emptyAllowed, rule);
+    return edit;
+}
+
+QLineEdit* EditDialogFrame::addExtraAmount(const QString& label, const QString& objectName,
+                                           const JsonMap& stored, const QString& key) {
+    QLineEdit* edit = addAmount(label, objectName, presetAmountText(stored.text(key)), label);
+    m_extraAmounts.append({edit, key, label});
+    return edit;
+}
+
+void EditDialogFrame::writeExtraAmounts(JsonMap& extra) const {
+    for (const ExtraAmount& amount : m_extraAmounts)
+        extra.setText(amount.key, storedAmountText(amount.input->text(), amount.what));
+}
+
+CustomFormFields* EditDialogFrame::addCustomFields(CustomFieldsConfig fieldsConfig,
+                                                   const JsonMap& stored,
+                                                   const QList<FormFieldDefinition>& fields) {
+    auto* custom = new CustomFormFields(std::move(fieldsConfig), m_body);
+    custom->setObjectName(QStringLiteral("editCustomFields"));
+    custom->setStoredValues(stored);
+    custom->setFields(fields);
+    if (m_config.customFieldsTop > 0)
+        custom->setContentsMargins(0, m_config.customFieldsTop, 0, 0);
+    if (m_config.hideEmptyCustomFields)
+        custom->setVisible(!custom->shownFields().isEmpty());
+    m_column->addWidget(custom);
+    return custom;
+}
+
+void EditDialogFrame::finishInputs() {
+    m_column->addStretch(1);
+    fitHeight();
 }
 
 void EditDialogFrame::fitHeight() {

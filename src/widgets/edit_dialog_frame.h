@@ -1,6 +1,9 @@
 #pragma once
 
+#include "models/form_field_definition.h"
 #include "utils/app_utils.h"
+#include "utils/json_map.h"
+#include "widgets/custom_form_fields.h"
 #include "widgets/date_button.h"
 #include "widgets/theme.h"
 
@@ -10,7 +13,9 @@
 #include <QList>
 #include <QMargins>
 #include <QPair>
+#include <QPlainTextEdit> // addText's input, read by every dialog that adds one
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -42,6 +47,16 @@ struct EditDialogConfig {
     // Shown on the window below after a store, in savedColor.
     QString savedMessage;
     QColor savedColor = QColor(material::kGreen);
+    // The custom-field block (addCustomFields): room above it (0: its own margins), and
+    // whether it hides while it shows no field (otherwise its empty place stays).
+    int customFieldsTop = 4;
+    bool hideEmptyCustomFields = true;
+
+    // The edit dialog of a record page: these names, the inputs 12 apart and their captions 4
+    // above them. With recordName ("Teklif"), a store says "Teklif güncellendi" and a failure
+    // "Teklif güncellenemedi: " and the error.
+    static EditDialogConfig record(const QString& objectName, const QString& title,
+                                   const QString& recordName = {});
 };
 
 // The frame every edit dialog shares: the heading ("editDialogTitle"), the inputs' scrolling
@@ -51,8 +66,10 @@ struct EditDialogConfig {
 // typed, a success shows savedMessage, emits saved() and closes. "Kaydet" is the default
 // button (Enter in a one-line input saves; Enter on another focused button presses that one);
 // no other button is; Esc closes as "İptal". Tab runs through the inputs in the column's order,
-// then "İptal" and "Kaydet", so the dialog opens in its first input. Each dialog adds its
-// inputs to column() and implements store().
+// then "İptal" and "Kaydet", so the dialog opens in its first input. Each dialog passes its
+// settings (EditDialogConfig::record for a record page's), adds its inputs with the add*
+// functions below (or its own parts to column()), ends with finishInputs() and implements
+// store().
 class EditDialogFrame : public QDialog {
     Q_OBJECT
 
@@ -69,6 +86,13 @@ public:
     QWidget* addInput(const QString& label, QWidget* input);
     QLineEdit* addLine(const QString& label, const QString& objectName, const QString& text);
     QComboBox* addCombo(const QString& label, const QString& objectName);
+    // A dropdown of items showing stored; a stored value that is not offered (a staff member
+    // who left), or a blank one, shows no choice.
+    QComboBox* addChoice(const QString& label, const QString& objectName, const QStringList& items,
+                         const QString& stored);
+    // A multi-line input as tall as `lines` lines of its font; Tab leaves it (setTextLines).
+    QPlainTextEdit* addText(const QString& label, const QString& objectName, const QString& text,
+                            int lines);
     // A day picker ("editDateButton" unless config names it) showing day's local date; a
     // picked day sets day to its midnight. day must outlive the dialog's inputs (a member).
     DateButton* addDate(const QString& label, QDateTime& day, DateButtonConfig config = {});
@@ -84,10 +108,40 @@ public:
     // stored and no success is reported. The input is made by addLine.
     void addAmountCheck(QLineEdit* input, const QString& what, bool emptyAllowed = true,
                         const NumberRule& rule = {});
+    // An amount input (installAmountInput, decimal comma) with its check; "what" names it in
+    // the reason.
+    QLineEdit* addAmount(const QString& label, const QString& objectName, const QString& text,
+                         const QString& what, bool emptyAllowed = true);
+    // A whole-number input (installQuantityInput: a stock, minutes) with its check under rule.
+    QLineEdit* addQuantity(const QString& label, const QString& objectName, const QString& text,
+                           const QString& what, bool emptyAllowed, const NumberRule& rule);
+
+    // An amount the record keeps in its extra fields under key (a fee, "Ücret"): preset from
+    // stored, an input of addAmount that may stay empty (label names it in the reason), and
+    // written back by writeExtraAmounts.
+    QLineEdit* addExtraAmount(const QString& label, const QString& objectName,
+                              const JsonMap& stored, const QString& key);
+    // The amounts of addExtraAmount into extra, in the form every reader takes. Called after
+    // the custom fields' values, so a field with the same id cannot overwrite what was typed.
+    void writeExtraAmounts(JsonMap& extra) const;
+
+    // The record's custom fields ("editCustomFields") under the inputs, preset from stored;
+    // placed and hidden as config says.
+    CustomFormFields* addCustomFields(CustomFieldsConfig fieldsConfig, const JsonMap& stored,
+                                      const QList<FormFieldDefinition>& fields);
 
     // As tall as the heading, the inputs and the buttons, up to maxHeightFraction of the
     // window below; call once the inputs are in.
     void fitHeight();
+    // Once every input is in: the room left goes under the inputs, then fitHeight.
+    void finishInputs();
+
+    // Opens dialog over its parent without waiting; it deletes itself when closed.
+    template <class Dialog> static Dialog* openModeless(Dialog* dialog) {
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        return dialog;
+    }
 
 signals:
     // After a successful store, before the dialog closes.
@@ -121,6 +175,12 @@ private:
         QLabel* error;
     };
     QList<AmountCheck> m_amounts;
+    struct ExtraAmount {
+        QLineEdit* input;
+        QString key;
+        QString what;
+    };
+    QList<ExtraAmount> m_extraAmounts;
 };
 
 } // namespace selvano

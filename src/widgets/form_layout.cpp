@@ -1,5 +1,7 @@
 #include "widgets/form_layout.h"
 
+#include "widgets/input_filters.h"
+
 #include "widgets/date_button.h"
 #include "widgets/icons.h"
 #include "widgets/theme.h"
@@ -185,6 +187,33 @@ void setTextLines(QPlainTextEdit* edit, int lines) {
     edit->setTabChangesFocus(true);
     edit->setFixedHeight(edit->fontMetrics().lineSpacing() * lines +
                          2 * int(edit->document()->documentMargin()) + 2 * edit->frameWidth() + 4);
+}
+
+QLineEdit* makeFormLine(const QString& objectName, LineKind kind) {
+    auto* edit = new QLineEdit;
+    edit->setObjectName(objectName);
+    switch (kind) {
+    case LineKind::Text:
+        break;
+    case LineKind::Amount:
+        installAmountInput(edit);
+        break;
+    case LineKind::Quantity:
+        installQuantityInput(edit);
+        break;
+    case LineKind::Phone:
+        installPhoneFilter(edit);
+        break;
+    }
+    return edit;
+}
+
+QPlainTextEdit* makeFormText(const QString& objectName, int lines) {
+    auto* edit = new QPlainTextEdit;
+    edit->setObjectName(objectName);
+    edit->setTabChangesFocus(true);
+    edit->setFixedHeight(edit->fontMetrics().lineSpacing() * lines + 16);
+    return edit;
 }
 
 QLabel* makeTextLabel(QWidget* parent, const QString& text, const QString& objectName,

@@ -65,6 +65,13 @@ void onEnterOnly(QLineEdit* input, std::function<void()> act);
 
 // A multi-line input as tall as `lines` lines of its font; Tab leaves it (no tab characters).
 void setTextLines(QPlainTextEdit* edit, int lines);
+// What a form's one-line input takes (widgets/input_filters): any text, an amount with a
+// decimal comma, a whole number, or a phone number (the phone rule runs as it is typed).
+enum class LineKind { Text, Amount, Quantity, Phone };
+// A one-line input named objectName, for a slot of an entry form.
+QLineEdit* makeFormLine(const QString& objectName, LineKind kind = LineKind::Text);
+// A multi-line input of an entry form: `lines` lines of its font and 16 of room, Tab leaves it.
+QPlainTextEdit* makeFormText(const QString& objectName, int lines = 2);
 
 // A label in pointSize (0: the application's size), bold when asked.
 QLabel* makeTextLabel(QWidget* parent, const QString& text, const QString& objectName,

@@ -20,6 +20,24 @@
 
 namespace selvano {
 
+RecordFormConfig RecordFormConfig::entry(const QString& record, const QString& title) {
+    RecordFormConfig c;
+    c.cardName = record + QStringLiteral("FormCard");
+    c.formName = record + QStringLiteral("Form");
+    c.title = title;
+    c.titleName = record + QStringLiteral("FormTitle");
+    c.submitText = QStringLiteral("Kaydet");
+    c.submitName = record + QStringLiteral("SaveButton");
+    c.submitIcon = QStringLiteral("save");
+    return c;
+}
+
+QLabel* requiredError(QList<QLabel*>& errors, const QString& objectName, const QString& text) {
+    QLabel* error = makeErrorLabel(nullptr, text, objectName);
+    errors << error;
+    return error;
+}
+
 RecordForm::RecordForm(RecordFormConfig config, QWidget* parent)
     : QWidget(parent), m_config(std::move(config)) {
     setObjectName(m_config.cardName + QStringLiteral("Row"));

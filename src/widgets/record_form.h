@@ -4,17 +4,19 @@
 #include "widgets/theme.h"
 
 #include <QColor>
+// What the form's API hands out and takes (its buttons, the error texts and inputs the
+// checks read), so a form built on it needs no more.
+#include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QMargins>
+#include <QPushButton>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
 class QFrame;
 class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace selvano {
 
@@ -45,6 +47,11 @@ struct RecordFormConfig {
     // none.
     QString cancelText;
     QString cancelName = QStringLiteral("cancelButton");
+
+    // The entry form of a record page named after its record ("quote": "quoteFormCard",
+    // "quoteForm", "quoteFormTitle", "quoteSaveButton"), submitted with "Kaydet" and the save
+    // icon.
+    static RecordFormConfig entry(const QString& record, const QString& title);
 };
 
 // The white card of a record page's entry form: a title, then slots two a row (half; or
@@ -111,6 +118,11 @@ private:
 };
 
 class CustomFormFields;
+
+// The hidden error text under a required input, appended to errors (the form's list, in its
+// order, which a stored record hides again).
+QLabel* requiredError(QList<QLabel*>& errors, const QString& objectName,
+                      const QString& text = QStringLiteral("Zorunlu alan"));
 
 // The checks of a form's save: each shows its error text ("Zorunlu alan") while it fails;
 // done() then leads to the first failed input in the form's reading order (revealFirst) and

@@ -54,8 +54,6 @@ private:
     QLineEdit* m_issue;
     TimeButton* m_time;
     QLineEdit* m_durationInput;
-    QLineEdit* m_fee;
-    QLineEdit* m_partPrice;
     QComboBox* m_staff = nullptr;
     QPlainTextEdit* m_notes;
     CustomFormFields* m_custom;

@@ -11,7 +11,6 @@
 #include "widgets/disabled_while_running.h"
 #include "widgets/flow_layout.h"
 #include "widgets/form_layout.h"
-#include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 #include "widgets/record_form.h"
@@ -36,12 +35,8 @@ namespace {
 const QColor kPurple = QColor(material::kPurple);
 
 CustomFieldsConfig formFieldsConfig() {
-    CustomFieldsConfig c;
-    c.mode = CustomFieldsConfig::Mode::AddForm;
-    c.inputs = {{QStringLiteral("text"), CustomInputKind::Text},
-                {QStringLiteral("number"), CustomInputKind::Number},
-                {QStringLiteral("textarea"), CustomInputKind::TextArea},
-                {QStringLiteral("dropdown"), CustomInputKind::Dropdown}};
+    // The service intake form's inputs; another type takes no slot.
+    CustomFieldsConfig c = CustomFieldsConfig::serviceIntake();
     c.otherType = CustomInputKind::Nothing;
     c.requiredMark = false; // the name alone, though required fields are checked
     c.dropdownCheck = CustomFieldsConfig::DropdownCheck::TextEmpty;
@@ -92,17 +87,12 @@ AppointmentForm::AppointmentForm(AppProvider& provider, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    RecordFormConfig config;
-    config.cardName = QStringLiteral("appointmentFormCard");
-    config.formName = QStringLiteral("appointmentForm");
-    config.title = QStringLiteral("Yeni Randevu Ekle");
-    config.titleName = QStringLiteral("appointmentFormTitle");
+    RecordFormConfig config =
+        RecordFormConfig::entry(QStringLiteral("appointment"), QStringLiteral("Yeni Randevu Ekle"));
     config.titlePointSize = 20;
     config.titleColor = kPurple;
     config.columns = 3;
-    config.submitText = QStringLiteral("Kaydet");
     config.submitName = QStringLiteral("saveButton");
-    config.submitIcon = QStringLiteral("save");
     config.submitMinSize = QSize(160, 50);
     m_form = new RecordForm(config, this);
     layout->addWidget(m_form);
@@ -170,42 +160,22 @@ void AppointmentForm::buildChoices() {
 }
 
 void AppointmentForm::buildInputs() {
-    auto makeEdit = [](const QString& name) {
-        auto* e = new QLineEdit;
-        e->setObjectName(name);
-        return e;
-    };
-    auto required = [this](const QString& name) {
-        QLabel* e = makeErrorLabel(nullptr, QStringLiteral("Zorunlu alan"), name);
-        m_requiredErrors << e;
-        return e;
-    };
-    auto makeText = [](const QString& name) {
-        auto* e = new QPlainTextEdit;
-        e->setObjectName(name);
-        e->setTabChangesFocus(true);
-        e->setFixedHeight(e->fontMetrics().lineSpacing() * 2 + 16);
-        return e;
-    };
-    m_customerName = makeEdit(QStringLiteral("customerNameInput"));
-    m_phone = makeEdit(QStringLiteral("phoneInput"));
-    installPhoneFilter(m_phone);
-    m_issue = makeEdit(QStringLiteral("issueInput"));
+    auto required = [this](const QString& name) { return requiredError(m_requiredErrors, name); };
+    m_customerName = makeFormLine(QStringLiteral("customerNameInput"));
+    m_phone = makeFormLine(QStringLiteral("phoneInput"), LineKind::Phone);
+    m_issue = makeFormLine(QStringLiteral("issueInput"));
     m_dateButton = new DateButton(formDateConfig(QStringLiteral("appointmentDateButton")));
     m_dateButton->setDate(m_selectedDate.date());
     TimeButtonConfig time;
     time.objectName = QStringLiteral("appointmentTimeButton");
     m_timeButton = new TimeButton(time);
     m_timeButton->setTime(m_selectedTime);
-    m_durationInput = makeEdit(QStringLiteral("durationInput"));
-    installQuantityInput(m_durationInput);
+    m_durationInput = makeFormLine(QStringLiteral("durationInput"), LineKind::Quantity);
     m_durationInput->setText(QString::number(m_duration));
-    m_notes = makeText(QStringLiteral("notesInput"));
-    m_address = makeText(QStringLiteral("addressInput"));
-    m_fee = makeEdit(QStringLiteral("feeInput"));
-    installAmountInput(m_fee);
-    m_partPrice = makeEdit(QStringLiteral("partPriceInput"));
-    installAmountInput(m_partPrice);
+    m_notes = makeFormText(QStringLiteral("notesInput"));
+    m_address = makeFormText(QStringLiteral("addressInput"));
+    m_fee = makeFormLine(QStringLiteral("feeInput"), LineKind::Amount);
+    m_partPrice = makeFormLine(QStringLiteral("partPriceInput"), LineKind::Amount);
 
     m_form->addHalf(QStringLiteral("İsim Soyisim *"), m_customerName,
                     required(QStringLiteral("customerNameError")));
@@ -306,9 +276,8 @@ void AppointmentForm::addSlot() {
     time.objectName = QStringLiteral("seriesTimeButton_") + suffix;
     s.timeButton = new TimeButton(time);
     s.timeButton->setTime(s.time);
-    s.durationInput = new QLineEdit;
-    s.durationInput->setObjectName(QStringLiteral("seriesDurationInput_") + suffix);
-    installQuantityInput(s.durationInput);
+    s.durationInput =
+        makeFormLine(QStringLiteral("seriesDurationInput_") + suffix, LineKind::Quantity);
     s.durationInput->setText(QString::number(s.duration));
     s.durationError = makeErrorLabel(nullptr, QStringLiteral("Zorunlu alan"),
                                      QStringLiteral("seriesDurationError_") + suffix);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/form_field_definition.h"
+#include "widgets/record_form.h"
 
 #include <QDateTime>
 #include <QList>
@@ -8,10 +9,7 @@
 #include <QWidget>
 
 class QComboBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QVBoxLayout;
 
 namespace selvano {
@@ -19,7 +17,6 @@ namespace selvano {
 class AppProvider;
 class CustomFormFields;
 class DateButton;
-class RecordForm;
 class TimeButton;
 
 // The "Yeni Randevu Ekle" card: one appointment, or a series of one to twenty that share the

@@ -3,8 +3,6 @@
 #include "providers/app_provider.h"
 #include "utils/app_utils.h"
 #include "widgets/date_button.h"
-#include "widgets/form_layout.h"
-#include "widgets/input_filters.h"
 #include "widgets/theme.h"
 
 #include <QLineEdit>
@@ -16,14 +14,10 @@ namespace selvano {
 namespace {
 
 EditDialogConfig editConfig() {
-    EditDialogConfig c;
-    c.objectName = QStringLiteral("expenseEditDialog");
-    c.title = QStringLiteral("Gider Düzenle");
-    c.bodySpacing = 12;
-    c.labelSpacing = 4;
+    EditDialogConfig c =
+        EditDialogConfig::record(QStringLiteral("expenseEditDialog"),
+                                 QStringLiteral("Gider Düzenle"), QStringLiteral("Gider"));
     c.saveColor = QColor(material::kGreen);
-    c.failurePrefix = QStringLiteral("Gider güncellenemedi: ");
-    c.savedMessage = QStringLiteral("Gider güncellendi");
     return c;
 }
 
@@ -34,30 +28,22 @@ ExpenseEditDialog::ExpenseEditDialog(AppProvider& provider, const Expense& expen
       m_date(expense.date) {
     m_category =
         addLine(QStringLiteral("Kategori"), QStringLiteral("editCategoryInput"), expense.category);
-    m_amount = addLine(QStringLiteral("Tutar"), QStringLiteral("editAmountInput"),
-                       presetAmountText(expense.amount));
-    installAmountInput(m_amount);
+    // An unreadable amount is never stored as the old one under "Gider güncellendi".
+    m_amount = addAmount(QStringLiteral("Tutar"), QStringLiteral("editAmountInput"),
+                         presetAmountText(expense.amount), QStringLiteral("Tutar"), false);
 
     addDate(QStringLiteral("Tarih"), m_date);
 
     m_description = addLine(QStringLiteral("Açıklama"), QStringLiteral("editDescriptionInput"),
                             expense.description);
-    m_note = new QPlainTextEdit(expense.note.value_or(QString()));
-    m_note->setObjectName(QStringLiteral("editNoteInput"));
-    setTextLines(m_note, 2);
-    addInput(QStringLiteral("Not"), m_note);
-    column()->addStretch(1);
-    // An unreadable amount is never stored as the old one under "Gider güncellendi".
-    addAmountCheck(m_amount, QStringLiteral("Tutar"), false);
-    fitHeight();
+    m_note = addText(QStringLiteral("Not"), QStringLiteral("editNoteInput"),
+                     expense.note.value_or(QString()), 2);
+    finishInputs();
 }
 
 ExpenseEditDialog* ExpenseEditDialog::showFor(QWidget* parent, AppProvider& provider,
                                               const Expense& expense) {
-    auto* dialog = new ExpenseEditDialog(provider, expense, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    return dialog;
+    return openModeless(new ExpenseEditDialog(provider, expense, parent));
 }
 
 Expense ExpenseEditDialog::changedExpense(double amount) const {

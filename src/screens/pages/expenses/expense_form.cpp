@@ -10,7 +10,6 @@
 #include "widgets/date_button.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
-#include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
@@ -30,16 +29,9 @@ const QColor kGreen = QColor(material::kGreen);
 const QColor kGrey = QColor(material::kGrey);
 
 RecordFormConfig formConfig() {
-    RecordFormConfig c;
-    c.cardName = QStringLiteral("expenseFormCard");
-    c.formName = QStringLiteral("expenseForm");
-    c.title = QStringLiteral("Yeni Gider Ekle");
-    c.titleName = QStringLiteral("expenseFormTitle");
-    c.titlePointSize = 18;
+    RecordFormConfig c =
+        RecordFormConfig::entry(QStringLiteral("expense"), QStringLiteral("Yeni Gider Ekle"));
     c.accent = kGreen;
-    c.submitText = QStringLiteral("Kaydet");
-    c.submitName = QStringLiteral("expenseSaveButton");
-    c.submitIcon = QStringLiteral("save");
     c.submitMinSize = QSize(140, 44);
     return c;
 }
@@ -48,8 +40,7 @@ RecordFormConfig formConfig() {
 
 ExpenseForm::ExpenseForm(AppProvider& provider, QWidget* parent)
     : RecordForm(formConfig(), parent), m_provider(provider), m_selectedDate(appClock().now()) {
-    m_description = new QLineEdit;
-    m_description->setObjectName(QStringLiteral("expenseDescriptionInput"));
+    m_description = makeFormLine(QStringLiteral("expenseDescriptionInput"));
     m_descriptionError =
         makeErrorLabel(nullptr, QStringLiteral("Gerekli"), QStringLiteral("descriptionError"));
 
@@ -60,9 +51,7 @@ ExpenseForm::ExpenseForm(AppProvider& provider, QWidget* parent)
     m_categoryError =
         makeErrorLabel(nullptr, QStringLiteral("Seçin"), QStringLiteral("categoryError"));
 
-    m_amount = new QLineEdit;
-    m_amount->setObjectName(QStringLiteral("expenseAmountInput"));
-    installAmountInput(m_amount);
+    m_amount = makeFormLine(QStringLiteral("expenseAmountInput"), LineKind::Amount);
     m_amountError =
         makeErrorLabel(nullptr, QStringLiteral("Gerekli"), QStringLiteral("amountError"));
 

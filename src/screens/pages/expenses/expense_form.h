@@ -9,10 +9,7 @@
 #include <optional>
 
 class QComboBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace selvano {
 
@@ -46,19 +43,20 @@ private:
     void reset();
 
     AppProvider& m_provider;
-    QDateTime m_selectedDate;
-    std::optional<QString> m_documentPath;
 
+    // Each input with its error text, its value or what it read.
     QLineEdit* m_description = nullptr;
+    QLabel* m_descriptionError = nullptr;
     QComboBox* m_category = nullptr;
+    QLabel* m_categoryError = nullptr;
     QLineEdit* m_amount = nullptr;
+    TypedNumber m_typedAmount; // as the last validation read it
+    QLabel* m_amountError = nullptr;
+    QDateTime m_selectedDate;
     DateButton* m_dateButton = nullptr;
     QPlainTextEdit* m_note = nullptr;
+    std::optional<QString> m_documentPath;
     QPushButton* m_documentButton = nullptr;
-    QLabel* m_descriptionError = nullptr;
-    QLabel* m_categoryError = nullptr;
-    QLabel* m_amountError = nullptr;
-    TypedNumber m_typedAmount; // as the last validation read it
 };
 
 } // namespace selvano

@@ -44,8 +44,6 @@ private:
     QLineEdit* m_name;
     QLineEdit* m_phone;
     QLineEdit* m_service;
-    QLineEdit* m_fee;
-    QLineEdit* m_partPrice;
     QPlainTextEdit* m_notes;
     CustomFormFields* m_custom;
 };

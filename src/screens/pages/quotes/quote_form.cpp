@@ -6,7 +6,6 @@
 #include "widgets/custom_form_fields.h"
 #include "widgets/date_button.h"
 #include "widgets/form_layout.h"
-#include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
@@ -21,20 +20,12 @@ namespace selvano {
 
 namespace {
 
-const QColor kDeepPurple = QColor(material::kDeepPurple);
-
 RecordFormConfig formConfig() {
-    RecordFormConfig c;
-    c.cardName = QStringLiteral("quoteFormCard");
-    c.formName = QStringLiteral("quoteForm");
-    c.title = QStringLiteral("Teklif Oluştur");
-    c.titleName = QStringLiteral("quoteFormTitle");
+    RecordFormConfig c =
+        RecordFormConfig::entry(QStringLiteral("quote"), QStringLiteral("Teklif Oluştur"));
     c.titlePointSize = 20;
-    c.titleColor = kDeepPurple;
-    c.accent = kDeepPurple;
-    c.submitText = QStringLiteral("Kaydet");
-    c.submitName = QStringLiteral("quoteSaveButton");
-    c.submitIcon = QStringLiteral("save");
+    c.titleColor = QColor(material::kDeepPurple);
+    c.accent = c.titleColor;
     c.submitMinSize = QSize(160, 50);
     return c;
 }
@@ -42,12 +33,7 @@ RecordFormConfig formConfig() {
 // Every field of the quote form, active or not; a type without an input here ("date") takes
 // no slot and is stored empty. " *" marks a required field, whose text must not be empty.
 CustomFieldsConfig customFieldsConfig() {
-    CustomFieldsConfig c;
-    c.mode = CustomFieldsConfig::Mode::AddForm;
-    c.inputs = {{QStringLiteral("text"), CustomInputKind::Text},
-                {QStringLiteral("number"), CustomInputKind::Number},
-                {QStringLiteral("textarea"), CustomInputKind::TextArea},
-                {QStringLiteral("dropdown"), CustomInputKind::Dropdown}};
+    CustomFieldsConfig c = CustomFieldsConfig::serviceIntake(); // its inputs
     c.otherType = CustomInputKind::Nothing;
     c.dropdownCheck = CustomFieldsConfig::DropdownCheck::TextEmpty;
     return c;
@@ -61,19 +47,10 @@ QDateTime midnight(const QDate& day) {
 
 QuoteForm::QuoteForm(AppProvider& provider, QWidget* parent)
     : RecordForm(formConfig(), parent), m_provider(provider), m_quoteDate(appClock().now()) {
-    auto makeEdit = [](const QString& name) {
-        auto* e = new QLineEdit;
-        e->setObjectName(name);
-        return e;
-    };
-    auto required = [this](const QString& name) {
-        QLabel* e = makeErrorLabel(nullptr, QStringLiteral("Zorunlu alan"), name);
-        m_requiredErrors << e;
-        return e;
-    };
-    m_customerName = makeEdit(QStringLiteral("customerNameInput"));
-    m_phone = makeEdit(QStringLiteral("phoneInput"));
-    installPhoneFilter(m_phone); // "+90" for a mobile number, as it is typed
+    auto required = [this](const QString& name) { return requiredError(m_requiredErrors, name); };
+    m_customerName = makeFormLine(QStringLiteral("customerNameInput"));
+    // "+90" for a mobile number, as it is typed.
+    m_phone = makeFormLine(QStringLiteral("phoneInput"), LineKind::Phone);
 
     DateButtonConfig quoteDate;
     quoteDate.objectName = QStringLiteral("quoteDateButton");
@@ -87,11 +64,9 @@ QuoteForm::QuoteForm(AppProvider& provider, QWidget* parent)
     validUntil.openAtWhenNone = [this] { return m_quoteDate.date(); };
     m_validUntilButton = new DateButton(validUntil);
 
-    m_service = makeEdit(QStringLiteral("serviceInput"));
-    m_fee = makeEdit(QStringLiteral("feeInput"));
-    installAmountInput(m_fee);
-    m_partPrice = makeEdit(QStringLiteral("partPriceInput"));
-    installAmountInput(m_partPrice);
+    m_service = makeFormLine(QStringLiteral("serviceInput"));
+    m_fee = makeFormLine(QStringLiteral("feeInput"), LineKind::Amount);
+    m_partPrice = makeFormLine(QStringLiteral("partPriceInput"), LineKind::Amount);
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("notesInput"));
     setTextLines(m_notes, 3);

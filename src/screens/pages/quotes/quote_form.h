@@ -9,8 +9,6 @@
 
 #include <optional>
 
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 
 namespace selvano {
@@ -45,19 +43,20 @@ private:
     void chainTabOrder();
 
     AppProvider& m_provider;
-    QDateTime m_quoteDate;
-    std::optional<QDateTime> m_validUntil;
-    QString m_fieldsSignature;
 
     QLineEdit* m_customerName = nullptr;
     QLineEdit* m_phone = nullptr;
+    // Each date with its picker.
+    QDateTime m_quoteDate;
     DateButton* m_quoteDateButton = nullptr;
+    std::optional<QDateTime> m_validUntil;
     DateButton* m_validUntilButton = nullptr;
     QLineEdit* m_service = nullptr;
     QLineEdit* m_fee = nullptr;
     QLineEdit* m_partPrice = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     CustomFormFields* m_custom = nullptr;
+    QString m_fieldsSignature;       // of the fields m_custom shows
     QList<QLabel*> m_requiredErrors; // name, phone, fee, cost
 };
 

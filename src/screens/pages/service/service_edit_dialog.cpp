@@ -17,6 +17,9 @@ EditDialogConfig serviceEditConfig() {
     EditDialogConfig c;
     c.objectName = QStringLiteral("serviceEditDialog");
     c.title = QStringLiteral("Hizmet Kaydı Düzenle");
+    // The custom fields keep their own margins and their place while none shows.
+    c.customFieldsTop = 0;
+    c.hideEmptyCustomFields = false;
     c.savedMessage = QStringLiteral("Hizmet kaydı güncellendi");
     return c;
 }
@@ -40,14 +43,9 @@ ServiceEditDialog::ServiceEditDialog(AppProvider& provider, const Device& device
     date.format = formatRecordDay;
     addDate(QStringLiteral("Tarih *"), m_date, date);
 
-    if (!m_staffNames.isEmpty()) {
-        m_staff = addCombo(QStringLiteral("Personel"), QStringLiteral("editPersonnelInput"));
-        m_staff->addItems(m_staffNames);
-        const QString stored = device.extraFields.text(QStringLiteral("personel"));
-        // A staff member who left, or a blank value, shows no choice.
-        const int at = stored.trimmed().isEmpty() ? -1 : int(m_staffNames.indexOf(stored));
-        m_staff->setCurrentIndex(at);
-    }
+    if (!m_staffNames.isEmpty())
+        m_staff = addChoice(QStringLiteral("Personel"), QStringLiteral("editPersonnelInput"),
+                            m_staffNames, device.extraFields.text(QStringLiteral("personel")));
 
     m_repairPrice =
         addLine(QStringLiteral("Ücret"), QStringLiteral("editRepairPriceInput"),
@@ -55,17 +53,13 @@ ServiceEditDialog::ServiceEditDialog(AppProvider& provider, const Device& device
     m_partPrice = addLine(QStringLiteral("Gider"), QStringLiteral("editPartPriceInput"),
                           presetAmountText(device.extraFields.text(QStringLiteral("partPrice"))));
 
-    m_custom = new CustomFormFields(CustomFieldsConfig::serviceEdit(), body());
-    m_custom->setObjectName(QStringLiteral("editCustomFields"));
-    m_custom->setStoredValues(device.extraFields);
-    m_custom->setFields(fields);
-    column()->addWidget(m_custom);
-    column()->addStretch(1);
-    connect(this, &EditDialogFrame::saved, this, [this] { emit deviceUpdated(m_device.id); });
     // A fee the reports could not read would count as 0 without a word.
     addAmountCheck(m_repairPrice, QStringLiteral("Ücret"));
     addAmountCheck(m_partPrice, QStringLiteral("Gider"));
-    fitHeight();
+
+    m_custom = addCustomFields(CustomFieldsConfig::serviceEdit(), device.extraFields, fields);
+    connect(this, &EditDialogFrame::saved, this, [this] { emit deviceUpdated(m_device.id); });
+    finishInputs();
 }
 
 std::optional<QString> ServiceEditDialog::staffChoice() const {

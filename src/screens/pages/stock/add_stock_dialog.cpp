@@ -17,12 +17,9 @@ namespace selvano {
 namespace {
 
 EditDialogConfig addStockConfig() {
-    EditDialogConfig c;
-    c.objectName = QStringLiteral("addStockDialog");
-    c.title = QStringLiteral("Stok Ekle");
+    EditDialogConfig c =
+        EditDialogConfig::record(QStringLiteral("addStockDialog"), QStringLiteral("Stok Ekle"));
     c.width = 400;
-    c.bodySpacing = 12;
-    c.labelSpacing = 4;
     c.saveText = QStringLiteral("Ekle");
     c.saveColor = QColor(material::kGreen);
     c.failurePrefix = QStringLiteral("Stok eklenirken hata oluştu: ");
@@ -45,18 +42,14 @@ AddStockDialog::AddStockDialog(AppProvider& provider, const Product& product, QW
     keep.setRetainSizeWhenHidden(true);
     m_problem->setSizePolicy(keep);
     column()->addWidget(m_problem);
-    column()->addStretch(1);
     connect(m_quantity, &QLineEdit::textEdited, m_problem, &QLabel::hide);
-    fitHeight();
+    finishInputs();
     m_quantity->setFocus();
 }
 
 AddStockDialog* AddStockDialog::showFor(QWidget* parent, AppProvider& provider,
                                         const Product& product) {
-    auto* dialog = new AddStockDialog(provider, product, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    return dialog;
+    return openModeless(new AddStockDialog(provider, product, parent));
 }
 
 bool AddStockDialog::check() {

@@ -32,7 +32,7 @@ protected:
 
 private:
     AppProvider& m_provider;
-    Product m_product;
+    const Product m_product; // as shown at opening: the addition counts from its stock
     int m_newStock = 0;
     qint64 m_added = 0;
     QLineEdit* m_quantity;

@@ -6,7 +6,6 @@
 #include "services/product_service.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
-#include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 #include "widgets/photo_picker.h"
@@ -30,38 +29,18 @@ namespace {
 const QColor kGreen = QColor(material::kGreen);
 
 RecordFormConfig cardConfig() {
-    RecordFormConfig c;
+    RecordFormConfig c =
+        RecordFormConfig::entry(QStringLiteral("product"), QStringLiteral("Yeni Ürün Ekle"));
+    // The card's names older than the kit's.
     c.cardName = QStringLiteral("productAddCard");
     c.formName = QStringLiteral("productAddForm");
-    c.title = QStringLiteral("Yeni Ürün Ekle");
     c.titleName = QStringLiteral("productAddTitle");
-    c.titlePointSize = 18;
-    c.accent = kGreen;
-    c.submitText = QStringLiteral("Kaydet");
     c.submitName = QStringLiteral("saveProductButton");
-    c.submitIcon = QStringLiteral("save");
+    c.accent = kGreen;
     c.submitMinSize = QSize(120, 40);
     c.cancelText = QStringLiteral("Vazgeç");
     c.cancelName = QStringLiteral("cancelProductButton");
     return c;
-}
-
-PhotoPickerConfig photoConfig(AppProvider& provider) {
-    PhotoPickerConfig c;
-    c.objectName = QStringLiteral("productPhoto");
-    c.tileName = QStringLiteral("productPhotoTile");
-    c.tileSize = 80;
-    c.copy = [&provider](const QString& source) { return provider.saveImageFile(source); };
-    c.discard = [&provider](const QString& path) { provider.discardUnsavedFile(path); };
-    c.pickedMessage = QStringLiteral("Fotoğraf kaydedildi");
-    c.failurePrefix = QStringLiteral("Fotoğraf seçme hatası: ");
-    return c;
-}
-
-QLineEdit* makeLine(const QString& name) {
-    auto* edit = new QLineEdit;
-    edit->setObjectName(name);
-    return edit;
 }
 
 // Slots side by side, equally wide, their tops in line.
@@ -77,6 +56,18 @@ QWidget* sideBySide(const QList<QWidget*>& parts) {
 
 } // namespace
 
+PhotoPickerConfig productPhotoConfig(AppProvider& provider, const QString& objectName,
+                                     const QString& tileName, int tileSize) {
+    PhotoPickerConfig c;
+    c.objectName = objectName;
+    c.tileName = tileName;
+    c.tileSize = tileSize;
+    c.copy = [&provider](const QString& source) { return provider.saveImageFile(source); };
+    c.discard = [&provider](const QString& path) { provider.discardUnsavedFile(path); };
+    c.failurePrefix = QStringLiteral("Fotoğraf seçme hatası: ");
+    return c;
+}
+
 ProductAddCard::ProductAddCard(AppProvider& provider, QWidget* parent)
     : QWidget(parent), m_provider(provider) {
     setObjectName(QStringLiteral("productAddSection"));
@@ -85,31 +76,24 @@ ProductAddCard::ProductAddCard(AppProvider& provider, QWidget* parent)
     m_form = new RecordForm(cardConfig(), this);
     column->addWidget(m_form);
 
-    auto required = [this](const QString& name) {
-        QLabel* error = makeErrorLabel(nullptr, QStringLiteral("Zorunlu alan"), name);
-        m_errors << error;
-        return error;
-    };
+    auto required = [this](const QString& name) { return requiredError(m_errors, name); };
     auto slot = [](const QString& label, QWidget* input, QLabel* error) {
         return labelledSlot(nullptr, label, input, error);
     };
 
-    m_photo = new PhotoPicker(photoConfig(provider));
-    m_name = makeLine(QStringLiteral("productNameInput"));
+    PhotoPickerConfig photo = productPhotoConfig(provider, QStringLiteral("productPhoto"),
+                                                 QStringLiteral("productPhotoTile"), 80);
+    photo.pickedMessage = QStringLiteral("Fotoğraf kaydedildi");
+    m_photo = new PhotoPicker(photo);
+    m_name = makeFormLine(QStringLiteral("productNameInput"));
     m_category = new QComboBox;
     m_category->setObjectName(QStringLiteral("productCategoryInput"));
     m_category->setPlaceholderText(QStringLiteral("Kategori seçin"));
-    m_buyPrice = makeLine(QStringLiteral("buyPriceInput"));
-    installAmountInput(m_buyPrice);
-    m_sellPrice = makeLine(QStringLiteral("sellPriceInput"));
-    installAmountInput(m_sellPrice);
-    m_stock = makeLine(QStringLiteral("stockInput"));
-    installQuantityInput(m_stock);
-    m_barcode = makeLine(QStringLiteral("barcodeInput"));
-    m_description = new QPlainTextEdit;
-    m_description->setObjectName(QStringLiteral("descriptionInput"));
-    m_description->setTabChangesFocus(true);
-    m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * 2 + 16);
+    m_buyPrice = makeFormLine(QStringLiteral("buyPriceInput"), LineKind::Amount);
+    m_sellPrice = makeFormLine(QStringLiteral("sellPriceInput"), LineKind::Amount);
+    m_stock = makeFormLine(QStringLiteral("stockInput"), LineKind::Quantity);
+    m_barcode = makeFormLine(QStringLiteral("barcodeInput"));
+    m_description = makeFormText(QStringLiteral("descriptionInput"));
 
     // The photo, and beside it the name over the category.
     auto* nameAndCategory = new QWidget;

@@ -1,22 +1,24 @@
 #pragma once
 
 #include "services/stock_entry.h"
+#include "widgets/photo_picker.h"
+#include "widgets/record_form.h"
 
 #include <QList>
 #include <QStringList>
 #include <QWidget>
 
 class QComboBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace selvano {
 
 class AppProvider;
-class PhotoPicker;
-class RecordForm;
+
+// The photo of a product, on the card and in the edit dialog: a pick is copied into the
+// stored images at once, and a copy no product took is removed again.
+PhotoPickerConfig productPhotoConfig(AppProvider& provider, const QString& objectName,
+                                     const QString& tileName, int tileSize);
 
 // "Yeni Ürün Ekle": the card through which products are created. What is typed, the chosen
 // category and the picked photo stay while the card is hidden; only a stored product clears

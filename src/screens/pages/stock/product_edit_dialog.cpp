@@ -2,11 +2,11 @@
 
 #include "models/stock_level.h"
 #include "providers/app_provider.h"
+#include "screens/pages/stock/product_add_card.h"
 #include "services/product_service.h"
 #include "services/stock_entry.h"
 #include "utils/app_utils.h"
 #include "widgets/form_layout.h"
-#include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
 #include "widgets/photo_picker.h"
 #include "widgets/theme.h"
@@ -21,34 +21,26 @@ namespace selvano {
 namespace {
 
 EditDialogConfig editConfig() {
-    EditDialogConfig c;
-    c.objectName = QStringLiteral("productEditDialog");
-    c.title = QStringLiteral("Ürünü Düzenle");
-    c.bodySpacing = 12;
-    c.labelSpacing = 4;
+    EditDialogConfig c = EditDialogConfig::record(QStringLiteral("productEditDialog"),
+                                                  QStringLiteral("Ürünü Düzenle"));
     c.saveColor = QColor(material::kGreen);
     c.failurePrefix = QStringLiteral("Ürün güncellenirken hata oluştu: ");
     c.savedMessage = QStringLiteral("Ürün güncellendi");
     return c;
 }
 
-PhotoPickerConfig photoConfig(AppProvider& provider) {
-    PhotoPickerConfig c;
-    c.objectName = QStringLiteral("editProductPhoto");
-    c.tileName = QStringLiteral("editPhotoTile");
-    c.tileSize = 100;
+PhotoPickerConfig editPhotoConfig(AppProvider& provider) {
+    PhotoPickerConfig c = productPhotoConfig(provider, QStringLiteral("editProductPhoto"),
+                                             QStringLiteral("editPhotoTile"), 100);
     c.emptyCaption = {QStringLiteral("Fotoğraf Ekle")};
     c.editMark = true;
     c.pickText = QStringLiteral("Yeni Fotoğraf Seç");
     c.pickName = QStringLiteral("editPickPhotoButton");
     c.removeText = QStringLiteral("Fotoğrafı Sil");
     c.removeName = QStringLiteral("editRemovePhotoButton");
-    c.copy = [&provider](const QString& source) { return provider.saveImageFile(source); };
-    c.discard = [&provider](const QString& path) { provider.discardUnsavedFile(path); };
     c.pickedMessage = QStringLiteral("Yeni fotoğraf seçildi");
     // Nothing is deleted before "Kaydet": "İptal" keeps the photo.
     c.removedMessage = QStringLiteral("Fotoğraf kaldırıldı; Kaydet'e basınca silinecek");
-    c.failurePrefix = QStringLiteral("Fotoğraf seçme hatası: ");
     return c;
 }
 
@@ -60,7 +52,7 @@ ProductEditDialog::ProductEditDialog(AppProvider& provider, const Product& produ
       m_category(product.category) {
     column()->addWidget(makeTextLabel(body(), QStringLiteral("Ürün Fotoğrafı"),
                                       QStringLiteral("editPhotoHeading"), 0, true));
-    m_photo = new PhotoPicker(photoConfig(provider), body());
+    m_photo = new PhotoPicker(editPhotoConfig(provider), body());
     m_photo->setPath(product.imagePath.value_or(QString()));
     column()->addWidget(m_photo);
 
@@ -76,32 +68,24 @@ ProductEditDialog::ProductEditDialog(AppProvider& provider, const Product& produ
         if (index >= 0)
             m_category = m_categoryInput->itemText(index);
     });
-    m_buyPrice = addLine(QStringLiteral("Alış Fiyatı *"), QStringLiteral("editBuyPriceInput"),
-                         presetAmountText(product.buyPrice));
-    installAmountInput(m_buyPrice);
-    m_sellPrice = addLine(QStringLiteral("Satış Fiyatı *"), QStringLiteral("editSellPriceInput"),
-                          presetAmountText(product.sellPrice));
-    installAmountInput(m_sellPrice);
-    m_stock = addLine(QStringLiteral("Stok *"), QStringLiteral("editStockInput"),
-                      stockNumberText(product.stock));
-    installQuantityInput(m_stock);
     // Empty inputs mean "not yet" (check()); a typed one must read as meant.
-    addAmountCheck(m_buyPrice, QStringLiteral("Alış Fiyatı"));
-    addAmountCheck(m_sellPrice, QStringLiteral("Satış Fiyatı"));
-    addAmountCheck(m_stock, QStringLiteral("Stok"), true, stockRule());
+    m_buyPrice = addAmount(QStringLiteral("Alış Fiyatı *"), QStringLiteral("editBuyPriceInput"),
+                           presetAmountText(product.buyPrice), QStringLiteral("Alış Fiyatı"));
+    m_sellPrice = addAmount(QStringLiteral("Satış Fiyatı *"), QStringLiteral("editSellPriceInput"),
+                            presetAmountText(product.sellPrice), QStringLiteral("Satış Fiyatı"));
+    m_stock =
+        addQuantity(QStringLiteral("Stok *"), QStringLiteral("editStockInput"),
+                    stockNumberText(product.stock), QStringLiteral("Stok"), true, stockRule());
     m_barcode =
         addLine(QStringLiteral("Barkod *"), QStringLiteral("editBarcodeInput"), product.barcode);
-    column()->addStretch(1);
-    fitHeight();
+    finishInputs();
     m_name->setFocus();
 }
 
 ProductEditDialog* ProductEditDialog::showFor(QWidget* parent, AppProvider& provider,
                                               const Product& product) {
-    auto* dialog = new ProductEditDialog(provider, product, provider.productCategories(), parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    return dialog;
+    return openModeless(
+        new ProductEditDialog(provider, product, provider.productCategories(), parent));
 }
 
 ProductEntry ProductEditDialog::entry() const {

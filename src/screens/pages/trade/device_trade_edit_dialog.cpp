@@ -3,7 +3,6 @@
 #include "providers/app_provider.h"
 #include "utils/app_utils.h"
 #include "widgets/date_button.h"
-#include "widgets/input_filters.h"
 #include "widgets/photo_list_editor.h"
 
 #include <QComboBox>
@@ -16,11 +15,8 @@ namespace selvano {
 namespace {
 
 EditDialogConfig editConfig() {
-    EditDialogConfig c;
-    c.objectName = QStringLiteral("deviceTradeEditDialog");
-    c.title = QStringLiteral("İşlem Düzenle");
-    c.bodySpacing = 12;
-    c.labelSpacing = 4;
+    EditDialogConfig c = EditDialogConfig::record(QStringLiteral("deviceTradeEditDialog"),
+                                                  QStringLiteral("İşlem Düzenle"));
     c.savedMessage = QStringLiteral("İşlem güncellendi");
     return c;
 }
@@ -83,53 +79,37 @@ DeviceTradeEditDialog::DeviceTradeEditDialog(AppProvider& provider,
     m_address = addLine(QStringLiteral("Adres"), QStringLiteral("editAddressInput"),
                         transaction.customerAddress);
 
+    // A condition that is not offered shows no choice and is kept until one is chosen.
     m_conditionInput =
-        addCombo(QStringLiteral("Fiziksel Durum"), QStringLiteral("editConditionInput"));
-    m_conditionInput->addItems(deviceTradePhysicalConditions());
-    m_conditionInput->setCurrentIndex(int(deviceTradePhysicalConditions().indexOf(m_condition)));
+        addChoice(QStringLiteral("Fiziksel Durum"), QStringLiteral("editConditionInput"),
+                  deviceTradePhysicalConditions(), m_condition);
     connect(m_conditionInput, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
             m_condition = m_conditionInput->itemText(index);
     });
 
-    m_price = addLine(QStringLiteral("Fiyat"), QStringLiteral("editPriceInput"),
-                      deviceTradePriceText(transaction.price));
-    installAmountInput(m_price);
-    addAmountCheck(m_price, QStringLiteral("Fiyat"), false);
+    m_price = addAmount(QStringLiteral("Fiyat"), QStringLiteral("editPriceInput"),
+                        deviceTradePriceText(transaction.price), QStringLiteral("Fiyat"), false);
 
     addDate(QStringLiteral("Tarih"), m_date);
 
-    m_notes = new QPlainTextEdit(transaction.notes.value_or(QString()));
-    m_notes->setObjectName(QStringLiteral("editNotesInput"));
-    const int line = m_notes->fontMetrics().lineSpacing();
-    m_notes->setFixedHeight(line * 2 + 2 * int(m_notes->document()->documentMargin()) +
-                            2 * m_notes->frameWidth() + 4);
-    m_notes->setTabChangesFocus(true);
-    addInput(QStringLiteral("Notlar"), m_notes);
+    m_notes = addText(QStringLiteral("Notlar"), QStringLiteral("editNotesInput"),
+                      transaction.notes.value_or(QString()), 2);
 
     m_photos = new PhotoListEditor(photoConfig(provider), body());
     m_photos->setPhotos(transaction.photos);
     column()->addWidget(m_photos);
 
-    m_custom = new CustomFormFields(editFieldsConfig(), body());
-    m_custom->setObjectName(QStringLiteral("editCustomFields"));
-    m_custom->setStoredValues(transaction.extraFields);
-    m_custom->setFields(provider.deviceTransactionFormSettings().fields);
-    m_custom->setContentsMargins(0, 4, 0, 0);
-    m_custom->setVisible(!m_custom->shownFields().isEmpty());
-    column()->addWidget(m_custom);
-    column()->addStretch(1);
+    m_custom = addCustomFields(editFieldsConfig(), transaction.extraFields,
+                               provider.deviceTransactionFormSettings().fields);
     connect(this, &EditDialogFrame::saved, this,
             [this] { emit transactionUpdated(m_transaction.id); });
-    fitHeight();
+    finishInputs();
 }
 
 DeviceTradeEditDialog* DeviceTradeEditDialog::showFor(QWidget* parent, AppProvider& provider,
                                                       const DeviceTransaction& transaction) {
-    auto* dialog = new DeviceTradeEditDialog(provider, transaction, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    return dialog;
+    return openModeless(new DeviceTradeEditDialog(provider, transaction, parent));
 }
 
 const QStringList& DeviceTradeEditDialog::photos() const {
