@@ -1,5 +1,8 @@
 #include "widgets/record_detail_dialog.h"
 
+#include "providers/app_provider.h"
+#include "widgets/record_detail_frame.h"
+
 #include "utils/app_error.h"
 #include "utils/log.h"
 #include "widgets/chip.h"
@@ -427,6 +430,11 @@ QWidget* RecordDetailDialog::buildPhotos(const QStringList& photos, QWidget* par
     }
     column->addWidget(tiles);
     return section;
+}
+
+void refreshOnProviderChange(RecordDetailDialog* dialog, AppProvider& provider) {
+    QObject::connect(&provider, &AppProvider::changed, dialog,
+                     [dialog] { dialog->refreshIfChanged(); });
 }
 
 } // namespace selvano

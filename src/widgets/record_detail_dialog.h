@@ -141,6 +141,8 @@ signals:
     // A status chip was chosen (also the selected one).
     void statusChosen(const QString& key);
     void editRequested();
+    // The edit dialog opened over this one.
+    void editDialogOpened(QDialog* dialog);
 
 protected:
     void showEvent(QShowEvent* event) override;
