@@ -7,9 +7,36 @@
 #include "widgets/page_action.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace selvano {
+
+RecordPageConfig RecordPageConfig::named(const QString& objectName, const QString& stem) {
+    RecordPageConfig c;
+    c.objectName = objectName;
+    c.scrollName = stem + QStringLiteral("Scroll");
+    c.contentName = stem + QStringLiteral("Content");
+    c.cardsName = stem + QStringLiteral("Summary");
+    c.listCardName = stem + QStringLiteral("ListCard");
+    c.table.objectName = stem + QStringLiteral("Table");
+    return c;
+}
+
+QList<CountCardDef> statusCountCards(const QList<RecordStatus>& statuses) {
+    QList<CountCardDef> cards;
+    for (const RecordStatus& s : statuses)
+        cards.append({s.key, s.caption, QColor(s.color), s.iconName});
+    return cards;
+}
+
+QStringList statusKeys(const QList<RecordStatus>& statuses) {
+    QStringList keys;
+    for (const RecordStatus& s : statuses)
+        keys << s.key;
+    return keys;
+}
 
 RecordPage::RecordPage(AppProvider& provider, RecordPageConfig config, QWidget* parent)
     : QWidget(parent), m_provider(provider), m_config(std::move(config)) {
@@ -34,9 +61,18 @@ QFrame* RecordPage::addList() {
     m_listColumn = new QVBoxLayout(m_listCard);
     m_listColumn->setContentsMargins(m_config.listMargins);
     m_listColumn->setSpacing(m_config.listSpacing);
+    m_filters = new FilterBar(m_config.filters, m_listCard);
+    if (m_config.filtersBesideTitle) {
+        auto* header = new QHBoxLayout;
+        header->setSpacing(m_config.listTitleSpacing);
+        header->addWidget(
+            makeTextLabel(m_listCard, m_config.listTitle, m_config.listTitleName, 18, true));
+        header->addWidget(m_filters, 1);
+        m_listColumn->addLayout(header);
+        return m_listCard;
+    }
     if (!m_config.listTitle.isEmpty())
         m_listColumn->addLayout(makeListHeader(m_listCard, m_config.listTitle, &m_count));
-    m_filters = new FilterBar(m_config.filters, m_listCard);
     m_listColumn->addWidget(m_filters);
     return m_listCard;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/form_field_definition.h"
+#include "models/record_status.h"
 #include "widgets/count_card_row.h"
 #include "widgets/filter_bar.h"
 #include "widgets/page_templates.h"
@@ -45,6 +46,11 @@ struct RecordPageConfig {
     int listSpacing = 16;
     // A title row over the filters with its grey count label (listCount()); empty: none.
     QString listTitle;
+    // The filter bar in the title's row instead, right of the bold title (named
+    // listTitleName, no count label), listTitleSpacing between them.
+    bool filtersBesideTitle = false;
+    QString listTitleName;
+    int listTitleSpacing = 24;
     FilterBarConfig filters;
     // The table; "Detay" in a row asks for the record's detail dialog (detailRequested).
     PagedTableConfig table;
@@ -52,7 +58,16 @@ struct RecordPageConfig {
     // frame; no texts: no copy.
     QList<PageTemplateText> templateTexts;
     QStringList templateStatuses;
+
+    // The names of a page whose parts are named from one stem: stem + "Scroll", "Content",
+    // "Summary" (the cards), "ListCard" and "Table" ("quote": "quoteScroll", ...).
+    static RecordPageConfig named(const QString& objectName, const QString& stem);
 };
+
+// A count card per status in the order given (key, caption, colour, icon).
+QList<CountCardDef> statusCountCards(const QList<RecordStatus>& statuses);
+// The statuses' keys in their order.
+QStringList statusKeys(const QList<RecordStatus>& statuses);
 
 // The parts every record page has, built from its config: the page column, the count cards,
 // the list card with its filter bar and table, the template copy, and the wiring (a provider

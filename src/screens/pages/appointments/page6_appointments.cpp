@@ -44,20 +44,6 @@ namespace {
 const QColor kPurple = QColor(material::kPurple);
 const QColor kGrey = QColor(material::kGrey);
 
-QList<CountCardDef> statusCards() {
-    QList<CountCardDef> cards;
-    for (const RecordStatus& s : statusesInOrder(appointmentStatuses(), appointmentCardOrder()))
-        cards.append({s.key, s.caption, QColor(s.color), s.iconName});
-    return cards;
-}
-
-QStringList statusKeys() {
-    QStringList keys;
-    for (const RecordStatus& s : appointmentStatuses())
-        keys << s.key;
-    return keys;
-}
-
 QList<PageTemplateText> templateTexts() {
     // The message text, then the receipt text, both under "appointment_" + status.
     QList<PageTemplateText> texts;
@@ -159,17 +145,13 @@ private:
 } // namespace
 
 RecordPageConfig Appointments::pageSettings(Appointments* page) {
-    RecordPageConfig c;
-    c.objectName = QStringLiteral("Appointments");
-    c.scrollName = QStringLiteral("appointmentScroll");
-    c.contentName = QStringLiteral("appointmentContent");
-    c.cards = statusCards();
-    c.cardsName = QStringLiteral("appointmentSummary");
-    c.listCardName = QStringLiteral("appointmentListCard");
+    RecordPageConfig c =
+        RecordPageConfig::named(QStringLiteral("Appointments"), QStringLiteral("appointment"));
+    c.cards = statusCountCards(statusesInOrder(appointmentStatuses(), appointmentCardOrder()));
     c.listSpacing = 12;
     c.listTitle = QStringLiteral("Randevu Listesi");
     c.templateTexts = templateTexts();
-    c.templateStatuses = statusKeys();
+    c.templateStatuses = statusKeys(appointmentStatuses());
 
     FilterBarConfig& f = c.filters;
     f.spacing = 16;
@@ -187,7 +169,6 @@ RecordPageConfig Appointments::pageSettings(Appointments* page) {
     f.choice = status;
 
     PagedTableConfig& t = c.table;
-    t.objectName = QStringLiteral("appointmentTable");
     t.headerBold = true;
     t.headerPointSize = 14;
     t.cellPointSize = 13;

@@ -18,13 +18,6 @@ namespace selvano {
 
 namespace {
 
-QList<CountCardDef> statusCards() {
-    QList<CountCardDef> cards;
-    for (const RecordStatus& s : quoteStatuses())
-        cards.append({s.key, s.caption, QColor(s.color), s.iconName});
-    return cards;
-}
-
 FilterBarConfig filterConfig() {
     FilterBarConfig c;
     c.objectName = QStringLiteral("quoteFilters");
@@ -52,13 +45,6 @@ FilterBarConfig filterConfig() {
     return c;
 }
 
-QStringList statusKeys() {
-    QStringList keys;
-    for (const RecordStatus& s : quoteStatuses())
-        keys << s.key;
-    return keys;
-}
-
 // The message, print and PDF texts, in that order, each under its own key.
 QList<PageTemplateText> templateTexts() {
     QList<PageTemplateText> texts;
@@ -75,19 +61,14 @@ int textIndex(QuoteText text) {
 } // namespace
 
 RecordPageConfig QuotesPage::pageSettings(QuotesPage* page) {
-    RecordPageConfig c;
-    c.objectName = QStringLiteral("QuotesPage");
-    c.scrollName = QStringLiteral("quoteScroll");
-    c.contentName = QStringLiteral("quoteContent");
-    c.cards = statusCards();
-    c.cardsName = QStringLiteral("quoteSummary");
-    c.listCardName = QStringLiteral("quoteListCard");
+    RecordPageConfig c =
+        RecordPageConfig::named(QStringLiteral("QuotesPage"), QStringLiteral("quote"));
+    c.cards = statusCountCards(quoteStatuses());
     c.filters = filterConfig();
     c.templateTexts = templateTexts();
-    c.templateStatuses = statusKeys();
+    c.templateStatuses = statusKeys(quoteStatuses());
 
     PagedTableConfig& t = c.table;
-    t.objectName = QStringLiteral("quoteTable");
     t.headerBold = true;
     t.cellPointSize = 13;
     t.headerHeight = 56;
