@@ -86,6 +86,14 @@ QFrame* tintedBox(const QString& objectName, const QColor& tint, QWidget* parent
 
 } // namespace
 
+QFrame* makeDetailDivider(QWidget* parent) {
+    auto* divider = new QFrame(parent);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(
+        QStringLiteral("color: %1;").arg(cssColor(QColor(scheme::kOutlineVariant))));
+    return divider;
+}
+
 RecordDetailDialog::RecordDetailDialog(RecordDetailConfig config,
                                        std::function<DetailContent()> build, QWidget* parent)
     : QDialog(parent), m_config(std::move(config)), m_build(std::move(build)) {
@@ -404,11 +412,7 @@ QWidget* RecordDetailDialog::buildPhotos(const QStringList& photos, QWidget* par
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(12);
-    auto* divider = new QFrame(section);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(
-        QStringLiteral("color: %1;").arg(cssColor(QColor(scheme::kOutlineVariant))));
-    column->addWidget(divider);
+    column->addWidget(makeDetailDivider(section));
     QLabel* title = boxTitle(m_config.photoTitle, m_config.photoTitleColor, section);
     title->setObjectName(QStringLiteral("detailPhotosTitle"));
     QFont f = title->font();

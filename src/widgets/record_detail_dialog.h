@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QFrame;
 class QScrollArea;
 class QLabel;
 class QToolButton;
@@ -109,6 +110,10 @@ struct DetailContent {
     QStringList photos;        // shown only when there are any; a click opens the photo viewer
     QWidget* footer = nullptr; // e.g. a TemplateEditor; the dialog takes it over
 };
+
+// The thin grey line over a section at the foot of a detail dialog's box (the photos, an
+// expense's document).
+QFrame* makeDetailDivider(QWidget* parent);
 
 // A record's detail dialog. Its body is made by the build function at every rebuild (first
 // when it is shown, unless rebuild() ran before); a rebuild is queued, so a slot of the old

@@ -160,8 +160,6 @@ private:
         DetailDeletion deletion;
         deletion.question.title = QStringLiteral("Kaydı Sil");
         deletion.question.message = d.message;
-        deletion.question.cancelText = QStringLiteral("İptal");
-        deletion.question.confirmText = QStringLiteral("Sil");
         deletion.question.confirmColor = QColor(material::kRed);
         deletion.failurePrefix = d.failurePrefix;
         const QString id = current().id;

@@ -2,6 +2,7 @@
 
 #include "providers/app_provider.h"
 #include "widgets/card.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/form_layout.h"
 #include "widgets/list_header.h"
 #include "widgets/page_action.h"
@@ -22,6 +23,17 @@ RecordPageConfig RecordPageConfig::named(const QString& objectName, const QStrin
     c.listCardName = stem + QStringLiteral("ListCard");
     c.table.objectName = stem + QStringLiteral("Table");
     return c;
+}
+
+void setOfficeListLook(PagedTableConfig& table) {
+    table.headerBold = true;
+    table.cellPointSize = 13;
+    table.headerHeight = 56;
+    table.rowHeight = 64;
+    table.fixedAllowance = 64;
+    table.emptyText = [](bool, bool) -> std::optional<QString> {
+        return QStringLiteral("Henüz kayıt yok.");
+    };
 }
 
 QList<CountCardDef> statusCountCards(const QList<RecordStatus>& statuses) {
@@ -75,6 +87,18 @@ QFrame* RecordPage::addList() {
         m_listColumn->addLayout(makeListHeader(m_listCard, m_config.listTitle, &m_count));
     m_listColumn->addWidget(m_filters);
     return m_listCard;
+}
+
+bool RecordPage::deleteAfterConfirm(const DetailDeletion& deletion) {
+    if (!confirm(this, deletion.question))
+        return false;
+    if (!guardedOk(this, deletion.failurePrefix, [&] {
+            if (deletion.remove)
+                deletion.remove();
+        }))
+        return false;
+    showMessage(this, deletion.deletedMessage, deletion.deletedColor);
+    return true;
 }
 
 void RecordPage::finish() {

@@ -64,6 +64,10 @@ struct RecordPageConfig {
     static RecordPageConfig named(const QString& objectName, const QString& stem);
 };
 
+// The look of the office lists (appointments, quotes): bold headers 56 high, 13-point cells
+// in rows 64 high, a 64-pixel allowance, "Henüz kayıt yok." when no record passes.
+void setOfficeListLook(PagedTableConfig& table);
+
 // A count card per status in the order given (key, caption, colour, icon).
 QList<CountCardDef> statusCountCards(const QList<RecordStatus>& statuses);
 // The statuses' keys in their order.
@@ -108,6 +112,10 @@ protected:
     QVBoxLayout* listColumn() const { return m_listColumn; }
     // The table, the template copy, the wiring and the first redraw.
     void finish();
+
+    // A row's delete: asks; on yes removes, then shows the deleted message on the page. "İptal"
+    // or a failed removal (failurePrefix + error) change nothing. True once removed.
+    bool deleteAfterConfirm(const DetailDeletion& deletion);
 
     // The provider's list read again and everything shown made from it.
     virtual void redraw() = 0;

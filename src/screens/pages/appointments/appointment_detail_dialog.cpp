@@ -19,11 +19,8 @@ DetailFrameConfig<Appointment> detailConfig(AppProvider& provider,
     RecordDetailConfig& c = f.dialog;
     c.title = QStringLiteral("Randevu Detayı");
     c.titleColor = QColor(material::kPurple);
-    c.width = 860;
-    c.heightFraction = 0.9;
     c.infoTitleColor = QColor(material::kBlue);
     c.infoTint = withAlpha(material::kBlue, 0.08);
-    c.labelWidth = 170;
     c.statusTitleColor = QColor(material::kPurple);
     for (const auto& s : appointmentStatuses())
         c.statuses.append({s.key, s.label, QColor(s.color)});

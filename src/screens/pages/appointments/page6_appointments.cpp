@@ -169,18 +169,11 @@ RecordPageConfig Appointments::pageSettings(Appointments* page) {
     f.choice = status;
 
     PagedTableConfig& t = c.table;
-    t.headerBold = true;
+    setOfficeListLook(t);
     t.headerPointSize = 14;
-    t.cellPointSize = 13;
-    t.headerHeight = 56;
-    t.rowHeight = 64;
     // 16 between the columns: with a few custom columns the list still fits a 1366-wide
     // laptop screen whole.
-    t.fixedAllowance = 64;
     t.columnGap = 16;
-    t.emptyText = [](bool, bool) -> std::optional<QString> {
-        return QStringLiteral("Henüz kayıt yok.");
-    };
     t.searchTexts = [page](int record) {
         const Appointment& a = page->m_records[record];
         QStringList texts{a.customerName, a.issueDescription, a.notes};
@@ -207,11 +200,11 @@ Appointments::Appointments(AppProvider& provider, QWidget* parent)
     : RecordPageOf(provider, &AppProvider::appointments, pageSettings(this), parent) {
     m_form = new AppointmentForm(m_provider, content());
     addPart(m_form);
-    m_upcoming = makeCard(content(), QStringLiteral("upcomingPanel"));
-    m_upcomingColumn = new QVBoxLayout(m_upcoming);
-    m_upcomingColumn->setContentsMargins(16, 16, 16, 16);
-    m_upcomingColumn->setSpacing(8);
-    addPart(m_upcoming);
+    m_upcoming.card = makeCard(content(), QStringLiteral("upcomingPanel"));
+    m_upcoming.column = new QVBoxLayout(m_upcoming.card);
+    m_upcoming.column->setContentsMargins(16, 16, 16, 16);
+    m_upcoming.column->setSpacing(8);
+    addPart(m_upcoming.card);
     buildDayRow(addList());
     finish();
 }
@@ -268,35 +261,35 @@ void Appointments::buildDayRow(QFrame* card) {
     // The day filter: its own month calendar, so the days that hold appointments show.
     auto* dayRow = new QHBoxLayout;
     dayRow->setSpacing(12);
-    m_dayButton = new QPushButton(card);
-    m_dayButton->setObjectName(QStringLiteral("dayFilterButton"));
-    m_dayButton->setAutoDefault(false);
-    m_dayButton->setMinimumHeight(44);
-    auto* inside = new QHBoxLayout(m_dayButton);
+    m_day.button = new QPushButton(card);
+    m_day.button->setObjectName(QStringLiteral("dayFilterButton"));
+    m_day.button->setAutoDefault(false);
+    m_day.button->setMinimumHeight(44);
+    auto* inside = new QHBoxLayout(m_day.button);
     inside->setContentsMargins(12, 4, 12, 4);
-    auto* icon = new QLabel(m_dayButton);
+    auto* icon = new QLabel(m_day.button);
     icon->setPixmap(materialIcon(QStringLiteral("calendar_today"), kPurple, 18).pixmap(18, 18));
     inside->addWidget(icon);
-    m_dayLabel = makeTextLabel(m_dayButton, QString(), QStringLiteral("dayFilterLabel"), 0);
-    inside->addWidget(m_dayLabel);
-    m_dayBadge = makeTextLabel(m_dayButton, QString(), QStringLiteral("dayFilterBadge"), 0, true);
-    m_dayBadge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 9px; "
-                                             "padding: 1px 7px;")
-                                  .arg(cssColor(kPurple)));
-    inside->addWidget(m_dayBadge);
+    m_day.label = makeTextLabel(m_day.button, QString(), QStringLiteral("dayFilterLabel"), 0);
+    inside->addWidget(m_day.label);
+    m_day.badge = makeTextLabel(m_day.button, QString(), QStringLiteral("dayFilterBadge"), 0, true);
+    m_day.badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 9px; "
+                                              "padding: 1px 7px;")
+                                   .arg(cssColor(kPurple)));
+    inside->addWidget(m_day.badge);
     inside->addStretch(1);
-    for (QLabel* l : {icon, m_dayLabel, m_dayBadge})
+    for (QLabel* l : {icon, m_day.label, m_day.badge})
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    dayRow->addWidget(m_dayButton, 1);
-    m_dayClear = new QPushButton(QStringLiteral("Temizle"), card);
-    m_dayClear->setObjectName(QStringLiteral("dayFilterClear"));
-    m_dayClear->setAutoDefault(false);
-    setMaterialIcon(m_dayClear, QStringLiteral("clear"), QColor(material::kRed), 18);
-    dayRow->addWidget(m_dayClear);
+    dayRow->addWidget(m_day.button, 1);
+    m_day.clear = new QPushButton(QStringLiteral("Temizle"), card);
+    m_day.clear->setObjectName(QStringLiteral("dayFilterClear"));
+    m_day.clear->setAutoDefault(false);
+    setMaterialIcon(m_day.clear, QStringLiteral("clear"), QColor(material::kRed), 18);
+    dayRow->addWidget(m_day.clear);
     listColumn()->addLayout(dayRow);
 
-    connect(m_dayButton, &QPushButton::clicked, this, [this] { showCalendar(); });
-    connect(m_dayClear, &QPushButton::clicked, this, [this] {
+    connect(m_day.button, &QPushButton::clicked, this, [this] { showCalendar(); });
+    connect(m_day.clear, &QPushButton::clicked, this, [this] {
         guardedSilent([this] {
             m_filterDate.reset();
             table()->setCurrentPage(1);
@@ -341,20 +334,20 @@ void Appointments::setFilterDate(const std::optional<QDateTime>& day) {
 
 void Appointments::updateDayRow() {
     const bool set = m_filterDate.has_value();
-    m_dayLabel->setText(set ? formatDay(m_filterDate->date()) : QStringLiteral("Tarih Seç"));
+    m_day.label->setText(set ? formatDay(m_filterDate->date()) : QStringLiteral("Tarih Seç"));
     int onDay = 0;
     if (set) {
         const qint64 day = m_filterDate->date().toJulianDay();
         for (const SlotKey& key : m_keys)
             onDay += key.day == day;
     }
-    m_dayBadge->setText(QString::number(onDay));
-    m_dayBadge->setVisible(onDay > 0);
-    m_dayButton->setStyleSheet(
+    m_day.badge->setText(QString::number(onDay));
+    m_day.badge->setVisible(onDay > 0);
+    m_day.button->setStyleSheet(
         QStringLiteral("QPushButton#dayFilterButton { border: 2px solid %1; border-radius: 8px; "
                        "background: white; text-align: left; }")
             .arg(set ? cssColor(kPurple) : QStringLiteral("#E0E0E0")));
-    m_dayClear->setVisible(set);
+    m_day.clear->setVisible(set);
 }
 
 void Appointments::showCalendar() {
@@ -396,27 +389,27 @@ void Appointments::showCalendar() {
 
 void Appointments::rebuildUpcoming() {
     // The panel's content is made afresh on each redraw.
-    delete m_upcomingBody;
-    m_upcomingBody = nullptr;
+    delete m_upcoming.body;
+    m_upcoming.body = nullptr;
     const QList<UpcomingDay> days = upcomingDays(m_records, m_keys, m_now);
     const bool shown = !days.isEmpty() && !m_filterDate;
-    m_upcoming->setVisible(shown);
+    m_upcoming.card->setVisible(shown);
     if (!shown)
         return;
-    m_upcomingBody = new QWidget(m_upcoming);
-    auto* body = new QVBoxLayout(m_upcomingBody);
+    m_upcoming.body = new QWidget(m_upcoming.card);
+    auto* body = new QVBoxLayout(m_upcoming.body);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(8);
-    m_upcomingColumn->addWidget(m_upcomingBody);
+    m_upcoming.column->addWidget(m_upcoming.body);
     auto* title = new QHBoxLayout;
-    auto* icon = new QLabel(m_upcomingBody);
+    auto* icon = new QLabel(m_upcoming.body);
     icon->setPixmap(materialIcon(QStringLiteral("event"), kPurple, 22).pixmap(22, 22));
     title->addWidget(icon);
-    title->addWidget(makeTextLabel(m_upcomingBody, QStringLiteral("Yaklaşan Randevular"),
+    title->addWidget(makeTextLabel(m_upcoming.body, QStringLiteral("Yaklaşan Randevular"),
                                    QStringLiteral("upcomingTitle"), 16, true));
     title->addStretch(1);
     body->addLayout(title);
-    auto* grid = new TileGrid(m_upcomingBody);
+    auto* grid = new TileGrid(m_upcoming.body);
     grid->setObjectName(QStringLiteral("upcomingDays"));
     const QDate today = m_now.date();
     for (const UpcomingDay& group : days) {

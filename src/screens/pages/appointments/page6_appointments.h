@@ -70,14 +70,23 @@ private:
     QList<FormFieldDefinition> m_columnFields; // the custom columns, searched too
     std::optional<QDateTime> m_filterDate;
 
+    // The coming days' panel: its card and column, and the content made afresh each redraw.
+    struct Upcoming {
+        QWidget* card = nullptr;
+        QVBoxLayout* column = nullptr;
+        QWidget* body = nullptr;
+    };
+    // The day filter's row: the button with its day and badge, and its clear button.
+    struct DayRow {
+        QPushButton* button = nullptr;
+        QLabel* label = nullptr;
+        QLabel* badge = nullptr;
+        QPushButton* clear = nullptr;
+    };
+
     AppointmentForm* m_form = nullptr;
-    QWidget* m_upcoming = nullptr;
-    QVBoxLayout* m_upcomingColumn = nullptr;
-    QWidget* m_upcomingBody = nullptr;
-    QPushButton* m_dayButton = nullptr;
-    QLabel* m_dayLabel = nullptr;
-    QLabel* m_dayBadge = nullptr;
-    QPushButton* m_dayClear = nullptr;
+    Upcoming m_upcoming;
+    DayRow m_day;
     MonthCalendarDialog* m_calendar = nullptr;
 };
 

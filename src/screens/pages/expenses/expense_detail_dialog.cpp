@@ -29,11 +29,7 @@ QWidget* documentSection(const QString& path) {
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* divider = new QFrame(section);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(
-        QStringLiteral("color: %1;").arg(cssColor(QColor(scheme::kOutlineVariant))));
-    column->addWidget(divider);
+    column->addWidget(makeDetailDivider(section));
     column->addWidget(makeTextLabel(section, QStringLiteral("Belge / Fotoğraf"),
                                     QStringLiteral("documentHeading"), 14, true));
     auto* preview = new ExpenseDocumentPreview(path, 300, section);
@@ -55,7 +51,6 @@ DetailFrameConfig<Expense> detailConfig(AppProvider& provider) {
     c.titleColor = QColor(material::kRed);
     c.width = 600;
     c.heightFraction = 0.8;
-    c.editButton = true;
     c.infoTitle = QString();
     c.labelWidth = 120;
     c.labelColon = true;

@@ -23,11 +23,7 @@ namespace selvano {
 namespace {
 
 const QColor kRed = QColor(material::kRed);
-const QColor kOrange = QColor(material::kOrange);
 const QColor kBlue = QColor(material::kBlue);
-const QColor kPurple = QColor(material::kPurple);
-const QColor kGreen = QColor(material::kGreen);
-const QColor kGrey = QColor(material::kGrey);
 
 const QString kTotal = QStringLiteral("total");
 const QString kMonth = QStringLiteral("month");
@@ -58,7 +54,7 @@ FilterBarConfig filterConfig() {
     range.button.flat = true;
     range.button.iconColor = kRed;
     range.button.dateColor = QColor(Qt::black);
-    range.button.placeholderColor = kGrey;
+    range.button.placeholderColor = QColor(material::kGrey);
     range.button.lastIsToday = true;
     c.range = range;
     FilterClearAllDef clear;
@@ -113,9 +109,11 @@ QWidget* ExpenseManagement::buildSummary() {
     m_totals = new SummaryCardRow(
         {{kTotal, QStringLiteral("Toplam Gider"), kRed, QStringLiteral("account_balance_wallet"),
           false},
-         {kMonth, QStringLiteral("Bu Ay"), kOrange, QStringLiteral("calendar_month"), false},
+         {kMonth, QStringLiteral("Bu Ay"), QColor(material::kOrange),
+          QStringLiteral("calendar_month"), false},
          {kTop, QStringLiteral("En Fazla Kategori"), kBlue, QStringLiteral("category"), false},
-         {kCount, QStringLiteral("Gider Sayısı"), kPurple, QStringLiteral("receipt_long"), false}},
+         {kCount, QStringLiteral("Gider Sayısı"), QColor(material::kPurple),
+          QStringLiteral("receipt_long"), false}},
         {}, this);
     m_totals->setObjectName(QStringLiteral("expenseSummary"));
     // A long category typed in the edit dialog wraps inside its card instead of widening it.
@@ -179,18 +177,17 @@ void ExpenseManagement::deleteExpense(int record) {
     if (record < 0 || record >= m_records.size())
         return;
     const QString id = m_records[record].id;
-    ConfirmOptions question;
-    question.title = QStringLiteral("Gideri sil");
-    question.message = QStringLiteral("Bu gider kaydını silmek istediğinize emin misiniz?");
-    question.cancelText = QStringLiteral("İptal");
-    question.confirmText = QStringLiteral("Sil");
-    question.confirmColor = kRed;
-    if (!confirm(this, question))
-        return;
+    DetailDeletion deletion;
+    deletion.question.title = QStringLiteral("Gideri sil");
+    deletion.question.message =
+        QStringLiteral("Bu gider kaydını silmek istediğinize emin misiniz?");
+    deletion.question.confirmColor = kRed;
+    deletion.failurePrefix = QStringLiteral("Gider silinirken hata oluştu: ");
     // The row goes first, then its document (AppProvider::deleteExpense).
-    if (guardedOk(this, QStringLiteral("Gider silinirken hata oluştu: "),
-                  [&] { m_provider.deleteExpense(id); }))
-        showMessage(this, QStringLiteral("Gider silindi"), kGreen);
+    deletion.remove = [this, id] { m_provider.deleteExpense(id); };
+    deletion.deletedMessage = QStringLiteral("Gider silindi");
+    deletion.deletedColor = QColor(material::kGreen);
+    deleteAfterConfirm(deletion);
 }
 
 } // namespace selvano

@@ -69,16 +69,9 @@ RecordPageConfig QuotesPage::pageSettings(QuotesPage* page) {
     c.templateStatuses = statusKeys(quoteStatuses());
 
     PagedTableConfig& t = c.table;
-    t.headerBold = true;
-    t.cellPointSize = 13;
-    t.headerHeight = 56;
-    t.rowHeight = 64;
+    setOfficeListLook(t);
     // base = (W − (32 × (n + 5) + 64)) / (n + 6) over the n + 6 columns.
-    t.fixedAllowance = 64;
     t.columnGap = 32;
-    t.emptyText = [](bool, bool) -> std::optional<QString> {
-        return QStringLiteral("Henüz kayıt yok.");
-    };
     t.emptyPointSize = 16;
     // Name, service and description folded; the phone as stored. Custom values are not
     // searched.

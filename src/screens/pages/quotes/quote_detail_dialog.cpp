@@ -19,11 +19,8 @@ DetailFrameConfig<Quote> detailConfig(AppProvider& provider, DetailActions<Quote
     RecordDetailConfig& c = f.dialog;
     c.title = QStringLiteral("Teklif Detayı");
     c.titleColor = kDeepPurple;
-    c.width = 860;
-    c.heightFraction = 0.9;
     c.infoTitleColor = kDeepPurple;
     c.infoTint = withAlpha(kDeepPurple, 0.06);
-    c.labelWidth = 170;
     c.statusTitleColor = kDeepPurple;
     c.statusTint = withAlpha(kDeepPurple, 0.06);
     // Every chip is deep purple when chosen, whatever its status.
