@@ -36,6 +36,17 @@ void setOfficeListLook(PagedTableConfig& table) {
     };
 }
 
+FilterChoiceDef statusChoiceFilter(const QList<RecordStatus>& statuses, int width) {
+    FilterChoiceDef choice;
+    choice.name = QStringLiteral("status");
+    choice.iconName = QStringLiteral("flag");
+    choice.width = width;
+    choice.allText = QStringLiteral("Tüm Durumlar");
+    for (const RecordStatus& s : statuses)
+        choice.choices.append({s.label, s.key});
+    return choice;
+}
+
 QList<CountCardDef> statusCountCards(const QList<RecordStatus>& statuses) {
     QList<CountCardDef> cards;
     for (const RecordStatus& s : statuses)

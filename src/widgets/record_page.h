@@ -68,6 +68,10 @@ struct RecordPageConfig {
 // in rows 64 high, a 64-pixel allowance, "Henüz kayıt yok." when no record passes.
 void setOfficeListLook(PagedTableConfig& table);
 
+// The status dropdown of a record list ("status": "statusFilter", the flag icon, "Tüm
+// Durumlar" first), one entry per status in the order given.
+FilterChoiceDef statusChoiceFilter(const QList<RecordStatus>& statuses, int width);
+
 // A count card per status in the order given (key, caption, colour, icon).
 QList<CountCardDef> statusCountCards(const QList<RecordStatus>& statuses);
 // The statuses' keys in their order.

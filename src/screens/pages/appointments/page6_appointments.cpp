@@ -158,14 +158,9 @@ RecordPageConfig Appointments::pageSettings(Appointments* page) {
     f.searchPlaceholder =
         QStringLiteral("Müşteri adı, telefon, arıza açıklaması, işlem açıklaması ile ara...");
     f.searchClear = false;
-    FilterChoiceDef status;
-    status.name = QStringLiteral("status");
-    status.iconName = QStringLiteral("flag");
-    status.width = 200;
+    FilterChoiceDef status =
+        statusChoiceFilter(statusesInOrder(appointmentStatuses(), appointmentCardOrder()), 200);
     status.placeholder = QStringLiteral("Durum");
-    status.allText = QStringLiteral("Tüm Durumlar");
-    for (const QString& key : appointmentCardOrder())
-        status.choices.append({appointmentStatusLabel(key), key});
     f.choice = status;
 
     PagedTableConfig& t = c.table;

@@ -38,7 +38,6 @@ FilterBarConfig filterConfig() {
     FilterChoiceDef category;
     category.name = QStringLiteral("category");
     category.iconName = QStringLiteral("category");
-    category.width = 200;
     category.allText = QStringLiteral("Tümü");
     category.showAllWhenNone = true;
     category.clearButton = false;

@@ -26,16 +26,10 @@ FilterBarConfig filterConfig() {
     c.searchIconColor = QColor(material::kDeepPurple);
     c.searchClear = false;
     c.iconColor = QColor(material::kDeepPurple);
-    FilterChoiceDef status;
-    status.name = QStringLiteral("status");
-    status.iconName = QStringLiteral("flag");
-    status.width = 180;
+    FilterChoiceDef status = statusChoiceFilter(quoteStatuses(), 180);
     status.caption = QStringLiteral("Durum");
-    status.allText = QStringLiteral("Tüm Durumlar");
     status.showAllWhenNone = true;
     status.clearButton = false; // "Tüm Durumlar" clears it
-    for (const RecordStatus& s : quoteStatuses())
-        status.choices.append({s.label, s.key});
     c.choice = status;
     // One "Tarih" button picks the start and then the end; only its clear button shows that
     // a range is set.
