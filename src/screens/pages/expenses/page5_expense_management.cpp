@@ -35,14 +35,11 @@ FilterBarConfig filterConfig() {
     c.objectName = QStringLiteral("expenseFilters");
     c.search = false;
     c.iconColor = kRed;
-    FilterChoiceDef category;
-    category.name = QStringLiteral("category");
-    category.iconName = QStringLiteral("category");
-    category.allText = QStringLiteral("Tümü");
+    FilterChoiceDef category =
+        namedChoiceFilter(QStringLiteral("category"), QStringLiteral("category"),
+                          QStringLiteral("Tümü"), expenseCategories());
     category.showAllWhenNone = true;
     category.clearButton = false;
-    for (const QString& name : expenseCategories())
-        category.choices.append({name, name});
     c.choice = category;
     FilterRangeDef range;
     range.label = QStringLiteral("Tarih Filtresi:");
