@@ -28,6 +28,8 @@ template <class Record> struct DetailActions {
     std::function<void(const Record&)> pdf;     // the PDF to the save dialog
     // The template box of the record's status at the foot of the dialog; none: no box.
     std::function<QWidget*(const Record&)> templateEditor;
+    // The template editor as a dialog of its own over `over` (the detail dialog).
+    std::function<void(QWidget* over, const Record&)> editTemplates;
 };
 
 // One action button of a detail dialog: its look (DetailAction without run) and what it does
@@ -35,6 +37,8 @@ template <class Record> struct DetailActions {
 template <class Record> struct DetailFrameAction {
     DetailAction look;
     std::function<void(const Record&)> run;
+    // In place of run: also given the dialog, for what opens over it.
+    std::function<void(QWidget* over, const Record&)> runOver = {};
 };
 
 // "Kaydı Sil" of a detail frame: the button ("deleteRecordButton", red, after the actions) and
@@ -133,8 +137,10 @@ private:
         // Each action works on the record as the provider holds it when it is pressed.
         for (const DetailFrameAction<Record>& a : m_frame.actions) {
             DetailAction action = a.look;
-            action.run = [this, run = a.run] {
-                if (run)
+            action.run = [this, run = a.run, runOver = a.runOver] {
+                if (runOver)
+                    runOver(this, current());
+                else if (run)
                     run(current());
             };
             content.actions.append(action);

@@ -213,6 +213,11 @@ protected:
             actions.templateEditor = [page, editor](const Record& r) -> QWidget* {
                 return page ? editor(r) : nullptr;
             };
+        if (auto edit = std::move(actions.editTemplates))
+            actions.editTemplates = [page, edit](QWidget* over, const Record& r) {
+                if (page)
+                    edit(over, r);
+            };
         return actions;
     }
 

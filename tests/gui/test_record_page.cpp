@@ -71,6 +71,14 @@ DetailFrameConfig<Quote> frameConfig(AppProvider& provider, std::function<void(c
         return rows;
     };
     f.actions = {{{QStringLiteral("Gönder"), {}, {}, QStringLiteral("sendButton"), {}}, run}};
+    // What opens over the dialog is given the dialog.
+    DetailFrameAction<Quote> over{{QStringLiteral("Aç"), {}, {}, QStringLiteral("overButton"), {}},
+                                  {}};
+    over.runOver = [run](QWidget* dialog, const Quote& q) {
+        if (run && dialog && dialog->objectName() == QStringLiteral("bareDetail"))
+            run(q);
+    };
+    f.actions.append(over);
     DetailFrameDeletion deletion;
     deletion.message = QStringLiteral("Silinsin mi?");
     deletion.failurePrefix = QStringLiteral("Silinemedi: ");
@@ -128,6 +136,8 @@ private slots:
         DetailActions<Quote> actions;
         actions.message = [&sent](const Quote&) { ++sent; };
         actions.templateEditor = [](const Quote&) -> QWidget* { return new QLabel; };
+        QList<QWidget*> editedOver;
+        actions.editTemplates = [&editedOver](QWidget* over, const Quote&) { editedOver << over; };
         const DetailActions<Quote> guarded = p.page->guardedActions(actions);
         QVERIFY(!guarded.print); // an action left empty stays empty
         guarded.message(p.provider->quotes().first());
@@ -135,9 +145,13 @@ private slots:
         QWidget* box = guarded.templateEditor(p.provider->quotes().first());
         QVERIFY(box);
         delete box;
+        guarded.editTemplates(p.page.get(), p.provider->quotes().first());
+        QCOMPARE(editedOver.size(), 1);
         p.page.reset();
         guarded.message(p.provider->quotes().first());
+        guarded.editTemplates(nullptr, p.provider->quotes().first());
         QCOMPARE(sent, 1);
+        QCOMPARE(editedOver.size(), 1);
         QCOMPARE(guarded.templateEditor(p.provider->quotes().first()), nullptr);
     }
 
@@ -160,7 +174,8 @@ private slots:
         QTRY_COMPARE(dialog->findChild<QLabel*>(QStringLiteral("detailValue_0"))->text(),
                      QStringLiteral("Ayşe Işık"));
         dialog->findChild<QPushButton*>(QStringLiteral("sendButton"))->click();
-        QCOMPARE(acted, QStringList{QStringLiteral("Ayşe Işık")});
+        dialog->findChild<QPushButton*>(QStringLiteral("overButton"))->click();
+        QCOMPARE(acted, (QStringList{QStringLiteral("Ayşe Işık"), QStringLiteral("Ayşe Işık")}));
 
         p.provider->deleteQuote(QStringLiteral("1"));
         QCOMPARE(dialog->current().customerName, QStringLiteral("Ayşe"));
