@@ -3,6 +3,7 @@
 #include "providers/app_provider.h"
 #include "utils/app_error.h"
 #include "utils/log.h"
+#include "widgets/theme.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -15,6 +16,47 @@ namespace {
 const QString kNotLoaded = QStringLiteral("Şablonlar henüz okunmadı");
 const QString kNotRead = QStringLiteral("Şablonlar okunamadı");
 } // namespace
+
+DetailTemplateSlot whatsappTemplateSlot() {
+    return {QStringLiteral("WhatsApp"), QStringLiteral("WhatsApp Mesaj Şablonu"),
+            QStringLiteral("whatsappTemplateInput")};
+}
+
+DetailTemplateSlot receiptTemplateSlot() {
+    return {QStringLiteral("Fiş / Yazdırma"), QStringLiteral("Fiş / Yazdırma Şablonu"),
+            QStringLiteral("receiptTemplateInput")};
+}
+
+DetailTemplateSlot pdfTemplateSlot() {
+    return {QStringLiteral("PDF"), QStringLiteral("PDF Şablonu"),
+            QStringLiteral("pdfTemplateInput")};
+}
+
+TemplateEditorConfig detailTemplateBox(const QString& statusLabel,
+                                       const QList<DetailTemplateSlot>& texts, QStringList chips,
+                                       const QColor& chipColor, const QColor& chipTextColor) {
+    TemplateEditorConfig config;
+    config.title = QStringLiteral("Şablonlar (") + statusLabel + QStringLiteral(")");
+    for (const DetailTemplateSlot& text : texts) {
+        TemplateEditorSlot slot;
+        slot.chipsCaption = QStringLiteral("Değişkenler (") + text.what + QStringLiteral(")");
+        slot.label = text.label;
+        slot.lines = 4;
+        slot.objectName = text.objectName;
+        config.entries.append(slot);
+    }
+    config.chips = std::move(chips);
+    config.chipInsert = TemplateEditorConfig::ChipInsert::AtCaret;
+    config.tint = QColor(0xFFF5F5F5); // light grey
+    config.chipColor = chipColor;
+    config.chipTextColor = chipTextColor;
+    config.chipPt = 12;
+    config.saveText = QStringLiteral("Şablonları Kaydet");
+    config.saveIconName = QStringLiteral("save");
+    config.saveColor = QColor(material::kGreen);
+    config.failurePrefix = QStringLiteral("Şablonlar kaydedilemedi: ");
+    return config;
+}
 
 PageTemplateMap::PageTemplateMap(AppProvider& provider, QList<PageTemplateText> texts,
                                  QStringList statuses, QWidget* page)

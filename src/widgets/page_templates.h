@@ -23,6 +23,25 @@ struct PageTemplateText {
     std::function<QString(const QString& status)> key;
 };
 
+// One text of a detail dialog's template box: "Değişkenler (" + what + ")" over its chips,
+// then its input under label.
+struct DetailTemplateSlot {
+    QString what;       // "WhatsApp"
+    QString label;      // "WhatsApp Mesaj Şablonu"
+    QString objectName; // of the input
+};
+// The message, print and PDF texts as the appointment and quote dialogs name them.
+DetailTemplateSlot whatsappTemplateSlot();
+DetailTemplateSlot receiptTemplateSlot();
+DetailTemplateSlot pdfTemplateSlot();
+
+// The template box at the foot of a record page's detail dialog: "Şablonlar (" + status
+// label + ")", four-line inputs, chips (chipColor, chipTextColor) inserted at the caret, a grey
+// ground and the green "Şablonları Kaydet" ("Şablonlar kaydedilemedi: " on a failure).
+TemplateEditorConfig detailTemplateBox(const QString& statusLabel,
+                                       const QList<DetailTemplateSlot>& texts, QStringList chips,
+                                       const QColor& chipColor, const QColor& chipTextColor);
+
 // A page's copy of its stored templates, per status key (the appointment and quote pages).
 // It reads them once, after the page's first frame, so the page shows before the reads; the
 // page's messages, receipts and documents use the copy, and the editor changes it only once a

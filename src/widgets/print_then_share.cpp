@@ -5,6 +5,7 @@
 #include "services/roll_receipt.h"
 #include "utils/app_error.h"
 #include "utils/log.h"
+#include "widgets/page_action.h"
 
 namespace selvano {
 
@@ -48,6 +49,19 @@ void printThenShare(const QByteArray& bytes, const QSizeF& pageSizeMm, const QSt
 void printThenShare(const ReceiptDocument& document, const QString& fileName,
                     DocumentOutput output) {
     printThenShare(document.pdf, document.pageSizeMm(), fileName, document.paint, output);
+}
+
+void outputDocument(QWidget* context, const DocumentAction& action, const QString& fileName,
+                    const std::function<ReceiptDocument()>& make) {
+    guarded(context, action.failurePrefix, [&] {
+        try {
+            const ReceiptDocument document = make();
+            printThenShare(document, fileName, action.output);
+        } catch (...) {
+            logLine(action.logPrefix + currentErrorText());
+            throw;
+        }
+    });
 }
 
 } // namespace selvano

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QPagedPaintDevice;
+class QWidget;
 
 namespace selvano {
 
@@ -30,5 +31,18 @@ void printThenShare(const QByteArray& bytes, const QSizeF& pageSizeMm, const QSt
                     DocumentOutput output = DocumentOutput::PrintThenShare);
 void printThenShare(const ReceiptDocument& document, const QString& fileName,
                     DocumentOutput output = DocumentOutput::PrintThenShare);
+
+// A record page's print or PDF button: how it hands the document on and what it says when
+// that fails.
+struct DocumentAction {
+    QString failurePrefix; // shown with the error on red ("Yazdırma hatası: ")
+    QString logPrefix;     // logged with the error ("Error printing receipt: ")
+    DocumentOutput output = DocumentOutput::PrintThenShare;
+};
+// make() builds the document (the filled text through the page's builder; it may throw), then
+// printThenShare hands it on as fileName. A failure of either is logged and shown on context,
+// so it never passes for a saved or printed document; never throws.
+void outputDocument(QWidget* context, const DocumentAction& action, const QString& fileName,
+                    const std::function<ReceiptDocument()>& make);
 
 } // namespace selvano

@@ -1,5 +1,8 @@
 #include "widgets/record_detail_dialog.h"
 
+#include "providers/app_provider.h"
+#include "widgets/record_detail_frame.h"
+
 #include "utils/app_error.h"
 #include "utils/log.h"
 #include "widgets/chip.h"
@@ -82,6 +85,14 @@ QFrame* tintedBox(const QString& objectName, const QColor& tint, QWidget* parent
 }
 
 } // namespace
+
+QFrame* makeDetailDivider(QWidget* parent) {
+    auto* divider = new QFrame(parent);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(
+        QStringLiteral("color: %1;").arg(cssColor(QColor(scheme::kOutlineVariant))));
+    return divider;
+}
 
 RecordDetailDialog::RecordDetailDialog(RecordDetailConfig config,
                                        std::function<DetailContent()> build, QWidget* parent)
@@ -401,11 +412,7 @@ QWidget* RecordDetailDialog::buildPhotos(const QStringList& photos, QWidget* par
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(12);
-    auto* divider = new QFrame(section);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(
-        QStringLiteral("color: %1;").arg(cssColor(QColor(scheme::kOutlineVariant))));
-    column->addWidget(divider);
+    column->addWidget(makeDetailDivider(section));
     QLabel* title = boxTitle(m_config.photoTitle, m_config.photoTitleColor, section);
     title->setObjectName(QStringLiteral("detailPhotosTitle"));
     QFont f = title->font();
@@ -427,6 +434,11 @@ QWidget* RecordDetailDialog::buildPhotos(const QStringList& photos, QWidget* par
     }
     column->addWidget(tiles);
     return section;
+}
+
+void refreshOnProviderChange(RecordDetailDialog* dialog, AppProvider& provider) {
+    QObject::connect(&provider, &AppProvider::changed, dialog,
+                     [dialog] { dialog->refreshIfChanged(); });
 }
 
 } // namespace selvano

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QFrame;
 class QScrollArea;
 class QLabel;
 class QToolButton;
@@ -110,6 +111,10 @@ struct DetailContent {
     QWidget* footer = nullptr; // e.g. a TemplateEditor; the dialog takes it over
 };
 
+// The thin grey line over a section at the foot of a detail dialog's box (the photos, an
+// expense's document).
+QFrame* makeDetailDivider(QWidget* parent);
+
 // A record's detail dialog. Its body is made by the build function at every rebuild (first
 // when it is shown, unless rebuild() ran before); a rebuild is queued, so a slot of the old
 // body may still run to its end when it asks for one.
@@ -141,6 +146,8 @@ signals:
     // A status chip was chosen (also the selected one).
     void statusChosen(const QString& key);
     void editRequested();
+    // The edit dialog opened over this one.
+    void editDialogOpened(QDialog* dialog);
 
 protected:
     void showEvent(QShowEvent* event) override;

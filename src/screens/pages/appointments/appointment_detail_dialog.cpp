@@ -4,26 +4,23 @@
 #include "models/appointment_status.h"
 #include "providers/app_provider.h"
 #include "screens/pages/appointments/appointment_edit_dialog.h"
-#include "utils/app_error.h"
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
-#include "utils/log.h"
-#include "widgets/page_action.h"
 #include "widgets/theme.h"
 
 namespace selvano {
 
 namespace {
 
-RecordDetailConfig detailConfig() {
-    RecordDetailConfig c;
+DetailFrameConfig<Appointment> detailConfig(AppProvider& provider,
+                                            DetailActions<Appointment> actions) {
+    DetailFrameConfig<Appointment> f;
+    f.objectName = QStringLiteral("appointmentDetailDialog");
+    RecordDetailConfig& c = f.dialog;
     c.title = QStringLiteral("Randevu Detayı");
     c.titleColor = QColor(material::kPurple);
-    c.width = 860;
-    c.heightFraction = 0.9;
     c.infoTitleColor = QColor(material::kBlue);
     c.infoTint = withAlpha(material::kBlue, 0.08);
-    c.labelWidth = 170;
     c.statusTitleColor = QColor(material::kPurple);
     for (const auto& s : appointmentStatuses())
         c.statuses.append({s.key, s.label, QColor(s.color)});
@@ -35,41 +32,68 @@ RecordDetailConfig detailConfig() {
     // nothing.
     c.disableActionsWhileRunning = true;
     c.closeOnOutsideClick = true;
-    return c;
+
+    f.list = &AppProvider::appointments;
+    f.rows = [&provider](const Appointment& a) {
+        return AppointmentDetailDialog::detailRows(a, provider.appointmentFormSettings().fields);
+    };
+    f.shownState = [&provider](const Appointment& a) {
+        return QStringList{a.customerName,
+                           a.phone,
+                           a.issueDescription,
+                           a.notes,
+                           QString::number(a.appointmentDate.toMSecsSinceEpoch()),
+                           a.appointmentTime,
+                           QString::number(a.estimatedDuration),
+                           a.status,
+                           a.extraFields.toJsonText(),
+                           fieldListSignature(provider.appointmentFormSettings().fields)}
+            .join(QChar(0x1f));
+    };
+    f.storeStatus = [&provider](const Appointment& a, const QString& key) {
+        provider.updateAppointment(a.copyWith({.status = key}));
+    };
+    f.statusFailurePrefix = QStringLiteral("Randevu güncellenirken hata oluştu: ");
+    f.actions = {
+        {{QStringLiteral("WhatsApp Gönder"),
+          QStringLiteral("chat"),
+          QColor(material::kGreen),
+          QStringLiteral("whatsappSendButton"),
+          {}},
+         std::move(actions.message)},
+        {{QStringLiteral("Fiş Yazdır"),
+          QStringLiteral("print"),
+          QColor(material::kBlue),
+          QStringLiteral("printReceiptButton"),
+          {}},
+         std::move(actions.print)},
+    };
+    DetailFrameDeletion deletion;
+    deletion.message = QStringLiteral("Bu randevu kaydını silmek istiyor musunuz?");
+    deletion.failurePrefix = QStringLiteral("Randevu silinirken hata: ");
+    deletion.deletedMessage = QStringLiteral("Randevu silindi");
+    deletion.remove = [&provider](const QString& id) { provider.deleteAppointment(id); };
+    f.deletion = deletion;
+    f.edit = [&provider](QWidget* over, const Appointment& a) -> QDialog* {
+        return AppointmentEditDialog::showFor(over, provider, a);
+    };
+    f.footer = std::move(actions.templateEditor);
+    return f;
 }
 
 } // namespace
 
 AppointmentDetailDialog::AppointmentDetailDialog(AppProvider& provider,
                                                  const Appointment& appointment,
-                                                 AppointmentDetailActions actions, QWidget* parent)
-    : RecordDetailDialog(
-          detailConfig(), [this] { return build(); }, parent),
-      m_provider(provider), m_opened(appointment), m_actions(std::move(actions)) {
-    setObjectName(QStringLiteral("appointmentDetailDialog"));
-    setShownState([this] { return shownState(); });
-    connect(&m_provider, &AppProvider::changed, this, [this] { refreshIfChanged(); });
-    connect(this, &RecordDetailDialog::statusChosen, this,
-            [this](const QString& key) { chooseStatus(key); });
-    connect(this, &RecordDetailDialog::editRequested, this, [this] { edit(); });
-    rebuild();
+                                                 DetailActions<Appointment> actions,
+                                                 QWidget* parent)
+    : RecordDetailFrame(provider, appointment, detailConfig(provider, std::move(actions)), parent) {
 }
 
 AppointmentDetailDialog* AppointmentDetailDialog::showFor(QWidget* parent, AppProvider& provider,
                                                           const Appointment& appointment,
-                                                          AppointmentDetailActions actions) {
-    auto* dialog = new AppointmentDetailDialog(provider, appointment, std::move(actions), parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // Not Qt-modal: it blocks the window below itself, so a press there closes it.
-    dialog->show();
-    return dialog;
-}
-
-Appointment AppointmentDetailDialog::currentAppointment() const {
-    for (const auto& a : m_provider.appointments())
-        if (a.id == m_opened.id)
-            return a;
-    return m_opened;
+                                                          DetailActions<Appointment> actions) {
+    return showNew<AppointmentDetailDialog>(provider, appointment, std::move(actions), parent);
 }
 
 DetailRows AppointmentDetailDialog::detailRows(const Appointment& a,
@@ -94,80 +118,6 @@ DetailRows AppointmentDetailDialog::detailRows(const Appointment& a,
             rows.set(field.fieldName, value);
     }
     return rows;
-}
-
-QString AppointmentDetailDialog::shownState() const {
-    const Appointment a = currentAppointment();
-    return QStringList{a.customerName,
-                       a.phone,
-                       a.issueDescription,
-                       a.notes,
-                       QString::number(a.appointmentDate.toMSecsSinceEpoch()),
-                       a.appointmentTime,
-                       QString::number(a.estimatedDuration),
-                       a.status,
-                       a.extraFields.toJsonText(),
-                       fieldListSignature(m_provider.appointmentFormSettings().fields)}
-        .join(QChar(0x1f));
-}
-
-DetailContent AppointmentDetailDialog::build() {
-    const Appointment a = currentAppointment();
-    DetailContent content;
-    content.rows = detailRows(a, m_provider.appointmentFormSettings().fields);
-    content.status = a.status;
-    // Each action works on the appointment as the provider holds it when it is pressed.
-    auto run = [this](const std::function<void(const Appointment&, const QString&)>& action) {
-        return [this, action] {
-            if (!action)
-                return;
-            const Appointment shown = currentAppointment();
-            action(shown, shown.status);
-        };
-    };
-    content.actions = {
-        {QStringLiteral("WhatsApp Gönder"), QStringLiteral("chat"), QColor(material::kGreen),
-         QStringLiteral("whatsappSendButton"), run(m_actions.sendWhatsApp)},
-        {QStringLiteral("Fiş Yazdır"), QStringLiteral("print"), QColor(material::kBlue),
-         QStringLiteral("printReceiptButton"), run(m_actions.print)},
-        {QStringLiteral("Kaydı Sil"), QStringLiteral("delete"), QColor(material::kRed),
-         QStringLiteral("deleteRecordButton"), [this] { deleteRecord(); }},
-    };
-    if (m_actions.templateEditor)
-        content.footer = m_actions.templateEditor(a);
-    return content;
-}
-
-void AppointmentDetailDialog::chooseStatus(const QString& key) {
-    // Any chip, the selected one too; nothing but the status changes, and a success shows
-    // nothing: the next build shows the stored status.
-    guarded(this, QStringLiteral("Randevu güncellenirken hata oluştu: "), [this, &key] {
-        m_provider.updateAppointment(currentAppointment().copyWith({.status = key}));
-    });
-}
-
-void AppointmentDetailDialog::deleteRecord() {
-    DetailDeletion deletion;
-    deletion.question.title = QStringLiteral("Kaydı Sil");
-    deletion.question.message = QStringLiteral("Bu randevu kaydını silmek istiyor musunuz?");
-    deletion.question.cancelText = QStringLiteral("İptal");
-    deletion.question.confirmText = QStringLiteral("Sil");
-    deletion.question.confirmColor = QColor(material::kRed);
-    deletion.failurePrefix = QStringLiteral("Randevu silinirken hata: ");
-    const QString id = currentAppointment().id;
-    deletion.remove = [this, id] { m_provider.deleteAppointment(id); };
-    deletion.deletedMessage = QStringLiteral("Randevu silindi");
-    deleteAfterConfirm(deletion);
-}
-
-void AppointmentDetailDialog::edit() {
-    try {
-        // Over this dialog, which shows the stored change once it is saved.
-        auto* dialog = AppointmentEditDialog::showFor(this, m_provider, currentAppointment());
-        emit editDialogOpened(dialog);
-    } catch (...) {
-        logLine(QStringLiteral("Error opening the edit dialog: ") + currentErrorText());
-    }
 }
 
 } // namespace selvano

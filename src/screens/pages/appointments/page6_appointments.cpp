@@ -13,19 +13,13 @@
 #include "utils/log.h"
 #include "widgets/card.h"
 #include "widgets/chat_message.h"
-#include "widgets/count_card_row.h"
 #include "widgets/elided_label.h"
-#include "widgets/filter_bar.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
-#include "widgets/list_header.h"
 #include "widgets/message_bar.h"
 #include "widgets/month_calendar.h"
 #include "widgets/page_action.h"
-#include "widgets/page_templates.h"
-#include "widgets/paged_record_table.h"
 #include "widgets/print_then_share.h"
-#include "widgets/template_editor.h"
 #include "widgets/theme.h"
 
 #include <QAbstractButton>
@@ -39,7 +33,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,20 +43,6 @@ namespace {
 
 const QColor kPurple = QColor(material::kPurple);
 const QColor kGrey = QColor(material::kGrey);
-
-QList<CountCardDef> statusCards() {
-    QList<CountCardDef> cards;
-    for (const RecordStatus& s : statusesInOrder(appointmentStatuses(), appointmentCardOrder()))
-        cards.append({s.key, s.caption, QColor(s.color), s.iconName});
-    return cards;
-}
-
-QStringList statusKeys() {
-    QStringList keys;
-    for (const RecordStatus& s : appointmentStatuses())
-        keys << s.key;
-    return keys;
-}
 
 QList<PageTemplateText> templateTexts() {
     // The message text, then the receipt text, both under "appointment_" + status.
@@ -165,240 +144,163 @@ private:
 
 } // namespace
 
+RecordPageConfig Appointments::pageSettings(Appointments* page) {
+    RecordPageConfig c =
+        RecordPageConfig::named(QStringLiteral("Appointments"), QStringLiteral("appointment"));
+    c.cards = statusCountCards(statusesInOrder(appointmentStatuses(), appointmentCardOrder()));
+    c.listSpacing = 12;
+    c.listTitle = QStringLiteral("Randevu Listesi");
+    c.templateTexts = templateTexts();
+    c.templateStatuses = statusKeys(appointmentStatuses());
+
+    FilterBarConfig& f = c.filters;
+    f.spacing = 16;
+    f.searchPlaceholder =
+        QStringLiteral("Müşteri adı, telefon, arıza açıklaması, işlem açıklaması ile ara...");
+    f.searchClear = false;
+    FilterChoiceDef status =
+        statusChoiceFilter(statusesInOrder(appointmentStatuses(), appointmentCardOrder()), 200);
+    status.placeholder = QStringLiteral("Durum");
+    f.choice = status;
+
+    PagedTableConfig& t = c.table;
+    setOfficeListLook(t);
+    t.headerPointSize = 14;
+    // 16 between the columns: with a few custom columns the list still fits a 1366-wide
+    // laptop screen whole.
+    t.columnGap = 16;
+    t.searchTexts = [page](int record) {
+        const Appointment& a = page->m_records[record];
+        QStringList texts{a.customerName, a.issueDescription, a.notes};
+        for (const auto& field : std::as_const(page->m_columnFields))
+            texts << a.extraFields.text(field.id);
+        return texts;
+    };
+    t.searchTextsAsStored = [page](int record) {
+        return QStringList{page->m_records[record].phone};
+    };
+    // Both only read the page's copy of the list and its column fields.
+    t.searchTextsFromAnyThread = true;
+    // By day, then by the time of day the text names: the stored date's own time of day
+    // (midday on a form that was never given a day) must not put 12:00 before 09:00.
+    t.before = [page](int a, int b) {
+        const QList<Appointment>& list = page->m_records;
+        return comesBefore(page->m_keys[size_t(a)], list[a].appointmentTime,
+                           page->m_keys[size_t(b)], list[b].appointmentTime);
+    };
+    return c;
+}
+
 Appointments::Appointments(AppProvider& provider, QWidget* parent)
-    : QWidget(parent), m_provider(provider) {
-    setObjectName(QStringLiteral("Appointments"));
-    const ScrollColumn body =
-        makePageColumn(this, QStringLiteral("appointmentScroll"),
-                       QStringLiteral("appointmentContent"), QMargins(16, 16, 16, 16), 24);
-    QVBoxLayout* column = body.column;
-
-    m_cards = new CountCardRow(statusCards(), 16, body.content);
-    m_cards->setObjectName(QStringLiteral("appointmentSummary"));
-    column->addWidget(m_cards);
-    m_form = new AppointmentForm(m_provider, body.content);
-    column->addWidget(m_form);
-
-    m_upcoming = makeCard(body.content, QStringLiteral("upcomingPanel"));
-    m_upcomingColumn = new QVBoxLayout(m_upcoming);
-    m_upcomingColumn->setContentsMargins(16, 16, 16, 16);
-    m_upcomingColumn->setSpacing(8);
-    column->addWidget(m_upcoming);
-    column->addWidget(buildList());
-    column->addStretch(1);
-
-    // Read after the first frame; until then (or after a failed read) messages and receipts
-    // use empty texts and the editor cannot save.
-    m_templates = new PageTemplateMap(m_provider, templateTexts(), statusKeys(), this);
-
-    connect(&m_provider, &AppProvider::changed, this,
-            [this] { guardedSilent([this] { redraw(); }); });
-    connect(this, &Appointments::detailRequested, this,
-            [this](const QString& id) { guardedSilent([this, &id] { showDetail(id); }); });
-    redraw();
+    : RecordPageOf(provider, &AppProvider::appointments, pageSettings(this), parent) {
+    m_form = new AppointmentForm(m_provider, content());
+    addPart(m_form);
+    m_upcoming.card = makeCard(content(), QStringLiteral("upcomingPanel"));
+    m_upcoming.column = new QVBoxLayout(m_upcoming.card);
+    m_upcoming.column->setContentsMargins(16, 16, 16, 16);
+    m_upcoming.column->setSpacing(8);
+    addPart(m_upcoming.card);
+    buildDayRow(addList());
+    finish();
 }
 
 // --- Detail dialog, templates, message and receipt ---------------------------------------------
 
-void Appointments::showDetail(const QString& appointmentId) {
-    for (const Appointment& a : m_provider.appointments()) {
-        if (a.id != appointmentId)
-            continue;
-        // The dialog may outlive a page switch; its actions then do nothing.
-        QPointer<Appointments> page(this);
-        AppointmentDetailActions actions;
-        actions.sendWhatsApp = [page](const Appointment& shown, const QString& status) {
-            if (page)
-                page->sendStatusWhatsApp(shown, status);
-        };
-        actions.print = [page](const Appointment& shown, const QString& status) {
-            if (page)
-                page->printAppointmentReceipt(shown, status);
-        };
-        actions.templateEditor = [page](const Appointment& shown) -> QWidget* {
-            return page ? page->buildTemplateEditor(shown) : nullptr;
-        };
-        AppointmentDetailDialog::showFor(this, m_provider, a, std::move(actions));
-        return;
-    }
+void Appointments::openDetail(const Appointment& appointment) {
+    DetailActions<Appointment> actions;
+    actions.message = [this](const Appointment& shown) { sendStatusWhatsApp(shown, shown.status); };
+    actions.print = [this](const Appointment& shown) {
+        printAppointmentReceipt(shown, shown.status);
+    };
+    actions.templateEditor = [this](const Appointment& shown) {
+        return buildTemplateEditor(shown);
+    };
+    AppointmentDetailDialog::showFor(this, m_provider, appointment,
+                                     whilePageLives(std::move(actions)));
 }
 
 QWidget* Appointments::buildTemplateEditor(const Appointment& appointment) {
-    const QString status = appointment.status;
-    TemplateEditorConfig config;
-    config.title =
-        QStringLiteral("Şablonlar (") + appointmentStatusLabel(status) + QStringLiteral(")");
-    TemplateEditorSlot whatsapp;
-    whatsapp.chipsCaption = QStringLiteral("Değişkenler (WhatsApp)");
-    whatsapp.label = QStringLiteral("WhatsApp Mesaj Şablonu");
-    whatsapp.lines = 4;
-    whatsapp.objectName = QStringLiteral("whatsappTemplateInput");
-    TemplateEditorSlot receipt = whatsapp;
-    receipt.chipsCaption = QStringLiteral("Değişkenler (Fiş / Yazdırma)");
-    receipt.label = QStringLiteral("Fiş / Yazdırma Şablonu");
-    receipt.objectName = QStringLiteral("receiptTemplateInput");
-    config.entries = {whatsapp, receipt};
-    config.chips = appointmentTokenTable().chips(
-        appointmentChipFields(m_provider.appointmentFormSettings().fields));
-    config.chipInsert = TemplateEditorConfig::ChipInsert::AtCaret;
-    config.tint = QColor(0xFFF5F5F5);          // light grey
-    config.chipColor = QColor(0xFFE1F5FE);     // light blue
-    config.chipTextColor = QColor(0xFF0D47A1); // dark blue
-    config.chipPt = 12;
-    config.saveText = QStringLiteral("Şablonları Kaydet");
-    config.saveIconName = QStringLiteral("save");
-    config.saveColor = QColor(material::kGreen);
-    config.failurePrefix = QStringLiteral("Şablonlar kaydedilemedi: ");
-    return m_templates->makeEditor(status, std::move(config));
+    TemplateEditorConfig config = detailTemplateBox(
+        appointmentStatusLabel(appointment.status), {whatsappTemplateSlot(), receiptTemplateSlot()},
+        appointmentTokenTable().chips(
+            appointmentChipFields(m_provider.appointmentFormSettings().fields)),
+        QColor(0xFFE1F5FE),  // light blue
+        QColor(0xFF0D47A1)); // dark blue
+    return templates()->makeEditor(appointment.status, std::move(config));
+}
+
+QString Appointments::filledText(const Appointment& appointment, const QString& status,
+                                 int text) const {
+    return appointmentTokenTable().fill(templates()->text(status, text), appointment,
+                                        m_provider.appointmentFormSettings().fields);
 }
 
 void Appointments::sendStatusWhatsApp(const Appointment& appointment, const QString& status) {
-    sendChatMessage(this, ClickToChat::canOpenFirst(), appointment.phone, [&] {
-        return appointmentTokenTable().fill(m_templates->text(status, kWhatsappText), appointment,
-                                            m_provider.appointmentFormSettings().fields);
-    });
+    sendChatMessage(this, ClickToChat::canOpenFirst(), appointment.phone,
+                    [&] { return filledText(appointment, status, kWhatsappText); });
 }
 
 void Appointments::printAppointmentReceipt(const Appointment& appointment, const QString& status) {
-    guarded(this, QStringLiteral("Yazdırma hatası: "), [&] {
-        try {
-            const QString filled =
-                appointmentTokenTable().fill(m_templates->text(status, kReceiptText), appointment,
-                                             m_provider.appointmentFormSettings().fields);
-            const ReceiptDocument document =
-                buildAppointmentReceipt(m_provider.companyInfo(), filled);
-            if (document.pdf.isEmpty())
-                return;
-            printThenShare(document, documentFileName(kAppointmentReceiptPrefix, appointment.id));
-        } catch (...) {
-            logLine(QStringLiteral("Error printing receipt: ") + currentErrorText());
-            throw;
-        }
-    });
+    outputDocument(this,
+                   {QStringLiteral("Yazdırma hatası: "), QStringLiteral("Error printing receipt: "),
+                    DocumentOutput::PrintThenShare},
+                   documentFileName(kAppointmentReceiptPrefix, appointment.id), [&] {
+                       return buildAppointmentReceipt(
+                           m_provider.companyInfo(), filledText(appointment, status, kReceiptText));
+                   });
 }
 
 // --- List -------------------------------------------------------------------------------------
 
-QWidget* Appointments::buildList() {
-    QFrame* card = makeCard(this, QStringLiteral("appointmentListCard"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
-
-    column->addLayout(makeListHeader(card, QStringLiteral("Randevu Listesi"), &m_count));
-
-    FilterBarConfig config;
-    config.spacing = 16;
-    config.searchPlaceholder =
-        QStringLiteral("Müşteri adı, telefon, arıza açıklaması, işlem açıklaması ile ara...");
-    config.searchClear = false;
-    FilterChoiceDef status;
-    status.name = QStringLiteral("status");
-    status.iconName = QStringLiteral("flag");
-    status.width = 200;
-    status.placeholder = QStringLiteral("Durum");
-    status.allText = QStringLiteral("Tüm Durumlar");
-    for (const QString& key : appointmentCardOrder())
-        status.choices.append({appointmentStatusLabel(key), key});
-    config.choice = status;
-    m_filters = new FilterBar(config, card);
-    column->addWidget(m_filters);
-
+void Appointments::buildDayRow(QFrame* card) {
     // The day filter: its own month calendar, so the days that hold appointments show.
     auto* dayRow = new QHBoxLayout;
     dayRow->setSpacing(12);
-    m_dayButton = new QPushButton(card);
-    m_dayButton->setObjectName(QStringLiteral("dayFilterButton"));
-    m_dayButton->setAutoDefault(false);
-    m_dayButton->setMinimumHeight(44);
-    auto* inside = new QHBoxLayout(m_dayButton);
+    m_day.button = new QPushButton(card);
+    m_day.button->setObjectName(QStringLiteral("dayFilterButton"));
+    m_day.button->setAutoDefault(false);
+    m_day.button->setMinimumHeight(44);
+    auto* inside = new QHBoxLayout(m_day.button);
     inside->setContentsMargins(12, 4, 12, 4);
-    auto* icon = new QLabel(m_dayButton);
+    auto* icon = new QLabel(m_day.button);
     icon->setPixmap(materialIcon(QStringLiteral("calendar_today"), kPurple, 18).pixmap(18, 18));
     inside->addWidget(icon);
-    m_dayLabel = makeTextLabel(m_dayButton, QString(), QStringLiteral("dayFilterLabel"), 0);
-    inside->addWidget(m_dayLabel);
-    m_dayBadge = makeTextLabel(m_dayButton, QString(), QStringLiteral("dayFilterBadge"), 0, true);
-    m_dayBadge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 9px; "
-                                             "padding: 1px 7px;")
-                                  .arg(cssColor(kPurple)));
-    inside->addWidget(m_dayBadge);
+    m_day.label = makeTextLabel(m_day.button, QString(), QStringLiteral("dayFilterLabel"), 0);
+    inside->addWidget(m_day.label);
+    m_day.badge = makeTextLabel(m_day.button, QString(), QStringLiteral("dayFilterBadge"), 0, true);
+    m_day.badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 9px; "
+                                              "padding: 1px 7px;")
+                                   .arg(cssColor(kPurple)));
+    inside->addWidget(m_day.badge);
     inside->addStretch(1);
-    for (QLabel* l : {icon, m_dayLabel, m_dayBadge})
+    for (QLabel* l : {icon, m_day.label, m_day.badge})
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    dayRow->addWidget(m_dayButton, 1);
-    m_dayClear = new QPushButton(QStringLiteral("Temizle"), card);
-    m_dayClear->setObjectName(QStringLiteral("dayFilterClear"));
-    m_dayClear->setAutoDefault(false);
-    setMaterialIcon(m_dayClear, QStringLiteral("clear"), QColor(material::kRed), 18);
-    dayRow->addWidget(m_dayClear);
-    column->addLayout(dayRow);
+    dayRow->addWidget(m_day.button, 1);
+    m_day.clear = new QPushButton(QStringLiteral("Temizle"), card);
+    m_day.clear->setObjectName(QStringLiteral("dayFilterClear"));
+    m_day.clear->setAutoDefault(false);
+    setMaterialIcon(m_day.clear, QStringLiteral("clear"), QColor(material::kRed), 18);
+    dayRow->addWidget(m_day.clear);
+    listColumn()->addLayout(dayRow);
 
-    buildTable();
-    m_table->setParent(card);
-    column->addWidget(m_table);
-
-    connect(m_filters, &FilterBar::filtersChanged, this,
-            [this] { guardedSilent([this] { applyFilters(true); }); });
-    connect(m_dayButton, &QPushButton::clicked, this, [this] { showCalendar(); });
-    connect(m_dayClear, &QPushButton::clicked, this, [this] {
+    connect(m_day.button, &QPushButton::clicked, this, [this] { showCalendar(); });
+    connect(m_day.clear, &QPushButton::clicked, this, [this] {
         guardedSilent([this] {
             m_filterDate.reset();
-            m_table->setCurrentPage(1);
+            table()->setCurrentPage(1);
             redraw();
         });
     });
-    return card;
 }
 
-void Appointments::buildTable() {
-    PagedTableConfig config;
-    config.objectName = QStringLiteral("appointmentTable");
-    config.headerBold = true;
-    config.headerPointSize = 14;
-    config.cellPointSize = 13;
-    config.headerHeight = 56;
-    config.rowHeight = 64;
-    // 16 between the columns: with a few custom columns the list still fits a 1366-wide
-    // laptop screen whole.
-    config.fixedAllowance = 64;
-    config.columnGap = 16;
-    config.emptyText = [](bool, bool) -> std::optional<QString> {
-        return QStringLiteral("Henüz kayıt yok.");
-    };
-    config.searchTexts = [this](int record) {
-        const Appointment& a = m_appointments[record];
-        QStringList texts{a.customerName, a.issueDescription, a.notes};
-        for (const auto& f : std::as_const(m_columnFields))
-            texts << a.extraFields.text(f.id);
-        return texts;
-    };
-    config.searchTextsAsStored = [this](int record) {
-        return QStringList{m_appointments[record].phone};
-    };
-    // Both only read the page's copy of the list and its column fields.
-    config.searchTextsFromAnyThread = true;
-    // By day, then by the time of day the text names: the stored date's own time of day
-    // (midday on a form that was never given a day) must not put 12:00 before 09:00.
-    config.before = [this](int a, int b) {
-        return comesBefore(m_keys[size_t(a)], m_appointments[a].appointmentTime, m_keys[size_t(b)],
-                           m_appointments[b].appointmentTime);
-    };
-    m_table = new PagedRecordTable(config, this);
-    connect(m_table, &PagedRecordTable::detailRequested, this, [this](int record) {
-        if (record >= 0 && record < m_appointments.size())
-            emit detailRequested(m_appointments[record].id);
-    });
-}
-
-void Appointments::applyFilters(bool resetPage) {
-    const std::optional<QString> status = m_filters->choiceKey();
+void Appointments::filterList(bool resetPage) {
+    const std::optional<QString> status = filters()->choiceKey();
     // The local day as a Julian day number, as the slot keys hold it.
     const std::optional<qint64> day =
         m_filterDate ? std::optional<qint64>(m_filterDate->date().toJulianDay()) : std::nullopt;
     const qint64 now = wallClockMs(m_now);
     auto filter = [this, status, day, now](int r) {
-        const Appointment& a = m_appointments[r];
+        const Appointment& a = m_records[r];
         if (status && a.status != *status)
             return false;
         if (day)
@@ -406,13 +308,13 @@ void Appointments::applyFilters(bool resetPage) {
         // Without a day only the coming ones.
         return m_keys[size_t(r)].wallMs() > now;
     };
-    m_table->setSearchAndFilter(m_filters->query(), filter, true, resetPage);
+    table()->setSearchAndFilter(filters()->query(), filter, true, resetPage);
     updateCount();
 }
 
 void Appointments::updateCount() {
-    m_count->setText(QStringLiteral("Toplam ") + QString::number(m_table->matches().size()) +
-                     QStringLiteral(" randevu"));
+    listCount()->setText(QStringLiteral("Toplam ") + QString::number(table()->matches().size()) +
+                         QStringLiteral(" randevu"));
 }
 
 void Appointments::setFilterDate(const std::optional<QDateTime>& day) {
@@ -420,27 +322,27 @@ void Appointments::setFilterDate(const std::optional<QDateTime>& day) {
     // moment the coming-only filter counts from).
     m_filterDate = day;
     m_now = appClock().now();
-    applyFilters(false);
+    filterList(false);
     updateDayRow();
     rebuildUpcoming();
 }
 
 void Appointments::updateDayRow() {
     const bool set = m_filterDate.has_value();
-    m_dayLabel->setText(set ? formatDay(m_filterDate->date()) : QStringLiteral("Tarih Seç"));
+    m_day.label->setText(set ? formatDay(m_filterDate->date()) : QStringLiteral("Tarih Seç"));
     int onDay = 0;
     if (set) {
         const qint64 day = m_filterDate->date().toJulianDay();
         for (const SlotKey& key : m_keys)
             onDay += key.day == day;
     }
-    m_dayBadge->setText(QString::number(onDay));
-    m_dayBadge->setVisible(onDay > 0);
-    m_dayButton->setStyleSheet(
+    m_day.badge->setText(QString::number(onDay));
+    m_day.badge->setVisible(onDay > 0);
+    m_day.button->setStyleSheet(
         QStringLiteral("QPushButton#dayFilterButton { border: 2px solid %1; border-radius: 8px; "
                        "background: white; text-align: left; }")
             .arg(set ? cssColor(kPurple) : QStringLiteral("#E0E0E0")));
-    m_dayClear->setVisible(set);
+    m_day.clear->setVisible(set);
 }
 
 void Appointments::showCalendar() {
@@ -448,7 +350,7 @@ void Appointments::showCalendar() {
     guarded(this, QStringLiteral("Takvim açılırken hata: "), [this] {
         try {
             // Taken once: the dialog works on the list as it was when it opened.
-            const QMap<QDate, QStringList> days = statusesByDay(m_appointments);
+            const QMap<QDate, QStringList> days = statusesByDay(m_records);
             MonthCalendarConfig config;
             config.accent = kPurple;
             config.dotColor = [days](const QDate& day) -> std::optional<QColor> {
@@ -482,27 +384,27 @@ void Appointments::showCalendar() {
 
 void Appointments::rebuildUpcoming() {
     // The panel's content is made afresh on each redraw.
-    delete m_upcomingBody;
-    m_upcomingBody = nullptr;
-    const QList<UpcomingDay> days = upcomingDays(m_appointments, m_keys, m_now);
+    delete m_upcoming.body;
+    m_upcoming.body = nullptr;
+    const QList<UpcomingDay> days = upcomingDays(m_records, m_keys, m_now);
     const bool shown = !days.isEmpty() && !m_filterDate;
-    m_upcoming->setVisible(shown);
+    m_upcoming.card->setVisible(shown);
     if (!shown)
         return;
-    m_upcomingBody = new QWidget(m_upcoming);
-    auto* body = new QVBoxLayout(m_upcomingBody);
+    m_upcoming.body = new QWidget(m_upcoming.card);
+    auto* body = new QVBoxLayout(m_upcoming.body);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(8);
-    m_upcomingColumn->addWidget(m_upcomingBody);
+    m_upcoming.column->addWidget(m_upcoming.body);
     auto* title = new QHBoxLayout;
-    auto* icon = new QLabel(m_upcomingBody);
+    auto* icon = new QLabel(m_upcoming.body);
     icon->setPixmap(materialIcon(QStringLiteral("event"), kPurple, 22).pixmap(22, 22));
     title->addWidget(icon);
-    title->addWidget(makeTextLabel(m_upcomingBody, QStringLiteral("Yaklaşan Randevular"),
+    title->addWidget(makeTextLabel(m_upcoming.body, QStringLiteral("Yaklaşan Randevular"),
                                    QStringLiteral("upcomingTitle"), 16, true));
     title->addStretch(1);
     body->addLayout(title);
-    auto* grid = new TileGrid(m_upcomingBody);
+    auto* grid = new TileGrid(m_upcoming.body);
     grid->setObjectName(QStringLiteral("upcomingDays"));
     const QDate today = m_now.date();
     for (const UpcomingDay& group : days) {
@@ -532,7 +434,7 @@ void Appointments::rebuildUpcoming() {
         head->addWidget(badge);
         lines->addLayout(head);
         for (int i = 0; i < std::min<int>(3, int(group.records.size())); ++i) {
-            const Appointment& a = m_appointments[group.records[i]];
+            const Appointment& a = m_records[group.records[i]];
             auto* row = new QHBoxLayout;
             row->setSpacing(8);
             auto* dot = new QLabel(tile);
@@ -569,55 +471,51 @@ void Appointments::rebuildUpcoming() {
 
 // --- Redraw -----------------------------------------------------------------------------------
 
-void Appointments::redraw() {
-    m_appointments = m_provider.appointments();
-    m_keys = slotKeys(m_appointments);
+void Appointments::listRead() {
+    m_keys = slotKeys(m_records);
     m_now = appClock().now();
+}
 
-    // Over every appointment, whatever the list's filters.
-    m_cards->setCounts(
-        CountCardRow::countByKey(statusCards(), int(m_appointments.size()),
-                                 [this](int r) { return m_appointments[r].status; }));
+void Appointments::refreshParts() {
     m_form->refresh();
+}
 
-    const QList<FormFieldDefinition>& fields = m_provider.appointmentFormSettings().fields;
-    const QString signature = fieldListSignature(fields);
-    if (signature != m_fieldsSignature || m_table->model()->columnCount() <= 1) {
-        m_fieldsSignature = signature;
-        m_columnFields = appointmentColumnFieldSelect().apply(fields);
-        auto extra = [this](int record) -> const JsonMap& {
-            return m_appointments[record].extraFields;
-        };
-        std::vector<ColumnDef> columns = {
-            fixedColumn(QStringLiteral("İsim Soyisim"), 90, 180,
-                        [this](int r) { return m_appointments[r].customerName; }),
-            fixedColumn(QStringLiteral("Telefon"), 110, 180,
-                        [this](int r) { return m_appointments[r].phone; }),
-            fixedColumn(QStringLiteral("İşlem"), 110, 250,
-                        [this](int r) { return m_appointments[r].issueDescription; }),
-            fixedColumn(QStringLiteral("Açıklama"), 110, 250,
-                        [this](int r) { return m_appointments[r].notes; }),
-            fixedColumn(QStringLiteral("Randevu Tarihi"), 100, 150, // a whole date at the least
-                        [this](int r) {
-                            return formatDay(
-                                m_appointments[r].appointmentDate.toLocalTime().date());
-                        }),
-            fixedColumn(QStringLiteral("Randevu Saati"), 70, 120,
-                        [this](int r) { return m_appointments[r].appointmentTime; }),
-            fixedColumn(QStringLiteral("Tahmini Süre"), 70, 120,
-                        [this](int r) {
-                            return QString::number(m_appointments[r].estimatedDuration) +
-                                   QStringLiteral(" dk");
-                        }),
-        };
-        for (auto& c : CustomFieldColumn::columnsFor(fields, appointmentColumnFieldSelect(),
-                                                     QString(), true, extra))
-            columns.push_back(std::move(c));
-        m_table->setColumns(std::move(columns));
-    }
-    m_table->reload(int(m_appointments.size()));
+QList<FormFieldDefinition> Appointments::columnFields() const {
+    return m_provider.appointmentFormSettings().fields;
+}
+
+std::vector<ColumnDef> Appointments::columns(const QList<FormFieldDefinition>& fields) {
+    m_columnFields = appointmentColumnFieldSelect().apply(fields);
+    auto extra = [this](int record) -> const JsonMap& { return m_records[record].extraFields; };
+    std::vector<ColumnDef> columns = {
+        fixedColumn(QStringLiteral("İsim Soyisim"), 90, 180,
+                    [this](int r) { return m_records[r].customerName; }),
+        fixedColumn(QStringLiteral("Telefon"), 110, 180,
+                    [this](int r) { return m_records[r].phone; }),
+        fixedColumn(QStringLiteral("İşlem"), 110, 250,
+                    [this](int r) { return m_records[r].issueDescription; }),
+        fixedColumn(QStringLiteral("Açıklama"), 110, 250,
+                    [this](int r) { return m_records[r].notes; }),
+        fixedColumn(
+            QStringLiteral("Randevu Tarihi"), 100, 150, // a whole date at the least
+            [this](int r) { return formatDay(m_records[r].appointmentDate.toLocalTime().date()); }),
+        fixedColumn(QStringLiteral("Randevu Saati"), 70, 120,
+                    [this](int r) { return m_records[r].appointmentTime; }),
+        fixedColumn(QStringLiteral("Tahmini Süre"), 70, 120,
+                    [this](int r) {
+                        return QString::number(m_records[r].estimatedDuration) +
+                               QStringLiteral(" dk");
+                    }),
+    };
+    for (auto& c : CustomFieldColumn::columnsFor(fields, appointmentColumnFieldSelect(), QString(),
+                                                 true, extra))
+        columns.push_back(std::move(c));
+    return columns;
+}
+
+void Appointments::redrawn() {
     // The moment moved: the coming-only filter is made again, the page stays.
-    applyFilters(false);
+    filterList(false);
     updateDayRow();
     rebuildUpcoming();
 }

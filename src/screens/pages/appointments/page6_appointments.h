@@ -1,12 +1,11 @@
 #pragma once
 
 #include "models/appointment.h"
-#include "models/form_field_definition.h"
 #include "services/appointment_schedule.h"
+#include "widgets/record_page.h"
 
 #include <QDateTime>
 #include <QList>
-#include <QWidget>
 
 #include <optional>
 #include <vector>
@@ -17,27 +16,21 @@ class QVBoxLayout;
 
 namespace selvano {
 
-class AppProvider;
 class AppointmentForm;
-class CountCardRow;
-class FilterBar;
 class MonthCalendarDialog;
-class PageTemplateMap;
-class PagedRecordTable;
 
 // The appointments page: the four status cards, the add form for single appointments and
 // series, the coming days' panel and the list with its search, status and day filters.
 // The main screen builds a new instance each time its rail item is chosen.
-class Appointments : public QWidget {
+class Appointments : public RecordPageOf<Appointment> {
     Q_OBJECT
 
 public:
     Appointments(AppProvider& provider, QWidget* parent = nullptr);
 
-    PagedRecordTable* table() const { return m_table; }
     AppointmentForm* form() const { return m_form; }
     // The appointment of a table record (its index into the page's list).
-    const Appointment& appointmentAt(int record) const { return m_appointments[record]; }
+    const Appointment& appointmentAt(int record) const { return recordAt(record); }
     std::optional<QDateTime> filterDate() const { return m_filterDate; }
     // Sets the day filter as a tap on a coming day or "Seç" does; the page number stays.
     void setFilterDate(const std::optional<QDateTime>& day);
@@ -45,11 +38,6 @@ public:
     void showCalendar();
     MonthCalendarDialog* calendar() const { return m_calendar; }
 
-    // The page's copy of the stored message and receipt texts of every status, read once
-    // after the first frame; the messages, receipts and the detail dialog's editor use it.
-    PageTemplateMap* templates() const { return m_templates; }
-    // Opens the detail dialog of the appointment with that id over the page.
-    void showDetail(const QString& appointmentId);
     // The filled message text of the status through click-to-chat, after the can-open test.
     void sendStatusWhatsApp(const Appointment& appointment, const QString& status);
     // The roll receipt of the status's filled text, printed and then offered for saving.
@@ -57,41 +45,49 @@ public:
     // The template box of the appointment's status (a detail dialog's foot).
     QWidget* buildTemplateEditor(const Appointment& appointment);
 
-signals:
-    // "Detay" in a row.
-    void detailRequested(const QString& appointmentId);
+protected:
+    using RecordPageOf::filterDate;
+    void openDetail(const Appointment& appointment) override;
+    QList<FormFieldDefinition> columnFields() const override;
+    std::vector<ColumnDef> columns(const QList<FormFieldDefinition>& fields) override;
+    void listRead() override;
+    void refreshParts() override;
+    void redrawn() override;
+    // Its own filter: the status, and the day or else only the coming ones.
+    void applyFilters() override { filterList(true); }
 
 private:
-    QWidget* buildList();
-    void buildTable();
-    void redraw();
-    void applyFilters(bool resetPage);
+    static RecordPageConfig pageSettings(Appointments* page);
+    QString filledText(const Appointment& appointment, const QString& status, int text) const;
+    void buildDayRow(QFrame* card);
+    void filterList(bool resetPage);
     void updateCount();
     void updateDayRow();
     void rebuildUpcoming();
 
-    AppProvider& m_provider;
-    QList<Appointment> m_appointments; // the provider's list as of the last redraw
-    std::vector<SlotKey> m_keys;       // of m_appointments
-    QDateTime m_now;                   // read once per redraw
-    QString m_fieldsSignature;
+    std::vector<SlotKey> m_keys;               // of the list
+    QDateTime m_now;                           // read once per redraw
     QList<FormFieldDefinition> m_columnFields; // the custom columns, searched too
     std::optional<QDateTime> m_filterDate;
 
-    CountCardRow* m_cards = nullptr;
+    // The coming days' panel: its card and column, and the content made afresh each redraw.
+    struct Upcoming {
+        QWidget* card = nullptr;
+        QVBoxLayout* column = nullptr;
+        QWidget* body = nullptr;
+    };
+    // The day filter's row: the button with its day and badge, and its clear button.
+    struct DayRow {
+        QPushButton* button = nullptr;
+        QLabel* label = nullptr;
+        QLabel* badge = nullptr;
+        QPushButton* clear = nullptr;
+    };
+
     AppointmentForm* m_form = nullptr;
-    QWidget* m_upcoming = nullptr;
-    QVBoxLayout* m_upcomingColumn = nullptr;
-    QWidget* m_upcomingBody = nullptr;
-    QLabel* m_count = nullptr;
-    FilterBar* m_filters = nullptr;
-    QPushButton* m_dayButton = nullptr;
-    QLabel* m_dayLabel = nullptr;
-    QLabel* m_dayBadge = nullptr;
-    QPushButton* m_dayClear = nullptr;
-    PagedRecordTable* m_table = nullptr;
+    Upcoming m_upcoming;
+    DayRow m_day;
     MonthCalendarDialog* m_calendar = nullptr;
-    PageTemplateMap* m_templates = nullptr;
 };
 
 } // namespace selvano

@@ -5,7 +5,6 @@
 #include "screens/pages/expenses/expense_edit_dialog.h"
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
-#include "utils/log.h"
 #include "widgets/form_layout.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
@@ -23,58 +22,71 @@ namespace {
 // The opener's messages stay briefly: the detail dialog is still open over the page.
 constexpr int kOpenMessageMs = 2000;
 
-RecordDetailConfig detailConfig() {
-    RecordDetailConfig c;
+// "Belge / Fotoğraf" under a divider: the document's preview, which opens it when clicked.
+QWidget* documentSection(const QString& path) {
+    auto* section = new QWidget;
+    section->setObjectName(QStringLiteral("documentSection"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(makeDetailDivider(section));
+    column->addWidget(makeTextLabel(section, QStringLiteral("Belge / Fotoğraf"),
+                                    QStringLiteral("documentHeading"), 14, true));
+    auto* preview = new ExpenseDocumentPreview(path, 300, section);
+    column->addWidget(preview);
+    // The section is made before it is put into the dialog's body: the dialog is found at
+    // the click.
+    QObject::connect(preview, &ExpenseDocumentPreview::clicked, preview, [preview, path] {
+        if (auto* dialog = qobject_cast<ExpenseDetailDialog*>(preview->window()))
+            dialog->showFullDocument(path);
+    });
+    return section;
+}
+
+DetailFrameConfig<Expense> detailConfig(AppProvider& provider) {
+    DetailFrameConfig<Expense> f;
+    f.objectName = QStringLiteral("expenseDetailDialog");
+    RecordDetailConfig& c = f.dialog;
     c.title = QStringLiteral("Gider Detayı");
     c.titleColor = QColor(material::kRed);
     c.width = 600;
     c.heightFraction = 0.8;
-    c.editButton = true;
     c.infoTitle = QString();
     c.labelWidth = 120;
     c.labelColon = true;
     c.closeOnOutsideClick = true;
-    return c;
+
+    // An edit stored from over it, or anywhere else, shows here as stored.
+    f.list = &AppProvider::expenses;
+    f.rows = [](const Expense& e) { return ExpenseDetailDialog::detailRows(e); };
+    f.shownState = [](const Expense& e) {
+        const DetailRows rows = ExpenseDetailDialog::detailRows(e);
+        QStringList parts;
+        for (const auto& [label, value] : rows.entries())
+            parts << label << value;
+        parts << e.documentPath.value_or(QString());
+        return parts.join(QChar(0x1f));
+    };
+    f.edit = [&provider](QWidget* over, const Expense& e) -> QDialog* {
+        return ExpenseEditDialog::showFor(over, provider, e);
+    };
+    f.footer = [](const Expense& e) -> QWidget* {
+        if (e.documentPath && !e.documentPath->isEmpty())
+            return documentSection(*e.documentPath);
+        return nullptr;
+    };
+    return f;
 }
 
 } // namespace
 
 ExpenseDetailDialog::ExpenseDetailDialog(AppProvider& provider, const Expense& expense,
                                          QWidget* parent)
-    : RecordDetailDialog(
-          detailConfig(), [this] { return build(); }, parent),
-      m_provider(provider), m_opened(expense) {
-    setObjectName(QStringLiteral("expenseDetailDialog"));
-    setShownState([this] { return shownState(); });
-    // An edit stored from over it, or anywhere else, shows here as stored.
-    connect(&m_provider, &AppProvider::changed, this, [this] { refreshIfChanged(); });
-    connect(this, &RecordDetailDialog::editRequested, this, [this] { edit(); });
-    rebuild();
-}
+    : RecordDetailFrame(provider, expense, detailConfig(provider), parent) {}
 
 ExpenseDetailDialog* ExpenseDetailDialog::showFor(QWidget* parent, AppProvider& provider,
                                                   const Expense& expense) {
-    auto* dialog = new ExpenseDetailDialog(provider, expense, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-    return dialog;
-}
-
-Expense ExpenseDetailDialog::currentExpense() const {
-    for (const auto& e : m_provider.expenses())
-        if (e.id == m_opened.id)
-            return e;
-    return m_opened;
-}
-
-QString ExpenseDetailDialog::shownState() const {
-    const Expense e = currentExpense();
-    const DetailRows rows = detailRows(e);
-    QStringList parts;
-    for (const auto& [label, value] : rows.entries())
-        parts << label << value;
-    parts << e.documentPath.value_or(QString());
-    return parts.join(QChar(0x1f));
+    return showNew<ExpenseDetailDialog>(provider, expense, parent);
 }
 
 DetailRows ExpenseDetailDialog::detailRows(const Expense& e) {
@@ -86,35 +98,6 @@ DetailRows ExpenseDetailDialog::detailRows(const Expense& e) {
         rows.set(QStringLiteral("Not"), *e.note);
     rows.set(QStringLiteral("Tutar"), AppUtils::formatStoredCurrency(e.amount));
     return rows;
-}
-
-DetailContent ExpenseDetailDialog::build() {
-    const Expense e = currentExpense();
-    DetailContent content;
-    content.rows = detailRows(e);
-    if (e.documentPath && !e.documentPath->isEmpty())
-        content.footer = buildDocumentSection(*e.documentPath);
-    return content;
-}
-
-QWidget* ExpenseDetailDialog::buildDocumentSection(const QString& path) {
-    auto* section = new QWidget;
-    section->setObjectName(QStringLiteral("documentSection"));
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    auto* divider = new QFrame(section);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(
-        QStringLiteral("color: %1;").arg(cssColor(QColor(scheme::kOutlineVariant))));
-    column->addWidget(divider);
-    column->addWidget(makeTextLabel(section, QStringLiteral("Belge / Fotoğraf"),
-                                    QStringLiteral("documentHeading"), 14, true));
-    auto* preview = new ExpenseDocumentPreview(path, 300, section);
-    column->addWidget(preview);
-    connect(preview, &ExpenseDocumentPreview::clicked, this,
-            [this, path] { showFullDocument(path); });
-    return section;
 }
 
 void ExpenseDetailDialog::showFullDocument(const QString& path) {
@@ -130,16 +113,6 @@ void ExpenseDetailDialog::showFullDocument(const QString& path) {
                             QColor(material::kRed), kOpenMessageMs);
         },
         kOpenMessageMs);
-}
-
-void ExpenseDetailDialog::edit() {
-    try {
-        // Over this dialog, which shows the stored change once it is saved.
-        auto* dialog = ExpenseEditDialog::showFor(this, m_provider, currentExpense());
-        emit editDialogOpened(dialog);
-    } catch (...) {
-        logLine(QStringLiteral("Error opening the edit dialog: ") + currentErrorText());
-    }
 }
 
 } // namespace selvano

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "models/expense.h"
-#include "widgets/record_detail_dialog.h"
+#include "widgets/record_detail_frame.h"
 
 namespace selvano {
-
-class AppProvider;
-class ExpenseDocumentPreview;
 
 // "Gider Detayı": an expense's rows and, when it has one, its document's preview. A picture
 // opens in the photo viewer; any other document goes to the system's default application only
@@ -15,7 +12,7 @@ class ExpenseDocumentPreview;
 // by id at every change of the provider (the one it was opened with once the list no longer
 // holds it), so a change stored through "Gider Düzenle", which its edit button opens over it,
 // shows at once.
-class ExpenseDetailDialog : public RecordDetailDialog {
+class ExpenseDetailDialog : public RecordDetailFrame<Expense> {
     Q_OBJECT
 
 public:
@@ -26,25 +23,12 @@ public:
                                         const Expense& expense);
 
     // The expense as the provider holds it now, else as opened.
-    Expense currentExpense() const;
+    Expense currentExpense() const { return current(); }
     // The rows in their order: "Açıklama" always, "Not" only when there is one.
     static DetailRows detailRows(const Expense& expense);
 
     // What a click on the preview does.
     void showFullDocument(const QString& path);
-
-signals:
-    // The edit dialog opened over this one.
-    void editDialogOpened(QDialog* dialog);
-
-private:
-    DetailContent build();
-    QString shownState() const;
-    QWidget* buildDocumentSection(const QString& path);
-    void edit();
-
-    AppProvider& m_provider;
-    Expense m_opened;
 };
 
 } // namespace selvano

@@ -9,32 +9,21 @@
 #include "services/expense_totals.h"
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
-#include "widgets/card.h"
 #include "widgets/confirm_dialog.h"
-#include "widgets/filter_bar.h"
-#include "widgets/form_layout.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
-#include "widgets/paged_record_table.h"
 #include "widgets/summary_card_row.h"
 #include "widgets/table_cells.h"
 #include "widgets/theme.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace selvano {
 
 namespace {
 
 const QColor kRed = QColor(material::kRed);
-const QColor kOrange = QColor(material::kOrange);
 const QColor kBlue = QColor(material::kBlue);
-const QColor kPurple = QColor(material::kPurple);
-const QColor kGreen = QColor(material::kGreen);
-const QColor kGrey = QColor(material::kGrey);
 
 const QString kTotal = QStringLiteral("total");
 const QString kMonth = QStringLiteral("month");
@@ -46,15 +35,11 @@ FilterBarConfig filterConfig() {
     c.objectName = QStringLiteral("expenseFilters");
     c.search = false;
     c.iconColor = kRed;
-    FilterChoiceDef category;
-    category.name = QStringLiteral("category");
-    category.iconName = QStringLiteral("category");
-    category.width = 200;
-    category.allText = QStringLiteral("Tümü");
+    FilterChoiceDef category =
+        namedChoiceFilter(QStringLiteral("category"), QStringLiteral("category"),
+                          QStringLiteral("Tümü"), expenseCategories());
     category.showAllWhenNone = true;
     category.clearButton = false;
-    for (const QString& name : expenseCategories())
-        category.choices.append({name, name});
     c.choice = category;
     FilterRangeDef range;
     range.label = QStringLiteral("Tarih Filtresi:");
@@ -65,7 +50,7 @@ FilterBarConfig filterConfig() {
     range.button.flat = true;
     range.button.iconColor = kRed;
     range.button.dateColor = QColor(Qt::black);
-    range.button.placeholderColor = kGrey;
+    range.button.placeholderColor = QColor(material::kGrey);
     range.button.lastIsToday = true;
     c.range = range;
     FilterClearAllDef clear;
@@ -79,21 +64,39 @@ FilterBarConfig filterConfig() {
 
 } // namespace
 
-ExpenseManagement::ExpenseManagement(AppProvider& provider, QWidget* parent)
-    : QWidget(parent), m_provider(provider) {
-    setObjectName(QStringLiteral("ExpenseManagement"));
-    const ScrollColumn body =
-        makePageColumn(this, QStringLiteral("expenseScroll"), QStringLiteral("expenseContent"),
-                       QMargins(16, 16, 16, 16), 24);
-    body.column->addWidget(buildSummary());
-    m_form = new ExpenseForm(m_provider, body.content);
-    body.column->addWidget(m_form);
-    body.column->addWidget(buildList());
-    body.column->addStretch(1);
+RecordPageConfig ExpenseManagement::pageSettings(ExpenseManagement* page) {
+    RecordPageConfig c =
+        RecordPageConfig::named(QStringLiteral("ExpenseManagement"), QStringLiteral("expense"));
+    c.listSpacing = 12;
+    c.listTitle = QStringLiteral("Gider Listesi");
+    c.filtersBesideTitle = true;
+    c.listTitleName = QStringLiteral("expenseListTitle");
+    c.filters = filterConfig();
 
-    connect(&m_provider, &AppProvider::changed, this,
-            [this] { guardedSilent([this] { redraw(); }); });
-    redraw();
+    PagedTableConfig& t = c.table;
+    t.headerBold = true;
+    t.maxHeight = 400;
+    t.pager.accent = kRed;
+    DetailColumnDef detail;
+    detail.position = 5;
+    detail.header = QStringLiteral("Belge");
+    detail.color = kBlue;
+    detail.minWidth = 100;
+    detail.maxWidth = 150;
+    t.detail = detail;
+    // No empty text: a list without rows keeps its header row.
+    t.before = [page](int a, int b) {
+        return page->m_moments[size_t(a)] > page->m_moments[size_t(b)];
+    };
+    return c;
+}
+
+ExpenseManagement::ExpenseManagement(AppProvider& provider, QWidget* parent)
+    : RecordPageOf(provider, &AppProvider::expenses, pageSettings(this), parent) {
+    addPart(buildSummary());
+    m_form = new ExpenseForm(m_provider, content());
+    addPart(m_form);
+    finish();
 }
 
 // --- Totals -----------------------------------------------------------------------------------
@@ -102,9 +105,11 @@ QWidget* ExpenseManagement::buildSummary() {
     m_totals = new SummaryCardRow(
         {{kTotal, QStringLiteral("Toplam Gider"), kRed, QStringLiteral("account_balance_wallet"),
           false},
-         {kMonth, QStringLiteral("Bu Ay"), kOrange, QStringLiteral("calendar_month"), false},
+         {kMonth, QStringLiteral("Bu Ay"), QColor(material::kOrange),
+          QStringLiteral("calendar_month"), false},
          {kTop, QStringLiteral("En Fazla Kategori"), kBlue, QStringLiteral("category"), false},
-         {kCount, QStringLiteral("Gider Sayısı"), kPurple, QStringLiteral("receipt_long"), false}},
+         {kCount, QStringLiteral("Gider Sayısı"), QColor(material::kPurple),
+          QStringLiteral("receipt_long"), false}},
         {}, this);
     m_totals->setObjectName(QStringLiteral("expenseSummary"));
     // A long category typed in the edit dialog wraps inside its card instead of widening it.
@@ -114,48 +119,9 @@ QWidget* ExpenseManagement::buildSummary() {
 
 // --- List -------------------------------------------------------------------------------------
 
-QWidget* ExpenseManagement::buildList() {
-    QFrame* card = makeCard(this, QStringLiteral("expenseListCard"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
-
-    auto* header = new QHBoxLayout;
-    header->setSpacing(24);
-    header->addWidget(makeTextLabel(card, QStringLiteral("Gider Listesi"),
-                                    QStringLiteral("expenseListTitle"), 18, true));
-    m_filters = new FilterBar(filterConfig(), card);
-    header->addWidget(m_filters, 1);
-    column->addLayout(header);
-
-    buildTable();
-    m_table->setParent(card);
-    column->addWidget(m_table);
-
-    connect(m_filters, &FilterBar::filtersChanged, this,
-            [this] { guardedSilent([this] { applyFilters(); }); });
-    return card;
-}
-
-void ExpenseManagement::buildTable() {
-    PagedTableConfig config;
-    config.objectName = QStringLiteral("expenseTable");
-    config.headerBold = true;
-    config.maxHeight = 400;
-    config.pager.accent = kRed;
-    DetailColumnDef detail;
-    detail.position = 5;
-    detail.header = QStringLiteral("Belge");
-    detail.color = kBlue;
-    detail.minWidth = 100;
-    detail.maxWidth = 150;
-    config.detail = detail;
-    // No empty text: a list without rows keeps its header row.
-    config.before = [this](int a, int b) { return m_moments[size_t(a)] > m_moments[size_t(b)]; };
-    m_table = new PagedRecordTable(config, this);
-
+std::vector<ColumnDef> ExpenseManagement::columns(const QList<FormFieldDefinition>&) {
     ColumnDef amount = fixedColumn(QStringLiteral("Tutar"), 100, 150, [this](int r) {
-        return AppUtils::formatStoredCurrency(m_expenses[r].amount);
+        return AppUtils::formatStoredCurrency(m_records[r].amount);
     });
     amount.style = [](int) { return CellStyle{kRed, true}; };
     ColumnDef actions;
@@ -165,74 +131,59 @@ void ExpenseManagement::buildTable() {
     actions.cellWidget = actionsCell(
         {{{QStringLiteral("delete"), kRed, QStringLiteral("Sil"),
            QStringLiteral("deleteExpenseButton"), [this](int r) { deleteExpense(r); }}}});
-    m_table->setColumns({
+    return {
         fixedColumn(QStringLiteral("Tarih"), 90, 130,
-                    [this](int r) { return formatDay(m_expenses[r].date); }),
+                    [this](int r) { return formatDay(m_records[r].date); }),
         fixedColumn(QStringLiteral("Kategori"), 100, 150,
-                    [this](int r) { return m_expenses[r].category; }),
+                    [this](int r) { return m_records[r].category; }),
         fixedColumn(QStringLiteral("Açıklama"), 150, 250,
-                    [this](int r) { return m_expenses[r].description; }),
+                    [this](int r) { return m_records[r].description; }),
         fixedColumn(QStringLiteral("Not"), 120, 180,
                     [this](int r) {
-                        const QString note = m_expenses[r].note.value_or(QString());
+                        const QString note = m_records[r].note.value_or(QString());
                         return note.isEmpty() ? QStringLiteral("-") : note;
                     }),
         amount,
         actions,
-    });
-    connect(m_table, &PagedRecordTable::detailRequested, this,
-            [this](int record) { guardedSilent([this, record] { showDetail(record); }); });
+    };
 }
 
-void ExpenseManagement::applyFilters() {
-    // The category must match exactly; the range counts whole local days.
-    m_table->setSearchAndFilter(
-        QString(),
-        m_filters->recordFilter([this](int r) { return m_expenses[r].category; },
-                                [this](int r) { return m_expenses[r].date; }),
-        m_filters->filtersSet());
+void ExpenseManagement::listRead() {
+    m_moments.resize(size_t(m_records.size()));
+    for (qsizetype i = 0; i < m_records.size(); ++i)
+        m_moments[size_t(i)] = m_records[i].date.toMSecsSinceEpoch();
 }
 
-void ExpenseManagement::redraw() {
-    m_expenses = m_provider.expenses();
-    m_moments.resize(size_t(m_expenses.size()));
-    for (qsizetype i = 0; i < m_expenses.size(); ++i)
-        m_moments[size_t(i)] = m_expenses[i].date.toMSecsSinceEpoch();
-
+void ExpenseManagement::refreshParts() {
     // Over every expense, whatever the list's filters.
-    const ExpenseTotals totals = expenseTotalsOf(m_expenses, appClock().now());
+    const ExpenseTotals totals = expenseTotalsOf(m_records, appClock().now());
     m_totals->setAmount(kTotal, AppUtils::formatCurrency(totals.total));
     m_totals->setAmount(kMonth, AppUtils::formatCurrency(totals.thisMonth));
     m_totals->setAmount(kTop, totals.topCategory.value_or(QStringLiteral("N/A")));
     m_totals->setAmount(kCount, QString::number(totals.count));
-
-    m_table->reload(int(m_expenses.size()));
 }
 
 // --- Row actions ------------------------------------------------------------------------------
 
-void ExpenseManagement::showDetail(int record) {
-    if (record < 0 || record >= m_expenses.size())
-        return;
-    ExpenseDetailDialog::showFor(this, m_provider, m_expenses[record]);
+void ExpenseManagement::openDetail(const Expense& expense) {
+    ExpenseDetailDialog::showFor(this, m_provider, expense);
 }
 
 void ExpenseManagement::deleteExpense(int record) {
-    if (record < 0 || record >= m_expenses.size())
+    if (record < 0 || record >= m_records.size())
         return;
-    const QString id = m_expenses[record].id;
-    ConfirmOptions question;
-    question.title = QStringLiteral("Gideri sil");
-    question.message = QStringLiteral("Bu gider kaydını silmek istediğinize emin misiniz?");
-    question.cancelText = QStringLiteral("İptal");
-    question.confirmText = QStringLiteral("Sil");
-    question.confirmColor = kRed;
-    if (!confirm(this, question))
-        return;
+    const QString id = m_records[record].id;
+    DetailDeletion deletion;
+    deletion.question.title = QStringLiteral("Gideri sil");
+    deletion.question.message =
+        QStringLiteral("Bu gider kaydını silmek istediğinize emin misiniz?");
+    deletion.question.confirmColor = kRed;
+    deletion.failurePrefix = QStringLiteral("Gider silinirken hata oluştu: ");
     // The row goes first, then its document (AppProvider::deleteExpense).
-    if (guardedOk(this, QStringLiteral("Gider silinirken hata oluştu: "),
-                  [&] { m_provider.deleteExpense(id); }))
-        showMessage(this, QStringLiteral("Gider silindi"), kGreen);
+    deletion.remove = [this, id] { m_provider.deleteExpense(id); };
+    deletion.deletedMessage = QStringLiteral("Gider silindi");
+    deletion.deletedColor = QColor(material::kGreen);
+    deleteAfterConfirm(deletion);
 }
 
 } // namespace selvano

@@ -3,11 +3,8 @@
 #include "models/quote_status.h"
 #include "providers/app_provider.h"
 #include "screens/pages/quotes/quote_edit_dialog.h"
-#include "utils/app_error.h"
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
-#include "utils/log.h"
-#include "widgets/page_action.h"
 #include "widgets/theme.h"
 
 namespace selvano {
@@ -16,15 +13,14 @@ namespace {
 
 const QColor kDeepPurple = QColor(material::kDeepPurple);
 
-RecordDetailConfig detailConfig() {
-    RecordDetailConfig c;
+DetailFrameConfig<Quote> detailConfig(AppProvider& provider, DetailActions<Quote> actions) {
+    DetailFrameConfig<Quote> f;
+    f.objectName = QStringLiteral("quoteDetailDialog");
+    RecordDetailConfig& c = f.dialog;
     c.title = QStringLiteral("Teklif Detayı");
     c.titleColor = kDeepPurple;
-    c.width = 860;
-    c.heightFraction = 0.9;
     c.infoTitleColor = kDeepPurple;
     c.infoTint = withAlpha(kDeepPurple, 0.06);
-    c.labelWidth = 170;
     c.statusTitleColor = kDeepPurple;
     c.statusTint = withAlpha(kDeepPurple, 0.06);
     // Every chip is deep purple when chosen, whatever its status.
@@ -39,39 +35,71 @@ RecordDetailConfig detailConfig() {
     // nothing.
     c.disableActionsWhileRunning = true;
     c.closeOnOutsideClick = true;
-    return c;
+
+    f.list = &AppProvider::quotes;
+    f.rows = [&provider](const Quote& q) {
+        return QuoteDetailDialog::detailRows(q, provider.quoteFormSettings().fields);
+    };
+    f.shownState = [&provider](const Quote& q) {
+        return QStringList{q.customerName,
+                           q.phone,
+                           QString::number(q.quoteDate.toMSecsSinceEpoch()),
+                           q.validUntil ? QString::number(q.validUntil->toMSecsSinceEpoch())
+                                        : QString(),
+                           q.service,
+                           q.notes,
+                           q.status,
+                           q.extraFields.toJsonText(),
+                           fieldListSignature(provider.quoteFormSettings().fields)}
+            .join(QChar(0x1f));
+    };
+    f.storeStatus = [&provider](const Quote& q, const QString& key) {
+        provider.updateQuote(q.copyWith({.status = key}));
+    };
+    f.statusFailurePrefix = QStringLiteral("Teklif güncellenirken hata oluştu: ");
+    DetailAction whatsapp{QStringLiteral("WhatsApp Gönder"),
+                          QStringLiteral("chat"),
+                          QColor(material::kGreen),
+                          QStringLiteral("whatsappSendButton"),
+                          {}};
+    whatsapp.outlined = true;
+    f.actions = {
+        {whatsapp, std::move(actions.message)},
+        {{QStringLiteral("PDF"),
+          QStringLiteral("picture_as_pdf"),
+          kDeepPurple,
+          QStringLiteral("sharePdfButton"),
+          {}},
+         std::move(actions.pdf)},
+        {{QStringLiteral("Yazdır"),
+          QStringLiteral("print"),
+          QColor(material::kBlueGrey),
+          QStringLiteral("printQuoteButton"),
+          {}},
+         std::move(actions.print)},
+    };
+    DetailFrameDeletion deletion;
+    deletion.message = QStringLiteral("Bu teklif kaydını silmek istiyor musunuz?");
+    deletion.failurePrefix = QStringLiteral("Teklif silinirken hata: ");
+    deletion.deletedMessage = QStringLiteral("Teklif silindi");
+    deletion.remove = [&provider](const QString& id) { provider.deleteQuote(id); };
+    f.deletion = deletion;
+    f.edit = [&provider](QWidget* over, const Quote& q) -> QDialog* {
+        return QuoteEditDialog::showFor(over, provider, q);
+    };
+    f.footer = std::move(actions.templateEditor);
+    return f;
 }
 
 } // namespace
 
 QuoteDetailDialog::QuoteDetailDialog(AppProvider& provider, const Quote& quote,
-                                     QuoteDetailActions actions, QWidget* parent)
-    : RecordDetailDialog(
-          detailConfig(), [this] { return build(); }, parent),
-      m_provider(provider), m_opened(quote), m_actions(std::move(actions)) {
-    setObjectName(QStringLiteral("quoteDetailDialog"));
-    setShownState([this] { return shownState(); });
-    connect(&m_provider, &AppProvider::changed, this, [this] { refreshIfChanged(); });
-    connect(this, &RecordDetailDialog::statusChosen, this,
-            [this](const QString& key) { chooseStatus(key); });
-    connect(this, &RecordDetailDialog::editRequested, this, [this] { edit(); });
-    rebuild();
-}
+                                     DetailActions<Quote> actions, QWidget* parent)
+    : RecordDetailFrame(provider, quote, detailConfig(provider, std::move(actions)), parent) {}
 
 QuoteDetailDialog* QuoteDetailDialog::showFor(QWidget* parent, AppProvider& provider,
-                                              const Quote& quote, QuoteDetailActions actions) {
-    auto* dialog = new QuoteDetailDialog(provider, quote, std::move(actions), parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // Not Qt-modal: it blocks the window below itself, so a press there closes it.
-    dialog->show();
-    return dialog;
-}
-
-Quote QuoteDetailDialog::currentQuote() const {
-    for (const auto& q : m_provider.quotes())
-        if (q.id == m_opened.id)
-            return q;
-    return m_opened;
+                                              const Quote& quote, DetailActions<Quote> actions) {
+    return showNew<QuoteDetailDialog>(provider, quote, std::move(actions), parent);
 }
 
 DetailRows QuoteDetailDialog::detailRows(const Quote& q, const QList<FormFieldDefinition>& fields) {
@@ -97,82 +125,6 @@ DetailRows QuoteDetailDialog::detailRows(const Quote& q, const QList<FormFieldDe
             rows.set(field.fieldName, value);
     }
     return rows;
-}
-
-QString QuoteDetailDialog::shownState() const {
-    const Quote q = currentQuote();
-    return QStringList{q.customerName,
-                       q.phone,
-                       QString::number(q.quoteDate.toMSecsSinceEpoch()),
-                       q.validUntil ? QString::number(q.validUntil->toMSecsSinceEpoch())
-                                    : QString(),
-                       q.service,
-                       q.notes,
-                       q.status,
-                       q.extraFields.toJsonText(),
-                       fieldListSignature(m_provider.quoteFormSettings().fields)}
-        .join(QChar(0x1f));
-}
-
-DetailContent QuoteDetailDialog::build() {
-    const Quote q = currentQuote();
-    DetailContent content;
-    content.rows = detailRows(q, m_provider.quoteFormSettings().fields);
-    content.status = q.status;
-    // Each action works on the quote as the provider holds it when it is pressed.
-    auto run = [this](const std::function<void(const Quote&)>& action) {
-        return [this, action] {
-            if (action)
-                action(currentQuote());
-        };
-    };
-    DetailAction whatsapp{QStringLiteral("WhatsApp Gönder"), QStringLiteral("chat"),
-                          QColor(material::kGreen), QStringLiteral("whatsappSendButton"),
-                          run(m_actions.sendWhatsApp)};
-    whatsapp.outlined = true;
-    content.actions = {
-        whatsapp,
-        {QStringLiteral("PDF"), QStringLiteral("picture_as_pdf"), kDeepPurple,
-         QStringLiteral("sharePdfButton"), run(m_actions.sharePdf)},
-        {QStringLiteral("Yazdır"), QStringLiteral("print"), QColor(material::kBlueGrey),
-         QStringLiteral("printQuoteButton"), run(m_actions.print)},
-        {QStringLiteral("Kaydı Sil"), QStringLiteral("delete"), QColor(material::kRed),
-         QStringLiteral("deleteRecordButton"), [this] { deleteRecord(); }},
-    };
-    if (m_actions.templateEditor)
-        content.footer = m_actions.templateEditor(q);
-    return content;
-}
-
-void QuoteDetailDialog::chooseStatus(const QString& key) {
-    // Any chip, the selected one too; nothing but the status changes, and a success shows
-    // nothing: the next build shows the stored status.
-    guarded(this, QStringLiteral("Teklif güncellenirken hata oluştu: "),
-            [this, &key] { m_provider.updateQuote(currentQuote().copyWith({.status = key})); });
-}
-
-void QuoteDetailDialog::deleteRecord() {
-    DetailDeletion deletion;
-    deletion.question.title = QStringLiteral("Kaydı Sil");
-    deletion.question.message = QStringLiteral("Bu teklif kaydını silmek istiyor musunuz?");
-    deletion.question.cancelText = QStringLiteral("İptal");
-    deletion.question.confirmText = QStringLiteral("Sil");
-    deletion.question.confirmColor = QColor(material::kRed);
-    deletion.failurePrefix = QStringLiteral("Teklif silinirken hata: ");
-    const QString id = currentQuote().id;
-    deletion.remove = [this, id] { m_provider.deleteQuote(id); };
-    deletion.deletedMessage = QStringLiteral("Teklif silindi");
-    deleteAfterConfirm(deletion);
-}
-
-void QuoteDetailDialog::edit() {
-    try {
-        // Over this dialog, which shows the stored change once it is saved.
-        auto* dialog = QuoteEditDialog::showFor(this, m_provider, currentQuote());
-        emit editDialogOpened(dialog);
-    } catch (...) {
-        logLine(QStringLiteral("Error opening the edit dialog: ") + currentErrorText());
-    }
 }
 
 } // namespace selvano

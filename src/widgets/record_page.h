@@ -1,0 +1,270 @@
+#pragma once
+
+#include "models/form_field_definition.h"
+#include "models/record_status.h"
+#include "widgets/count_card_row.h"
+#include "widgets/filter_bar.h"
+#include "widgets/page_templates.h"
+#include "widgets/paged_record_table.h"
+#include "widgets/record_detail_frame.h"
+
+#include <QList>
+#include <QMargins>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QVBoxLayout;
+
+namespace selvano {
+
+class AppProvider;
+
+// What a record page is made of; the page fills it in and adds only its own parts (its entry
+// form, a panel of its own, a row in the list card).
+struct RecordPageConfig {
+    QString objectName;  // the page's
+    QString scrollName;  // the page column's scroll area ("quoteScroll")
+    QString contentName; // the column's content ("quoteContent")
+    QMargins margins = QMargins(16, 16, 16, 16);
+    int spacing = 24; // between the column's parts
+    // The status count cards at the top, counted over every record whatever the list's
+    // filters (by the record's status); empty: no cards.
+    QList<CountCardDef> cards;
+    QString cardsName; // "quoteSummary"
+    int cardSpacing = 16;
+    // The white card of the list: the filter bar, the page's own rows, then the table.
+    QString listCardName; // "quoteListCard"
+    QMargins listMargins = QMargins(16, 16, 16, 16);
+    int listSpacing = 16;
+    // A title row over the filters with its grey count label (listCount()); empty: none.
+    QString listTitle;
+    // The filter bar in the title's row instead, right of the bold title (named
+    // listTitleName, no count label), listTitleSpacing between them.
+    bool filtersBesideTitle = false;
+    QString listTitleName;
+    int listTitleSpacing = 24;
+    FilterBarConfig filters;
+    // The table; "Detay" in a row asks for the record's detail dialog (detailRequested).
+    PagedTableConfig table;
+    // The page's copy of its stored texts per status (templates()), read after the first
+    // frame; no texts: no copy.
+    QList<PageTemplateText> templateTexts;
+    QStringList templateStatuses;
+
+    // The names of a page whose parts are named from one stem: stem + "Scroll", "Content",
+    // "Summary" (the cards), "ListCard" and "Table" ("quote": "quoteScroll", ...).
+    static RecordPageConfig named(const QString& objectName, const QString& stem);
+};
+
+// The look of the office lists (appointments, quotes): bold headers 56 high, 13-point cells
+// in rows 64 high, a 64-pixel allowance, "Henüz kayıt yok." when no record passes.
+void setOfficeListLook(PagedTableConfig& table);
+
+// The status dropdown of a record list ("status": "statusFilter", the flag icon, "Tüm
+// Durumlar" first), one entry per status in the order given.
+FilterChoiceDef statusChoiceFilter(const QList<RecordStatus>& statuses, int width);
+
+// A dropdown whose entries are their own keys (the expense categories): its name, icon, the
+// grey first entry and width.
+FilterChoiceDef namedChoiceFilter(const QString& name, const QString& iconName,
+                                  const QString& allText, const QStringList& names,
+                                  int width = 200);
+
+// A count card per status in the order given (key, caption, colour, icon).
+QList<CountCardDef> statusCountCards(const QList<RecordStatus>& statuses);
+// The statuses' keys in their order.
+QStringList statusKeys(const QList<RecordStatus>& statuses);
+
+// The parts every record page has, built from its config: the page column, the count cards,
+// the list card with its filter bar and table, the template copy, and the wiring (a provider
+// change redraws, a filter change filters, "Detay" asks for the detail dialog). A page is a
+// RecordPageOf<Record>, which knows the page's list.
+class RecordPage : public QWidget {
+    Q_OBJECT
+
+public:
+    PagedRecordTable* table() const { return m_table; }
+    FilterBar* filters() const { return m_filters; }
+    CountCardRow* cards() const { return m_cards; }
+    // The page's copy of the stored texts of every status; null without templateTexts.
+    PageTemplateMap* templates() const { return m_templates; }
+    // The list title's count label; null without listTitle.
+    QLabel* listCount() const { return m_count; }
+    // Opens the detail dialog of the record with that id over the page; nothing for an id the
+    // provider no longer holds.
+    virtual void showDetail(const QString& id) = 0;
+
+signals:
+    // "Detay" in a row.
+    void detailRequested(const QString& id);
+
+protected:
+    // Builds the column and the count cards; the page then adds its parts (addPart), its list
+    // rows (after addList) and ends with finish().
+    RecordPage(AppProvider& provider, RecordPageConfig config, QWidget* parent);
+
+    const RecordPageConfig& pageConfig() const { return m_config; }
+    // The column's content: the parent of the page's own parts.
+    QWidget* content() const { return m_content; }
+    // A part of the page's own, below the cards and the parts before it.
+    void addPart(QWidget* part);
+    // The list card with its title and filter bar; the page may add rows to listColumn()
+    // before finish() puts the table under them.
+    QFrame* addList();
+    QVBoxLayout* listColumn() const { return m_listColumn; }
+    // The table, the template copy, the wiring and the first redraw.
+    void finish();
+
+    // A row's delete: asks; on yes removes, then shows the deleted message on the page. "İptal"
+    // or a failed removal (failurePrefix + error) change nothing. True once removed.
+    bool deleteAfterConfirm(const DetailDeletion& deletion);
+
+    // The provider's list read again and everything shown made from it.
+    virtual void redraw() = 0;
+    // The filter bar's settings applied to the table (a filter bar's change).
+    virtual void applyFilters() = 0;
+    // The record of a table row asked for its detail dialog.
+    virtual void requestDetail(int record) = 0;
+
+    AppProvider& m_provider;
+
+private:
+    RecordPageConfig m_config;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    CountCardRow* m_cards = nullptr;
+    QFrame* m_listCard = nullptr;
+    QVBoxLayout* m_listColumn = nullptr;
+    QLabel* m_count = nullptr;
+    FilterBar* m_filters = nullptr;
+    PagedRecordTable* m_table = nullptr;
+    PageTemplateMap* m_templates = nullptr;
+};
+
+// A record page over the provider's list of Records (each with a QString id). The page says
+// which list (a member of AppProvider), its columns, the fields they follow and, where it has
+// them, its own parts; the page keeps the list as of the last redraw, addressed by the
+// table's record indexes.
+template <class Record> class RecordPageOf : public RecordPage {
+public:
+    using List = const QList<Record>& (AppProvider::*)() const;
+
+    // The record of a table record (its index into the page's list).
+    const Record& recordAt(int record) const { return m_records[record]; }
+    const QList<Record>& records() const { return m_records; }
+
+    void showDetail(const QString& id) override {
+        for (const Record& r : (m_provider.*m_list)()) {
+            if (r.id == id) {
+                openDetail(r);
+                return;
+            }
+        }
+    }
+
+protected:
+    RecordPageOf(AppProvider& provider, List list, RecordPageConfig config, QWidget* parent)
+        : RecordPage(provider, std::move(config), parent), m_list(list) {}
+
+    // The detail dialog of a record the provider holds.
+    virtual void openDetail(const Record& record) = 0;
+    // The custom fields the columns follow: new columns when their signature changes.
+    virtual QList<FormFieldDefinition> columnFields() const = 0;
+    // The table's columns for those fields.
+    virtual std::vector<ColumnDef> columns(const QList<FormFieldDefinition>& fields) = 0;
+    // Run once the list was read, before anything is drawn from it (the page's own keys).
+    virtual void listRead() {}
+    // Run before the table is drawn again (the page's form and panels follow the settings).
+    virtual void refreshParts() {}
+    // Run after the table was drawn again.
+    virtual void redrawn() {}
+    // What the filter bar's choice and dates test: by default the status and no date.
+    virtual QString filterKey(const Record& r) const {
+        if constexpr (requires { r.status; })
+            return r.status;
+        else
+            return QString();
+    }
+    virtual QDateTime filterDate(const Record&) const { return {}; }
+
+    // The detail dialog's actions, each doing nothing once the page is gone: the dialog may
+    // outlive a page switch.
+    DetailActions<Record> whilePageLives(DetailActions<Record> actions) {
+        QPointer<RecordPage> page(this);
+        auto guard = [page](auto action) {
+            return action ? decltype(action)([page, action](const Record& r) {
+                if (page)
+                    action(r);
+            })
+                          : decltype(action)();
+        };
+        actions.message = guard(std::move(actions.message));
+        actions.print = guard(std::move(actions.print));
+        actions.pdf = guard(std::move(actions.pdf));
+        if (auto editor = std::move(actions.templateEditor))
+            actions.templateEditor = [page, editor](const Record& r) -> QWidget* {
+                return page ? editor(r) : nullptr;
+            };
+        if (auto edit = std::move(actions.editTemplates))
+            actions.editTemplates = [page, edit](QWidget* over, const Record& r) {
+                if (page)
+                    edit(over, r);
+            };
+        return actions;
+    }
+
+    void redraw() override {
+        m_records = (m_provider.*m_list)();
+        listRead();
+        if (CountCardRow* row = cards())
+            row->setCounts(
+                CountCardRow::countByKey(pageConfig().cards, int(m_records.size()),
+                                         [this](int r) { return cardKey(m_records[r]); }));
+        refreshParts();
+        const QList<FormFieldDefinition> fields = columnFields();
+        const QString signature = fieldListSignature(fields);
+        if (signature != m_fieldsSignature || table()->model()->columnCount() <= 1) {
+            m_fieldsSignature = signature;
+            table()->setColumns(columns(fields));
+        }
+        table()->reload(int(m_records.size()));
+        redrawn();
+    }
+
+    void applyFilters() override {
+        table()->setSearchAndFilter(
+            filters()->query(),
+            filters()->recordFilter([this](int r) { return filterKey(m_records[r]); },
+                                    [this](int r) { return filterDate(m_records[r]); }),
+            filters()->filtersSet());
+    }
+
+    void requestDetail(int record) override {
+        if (record >= 0 && record < m_records.size())
+            emit detailRequested(m_records[record].id);
+    }
+
+    QList<Record> m_records; // the provider's list as of the last redraw
+
+private:
+    // The count cards count by status.
+    static QString cardKey(const Record& r) {
+        if constexpr (requires { r.status; })
+            return r.status;
+        else
+            return QString();
+    }
+
+    List m_list;
+    QString m_fieldsSignature;
+};
+
+} // namespace selvano
