@@ -28,6 +28,8 @@ template <class Record> struct DetailActions {
     std::function<void(const Record&)> pdf;     // the PDF to the save dialog
     // The template box of the record's status at the foot of the dialog; none: no box.
     std::function<QWidget*(const Record&)> templateEditor;
+    // The template editor opened as a dialog over `over` (the detail dialog); none: nothing.
+    std::function<void(QWidget* over, const Record&)> templateDialog;
 };
 
 // One action button of a detail dialog: its look (DetailAction without run) and what it does
@@ -35,6 +37,8 @@ template <class Record> struct DetailActions {
 template <class Record> struct DetailFrameAction {
     DetailAction look;
     std::function<void(const Record&)> run;
+    // Instead of run, what it does over the dialog (an editor opened over it).
+    std::function<void(QWidget* over, const Record&)> runOver = {};
 };
 
 // "Kaydı Sil" of a detail frame: the button ("deleteRecordButton", red, after the actions) and
@@ -42,9 +46,11 @@ template <class Record> struct DetailFrameAction {
 struct DetailFrameDeletion {
     QString text = QStringLiteral("Kaydı Sil");
     QString objectName = QStringLiteral("deleteRecordButton");
+    QString title = QStringLiteral("Kaydı Sil"); // the question's
     QString message; // the question ("Bu teklif kaydını silmek istiyor musunuz?")
     QString failurePrefix;
     QString deletedMessage;
+    QColor deletedColor; // invalid: the message bar's own
     std::function<void(const QString& id)> remove;
 };
 
@@ -133,9 +139,11 @@ private:
         // Each action works on the record as the provider holds it when it is pressed.
         for (const DetailFrameAction<Record>& a : m_frame.actions) {
             DetailAction action = a.look;
-            action.run = [this, run = a.run] {
+            action.run = [this, run = a.run, runOver = a.runOver] {
                 if (run)
                     run(current());
+                else if (runOver)
+                    runOver(this, current());
             };
             content.actions.append(action);
         }
@@ -158,7 +166,7 @@ private:
     void deleteRecord() {
         const DetailFrameDeletion& d = *m_frame.deletion;
         DetailDeletion deletion;
-        deletion.question.title = QStringLiteral("Kaydı Sil");
+        deletion.question.title = d.title;
         deletion.question.message = d.message;
         deletion.question.cancelText = QStringLiteral("İptal");
         deletion.question.confirmText = QStringLiteral("Sil");
@@ -170,6 +178,7 @@ private:
                 remove(id);
         };
         deletion.deletedMessage = d.deletedMessage;
+        deletion.deletedColor = d.deletedColor;
         deleteAfterConfirm(deletion);
     }
 

@@ -1,7 +1,6 @@
 #include "screens/pages/trade/page7_device_buy_sell.h"
 
 #include "screens/pages/trade/device_trade_detail_dialog.h"
-#include "screens/pages/trade/device_trade_edit_dialog.h"
 
 #include "models/device_trade.h"
 #include "platform/clock.h"
@@ -9,11 +8,11 @@
 #include "services/click_to_chat.h"
 #include "services/message_templates.h"
 #include "services/trade_receipt.h"
+#include "utils/app_error.h"
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
 #include "utils/log.h"
 #include "utils/phone.h"
-#include "widgets/card.h"
 #include "widgets/chat_message.h"
 #include "widgets/custom_form_fields.h"
 #include "widgets/date_button.h"
@@ -33,20 +32,21 @@
 #include "widgets/theme.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace selvano {
 
 namespace {
+
+const QString kPurchases = QStringLiteral("purchases");
+const QString kSales = QStringLiteral("sales");
+const QString kProfit = QStringLiteral("profit");
 
 const QColor kPurple = QColor(material::kPurple);
 const QColor kBlue = QColor(material::kBlue);
@@ -69,6 +69,46 @@ CustomFieldsConfig formFieldsConfig() {
     return c;
 }
 
+FilterBarConfig filterConfig() {
+    FilterBarConfig c;
+    c.spacing = 16;
+    c.searchPlaceholder = QStringLiteral("Müşteri adı, telefon, TC kimlik no ile ara...");
+    c.searchIconColor = kGrey;
+    c.searchClear = false;
+    FilterChoiceDef type;
+    type.name = QStringLiteral("type");
+    type.iconName = QStringLiteral("swap_horiz");
+    type.width = 180;
+    type.placeholder = QStringLiteral("İşlem Türü");
+    type.allText = QStringLiteral("Tüm İşlemler");
+    type.showAllWhenNone = true;
+    for (const QString& key : {kTradePurchase, kTradeSale})
+        type.choices.append({tradeDealName(key), key});
+    c.choice = type;
+    FilterRangeDef range;
+    range.button.placeholder = QStringLiteral("Seçiniz");
+    range.button.iconAtEnd = true;
+    range.button.flat = true;
+    range.button.dateColor = QColor(Qt::black);
+    range.button.placeholderColor = kGrey;
+    range.button.lastIsToday = true;
+    c.range = range;
+    FilterClearAllDef clear;
+    clear.toolTip = QStringLiteral("Filtreleri Temizle");
+    c.clearAll = clear; // the search too
+    return c;
+}
+
+// The message and receipt texts of each type, in that order.
+QList<PageTemplateText> templateTexts() {
+    QList<PageTemplateText> texts;
+    for (TemplateKind kind : {TemplateKind::Whatsapp, TemplateKind::Receipt})
+        texts.append({kind, [kind](const QString& type) {
+                          return MessageTemplates::deviceTransaction().key(kind, type);
+                      }});
+    return texts;
+}
+
 } // namespace
 
 DeviceBuySell::Totals DeviceBuySell::totalsOf(const QList<DeviceTransaction>& transactions) {
@@ -88,68 +128,81 @@ DeviceBuySell::Totals DeviceBuySell::totalsOf(const QList<DeviceTransaction>& tr
     return t;
 }
 
+RecordPageConfig DeviceBuySell::pageSettings(DeviceBuySell* page) {
+    RecordPageConfig c;
+    c.objectName = QStringLiteral("DeviceBuySell");
+    c.scrollName = QStringLiteral("tradeScroll");
+    c.contentName = QStringLiteral("tradeContent");
+    c.spacing = 32;
+    c.listCardName = QStringLiteral("transactionListCard");
+    c.listSpacing = 12;
+    c.listTitle = QStringLiteral("İşlem Listesi");
+    c.listTitleColor = kBlue;
+    c.filters = filterConfig();
+    c.templateTexts = templateTexts();
+    c.templateStatuses = {kTradePurchase, kTradeSale};
+    c.templateLoadLog = QStringLiteral("Error loading transaction templates: ");
+
+    PagedTableConfig& t = c.table;
+    t.objectName = QStringLiteral("transactionTable");
+    t.headerBold = true;
+    t.pager.accent = kBlue;
+    t.emptyText = [](bool, bool) -> std::optional<QString> {
+        return QStringLiteral("Henüz işlem yok.");
+    };
+    t.searchTexts = [page](int record) {
+        const DeviceTransaction& tr = page->m_records[record];
+        return QStringList{tr.customerName, tr.notes.value_or(QString())};
+    };
+    t.searchTextsAsStored = [page](int record) {
+        const DeviceTransaction& tr = page->m_records[record];
+        return QStringList{tr.customerPhone, tr.customerTc};
+    };
+    t.before = [page](int a, int b) { return page->m_records[a].date > page->m_records[b].date; };
+    return c;
+}
+
 DeviceBuySell::DeviceBuySell(AppProvider& provider, QWidget* parent)
-    : QWidget(parent), m_provider(provider), m_selectedDate(appClock().now()) {
-    setObjectName(QStringLiteral("DeviceBuySell"));
-    const ScrollColumn body =
-        makePageColumn(this, QStringLiteral("tradeScroll"), QStringLiteral("tradeContent"),
-                       QMargins(16, 16, 16, 16), 32);
-    QVBoxLayout* column = body.column;
-
-    column->addWidget(buildSummary());
-    column->addWidget(buildForm());
-    column->addWidget(buildList());
-    column->addStretch(1);
-
-    m_transactionTemplates.insert(kTradePurchase, {});
-    m_transactionTemplates.insert(kTradeSale, {});
-
-    connect(&m_provider, &AppProvider::changed, this,
-            [this] { guardedSilent([this] { redraw(); }); });
-    connect(this, &DeviceBuySell::detailRequested, this,
-            [this](const QString& id) { guardedSilent([this, &id] { showDetail(id); }); });
-    redraw();
+    : RecordPageOf(provider, &AppProvider::deviceTransactions, pageSettings(this), parent),
+      m_selectedDate(appClock().now()) {
+    addPart(buildSummary());
+    addPart(buildForm());
+    finish();
+    connect(templates(), &PageTemplateMap::loaded, this, &DeviceBuySell::templatesReady);
 }
 
-void DeviceBuySell::showDetail(const QString& transactionId) {
-    for (const DeviceTransaction& t : m_provider.deviceTransactions()) {
-        if (t.id != transactionId)
-            continue;
-        // The dialog may outlive a page switch; its actions then do nothing.
-        QPointer<DeviceBuySell> page(this);
-        DeviceTradeActions actions;
-        actions.sendWhatsApp = [page](const DeviceTransaction& tr) {
-            if (page)
-                page->sendTransactionWhatsApp(tr);
-        };
-        actions.print = [page](const DeviceTransaction& tr) {
-            if (page)
-                page->printDeviceTransactionReceipt(tr);
-        };
-        actions.editTemplates = [page](QWidget* over, const DeviceTransaction& tr) {
-            if (page)
-                page->showTemplateEditor(over, tr);
-        };
-        DeviceTradeDetailDialog::showFor(this, m_provider, t, std::move(actions));
-        return;
-    }
+TransactionTemplateTexts DeviceBuySell::transactionTemplates(const QString& type) const {
+    return {templates()->text(type, 0), templates()->text(type, 1)};
 }
 
-// --- Totals -----------------------------------------------------------------------------------
+bool DeviceBuySell::templatesLoaded() const {
+    return templates()->isLoaded();
+}
+
+// --- Totals --------------------------------------------------------------------------------------
 
 QWidget* DeviceBuySell::buildSummary() {
-    m_totals = new SummaryCardRow({{QStringLiteral("purchases"), QStringLiteral("Toplam Alış"),
-                                    kBlue, QStringLiteral("shopping_cart")},
-                                   {QStringLiteral("sales"), QStringLiteral("Toplam Satış"), kGreen,
-                                    QStringLiteral("shopping_bag")},
-                                   {QStringLiteral("profit"), QStringLiteral("Kar/Zarar"), kRed,
-                                    QStringLiteral("trending_up"), false, true}},
-                                  {}, this);
+    m_totals = new SummaryCardRow(
+        {{kPurchases, QStringLiteral("Toplam Alış"), kBlue, QStringLiteral("shopping_cart")},
+         {kSales, QStringLiteral("Toplam Satış"), kGreen, QStringLiteral("shopping_bag")},
+         {kProfit, QStringLiteral("Kar/Zarar"), kRed, QStringLiteral("trending_up"), false, true}},
+        {}, this);
     m_totals->setObjectName(QStringLiteral("tradeSummary"));
     return m_totals;
 }
 
-// --- Entry form -------------------------------------------------------------------------------
+void DeviceBuySell::refreshParts() {
+    // Over every transaction, whatever the list's search and filters.
+    const Totals totals = totalsOf(m_records);
+    m_totals->setCount(kPurchases, totals.purchases);
+    m_totals->setAmount(kPurchases, AppUtils::formatCurrency(totals.purchaseSum));
+    m_totals->setCount(kSales, totals.sales);
+    m_totals->setAmount(kSales, AppUtils::formatCurrency(totals.saleSum));
+    m_totals->setAmount(kProfit, AppUtils::formatCurrency(totals.profit()),
+                        totals.saleSum > totals.purchaseSum ? kGreen : kRed);
+}
+
+// --- Entry form ----------------------------------------------------------------------------------
 
 QWidget* DeviceBuySell::buildForm() {
     RecordFormConfig config;
@@ -170,7 +223,8 @@ QWidget* DeviceBuySell::buildForm() {
     m_saleSegment->setObjectName(QStringLiteral("typeSegment_satis"));
     m_purchaseSegment = new QPushButton(tradeFormName(kTradePurchase), m_form->card());
     m_purchaseSegment->setObjectName(QStringLiteral("typeSegment_alis"));
-    // The application's button rule draws checked and unchecked alike: the chosen type is filled.
+    // The application's button rule draws checked and unchecked alike: the chosen type is
+    // filled.
     const QString segmentCss =
         QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; "
                        "border-radius: 18px; padding: 8px 20px; }"
@@ -379,222 +433,94 @@ void DeviceBuySell::resetForm() {
     m_form->focusFirstInput();
 }
 
-// --- List -------------------------------------------------------------------------------------
+// --- List ----------------------------------------------------------------------------------------
 
-QWidget* DeviceBuySell::buildList() {
-    QFrame* card = makeCard(this, QStringLiteral("transactionListCard"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
-
-    auto* header = new QHBoxLayout;
-    QLabel* title =
-        makeTextLabel(card, QStringLiteral("İşlem Listesi"), QStringLiteral("listTitle"), 18, true);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kBlue)));
-    header->addWidget(title);
-    header->addStretch(1);
-    m_count = makeTextLabel(card, QString(), QStringLiteral("listCount"), 14);
-    m_count->setStyleSheet(QStringLiteral("color: #757575;"));
-    header->addWidget(m_count);
-    column->addLayout(header);
-
-    FilterBarConfig config;
-    config.spacing = 16;
-    config.searchPlaceholder = QStringLiteral("Müşteri adı, telefon, TC kimlik no ile ara...");
-    config.searchIconColor = kGrey;
-    config.searchClear = false;
-    FilterChoiceDef type;
-    type.name = QStringLiteral("type");
-    type.iconName = QStringLiteral("swap_horiz");
-    type.width = 180;
-    type.placeholder = QStringLiteral("İşlem Türü");
-    type.allText = QStringLiteral("Tüm İşlemler");
-    type.showAllWhenNone = true;
-    for (const QString& key : {kTradePurchase, kTradeSale})
-        type.choices.append({tradeDealName(key), key});
-    config.choice = type;
-    FilterRangeDef range;
-    range.button.placeholder = QStringLiteral("Seçiniz");
-    range.button.iconAtEnd = true;
-    range.button.flat = true;
-    range.button.dateColor = QColor(Qt::black);
-    range.button.placeholderColor = kGrey;
-    range.button.lastIsToday = true;
-    config.range = range;
-    FilterClearAllDef clear;
-    clear.toolTip = QStringLiteral("Filtreleri Temizle");
-    config.clearAll = clear; // the search too
-    m_filters = new FilterBar(config, card);
-    column->addWidget(m_filters);
-
-    buildTable();
-    m_table->setParent(card);
-    column->addWidget(m_table);
-
-    connect(m_filters, &FilterBar::filtersChanged, this,
-            [this] { guardedSilent([this] { applyFilters(); }); });
-    return card;
+QList<FormFieldDefinition> DeviceBuySell::columnFields() const {
+    return m_provider.deviceTransactionFormSettings().fields;
 }
 
-void DeviceBuySell::buildTable() {
-    PagedTableConfig config;
-    config.objectName = QStringLiteral("transactionTable");
-    config.headerBold = true;
-    config.pager.accent = kBlue;
-    config.emptyText = [](bool, bool) -> std::optional<QString> {
-        return QStringLiteral("Henüz işlem yok.");
-    };
-    config.searchTexts = [this](int record) {
-        const DeviceTransaction& t = m_transactions[record];
-        return QStringList{t.customerName, t.notes.value_or(QString())};
-    };
-    config.searchTextsAsStored = [this](int record) {
-        const DeviceTransaction& t = m_transactions[record];
-        return QStringList{t.customerPhone, t.customerTc};
-    };
-    config.before = [this](int a, int b) {
-        return m_transactions[a].date > m_transactions[b].date;
-    };
-    m_table = new PagedRecordTable(config, this);
-    connect(m_table, &PagedRecordTable::detailRequested, this, [this](int record) {
-        if (record >= 0 && record < m_transactions.size())
-            emit detailRequested(m_transactions[record].id);
+std::vector<ColumnDef> DeviceBuySell::columns(const QList<FormFieldDefinition>& fields) {
+    // The form's custom inputs follow the same fields as the columns.
+    m_custom->setFields(fields);
+    m_form->relayout();
+    auto extra = [this](int record) -> const JsonMap& { return m_records[record].extraFields; };
+    ColumnDef price = fixedColumn(QStringLiteral("Fiyat"), 70, 150, [this](int r) {
+        return AppUtils::formatStoredCurrency(m_records[r].price);
     });
+    price.style = [this](int r) {
+        return CellStyle{m_records[r].type == kTradeSale ? kGreen : kRed, true};
+    };
+    std::vector<ColumnDef> columns = {
+        fixedColumn(QStringLiteral("Ad Soyad"), 90, 180,
+                    [this](int r) { return m_records[r].customerName; }),
+        fixedColumn(QStringLiteral("Telefon"), 110, 180,
+                    [this](int r) { return m_records[r].customerPhone; }),
+        price,
+        fixedColumn(QStringLiteral("Fiziksel Durum"), 80, 180,
+                    [this](int r) { return m_records[r].physicalCondition; }),
+        fixedColumn(QStringLiteral("Notlar"), 80, 250,
+                    [this](int r) { return m_records[r].notes.value_or(QString()); }),
+    };
+    for (auto& c : CustomFieldColumn::columnsFor(fields, deviceTradeColumnFieldSelect(), QString(),
+                                                 true, extra))
+        columns.push_back(std::move(c));
+    return columns;
 }
 
 void DeviceBuySell::applyFilters() {
     // The query is lower-cased but not trimmed; the range counts whole local days.
-    m_table->setSearchAndFilter(
-        m_filters->query(),
-        m_filters->recordFilter([this](int r) { return m_transactions[r].type; },
-                                [this](int r) { return m_transactions[r].date; }),
-        m_filters->filtersSet());
+    RecordPageOf::applyFilters();
     updateCount();
 }
 
 void DeviceBuySell::updateCount() {
-    m_count->setText(QString::number(m_table->matches().size()) + QStringLiteral(" işlem"));
+    listCount()->setText(QString::number(table()->matches().size()) + QStringLiteral(" işlem"));
 }
 
-void DeviceBuySell::redraw() {
-    m_transactions = m_provider.deviceTransactions();
+// --- Detail dialog, templates, messages and receipts ---------------------------------------------
 
-    // Over every transaction, whatever the list's search and filters.
-    const Totals totals = totalsOf(m_transactions);
-    m_totals->setCount(QStringLiteral("purchases"), totals.purchases);
-    m_totals->setAmount(QStringLiteral("purchases"), AppUtils::formatCurrency(totals.purchaseSum));
-    m_totals->setCount(QStringLiteral("sales"), totals.sales);
-    m_totals->setAmount(QStringLiteral("sales"), AppUtils::formatCurrency(totals.saleSum));
-    m_totals->setAmount(QStringLiteral("profit"), AppUtils::formatCurrency(totals.profit()),
-                        totals.saleSum > totals.purchaseSum ? kGreen : kRed);
-
-    const QList<FormFieldDefinition>& fields = m_provider.deviceTransactionFormSettings().fields;
-    const QString signature = fieldListSignature(fields);
-    if (signature != m_fieldsSignature || m_table->model()->columnCount() <= 1) {
-        m_fieldsSignature = signature;
-        m_fields = fields;
-        m_custom->setFields(m_fields);
-        m_form->relayout();
-        auto extra = [this](int record) -> const JsonMap& {
-            return m_transactions[record].extraFields;
-        };
-        ColumnDef price = fixedColumn(QStringLiteral("Fiyat"), 70, 150, [this](int r) {
-            return AppUtils::formatStoredCurrency(m_transactions[r].price);
-        });
-        price.style = [this](int r) {
-            return CellStyle{m_transactions[r].type == kTradeSale ? kGreen : kRed, true};
-        };
-        std::vector<ColumnDef> columns = {
-            fixedColumn(QStringLiteral("Ad Soyad"), 90, 180,
-                        [this](int r) { return m_transactions[r].customerName; }),
-            fixedColumn(QStringLiteral("Telefon"), 110, 180,
-                        [this](int r) { return m_transactions[r].customerPhone; }),
-            price,
-            fixedColumn(QStringLiteral("Fiziksel Durum"), 80, 180,
-                        [this](int r) { return m_transactions[r].physicalCondition; }),
-            fixedColumn(QStringLiteral("Notlar"), 80, 250,
-                        [this](int r) { return m_transactions[r].notes.value_or(QString()); }),
-        };
-        for (auto& c : CustomFieldColumn::columnsFor(m_fields, deviceTradeColumnFieldSelect(),
-                                                     QString(), true, extra))
-            columns.push_back(std::move(c));
-        m_table->setColumns(std::move(columns));
-    }
-    m_table->reload(int(m_transactions.size()));
-    updateCount();
-}
-
-// --- Templates, messages and receipts -------------------------------------------------------
-
-void DeviceBuySell::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_templatesRequested)
-        return;
-    m_templatesRequested = true;
-    // After the first frame, so the page shows before the reads.
-    QTimer::singleShot(0, this, [this] { guardedSilent([this] { loadTransactionTemplates(); }); });
-}
-
-void DeviceBuySell::readTransactionTemplates() {
-    const MessageTemplates templates = MessageTemplates::deviceTransaction();
-    for (const QString& type : {kTradePurchase, kTradeSale}) {
-        TransactionTemplateTexts texts;
-        texts.whatsapp = m_provider.getWhatsappTemplate(templates.key(TemplateKind::Whatsapp, type))
-                             .value_or(QString());
-        texts.receipt = m_provider.getReceiptTemplate(templates.key(TemplateKind::Receipt, type))
-                            .value_or(QString());
-        m_transactionTemplates.insert(type, texts); // a type is replaced whole
-    }
-    m_templatesLoaded = true;
-    m_templatesFailed = false;
-    emit templatesReady();
-}
-
-void DeviceBuySell::loadTransactionTemplates() {
-    try {
-        readTransactionTemplates();
-    } catch (...) {
-        // The types not read keep their empty texts, and the editor stays closed until a
-        // press of "Şablon Düzenle" reads them again.
-        m_templatesFailed = true;
-        logLine(QStringLiteral("Error loading transaction templates: ") + currentErrorText());
-    }
+void DeviceBuySell::openDetail(const DeviceTransaction& transaction) {
+    DetailActions<DeviceTransaction> actions;
+    actions.message = [this](const DeviceTransaction& shown) { sendTransactionWhatsApp(shown); };
+    actions.print = [this](const DeviceTransaction& shown) {
+        printDeviceTransactionReceipt(shown);
+    };
+    actions.templateDialog = [this](QWidget* over, const DeviceTransaction& shown) {
+        showTemplateEditor(over, shown);
+    };
+    actions = whilePageLives(std::move(actions));
+    DeviceTradeDetailDialog::showFor(
+        this, m_provider, transaction,
+        {std::move(actions.message), std::move(actions.print), std::move(actions.templateDialog)});
 }
 
 void DeviceBuySell::sendTransactionWhatsApp(const DeviceTransaction& transaction) {
     sendChatMessage(this, ClickToChat::canOpenFirst(), transaction.customerPhone, [&] {
         return deviceTransactionTokenTable().fill(
-            m_transactionTemplates.value(transaction.type).whatsapp, transaction,
+            transactionTemplates(transaction.type).whatsapp, transaction,
             m_provider.deviceTransactionFormSettings().fields);
     });
 }
 
 void DeviceBuySell::printDeviceTransactionReceipt(const DeviceTransaction& transaction) {
-    const QString receiptTemplate = m_transactionTemplates.value(transaction.type).receipt;
-    guarded(this, QStringLiteral("Yazdırma hatası: "), [&] {
-        try {
-            const ReceiptDocument document = buildDeviceTransactionReceipt(
-                m_provider.companyInfo(), receiptTemplate, transaction,
-                m_provider.deviceTransactionFormSettings().fields);
-            if (document.pdf.isEmpty())
-                return;
-            printThenShare(document,
-                           documentFileName(QStringLiteral("cihaz_fis_"), transaction.id));
-        } catch (...) {
-            logLine(QStringLiteral("Error printing receipt: ") + currentErrorText());
-            throw;
-        }
-    });
+    outputDocument(this,
+                   {QStringLiteral("Yazdırma hatası: "), QStringLiteral("Error printing receipt: "),
+                    DocumentOutput::PrintThenShare},
+                   documentFileName(QStringLiteral("cihaz_fis_"), transaction.id), [&] {
+                       return buildDeviceTransactionReceipt(
+                           m_provider.companyInfo(), transactionTemplates(transaction.type).receipt,
+                           transaction, m_provider.deviceTransactionFormSettings().fields);
+                   });
 }
 
 void DeviceBuySell::showTemplateEditor(QWidget* over, const DeviceTransaction& transaction) {
-    if (!m_templatesLoaded && m_templatesFailed) {
+    PageTemplateMap* map = templates();
+    if (!map->isLoaded() && map->loadFailed()) {
         // The first read failed: try again now, and tell the user when that fails too.
-        if (!guardedOk(this, QStringLiteral("Şablonlar yüklenemedi: "),
-                       [this] { readTransactionTemplates(); }))
+        if (!guardedOk(this, QStringLiteral("Şablonlar yüklenemedi: "), [map] { map->read(); }))
             return;
     }
-    if (!m_templatesLoaded) {
+    if (!map->isLoaded()) {
         logLine(QStringLiteral("Templates not loaded yet"));
         return;
     }
@@ -631,22 +557,15 @@ void DeviceBuySell::showTemplateEditor(QWidget* over, const DeviceTransaction& t
         config.closeOnSave = true;
         config.dialogWidth = 760;
         config.dialogHeightFraction = 0.85;
-        AppProvider* provider = &m_provider;
-        QPointer<DeviceBuySell> page(this);
-        config.save = [provider, page, type](const QStringList& texts) {
-            const MessageTemplates templates = MessageTemplates::deviceTransaction();
-            // Both texts or neither; the page's copy follows only once they are stored, so it
-            // never sends or prints a text the database does not hold.
-            provider->setTemplates({{templateKindName(TemplateKind::Whatsapp),
-                                     templates.key(TemplateKind::Whatsapp, type), texts.value(0)},
-                                    {templateKindName(TemplateKind::Receipt),
-                                     templates.key(TemplateKind::Receipt, type), texts.value(1)}});
-            if (page) {
-                page->m_transactionTemplates[type].whatsapp = texts.value(0);
-                page->m_transactionTemplates[type].receipt = texts.value(1);
-            }
+        // Both texts or neither; the page's copy follows only once they are stored, so it never
+        // sends or prints a text the database does not hold.
+        QPointer<PageTemplateMap> copy(map);
+        config.save = [copy, type](const QStringList& texts) {
+            if (!copy)
+                throw AppError(QStringLiteral("Şablonlar henüz okunmadı"));
+            copy->store(type, texts);
         };
-        const TransactionTemplateTexts texts = m_transactionTemplates.value(type);
+        const TransactionTemplateTexts texts = transactionTemplates(type);
         TemplateEditor::openDialog(std::move(config), {texts.whatsapp, texts.receipt},
                                    over ? over : this);
     } catch (...) {
