@@ -1,28 +1,17 @@
 #pragma once
 
-#include "models/device_trade.h"
 #include "models/device_transaction.h"
 #include "widgets/record_page.h"
 
 #include <QDateTime>
 #include <QList>
 
-#include <optional>
 #include <vector>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace selvano {
 
-class CustomFormFields;
-class DateButton;
-class PhotoListEditor;
-class RecordForm;
 class SummaryCardRow;
+class TradeForm;
 
 // The two texts the page keeps for one transaction type.
 struct TransactionTemplateTexts {
@@ -49,6 +38,7 @@ public:
     // Over every transaction; a type other than "alış" and "satış" counts in neither.
     static Totals totalsOf(const QList<DeviceTransaction>& transactions);
 
+    TradeForm* form() const { return m_form; }
     // The transaction of a table record (its index into the page's list).
     const DeviceTransaction& transactionAt(int record) const { return recordAt(record); }
 
@@ -90,39 +80,10 @@ protected:
 private:
     static RecordPageConfig pageSettings(DeviceBuySell* page);
     QWidget* buildSummary();
-    QWidget* buildForm();
     void updateCount();
 
-    // Entry form.
-    void setTransactionType(const QString& type);
-    bool validateForm();
-    DeviceTransaction buildTransaction() const;
-    void save();
-    void resetForm();
-
     SummaryCardRow* m_totals = nullptr;
-
-    // Entry form.
-    QString m_transactionType = kTradeSale;
-    std::optional<QString> m_physicalCondition;
-    QDateTime m_selectedDate;
-    RecordForm* m_form = nullptr;
-    QPushButton* m_saleSegment = nullptr;
-    QPushButton* m_purchaseSegment = nullptr;
-    QLineEdit* m_customerName = nullptr;
-    QLineEdit* m_phone = nullptr;
-    QLineEdit* m_address = nullptr;
-    QLineEdit* m_tc = nullptr;
-    QComboBox* m_condition = nullptr;
-    DateButton* m_dateButton = nullptr;
-    QLineEdit* m_buyPrice = nullptr;
-    QLineEdit* m_sellPrice = nullptr;
-    QWidget* m_sellPriceSlot = nullptr;
-    QPlainTextEdit* m_notes = nullptr;
-    QList<QLabel*> m_requiredErrors;
-    PhotoListEditor* m_photos = nullptr;
-    CustomFormFields* m_custom = nullptr;
-    QPushButton* m_saveButton = nullptr;
+    TradeForm* m_form = nullptr;
 };
 
 } // namespace selvano
