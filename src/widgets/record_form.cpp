@@ -20,6 +20,17 @@
 
 namespace selvano {
 
+RecordFormConfig RecordFormConfig::named(const QString& stem, const QString& title) {
+    RecordFormConfig c;
+    c.cardName = stem + QStringLiteral("FormCard");
+    c.formName = stem + QStringLiteral("Form");
+    c.title = title;
+    c.titleName = stem + QStringLiteral("FormTitle");
+    c.submitText = QStringLiteral("Kaydet");
+    c.submitIcon = QStringLiteral("save");
+    return c;
+}
+
 RecordForm::RecordForm(RecordFormConfig config, QWidget* parent)
     : QWidget(parent), m_config(std::move(config)) {
     setObjectName(m_config.cardName + QStringLiteral("Row"));

@@ -45,6 +45,10 @@ struct RecordFormConfig {
     // none.
     QString cancelText;
     QString cancelName = QStringLiteral("cancelButton");
+
+    // A form whose parts are named from one stem (stem + "FormCard", "Form", "FormTitle";
+    // "trade": "tradeFormCard", ...) under that title, with a "Kaydet" button and its save icon.
+    static RecordFormConfig named(const QString& stem, const QString& title);
 };
 
 // The white card of a record page's entry form: a title, then slots two a row (half; or

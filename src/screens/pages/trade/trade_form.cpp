@@ -31,19 +31,14 @@ namespace {
 const QColor kPurple = QColor(material::kPurple);
 
 RecordFormConfig formConfig() {
-    RecordFormConfig config;
-    config.cardName = QStringLiteral("tradeFormCard");
-    config.formName = QStringLiteral("tradeForm");
-    config.spacing = 16;
-    config.title = QStringLiteral("Alım Satım Kaydı");
-    config.titleName = QStringLiteral("tradeFormTitle");
-    config.titlePointSize = 20;
-    config.titleColor = kPurple;
-    config.submitText = QStringLiteral("Kaydet");
-    config.submitName = QStringLiteral("saveButton");
-    config.submitIcon = QStringLiteral("save");
-    config.submitMinSize = QSize(160, 50);
-    return config;
+    RecordFormConfig c =
+        RecordFormConfig::named(QStringLiteral("trade"), QStringLiteral("Alım Satım Kaydı"));
+    c.spacing = 16;
+    c.titlePointSize = 20;
+    c.titleColor = kPurple;
+    c.submitName = QStringLiteral("saveButton");
+    c.submitMinSize = QSize(160, 50);
+    return c;
 }
 
 CustomFieldsConfig formFieldsConfig() {
