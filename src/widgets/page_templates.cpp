@@ -88,23 +88,30 @@ QString PageTemplateMap::text(const QString& status, int index) const {
 }
 
 void PageTemplateMap::load() {
+    try {
+        read();
+    } catch (...) {
+        logLine(m_loadFailureLog + currentErrorText());
+    }
+}
+
+void PageTemplateMap::read() {
     m_requested = true;
     try {
         for (const QString& status : std::as_const(m_statuses)) {
-            QStringList read;
+            QStringList row;
             for (const PageTemplateText& t : std::as_const(m_kinds)) {
                 const QString key = t.key(status);
                 const std::optional<QString> stored = t.kind == TemplateKind::Whatsapp
                                                           ? m_provider.getWhatsappTemplate(key)
                                                           : m_provider.getReceiptTemplate(key);
-                read << stored.value_or(QString());
+                row << stored.value_or(QString());
             }
-            m_texts.insert(status, read); // a status is replaced whole
+            m_texts.insert(status, row); // a status is replaced whole
         }
     } catch (...) {
         m_failed = true;
-        logLine(QStringLiteral("Error loading templates: ") + currentErrorText());
-        return;
+        throw;
     }
     m_failed = false;
     m_loaded = true;

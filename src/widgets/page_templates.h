@@ -66,6 +66,10 @@ public:
     // Reads every status's texts now, each read after the one before; a failed read is logged
     // and ends the reading (the statuses read keep their texts, nothing can be saved).
     void load();
+    // The same reading, the failure thrown instead of logged (a read the user asked for).
+    void read();
+    // What a failed load() logs before the error ("Error loading templates: ").
+    void setLoadFailureLog(const QString& prefix) { m_loadFailureLog = prefix; }
     // Stores a status's texts in one transaction, all of them or none, and only then puts them
     // in the copy, so after a failure the copy and the database both hold the old texts.
     // Throws the failure, and refuses before every text was read.
@@ -93,6 +97,7 @@ private:
     bool m_requested = false;
     bool m_loaded = false;
     bool m_failed = false;
+    QString m_loadFailureLog = QStringLiteral("Error loading templates: ");
 };
 
 } // namespace selvano

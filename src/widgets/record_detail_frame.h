@@ -46,9 +46,11 @@ template <class Record> struct DetailFrameAction {
 struct DetailFrameDeletion {
     QString text = QStringLiteral("Kaydı Sil");
     QString objectName = QStringLiteral("deleteRecordButton");
+    QString title = QStringLiteral("Kaydı Sil"); // the question's
     QString message; // the question ("Bu teklif kaydını silmek istiyor musunuz?")
     QString failurePrefix;
     QString deletedMessage;
+    QColor deletedColor; // invalid: the message bar's own
     std::function<void(const QString& id)> remove;
 };
 
@@ -164,7 +166,7 @@ private:
     void deleteRecord() {
         const DetailFrameDeletion& d = *m_frame.deletion;
         DetailDeletion deletion;
-        deletion.question.title = QStringLiteral("Kaydı Sil");
+        deletion.question.title = d.title;
         deletion.question.message = d.message;
         deletion.question.confirmColor = QColor(material::kRed);
         deletion.failurePrefix = d.failurePrefix;
@@ -174,6 +176,7 @@ private:
                 remove(id);
         };
         deletion.deletedMessage = d.deletedMessage;
+        deletion.deletedColor = d.deletedColor;
         deleteAfterConfirm(deletion);
     }
 

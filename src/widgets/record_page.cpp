@@ -6,6 +6,7 @@
 #include "widgets/form_layout.h"
 #include "widgets/list_header.h"
 #include "widgets/page_action.h"
+#include "widgets/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -106,8 +107,13 @@ QFrame* RecordPage::addList() {
         m_listColumn->addLayout(header);
         return m_listCard;
     }
-    if (!m_config.listTitle.isEmpty())
+    if (!m_config.listTitle.isEmpty()) {
         m_listColumn->addLayout(makeListHeader(m_listCard, m_config.listTitle, &m_count));
+        if (m_config.listTitleColor.isValid())
+            if (auto* title = m_listCard->findChild<QLabel*>(QStringLiteral("listTitle")))
+                title->setStyleSheet(
+                    QStringLiteral("color: %1;").arg(cssColor(m_config.listTitleColor)));
+    }
     m_listColumn->addWidget(m_filters);
     return m_listCard;
 }
@@ -138,9 +144,12 @@ void RecordPage::finish() {
 
     // Read after the first frame; until then (or after a failed read) messages and documents
     // use empty texts and the editor cannot save.
-    if (!m_config.templateTexts.isEmpty())
+    if (!m_config.templateTexts.isEmpty()) {
         m_templates = new PageTemplateMap(m_provider, m_config.templateTexts,
                                           m_config.templateStatuses, this);
+        if (!m_config.templateLoadLog.isEmpty())
+            m_templates->setLoadFailureLog(m_config.templateLoadLog);
+    }
 
     connect(&m_provider, &AppProvider::changed, this,
             [this] { guardedSilent([this] { redraw(); }); });

@@ -8,6 +8,7 @@
 #include "widgets/paged_record_table.h"
 #include "widgets/record_detail_frame.h"
 
+#include <QColor>
 #include <QList>
 #include <QMargins>
 #include <QPointer>
@@ -46,6 +47,7 @@ struct RecordPageConfig {
     int listSpacing = 16;
     // A title row over the filters with its grey count label (listCount()); empty: none.
     QString listTitle;
+    QColor listTitleColor; // the title's; invalid: the label's own
     // The filter bar in the title's row instead, right of the bold title (named
     // listTitleName, no count label), listTitleSpacing between them.
     bool filtersBesideTitle = false;
@@ -58,6 +60,8 @@ struct RecordPageConfig {
     // frame; no texts: no copy.
     QList<PageTemplateText> templateTexts;
     QStringList templateStatuses;
+    // What a failed read of them logs before the error; empty: the copy's own line.
+    QString templateLoadLog;
 
     // The names of a page whose parts are named from one stem: stem + "Scroll", "Content",
     // "Summary" (the cards), "ListCard" and "Table" ("quote": "quoteScroll", ...).

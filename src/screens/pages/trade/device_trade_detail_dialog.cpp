@@ -3,10 +3,8 @@
 #include "models/device_trade.h"
 #include "providers/app_provider.h"
 #include "screens/pages/trade/device_trade_edit_dialog.h"
-#include "utils/app_error.h"
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
-#include "utils/log.h"
 #include "widgets/input_filters.h"
 #include "widgets/theme.h"
 
@@ -14,8 +12,11 @@ namespace selvano {
 
 namespace {
 
-RecordDetailConfig detailConfig() {
-    RecordDetailConfig c;
+DetailFrameConfig<DeviceTransaction> detailConfig(AppProvider& provider,
+                                                  DeviceTradeActions actions) {
+    DetailFrameConfig<DeviceTransaction> f;
+    f.objectName = QStringLiteral("deviceTradeDetailDialog");
+    RecordDetailConfig& c = f.dialog;
     c.title = QStringLiteral("İşlem Detayı");
     c.titleColor = QColor(material::kPurple);
     c.width = 820;
@@ -36,7 +37,56 @@ RecordDetailConfig detailConfig() {
     c.actionPadding = 6;
     c.equalActionWidths = true;
     c.closeOnOutsideClick = true;
-    return c;
+
+    // An edit stored from over it, or anywhere else, shows here as stored.
+    f.list = &AppProvider::deviceTransactions;
+    f.rows = [&provider](const DeviceTransaction& t) {
+        return DeviceTradeDetailDialog::detailRows(t,
+                                                   provider.deviceTransactionFormSettings().fields);
+    };
+    f.photos = [](const DeviceTransaction& t) { return t.photos; };
+    f.shownState = [&provider](const DeviceTransaction& t) {
+        const DetailRows rows =
+            DeviceTradeDetailDialog::detailRows(t, provider.deviceTransactionFormSettings().fields);
+        QStringList parts;
+        for (const auto& [label, value] : rows.entries())
+            parts << label << value;
+        parts << t.photos;
+        return parts.join(QChar(0x1f));
+    };
+    DetailAction templates{QStringLiteral("Şablon Düzenle"),
+                           QStringLiteral("edit"),
+                           QColor(scheme::kPrimary),
+                           QStringLiteral("editTemplatesButton"),
+                           {}};
+    templates.outlined = true;
+    f.actions = {
+        {{QStringLiteral("WhatsApp"),
+          QStringLiteral("chat"),
+          QColor(material::kGreen),
+          QStringLiteral("whatsappSendButton"),
+          {}},
+         std::move(actions.sendWhatsApp)},
+        {{QStringLiteral("Fiş / Yazdır"),
+          QStringLiteral("print"),
+          QColor(material::kBlue),
+          QStringLiteral("printReceiptButton"),
+          {}},
+         std::move(actions.print)},
+        {templates, {}, std::move(actions.editTemplates)},
+    };
+    DetailFrameDeletion deletion;
+    deletion.title = QStringLiteral("Kaydı sil");
+    deletion.message = QStringLiteral("Bu işlem kaydını silmek istediğinize emin misiniz?");
+    deletion.failurePrefix = QStringLiteral("Silinirken hata oluştu: ");
+    deletion.deletedMessage = QStringLiteral("İşlem kaydı silindi");
+    deletion.deletedColor = QColor(material::kGreen);
+    deletion.remove = [&provider](const QString& id) { provider.deleteDeviceTransaction(id); };
+    f.deletion = deletion;
+    f.edit = [&provider](QWidget* over, const DeviceTransaction& t) -> QDialog* {
+        return DeviceTradeEditDialog::showFor(over, provider, t);
+    };
+    return f;
 }
 
 } // namespace
@@ -44,41 +94,13 @@ RecordDetailConfig detailConfig() {
 DeviceTradeDetailDialog::DeviceTradeDetailDialog(AppProvider& provider,
                                                  const DeviceTransaction& transaction,
                                                  DeviceTradeActions actions, QWidget* parent)
-    : RecordDetailDialog(
-          detailConfig(), [this] { return build(); }, parent),
-      m_provider(provider), m_opened(transaction), m_actions(std::move(actions)) {
-    setObjectName(QStringLiteral("deviceTradeDetailDialog"));
-    setShownState([this] { return shownState(); });
-    // An edit stored from over it, or anywhere else, shows here as stored.
-    connect(&m_provider, &AppProvider::changed, this, [this] { refreshIfChanged(); });
-    connect(this, &RecordDetailDialog::editRequested, this, [this] { edit(); });
-    rebuild();
+    : RecordDetailFrame(provider, transaction, detailConfig(provider, std::move(actions)), parent) {
 }
 
 DeviceTradeDetailDialog* DeviceTradeDetailDialog::showFor(QWidget* parent, AppProvider& provider,
                                                           const DeviceTransaction& transaction,
                                                           DeviceTradeActions actions) {
-    auto* dialog = new DeviceTradeDetailDialog(provider, transaction, std::move(actions), parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-    return dialog;
-}
-
-DeviceTransaction DeviceTradeDetailDialog::currentTransaction() const {
-    for (const auto& t : m_provider.deviceTransactions())
-        if (t.id == m_opened.id)
-            return t;
-    return m_opened;
-}
-
-QString DeviceTradeDetailDialog::shownState() const {
-    const DeviceTransaction t = currentTransaction();
-    const DetailRows rows = detailRows(t, m_provider.deviceTransactionFormSettings().fields);
-    QStringList parts;
-    for (const auto& [label, value] : rows.entries())
-        parts << label << value;
-    parts << t.photos;
-    return parts.join(QChar(0x1f));
+    return showNew<DeviceTradeDetailDialog>(provider, transaction, std::move(actions), parent);
 }
 
 DetailRows DeviceTradeDetailDialog::detailRows(const DeviceTransaction& t,
@@ -108,61 +130,6 @@ DetailRows DeviceTradeDetailDialog::detailRows(const DeviceTransaction& t,
     for (const auto& field : deviceTradeFieldSelect().apply(fields))
         rows.set(field.fieldName, t.extraFields.text(field.id));
     return rows;
-}
-
-DetailContent DeviceTradeDetailDialog::build() {
-    const DeviceTransaction t = currentTransaction();
-    DetailContent content;
-    content.rows = detailRows(t, m_provider.deviceTransactionFormSettings().fields);
-    content.photos = t.photos;
-    // Each action works on the transaction as the provider holds it when it is pressed.
-    auto call = [this](const std::function<void(const DeviceTransaction&)>& action) {
-        return [this, action] {
-            if (action)
-                action(currentTransaction());
-        };
-    };
-    DetailAction templates{QStringLiteral("Şablon Düzenle"), QStringLiteral("edit"),
-                           QColor(scheme::kPrimary), QStringLiteral("editTemplatesButton"), [this] {
-                               if (m_actions.editTemplates)
-                                   m_actions.editTemplates(this, currentTransaction());
-                           }};
-    templates.outlined = true;
-    content.actions = {
-        {QStringLiteral("WhatsApp"), QStringLiteral("chat"), QColor(material::kGreen),
-         QStringLiteral("whatsappSendButton"), call(m_actions.sendWhatsApp)},
-        {QStringLiteral("Fiş / Yazdır"), QStringLiteral("print"), QColor(material::kBlue),
-         QStringLiteral("printReceiptButton"), call(m_actions.print)},
-        templates,
-        {QStringLiteral("Kaydı Sil"), QStringLiteral("delete"), QColor(material::kRed),
-         QStringLiteral("deleteRecordButton"), [this] { deleteRecord(); }},
-    };
-    return content;
-}
-
-void DeviceTradeDetailDialog::deleteRecord() {
-    DetailDeletion deletion;
-    deletion.question.title = QStringLiteral("Kaydı sil");
-    deletion.question.message =
-        QStringLiteral("Bu işlem kaydını silmek istediğinize emin misiniz?");
-    deletion.question.cancelText = QStringLiteral("İptal");
-    deletion.question.confirmText = QStringLiteral("Sil");
-    deletion.question.confirmColor = QColor(material::kRed);
-    deletion.failurePrefix = QStringLiteral("Silinirken hata oluştu: ");
-    deletion.remove = [this] { m_provider.deleteDeviceTransaction(m_opened.id); };
-    deletion.deletedMessage = QStringLiteral("İşlem kaydı silindi");
-    deletion.deletedColor = QColor(material::kGreen);
-    deleteAfterConfirm(deletion);
-}
-
-void DeviceTradeDetailDialog::edit() {
-    try {
-        // Over this dialog, which shows the stored change once it is saved.
-        auto* dialog = DeviceTradeEditDialog::showFor(this, m_provider, currentTransaction());
-        emit editDialogOpened(dialog);
-    } catch (...) {
-        logLine(QStringLiteral("Error opening the edit dialog: ") + currentErrorText());
-    }
 }
 
 } // namespace selvano

@@ -2,15 +2,13 @@
 
 #include "models/device_transaction.h"
 #include "models/form_field_definition.h"
-#include "widgets/record_detail_dialog.h"
+#include "widgets/record_detail_frame.h"
 
 #include <QList>
 
 #include <functional>
 
 namespace selvano {
-
-class AppProvider;
 
 // What the detail dialog's message, receipt and template buttons do; the page supplies them.
 // Each gets the transaction as the dialog shows it. An action left empty does nothing.
@@ -25,7 +23,7 @@ struct DeviceTradeActions {
 // "Fiş / Yazdır", "Şablon Düzenle" and "Kaydı Sil". It re-reads the transaction by id at every
 // change of the provider (the one it was opened with once the list no longer holds it), so a
 // change stored through its own edit button shows at once.
-class DeviceTradeDetailDialog : public RecordDetailDialog {
+class DeviceTradeDetailDialog : public RecordDetailFrame<DeviceTransaction> {
     Q_OBJECT
 
 public:
@@ -38,26 +36,12 @@ public:
                                             DeviceTradeActions actions = {});
 
     // The transaction as the provider holds it now, else as opened.
-    DeviceTransaction currentTransaction() const;
+    DeviceTransaction currentTransaction() const { return current(); }
 
     // The "Bilgiler" rows of a transaction for the device form's fields (all of them; the
     // dialog's own selection is applied here).
     static DetailRows detailRows(const DeviceTransaction& transaction,
                                  const QList<FormFieldDefinition>& fields);
-
-signals:
-    // The edit dialog opened over this one.
-    void editDialogOpened(QDialog* dialog);
-
-private:
-    DetailContent build();
-    QString shownState() const;
-    void deleteRecord();
-    void edit();
-
-    AppProvider& m_provider;
-    DeviceTransaction m_opened;
-    DeviceTradeActions m_actions;
 };
 
 } // namespace selvano
