@@ -23,9 +23,7 @@
 
 namespace selvano {
 
-namespace {
-
-RecordFormConfig formConfig() {
+RecordFormConfig ServiceIntakeForm::formConfig() {
     RecordFormConfig config;
     config.cardName = QStringLiteral("intakeCard");
     config.formName = QStringLiteral("intakeForm");
@@ -36,8 +34,6 @@ RecordFormConfig formConfig() {
     config.submitName = QStringLiteral("createButton");
     return config;
 }
-
-} // namespace
 
 ServiceIntakeForm::ServiceIntakeForm(AppProvider& provider, QWidget* parent)
     : RecordForm(formConfig(), parent), m_provider(provider) {

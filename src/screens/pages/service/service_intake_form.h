@@ -36,6 +36,7 @@ public:
     void refresh();
 
 private:
+    static RecordFormConfig formConfig();
     bool validate();
     Device buildNewDevice() const;
     void createDevice();
