@@ -209,8 +209,9 @@ bool RecordDetailDialog::deleteAfterConfirm(const DetailDeletion& deletion) {
     if (!alive)
         return true;
     // Only after the removal stood: the page below shows the message, the dialog goes.
-    showMessage(parentWidget() ? parentWidget() : this, deletion.deletedMessage,
-                deletion.deletedColor);
+    if (!deletion.deletedMessage.isEmpty())
+        showMessage(parentWidget() ? parentWidget() : this, deletion.deletedMessage,
+                    deletion.deletedColor);
     accept();
     return true;
 }

@@ -98,7 +98,7 @@ struct DetailDeletion {
     ConfirmOptions question;
     QString failurePrefix; // a failed removal: this + the error; the dialog stays open
     std::function<void()> remove;
-    QString deletedMessage; // shown on the window below once removed
+    QString deletedMessage; // shown on the window below once removed; empty: nothing
     QColor deletedColor;    // invalid: the message bar's own colour
 };
 

@@ -5,10 +5,13 @@
 #include "widgets/page_action.h"
 #include "widgets/record_detail_dialog.h"
 
+#include <QApplication>
+#include <QColor>
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -48,9 +51,11 @@ struct DetailFrameDeletion {
     QString objectName = QStringLiteral("deleteRecordButton");
     QString title = QStringLiteral("Kaydı Sil"); // the question's
     QString message; // the question ("Bu teklif kaydını silmek istiyor musunuz?")
+    QString cancelText = QStringLiteral("İptal");
+    QColor confirmColor = QColor(material::kRed); // invalid: a plain "Sil"
     QString failurePrefix;
-    QString deletedMessage;
-    QColor deletedColor; // invalid: the message bar's own
+    QString deletedMessage; // empty: nothing is shown
+    QColor deletedColor;    // invalid: the message bar's own
     std::function<void(const QString& id)> remove;
 };
 
@@ -71,6 +76,8 @@ template <class Record> struct DetailFrameConfig {
     // failure shows statusFailurePrefix + error, a success nothing (the next build shows it).
     std::function<void(const Record&, const QString& key)> storeStatus;
     QString statusFailurePrefix;
+    // Set: a failed status store is only logged with this prefix, nothing is shown.
+    QString statusFailureLog;
     // The buttons before "Kaydı Sil", in their order.
     QList<DetailFrameAction<Record>> actions;
     // "Kaydı Sil"; none: no such button.
@@ -78,6 +85,9 @@ template <class Record> struct DetailFrameConfig {
     // The edit dialog over this one (its edit icon), which shows the stored change once saved;
     // a failure to open it is logged. None: the icon does nothing.
     std::function<QDialog*(QWidget* over, const Record&)> edit;
+    // Instead of edit: the dialog closes and this runs once it has closed, over the window
+    // below, so the edit dialog does not open over this one; a failure is logged.
+    std::function<void(QWidget* below, const Record&)> editAfterClose;
     // The box at the foot (a template editor); none: nothing.
     std::function<QWidget*(const Record&)> footer;
 };
@@ -159,6 +169,15 @@ private:
     void chooseStatus(const QString& key) {
         if (!m_frame.storeStatus)
             return;
+        if (!m_frame.statusFailureLog.isEmpty()) {
+            try {
+                m_frame.storeStatus(current(), key);
+            } catch (...) {
+                // Nothing is shown; the next build shows the stored status again.
+                logLine(m_frame.statusFailureLog + currentErrorText());
+            }
+            return;
+        }
         guarded(this, m_frame.statusFailurePrefix,
                 [this, &key] { m_frame.storeStatus(current(), key); });
     }
@@ -168,7 +187,9 @@ private:
         DetailDeletion deletion;
         deletion.question.title = d.title;
         deletion.question.message = d.message;
-        deletion.question.confirmColor = QColor(material::kRed);
+        deletion.question.cancelText = d.cancelText;
+        deletion.question.confirmText = QStringLiteral("Sil");
+        deletion.question.confirmColor = d.confirmColor;
         deletion.failurePrefix = d.failurePrefix;
         const QString id = current().id;
         deletion.remove = [remove = d.remove, id] {
@@ -181,6 +202,10 @@ private:
     }
 
     void edit() {
+        if (m_frame.editAfterClose) {
+            editAfterClose();
+            return;
+        }
         if (!m_frame.edit)
             return;
         try {
@@ -189,6 +214,21 @@ private:
         } catch (...) {
             logLine(QStringLiteral("Error opening the edit dialog: ") + currentErrorText());
         }
+    }
+
+    void editAfterClose() {
+        const Record record = current();
+        auto run = m_frame.editAfterClose;
+        QWidget* below = parentWidget();
+        QObject* context = below ? static_cast<QObject*>(below) : qApp;
+        close();
+        QTimer::singleShot(0, context, [run, record, below] {
+            try {
+                run(below, record);
+            } catch (...) {
+                logLine(QStringLiteral("Error opening the edit dialog: ") + currentErrorText());
+            }
+        });
     }
 
     Record m_opened;

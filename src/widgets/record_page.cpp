@@ -83,7 +83,8 @@ RecordPage::RecordPage(AppProvider& provider, RecordPageConfig config, QWidget* 
     m_column = body.column;
     if (!m_config.cards.isEmpty()) {
         m_cards = new CountCardRow(m_config.cards, m_config.cardSpacing, m_content);
-        m_cards->setObjectName(m_config.cardsName);
+        if (!m_config.cardsName.isEmpty())
+            m_cards->setObjectName(m_config.cardsName);
         m_column->addWidget(m_cards);
     }
 }
@@ -93,24 +94,45 @@ void RecordPage::addPart(QWidget* part) {
 }
 
 QFrame* RecordPage::addList() {
-    m_listCard = makeCard(this, m_config.listCardName);
-    m_listColumn = new QVBoxLayout(m_listCard);
-    m_listColumn->setContentsMargins(m_config.listMargins);
-    m_listColumn->setSpacing(m_config.listSpacing);
-    m_filters = new FilterBar(m_config.filters, m_listCard);
+    QWidget* holder = m_content;
+    if (m_config.listInCard) {
+        m_listCard = makeCard(this, m_config.listCardName);
+        m_listColumn = new QVBoxLayout(m_listCard);
+        m_listColumn->setContentsMargins(m_config.listMargins);
+        m_listColumn->setSpacing(m_config.listSpacing);
+        holder = m_listCard;
+    } else {
+        m_listColumn = m_column;
+    }
+    m_filters = new FilterBar(m_config.filters, holder);
     if (m_config.filtersBesideTitle) {
-        auto* header = new QHBoxLayout;
+        QWidget* rowHolder = holder;
+        QHBoxLayout* header = nullptr;
+        if (!m_config.listHeaderName.isEmpty()) {
+            rowHolder = new QWidget(holder);
+            rowHolder->setObjectName(m_config.listHeaderName);
+            header = new QHBoxLayout(rowHolder);
+            header->setContentsMargins(0, 0, 0, 0);
+            m_listColumn->addWidget(rowHolder);
+        } else {
+            header = new QHBoxLayout;
+            m_listColumn->addLayout(header);
+        }
         header->setSpacing(m_config.listTitleSpacing);
-        header->addWidget(
-            makeTextLabel(m_listCard, m_config.listTitle, m_config.listTitleName, 18, true));
-        header->addWidget(m_filters, 1);
-        m_listColumn->addLayout(header);
+        header->addWidget(makeTextLabel(rowHolder, m_config.listTitle, m_config.listTitleName,
+                                        m_config.listTitlePointSize, m_config.listTitleBold));
+        if (m_config.filtersAtEnd) {
+            header->addStretch(1);
+            header->addWidget(m_filters);
+        } else {
+            header->addWidget(m_filters, 1);
+        }
         return m_listCard;
     }
     if (!m_config.listTitle.isEmpty()) {
-        m_listColumn->addLayout(makeListHeader(m_listCard, m_config.listTitle, &m_count));
+        m_listColumn->addLayout(makeListHeader(holder, m_config.listTitle, &m_count));
         if (m_config.listTitleColor.isValid())
-            if (auto* title = m_listCard->findChild<QLabel*>(QStringLiteral("listTitle")))
+            if (auto* title = holder->findChild<QLabel*>(QStringLiteral("listTitle")))
                 title->setStyleSheet(
                     QStringLiteral("color: %1;").arg(cssColor(m_config.listTitleColor)));
     }
@@ -126,20 +148,22 @@ bool RecordPage::deleteAfterConfirm(const DetailDeletion& deletion) {
                 deletion.remove();
         }))
         return false;
-    showMessage(this, deletion.deletedMessage, deletion.deletedColor);
+    if (!deletion.deletedMessage.isEmpty())
+        showMessage(this, deletion.deletedMessage, deletion.deletedColor);
     return true;
 }
 
 void RecordPage::finish() {
-    if (!m_listCard)
+    if (!m_listColumn)
         addList();
-    m_table = new PagedRecordTable(m_config.table, m_listCard);
+    m_table = new PagedRecordTable(m_config.table, m_listCard ? m_listCard : m_content);
     m_listColumn->addWidget(m_table);
     connect(m_table, &PagedRecordTable::detailRequested, this,
             [this](int record) { requestDetail(record); });
     connect(m_filters, &FilterBar::filtersChanged, this,
             [this] { guardedSilent([this] { applyFilters(); }); });
-    m_column->addWidget(m_listCard);
+    if (m_listCard)
+        m_column->addWidget(m_listCard);
     m_column->addStretch(1);
 
     // Read after the first frame; until then (or after a failed read) messages and documents

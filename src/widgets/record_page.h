@@ -39,10 +39,13 @@ struct RecordPageConfig {
     // The status count cards at the top, counted over every record whatever the list's
     // filters (by the record's status); empty: no cards.
     QList<CountCardDef> cards;
-    QString cardsName; // "quoteSummary"
+    QString cardsName; // "quoteSummary"; empty: the row's own name
     int cardSpacing = 16;
     // The white card of the list: the filter bar, the page's own rows, then the table.
     QString listCardName; // "quoteListCard"
+    // No card: the list's title row, filters and table stand in the page column itself
+    // (listMargins and listSpacing then do not apply).
+    bool listInCard = true;
     QMargins listMargins = QMargins(16, 16, 16, 16);
     int listSpacing = 16;
     // A title row over the filters with its grey count label (listCount()); empty: none.
@@ -53,6 +56,12 @@ struct RecordPageConfig {
     bool filtersBesideTitle = false;
     QString listTitleName;
     int listTitleSpacing = 24;
+    int listTitlePointSize = 18;
+    bool listTitleBold = true;
+    // Beside the title: the filter bar at the row's end at its own width, not stretched.
+    bool filtersAtEnd = false;
+    // Beside the title: the row as a widget of this name; empty: a layout only.
+    QString listHeaderName;
     FilterBarConfig filters;
     // The table; "Detay" in a row asks for the record's detail dialog (detailRequested).
     PagedTableConfig table;
@@ -121,7 +130,8 @@ protected:
     // A part of the page's own, below the cards and the parts before it.
     void addPart(QWidget* part);
     // The list card with its title and filter bar; the page may add rows to listColumn()
-    // before finish() puts the table under them.
+    // before finish() puts the table under them. Null without listInCard (the title row and
+    // filters are then added to the column at once).
     QFrame* addList();
     QVBoxLayout* listColumn() const { return m_listColumn; }
     // The table, the template copy, the wiring and the first redraw.

@@ -3,10 +3,9 @@
 #include "models/device.h"
 #include "models/form_field_definition.h"
 #include "services/roll_receipt.h"
-#include "widgets/record_detail_dialog.h"
+#include "widgets/record_detail_frame.h"
 
 #include <QList>
-#include <QPointer>
 
 #include <functional>
 
@@ -16,8 +15,9 @@ class AppProvider;
 
 // "Hizmet Detayı": a service job's rows, its status chips (each choice stored at once), the
 // actions "WhatsApp Gönder", "Fiş Yazdır" and "Kaydı Sil", and the templates of its status.
-// Rebuilt at every change of the provider from the job as the provider now holds it.
-class ServiceDetailDialog : public RecordDetailDialog {
+// Rebuilt at every change of the provider from the job as the provider now holds it; the edit
+// icon closes it and then edits the job.
+class ServiceDetailDialog : public RecordDetailFrame<Device> {
     Q_OBJECT
 
 public:
@@ -32,7 +32,7 @@ public:
                                         std::function<void(const Device&)> openEdit = {});
 
     // The job as the provider holds it now, else as opened.
-    Device currentDevice() const;
+    Device currentDevice() const { return current(); }
 
     // The rows of the "Bilgiler" box for a job and the service form's fields.
     static DetailRows detailRows(const Device& device, const QList<FormFieldDefinition>& fields);
@@ -42,18 +42,8 @@ public:
                                         const QList<FormFieldDefinition>& fields);
 
 private:
-    DetailContent build();
-    void chooseStatus(const QString& key);
-    void sendWhatsapp();
-    void printReceipt();
-    void deleteRecord();
-    void edit();
-    QWidget* buildTemplateEditor(const Device& device);
-
-    AppProvider& m_provider;
-    Device m_opened;
-    QList<FormFieldDefinition> m_fields;
-    std::function<void(const Device&)> m_openEdit;
+    static DetailFrameConfig<Device> frameConfig(ServiceDetailDialog* dialog, AppProvider& provider,
+                                                 std::function<void(const Device&)> openEdit);
 };
 
 } // namespace selvano
