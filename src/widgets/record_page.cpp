@@ -73,6 +73,13 @@ QFrame* RecordPage::addList() {
     }
     if (!m_config.listTitle.isEmpty())
         m_listColumn->addLayout(makeListHeader(m_listCard, m_config.listTitle, &m_count));
+    if (m_config.filtersInRow) {
+        m_filterRow = new QHBoxLayout;
+        m_filterRow->setSpacing(m_config.filterRowSpacing);
+        m_filterRow->addWidget(m_filters, 1);
+        m_listColumn->addLayout(m_filterRow);
+        return m_listCard;
+    }
     m_listColumn->addWidget(m_filters);
     return m_listCard;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -51,6 +52,10 @@ struct RecordPageConfig {
     bool filtersBesideTitle = false;
     QString listTitleName;
     int listTitleSpacing = 24;
+    // The filter bar in a row the page adds its own controls to, right of the bar
+    // (filterRow()), filterRowSpacing between them; false: the bar on its own line.
+    bool filtersInRow = false;
+    int filterRowSpacing = 16;
     FilterBarConfig filters;
     // The table; "Detay" in a row asks for the record's detail dialog (detailRequested).
     PagedTableConfig table;
@@ -106,6 +111,8 @@ protected:
     // before finish() puts the table under them.
     QFrame* addList();
     QVBoxLayout* listColumn() const { return m_listColumn; }
+    // The row of the filter bar; null without filtersInRow.
+    QHBoxLayout* filterRow() const { return m_filterRow; }
     // The table, the template copy, the wiring and the first redraw.
     void finish();
 
@@ -125,6 +132,7 @@ private:
     CountCardRow* m_cards = nullptr;
     QFrame* m_listCard = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
+    QHBoxLayout* m_filterRow = nullptr;
     QLabel* m_count = nullptr;
     FilterBar* m_filters = nullptr;
     PagedRecordTable* m_table = nullptr;
@@ -176,6 +184,8 @@ protected:
             return QString();
     }
     virtual QDateTime filterDate(const Record&) const { return {}; }
+    // What the filter bar's toggle keeps while it is ticked: by default every record.
+    virtual bool toggleKeeps(const Record&) const { return true; }
 
     // The detail dialog's actions, each doing nothing once the page is gone: the dialog may
     // outlive a page switch.
@@ -217,11 +227,14 @@ protected:
     }
 
     void applyFilters() override {
-        table()->setSearchAndFilter(
-            filters()->query(),
+        std::function<bool(int)> keep =
             filters()->recordFilter([this](int r) { return filterKey(m_records[r]); },
-                                    [this](int r) { return filterDate(m_records[r]); }),
-            filters()->filtersSet());
+                                    [this](int r) { return filterDate(m_records[r]); });
+        if (filters()->toggleOn())
+            keep = [this, byBar = std::move(keep)](int r) {
+                return byBar(r) && toggleKeeps(m_records[r]);
+            };
+        table()->setSearchAndFilter(filters()->query(), std::move(keep), filters()->filtersSet());
     }
 
     void requestDetail(int record) override {
