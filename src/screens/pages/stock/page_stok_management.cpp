@@ -36,8 +36,6 @@ const QColor kPurple = QColor(material::kPurple);
 const QColor kRed = QColor(material::kRed);
 const QColor kGrey = QColor(material::kGrey);
 
-const QString kAllCategories = QStringLiteral("Tüm Kategoriler");
-
 FilterBarConfig filterConfig(const QStringList& categories) {
     FilterBarConfig c;
     c.objectName = QStringLiteral("stockFilters");
@@ -45,15 +43,7 @@ FilterBarConfig filterConfig(const QStringList& categories) {
     c.searchPlaceholder = QStringLiteral("Ürün ara...");
     c.searchIconColor = kGrey;
     c.iconColor = kGreen;
-    FilterChoiceDef category;
-    category.name = QStringLiteral("category");
-    category.iconName = QStringLiteral("category");
-    category.allText = kAllCategories;
-    category.showAllWhenNone = true;
-    category.clearButton = false;
-    for (const QString& name : categories)
-        category.choices.append({name, name});
-    c.choice = category;
+    c.choice = FilterChoiceDef::categories(categories, QStringLiteral("Tüm Kategoriler"));
     c.toggle = FilterToggleDef{QStringLiteral("lowStockToggle"),
                                QStringLiteral("Düşük stokları göster (<5)")};
     return c;
