@@ -45,6 +45,18 @@ QLabel* captionLabel(const QString& text, const QString& objectName, QWidget* pa
 
 } // namespace
 
+FilterChoiceDef FilterChoiceDef::categories(const QStringList& names, const QString& allText) {
+    FilterChoiceDef c;
+    c.name = QStringLiteral("category");
+    c.iconName = QStringLiteral("category");
+    c.allText = allText;
+    c.showAllWhenNone = true;
+    c.clearButton = false;
+    for (const QString& name : names)
+        c.choices.append({name, name});
+    return c;
+}
+
 FilterBar::FilterBar(FilterBarConfig config, QWidget* parent)
     : QWidget(parent), m_config(std::move(config)) {
     setObjectName(m_config.objectName);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -44,6 +45,10 @@ struct FilterChoiceDef {
     bool showAllWhenNone = false;
     // A small grey caption over the dropdown inside its box ("Durum"); empty: none.
     QString caption;
+
+    // A category dropdown over names that are their own keys ("category", "categoryFilter"):
+    // allText shows while none is chosen, no close icon.
+    static FilterChoiceDef categories(const QStringList& names, const QString& allText);
 };
 
 // One day ("dayBox", "dayFilterButton", "dayFilterClear"): a record passes on that local

@@ -136,6 +136,13 @@ QFrame* RecordPage::addList() {
                 title->setStyleSheet(
                     QStringLiteral("color: %1;").arg(cssColor(m_config.listTitleColor)));
     }
+    if (m_config.filtersInRow) {
+        m_filterRow = new QHBoxLayout;
+        m_filterRow->setSpacing(m_config.filterRowSpacing);
+        m_filterRow->addWidget(m_filters, 1);
+        m_listColumn->addLayout(m_filterRow);
+        return m_listCard;
+    }
     m_listColumn->addWidget(m_filters);
     return m_listCard;
 }

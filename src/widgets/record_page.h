@@ -21,6 +21,7 @@
 #include <vector>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -62,6 +63,10 @@ struct RecordPageConfig {
     bool filtersAtEnd = false;
     // Beside the title: the row as a widget of this name; empty: a layout only.
     QString listHeaderName;
+    // The filter bar in a row the page adds its own controls to, right of the bar
+    // (filterRow()), filterRowSpacing between them; false: the bar on its own line.
+    bool filtersInRow = false;
+    int filterRowSpacing = 16;
     FilterBarConfig filters;
     // The table; "Detay" in a row asks for the record's detail dialog (detailRequested).
     PagedTableConfig table;
@@ -134,6 +139,8 @@ protected:
     // filters are then added to the column at once).
     QFrame* addList();
     QVBoxLayout* listColumn() const { return m_listColumn; }
+    // The row of the filter bar; null without filtersInRow.
+    QHBoxLayout* filterRow() const { return m_filterRow; }
     // The table, the template copy, the wiring and the first redraw.
     void finish();
 
@@ -157,6 +164,7 @@ private:
     CountCardRow* m_cards = nullptr;
     QFrame* m_listCard = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
+    QHBoxLayout* m_filterRow = nullptr;
     QLabel* m_count = nullptr;
     FilterBar* m_filters = nullptr;
     PagedRecordTable* m_table = nullptr;
@@ -208,6 +216,8 @@ protected:
             return QString();
     }
     virtual QDateTime filterDate(const Record&) const { return {}; }
+    // What the filter bar's toggle keeps while it is ticked: by default every record.
+    virtual bool toggleKeeps(const Record&) const { return true; }
 
     // The detail dialog's actions, each doing nothing once the page is gone: the dialog may
     // outlive a page switch.
@@ -254,11 +264,14 @@ protected:
     }
 
     void applyFilters() override {
-        table()->setSearchAndFilter(
-            filters()->query(),
+        std::function<bool(int)> keep =
             filters()->recordFilter([this](int r) { return filterKey(m_records[r]); },
-                                    [this](int r) { return filterDate(m_records[r]); }),
-            filters()->filtersSet());
+                                    [this](int r) { return filterDate(m_records[r]); });
+        if (filters()->toggleOn())
+            keep = [this, byBar = std::move(keep)](int r) {
+                return byBar(r) && toggleKeeps(m_records[r]);
+            };
+        table()->setSearchAndFilter(filters()->query(), std::move(keep), filters()->filtersSet());
     }
 
     void requestDetail(int record) override {

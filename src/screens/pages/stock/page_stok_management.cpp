@@ -9,10 +9,8 @@
 #include "services/sale_totals.h"
 #include "services/sales_documents.h"
 #include "utils/log.h"
-#include "widgets/card.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/filter_bar.h"
-#include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
@@ -27,7 +25,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 namespace selvano {
 
@@ -39,96 +36,69 @@ const QColor kPurple = QColor(material::kPurple);
 const QColor kRed = QColor(material::kRed);
 const QColor kGrey = QColor(material::kGrey);
 
-const QString kAllCategories = QStringLiteral("Tüm Kategoriler");
+FilterBarConfig filterConfig(const QStringList& categories) {
+    FilterBarConfig c;
+    c.objectName = QStringLiteral("stockFilters");
+    c.spacing = 16;
+    c.searchPlaceholder = QStringLiteral("Ürün ara...");
+    c.searchIconColor = kGrey;
+    c.iconColor = kGreen;
+    c.choice = FilterChoiceDef::categories(categories, QStringLiteral("Tüm Kategoriler"));
+    c.toggle = FilterToggleDef{QStringLiteral("lowStockToggle"),
+                               QStringLiteral("Düşük stokları göster (<5)")};
+    return c;
+}
 
 } // namespace
 
-StokManagementPage::StokManagementPage(AppProvider& provider, QWidget* parent)
-    : QWidget(parent), m_provider(provider) {
-    setObjectName(QStringLiteral("StokManagementPage"));
-    const ScrollColumn body =
-        makePageColumn(this, QStringLiteral("stockScroll"), QStringLiteral("stockContent"),
-                       QMargins(16, 16, 16, 16), 24);
-    m_addCard = new ProductAddCard(m_provider, body.content);
-    m_addCard->hide();
-    body.column->addWidget(m_addCard);
-    body.column->addWidget(buildStockSection());
-    body.column->addStretch(1);
+RecordPageConfig StokManagementPage::pageSettings(AppProvider& provider, StokManagementPage* page) {
+    RecordPageConfig c =
+        RecordPageConfig::named(QStringLiteral("StokManagementPage"), QStringLiteral("stock"));
+    c.listCardName = QStringLiteral("stockSectionCard");
+    c.filtersInRow = true; // "Ürün Ekle" stands right of the filters
+    c.filters = filterConfig(provider.productCategories());
 
-    connect(m_addCard, &ProductAddCard::productAdded, this, [this] { setAddCardShown(false); });
-    connect(m_addCard, &ProductAddCard::cancelled, this, [this] { setAddCardShown(false); });
-    connect(&m_provider, &AppProvider::changed, this,
-            [this] { guardedSilent([this] { redraw(); }); });
-    redraw();
+    PagedTableConfig& t = c.table;
+    t.detail.reset(); // "Detay" is one of the row actions
+    t.headerBold = true;
+    t.headerPointSize = 15;
+    t.headerHeight = 56;
+    t.rowHeight = 72;
+    t.pager.accent = kGreen;
+    // No empty text: with no matching product only the header row shows. The query is
+    // lower-cased, not trimmed; the barcode is compared as stored.
+    t.searchTexts = [page](int record) { return QStringList{page->m_records[record].name}; };
+    t.searchTextsAsStored = [page](int record) {
+        return QStringList{page->m_records[record].barcode};
+    };
+    return c;
 }
 
-// --- The stock section ----------------------------------------------------------------------
+StokManagementPage::StokManagementPage(AppProvider& provider, QWidget* parent)
+    : RecordPageOf(provider, &AppProvider::products, pageSettings(provider, this), parent) {
+    m_addCard = new ProductAddCard(m_provider, content());
+    m_addCard->hide();
+    addPart(m_addCard);
 
-QWidget* StokManagementPage::buildStockSection() {
-    QFrame* card = makeCard(this, QStringLiteral("stockSectionCard"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(16);
-
-    FilterBarConfig config;
-    config.objectName = QStringLiteral("stockFilters");
-    config.spacing = 16;
-    config.searchPlaceholder = QStringLiteral("Ürün ara...");
-    config.searchIconColor = kGrey;
-    config.iconColor = kGreen;
-    FilterChoiceDef category;
-    category.name = QStringLiteral("category");
-    category.iconName = QStringLiteral("category");
-    category.allText = kAllCategories;
-    category.showAllWhenNone = true;
-    category.clearButton = false;
-    for (const QString& name : m_provider.productCategories())
-        category.choices.append({name, name});
-    config.choice = category;
-    config.toggle = FilterToggleDef{QStringLiteral("lowStockToggle"),
-                                    QStringLiteral("Düşük stokları göster (<5)")};
-    m_filters = new FilterBar(config, card);
-
+    QFrame* card = addList();
     m_addButton = new QPushButton(QStringLiteral("Ürün Ekle"), card);
     m_addButton->setObjectName(QStringLiteral("addProductButton"));
     m_addButton->setAutoDefault(false);
     setMaterialIcon(m_addButton, QStringLiteral("add"), Qt::white, 20);
     styleFilledButton(m_addButton, kGreen, Qt::white, true);
+    filterRow()->addWidget(m_addButton);
+    finish();
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(16);
-    header->addWidget(m_filters, 1);
-    header->addWidget(m_addButton);
-    column->addLayout(header);
-
-    buildTable();
-    m_table->setParent(card);
-    column->addWidget(m_table);
-
-    connect(m_filters, &FilterBar::filtersChanged, this,
-            [this] { guardedSilent([this] { applyFilters(); }); });
     connect(m_addButton, &QPushButton::clicked, this,
             [this] { setAddCardShown(m_addCard->isHidden()); });
-    return card;
+    connect(m_addCard, &ProductAddCard::productAdded, this, [this] { setAddCardShown(false); });
+    connect(m_addCard, &ProductAddCard::cancelled, this, [this] { setAddCardShown(false); });
 }
 
-void StokManagementPage::buildTable() {
-    PagedTableConfig config;
-    config.objectName = QStringLiteral("stockTable");
-    config.detail.reset(); // "Detay" is one of the row actions
-    config.headerBold = true;
-    config.headerPointSize = 15;
-    config.headerHeight = 56;
-    config.rowHeight = 72;
-    config.pager.accent = kGreen;
-    // No empty text: with no matching product only the header row shows.
-    config.searchTexts = [this](int record) { return QStringList{m_products[record].name}; };
-    config.searchTextsAsStored = [this](int record) {
-        return QStringList{m_products[record].barcode};
-    };
-    m_table = new PagedRecordTable(config, this);
+// --- The product list -----------------------------------------------------------------------
 
-    auto product = [this](int record) -> const Product& { return m_products[record]; };
+std::vector<ColumnDef> StokManagementPage::columns(const QList<FormFieldDefinition>&) {
+    auto product = [this](int record) -> const Product& { return m_records[record]; };
     ColumnDef photo = fixedColumn(QStringLiteral("Fotoğraf"), 104, 120, {});
     photo.cellWidget =
         photoCell({.source = [product](int r) { return product(r).imagePath.value_or(QString()); },
@@ -136,7 +106,7 @@ void StokManagementPage::buildTable() {
                    .emptyIcon = QStringLiteral("image")});
     ColumnDef name = fixedColumn(QStringLiteral("Ürün Adı"), 200, 360,
                                  [product](int r) { return product(r).name; });
-    name.activated = [this](int r) { editProduct(Product(m_products[r])); };
+    name.activated = [this](int r) { editProduct(Product(m_records[r])); };
     ColumnDef stock = fixedColumn(QStringLiteral("Stok"), 120, 160,
                                   [product](int r) { return stockCountText(product(r).stock); });
     stock.cellWidget = pillCell({.pill =
@@ -151,7 +121,7 @@ void StokManagementPage::buildTable() {
     auto act = [this](void (StokManagementPage::*action)(const Product&)) {
         // A copy: the action may reload the list the record came from.
         return [this, action](int r) {
-            const Product chosen = m_products[r];
+            const Product chosen = m_records[r];
             (this->*action)(chosen);
         };
     };
@@ -168,7 +138,7 @@ void StokManagementPage::buildTable() {
               QStringLiteral("deleteProductButton"), act(&StokManagementPage::deleteProduct),
               QString()},
          }});
-    m_table->setColumns({
+    return {
         photo,
         name,
         fixedColumn(QStringLiteral("Barkod"), 150, 200,
@@ -182,26 +152,15 @@ void StokManagementPage::buildTable() {
                                saleWholeMoneyText(product(r).sellPrice);
                     }),
         actions,
-    });
+    };
 }
 
-void StokManagementPage::applyFilters() {
-    // The query is lower-cased, not trimmed; the barcode is compared as stored.
-    const auto byCategory =
-        m_filters->recordFilter([this](int r) { return m_products[r].category; }, {});
-    const bool lowOnly = m_filters->toggleOn();
-    m_table->setSearchAndFilter(
-        m_filters->query(),
-        [this, byCategory, lowOnly](int r) {
-            return byCategory(r) && (!lowOnly || m_products[r].stock < kLowStockBelow);
-        },
-        m_filters->filtersSet());
+bool StokManagementPage::toggleKeeps(const Product& product) const {
+    return product.stock < kLowStockBelow;
 }
 
-void StokManagementPage::redraw() {
-    m_products = m_provider.products();
+void StokManagementPage::refreshParts() {
     m_addCard->setCategories(m_provider.productCategories());
-    m_table->reload(int(m_products.size()));
 }
 
 void StokManagementPage::setAddCardShown(bool shown) {

@@ -1,33 +1,28 @@
 #pragma once
 
 #include "models/product.h"
+#include "widgets/record_page.h"
 
-#include <QList>
-#include <QWidget>
+#include <vector>
 
 class QPushButton;
 
 namespace selvano {
 
-class AppProvider;
-class FilterBar;
-class PagedRecordTable;
 class ProductAddCard;
 
 // The stock page: the hidden "Yeni Ürün Ekle" card and the product table with its search,
 // category and low-stock filters and the row actions (edit, add stock, label, delete).
 // The main screen builds a new instance each time its rail item is chosen.
-class StokManagementPage : public QWidget {
+class StokManagementPage : public RecordPageOf<Product> {
     Q_OBJECT
 
 public:
     StokManagementPage(AppProvider& provider, QWidget* parent = nullptr);
 
-    PagedRecordTable* table() const { return m_table; }
-    FilterBar* filters() const { return m_filters; }
     ProductAddCard* addCard() const { return m_addCard; }
     // The product of a table record (its index into the page's list).
-    const Product& productAt(int record) const { return m_products[record]; }
+    const Product& productAt(int record) const { return recordAt(record); }
 
     // The row actions.
     void editProduct(const Product& product);
@@ -38,19 +33,21 @@ public:
     // Asks, then deletes the product (its photo goes with it, its sale lines stay).
     void deleteProduct(const Product& product);
 
-private:
-    QWidget* buildStockSection();
-    void buildTable();
-    void setAddCardShown(bool shown);
-    void applyFilters();
-    void redraw();
+protected:
+    // A product's detail is its edit dialog.
+    void openDetail(const Product& product) override { editProduct(product); }
+    QList<FormFieldDefinition> columnFields() const override { return {}; }
+    std::vector<ColumnDef> columns(const QList<FormFieldDefinition>& fields) override;
+    void refreshParts() override;
+    QString filterKey(const Product& product) const override { return product.category; }
+    bool toggleKeeps(const Product& product) const override;
 
-    AppProvider& m_provider;
-    QList<Product> m_products; // the provider's list as of the last redraw
+private:
+    static RecordPageConfig pageSettings(AppProvider& provider, StokManagementPage* page);
+    void setAddCardShown(bool shown);
+
     ProductAddCard* m_addCard = nullptr;
     QPushButton* m_addButton = nullptr;
-    FilterBar* m_filters = nullptr;
-    PagedRecordTable* m_table = nullptr;
 };
 
 } // namespace selvano
