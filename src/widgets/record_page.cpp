@@ -48,18 +48,6 @@ FilterChoiceDef statusChoiceFilter(const QList<RecordStatus>& statuses, int widt
     return choice;
 }
 
-FilterChoiceDef namedChoiceFilter(const QString& name, const QString& iconName,
-                                  const QString& allText, const QStringList& names, int width) {
-    FilterChoiceDef choice;
-    choice.name = name;
-    choice.iconName = iconName;
-    choice.width = width;
-    choice.allText = allText;
-    for (const QString& entry : names)
-        choice.choices.append({entry, entry});
-    return choice;
-}
-
 QList<CountCardDef> statusCountCards(const QList<RecordStatus>& statuses) {
     QList<CountCardDef> cards;
     for (const RecordStatus& s : statuses)

@@ -90,12 +90,6 @@ void setOfficeListLook(PagedTableConfig& table);
 // Durumlar" first), one entry per status in the order given.
 FilterChoiceDef statusChoiceFilter(const QList<RecordStatus>& statuses, int width);
 
-// A dropdown whose entries are their own keys (the expense categories): its name, icon, the
-// grey first entry and width.
-FilterChoiceDef namedChoiceFilter(const QString& name, const QString& iconName,
-                                  const QString& allText, const QStringList& names,
-                                  int width = 200);
-
 // A count card per status in the order given (key, caption, colour, icon).
 QList<CountCardDef> statusCountCards(const QList<RecordStatus>& statuses);
 // The statuses' keys in their order.

@@ -35,12 +35,7 @@ FilterBarConfig filterConfig() {
     c.objectName = QStringLiteral("expenseFilters");
     c.search = false;
     c.iconColor = kRed;
-    FilterChoiceDef category =
-        namedChoiceFilter(QStringLiteral("category"), QStringLiteral("category"),
-                          QStringLiteral("Tümü"), expenseCategories());
-    category.showAllWhenNone = true;
-    category.clearButton = false;
-    c.choice = category;
+    c.choice = FilterChoiceDef::categories(expenseCategories(), QStringLiteral("Tümü"));
     FilterRangeDef range;
     range.label = QStringLiteral("Tarih Filtresi:");
     range.separator = QStringLiteral("-");
