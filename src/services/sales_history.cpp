@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
 
 namespace selvano {
 
@@ -28,35 +29,114 @@ QString labelled(const QString& caption, double amount) {
     return caption + saleMoneyText(amount);
 }
 
+// toMSecsSinceEpoch of a local time asks the system's zone rules each time (about a
+// microsecond, seconds over a large shop's lines). Lines come in runs close in time: one
+// answer serves the times within an hour of it in the same daylight-saving state, by their
+// distance on the local clock, which is the distance in time while the offset stays.
+class EpochClock {
+public:
+    qint64 operator()(const QDateTime& time) {
+        if (time.timeSpec() != Qt::LocalTime || !time.isValid())
+            return time.toMSecsSinceEpoch();
+        const qint64 local =
+            time.date().toJulianDay() * kMSecsPerDay + time.time().msecsSinceStartOfDay();
+        const bool daylight = time.isDaylightTime();
+        if (!m_anchored || daylight != m_daylight || local - m_local > kReach ||
+            m_local - local > kReach) {
+            m_anchored = true;
+            m_daylight = daylight;
+            m_local = local;
+            m_epoch = time.toMSecsSinceEpoch();
+            return m_epoch;
+        }
+        return m_epoch + (local - m_local);
+    }
+
+private:
+    static constexpr qint64 kMSecsPerDay = 86'400'000;
+    static constexpr qint64 kReach = 3'600'000;
+    bool m_anchored = false;
+    bool m_daylight = false;
+    qint64 m_local = 0;
+    qint64 m_epoch = 0;
+};
+
+// The lines' times and, unless the list is newest first already, its positions in that
+// order (equal dates keep theirs).
+struct NewestFirst {
+    std::vector<qint64> keys;
+    std::vector<qsizetype> order; // empty: as listed
+
+    explicit NewestFirst(const QList<SalesTransaction>& lines) : keys(std::size_t(lines.size())) {
+        EpochClock clock;
+        bool sorted = true;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            keys[std::size_t(i)] = clock(lines[i].date);
+            if (i > 0 && keys[std::size_t(i)] > keys[std::size_t(i - 1)])
+                sorted = false;
+        }
+        if (sorted)
+            return;
+        order.resize(keys.size());
+        std::iota(order.begin(), order.end(), qsizetype(0));
+        std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
+            return keys[std::size_t(a)] > keys[std::size_t(b)];
+        });
+    }
+    qsizetype operator[](qsizetype i) const { return order.empty() ? i : order[std::size_t(i)]; }
+};
+
 } // namespace
 
+SaleIndex::SaleIndex(const QList<SalesTransaction>& lines) {
+    const qsizetype n = lines.size();
+    NewestFirst newest(lines);
+    const std::vector<qint64>& keys = newest.keys;
+    m_order = std::move(newest.order);
+    const auto at = [this](qsizetype i) { return m_order.empty() ? i : m_order[std::size_t(i)]; };
+    m_starts.clear();
+    m_starts.reserve(std::size_t(n) / 2 + 1);
+    for (qsizetype i = 0; i < n; ++i) {
+        bool joins = false;
+        if (i > 0) {
+            const qsizetype before = at(i - 1);
+            const qsizetype line = at(i);
+            // Whole seconds, cut toward zero: 2,999 ms apart is 2 and joins, 3,000 is not.
+            const qint64 seconds = (keys[std::size_t(before)] - keys[std::size_t(line)]) / 1000;
+            joins = seconds <= 2 && seconds >= -2 &&
+                    lines[before].paymentType == lines[line].paymentType;
+        }
+        if (!joins)
+            m_starts.push_back(i);
+    }
+    m_starts.push_back(n);
+}
+
+QList<SalesTransaction> SaleIndex::sale(const QList<SalesTransaction>& lines, qsizetype i) const {
+    QList<SalesTransaction> out;
+    const qsizetype first = m_starts[std::size_t(i)];
+    const qsizetype end = m_starts[std::size_t(i) + 1];
+    out.reserve(end - first);
+    for (qsizetype k = first; k < end; ++k)
+        out.append(lines[m_order.empty() ? k : m_order[std::size_t(k)]]);
+    return out;
+}
+
 QList<SalesTransaction> salesNewestFirst(const QList<SalesTransaction>& lines) {
-    QList<SalesTransaction> sorted = lines;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const SalesTransaction& a, const SalesTransaction& b) {
-                         return a.date.toMSecsSinceEpoch() > b.date.toMSecsSinceEpoch();
-                     });
+    const SaleIndex index(lines);
+    QList<SalesTransaction> sorted;
+    sorted.reserve(lines.size());
+    for (qsizetype i = 0; i < index.size(); ++i)
+        sorted.append(index.sale(lines, i));
     return sorted;
 }
 
 QList<QList<SalesTransaction>> groupSales(const QList<SalesTransaction>& lines) {
+    const SaleIndex index(lines);
     QList<QList<SalesTransaction>> sales;
-    const QList<SalesTransaction> sorted = salesNewestFirst(lines);
-    for (qsizetype i = 0; i < sorted.size(); ++i) {
-        const SalesTransaction& line = sorted[i];
-        bool joins = false;
-        if (i > 0) {
-            const SalesTransaction& before = sorted[i - 1];
-            // Whole seconds, cut toward zero: 2,999 ms apart is 2 and joins, 3,000 is not.
-            const qint64 seconds =
-                (before.date.toMSecsSinceEpoch() - line.date.toMSecsSinceEpoch()) / 1000;
-            joins = seconds <= 2 && seconds >= -2 && before.paymentType == line.paymentType;
-        }
-        if (joins)
-            sales.last().append(line);
-        else
-            sales.append({line});
-    }
+    sales.reserve(index.size());
+    for (qsizetype i = 0; i < index.size(); ++i)
+        sales.append(index.sale(lines, i));
     return sales;
 }
 
@@ -97,9 +177,11 @@ SaleCardTexts saleCardTexts(const QList<SalesTransaction>& sale, const QList<Pro
 QList<ProductSales> mostSoldProducts(const QList<SalesTransaction>& lines,
                                      const QList<Product>& products) {
     const QHash<QString, QString> names = namesById(products);
+    const NewestFirst newest(lines);
     QList<ProductSales> out;
     QHash<QString, qsizetype> place;
-    for (const SalesTransaction& line : salesNewestFirst(lines)) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const SalesTransaction& line = lines[newest[i]];
         auto found = place.find(line.productId);
         if (found == place.end()) {
             found = place.insert(line.productId, out.size());
