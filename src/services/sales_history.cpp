@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 namespace selvano {
@@ -174,40 +175,135 @@ SaleCardTexts saleCardTexts(const QList<SalesTransaction>& sale, const QList<Pro
     return card;
 }
 
+namespace {
+
+// Product ids to their place in a list, for a pass over every line: open addressing over
+// views of the lines' own ids (no copy, no QHash node per id), a cheap hash of the units.
+class IdPlaces {
+public:
+    IdPlaces() : m_slots(kInitialSlots) {}
+
+    // The place of id, or fresh (and id entered with it) when it is not there yet.
+    qsizetype placeOf(QStringView id, qsizetype fresh) {
+        if (2 * (m_used + 1) > qsizetype(m_slots.size()))
+            grow();
+        Slot& slot = find(id);
+        if (slot.place < 0) {
+            slot = {id, fresh};
+            ++m_used;
+        }
+        return slot.place;
+    }
+    // The place of id, or -1.
+    qsizetype placeOf(QStringView id) { return find(id).place; }
+
+private:
+    static constexpr std::size_t kInitialSlots = 1 << 13;
+    struct Slot {
+        QStringView id;
+        qsizetype place = -1;
+    };
+
+    static std::size_t hashOf(QStringView id) {
+        std::uint64_t h = 1469598103934665603ULL; // FNV-1a
+        for (const QChar c : id)
+            h = (h ^ c.unicode()) * 1099511628211ULL;
+        return std::size_t(h ^ (h >> 29));
+    }
+    Slot& find(QStringView id) {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hashOf(id) & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.place < 0 || slot.id == id)
+                return slot;
+        }
+    }
+    void grow() {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (const Slot& slot : old)
+            if (slot.place >= 0)
+                find(slot.id) = slot;
+    }
+
+    std::vector<Slot> m_slots;
+    qsizetype m_used = 0;
+};
+
+} // namespace
+
+ProductTally tallyProducts(const QList<SalesTransaction>& lines, const QList<Product>& products) {
+    // Every product that occurs in a line, in order of first occurrence in the list; with its
+    // latest sale (the newest time, the first line of that time in the list).
+    struct Sold {
+        QString productId;
+        qint64 count = 0;
+        qint64 latest = 0;
+        qsizetype latestAt = 0;
+    };
+    std::vector<Sold> sold;
+    IdPlaces places;
+    // The state's list is newest first (Qt's own comparison tells, without the zone rules):
+    // then a product's first line is its latest sale and no line's time is needed.
+    bool newestFirst = true;
+    for (qsizetype i = 1; i < lines.size() && newestFirst; ++i)
+        newestFirst = !(lines[i - 1].date < lines[i].date);
+    EpochClock clock;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const SalesTransaction& line = lines[i];
+        const qint64 time = newestFirst ? -i : clock(line.date);
+        const qsizetype at = places.placeOf(line.productId, qsizetype(sold.size()));
+        if (at == qsizetype(sold.size())) {
+            sold.push_back({line.productId, 0, time, i});
+        } else if (time > sold[std::size_t(at)].latest) {
+            sold[std::size_t(at)].latest = time;
+            sold[std::size_t(at)].latestAt = i;
+        }
+        sold[std::size_t(at)].count += line.quantity;
+    }
+
+    ProductTally tally;
+    const QHash<QString, QString> names = namesById(products);
+    // Most sold first; equal counts by their latest sale, newest first.
+    std::vector<std::size_t> order(sold.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::sort(order.begin(), order.end(), [&sold](std::size_t a, std::size_t b) {
+        const Sold& x = sold[a];
+        const Sold& y = sold[b];
+        if (x.count != y.count)
+            return x.count > y.count;
+        if (x.latest != y.latest)
+            return x.latest > y.latest;
+        return x.latestAt < y.latestAt;
+    });
+    tally.mostSold.reserve(qsizetype(sold.size()));
+    for (std::size_t k : order)
+        tally.mostSold.append(
+            {sold[k].productId, names.value(sold[k].productId, kUnknownProduct), sold[k].count});
+
+    // Every current product, least sold first; equal counts keep the list's order.
+    IdPlaces soldPlaces;
+    for (std::size_t k = 0; k < sold.size(); ++k)
+        soldPlaces.placeOf(sold[k].productId, qsizetype(k));
+    tally.leastSold.reserve(products.size());
+    for (const Product& p : products) {
+        const qsizetype at = soldPlaces.placeOf(p.id);
+        tally.leastSold.append({p.id, p.name, at >= 0 ? sold[std::size_t(at)].count : 0});
+    }
+    std::stable_sort(
+        tally.leastSold.begin(), tally.leastSold.end(),
+        [](const ProductSales& a, const ProductSales& b) { return a.count < b.count; });
+    return tally;
+}
+
 QList<ProductSales> mostSoldProducts(const QList<SalesTransaction>& lines,
                                      const QList<Product>& products) {
-    const QHash<QString, QString> names = namesById(products);
-    const NewestFirst newest(lines);
-    QList<ProductSales> out;
-    QHash<QString, qsizetype> place;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const SalesTransaction& line = lines[newest[i]];
-        auto found = place.find(line.productId);
-        if (found == place.end()) {
-            found = place.insert(line.productId, out.size());
-            out.append({line.productId, names.value(line.productId, kUnknownProduct), 0});
-        }
-        out[*found].count += line.quantity;
-    }
-    std::stable_sort(out.begin(), out.end(), [](const ProductSales& a, const ProductSales& b) {
-        return a.count > b.count;
-    });
-    return out;
+    return tallyProducts(lines, products).mostSold;
 }
 
 QList<ProductSales> leastSoldProducts(const QList<SalesTransaction>& lines,
                                       const QList<Product>& products) {
-    QHash<QString, qint64> counts;
-    for (const SalesTransaction& line : lines)
-        counts[line.productId] += line.quantity;
-    QList<ProductSales> out;
-    out.reserve(products.size());
-    for (const Product& p : products)
-        out.append({p.id, p.name, counts.value(p.id, 0)});
-    std::stable_sort(out.begin(), out.end(), [](const ProductSales& a, const ProductSales& b) {
-        return a.count < b.count;
-    });
-    return out;
+    return tallyProducts(lines, products).leastSold;
 }
 
 } // namespace selvano

@@ -77,5 +77,11 @@ QList<ProductSales> mostSoldProducts(const QList<SalesTransaction>& lines,
 // product list's name order.
 QList<ProductSales> leastSoldProducts(const QList<SalesTransaction>& lines,
                                       const QList<Product>& products);
+// Both lists from one pass over the lines.
+struct ProductTally {
+    QList<ProductSales> mostSold;
+    QList<ProductSales> leastSold;
+};
+ProductTally tallyProducts(const QList<SalesTransaction>& lines, const QList<Product>& products);
 
 } // namespace selvano

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -45,11 +46,54 @@ private:
 
 QFrame* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("entryDivider"));
     line->setFrameShape(QFrame::NoFrame);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(kDivider)));
     return line;
 }
+
+// The look of every line, set once on the list: a style sheet of each widget's own costs a
+// parse and a polish per widget, most of the time a page of thirty lines took to draw.
+QString entryListCss() {
+    QString css = QStringLiteral(
+        "QPushButton[entryLine=\"true\"] { background: transparent; border: none; "
+        "border-radius: 4px; padding: 0; text-align: left; } "
+        "QPushButton[entryLine=\"true\"]:hover { background: #F5F5F5; } "
+        "QPushButton[entryLine=\"true\"]:focus { background: #EEEEEE; } "
+        "QLabel#entryTitle { color: #212121; } QLabel#entrySecondLine { color: #757575; } ");
+    css += QStringLiteral("QFrame#entryDivider { background: %1; } ").arg(cssColor(kDivider));
+    // The amount green, red for a cost; the dot in its kind's colour.
+    for (bool cost : {false, true}) {
+        ReportEntry sample;
+        sample.amount = cost ? -1 : 0;
+        css += QStringLiteral("QLabel#entryAmount[cost=\"%1\"] { color: %2; } ")
+                   .arg(cost ? QStringLiteral("true") : QStringLiteral("false"),
+                        cssColor(sample.amountColour()));
+    }
+    return css;
+}
+
+// The kind's dot, painted: a style sheet of its own per line would cost a parse each.
+class Dot : public QWidget {
+public:
+    Dot(const QColor& colour, QWidget* parent) : QWidget(parent), m_colour(colour) {
+        setObjectName(QStringLiteral("entryDot"));
+        setFixedSize(10, 10);
+        setProperty("dotColor", colour);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_colour);
+        painter.drawEllipse(rect());
+    }
+
+private:
+    QColor m_colour;
+};
 
 } // namespace
 
@@ -58,20 +102,11 @@ QFrame* divider(QWidget* parent) {
 ReportEntryLine::ReportEntryLine(const ReportEntry& entry, QWidget* parent) : QPushButton(parent) {
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border: none; border-radius: 4px; padding: 0; "
-        "text-align: left; } QPushButton:hover { background: #F5F5F5; } "
-        "QPushButton:focus { background: #EEEEEE; }"));
+    setProperty("entryLine", true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(12);
-    auto* dot = new QLabel(this);
-    dot->setObjectName(QStringLiteral("entryDot"));
-    dot->setFixedSize(10, 10);
-    dot->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 5px;").arg(cssColor(entry.colour)));
-    dot->setProperty("dotColor", entry.colour);
-    row->addWidget(dot, 0, Qt::AlignVCenter);
+    row->addWidget(new Dot(entry.colour, this), 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -79,11 +114,8 @@ ReportEntryLine::ReportEntryLine(const ReportEntry& entry, QWidget* parent) : QP
     QFont titleFont = m_title->font();
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
-    // Not the button's text colour.
-    m_title->setStyleSheet(QStringLiteral("color: #212121;"));
     texts->addWidget(m_title);
     m_secondLine = new ElidedLabel(entry.secondLine(), QStringLiteral("entrySecondLine"), this);
-    m_secondLine->setStyleSheet(QStringLiteral("color: #757575;"));
     texts->addWidget(m_secondLine);
     row->addLayout(texts, 1);
 
@@ -93,7 +125,7 @@ ReportEntryLine::ReportEntryLine(const ReportEntry& entry, QWidget* parent) : QP
     QFont amountFont = m_amount->font();
     amountFont.setWeight(QFont::DemiBold);
     m_amount->setFont(amountFont);
-    m_amount->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(entry.amountColour())));
+    m_amount->setProperty("cost", entry.amount < 0);
     m_amount->setProperty("amountColor", entry.amountColour());
     row->addWidget(m_amount, 0, Qt::AlignVCenter);
 }
@@ -146,6 +178,7 @@ ReportBucketPanel::ReportBucketPanel(QWidget* parent) : QFrame(parent) {
 
     m_list = new QWidget(this);
     m_list->setObjectName(QStringLiteral("bucketEntries"));
+    m_list->setStyleSheet(entryListCss());
     m_listColumn = new QVBoxLayout(m_list);
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_listColumn->setSpacing(0);
@@ -168,7 +201,8 @@ void ReportBucketPanel::setEntries(const QDate& bucket, const QList<ReportEntry>
     m_lines.clear();
     const bool none = entries.isEmpty();
     m_empty->setVisible(none);
-    m_list->setVisible(!none);
+    // Filled while hidden: a line shown in a shown list lays out every line before it again.
+    m_list->hide();
     for (qsizetype i = page.first; i < page.end; ++i) {
         if (i > page.first)
             m_listColumn->addWidget(divider(m_list));
@@ -178,6 +212,7 @@ void ReportBucketPanel::setEntries(const QDate& bucket, const QList<ReportEntry>
         m_listColumn->addWidget(line);
         m_lines.append(line);
     }
+    m_list->setVisible(!none);
     m_pager->setVisible(!none && page.pageCount > 1);
     m_pager->setPages(page.pageCount, page.page);
 }

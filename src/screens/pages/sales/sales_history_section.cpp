@@ -326,11 +326,10 @@ void SalesHistorySection::redraw() {
         for (int i = slice.first; i < slice.end; ++i)
             addItem(buildSaleCard(sales.sale(lines, i)));
     } else {
-        std::optional<QList<ProductSales>>& worked =
-            tab == Tab::Most ? m_worked.most : m_worked.least;
-        if (!worked)
-            worked = tab == Tab::Most ? mostSoldProducts(lines, products)
-                                      : leastSoldProducts(lines, products);
+        if (!m_worked.tally)
+            m_worked.tally = tallyProducts(lines, products);
+        const QList<ProductSales>* worked =
+            tab == Tab::Most ? &m_worked.tally->mostSold : &m_worked.tally->leastSold;
         const QList<ProductSales>& sold = *worked;
         count = int(sold.size());
         slice = pageSlice(count, m_pages[index(tab)], kItemsPerPage);

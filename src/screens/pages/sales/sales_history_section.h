@@ -78,8 +78,7 @@ private:
         const void* products = nullptr;
         qsizetype productCount = 0;
         std::optional<SaleIndex> sales;
-        std::optional<QList<ProductSales>> most;
-        std::optional<QList<ProductSales>> least;
+        std::optional<ProductTally> tally; // both product tabs
     };
     Worked m_worked;
 
