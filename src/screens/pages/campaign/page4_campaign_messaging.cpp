@@ -395,7 +395,11 @@ void CampaignMessaging::sendCampaign() {
         showMessage(this, QStringLiteral("Lütfen alıcı seçiniz"));
         return;
     }
-    QList<CampaignRecipient> recipients = selectedRecipients(sources(), m_category, m_selected);
+    // The category's recipients as the list shows them (drawn once, kept by the cache): drawn
+    // again from every record, ninety thousand customers took a fifth of a second.
+    QList<CampaignRecipient> recipients =
+        m_recipients ? m_recipients->filter(QString(), m_selected, true)
+                     : selectedRecipients(sources(), m_category, m_selected);
     if (m_message->toPlainText().isEmpty()) {
         showMessage(this, QStringLiteral("Lütfen mesaj yazınız"));
         return;
