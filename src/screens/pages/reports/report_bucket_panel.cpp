@@ -44,14 +44,6 @@ private:
     QString m_full;
 };
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setObjectName(QStringLiteral("entryDivider"));
-    line->setFrameShape(QFrame::NoFrame);
-    line->setFixedHeight(1);
-    return line;
-}
-
 // The look of every line, set once on the list: a style sheet of each widget's own costs a
 // parse and a polish per widget, most of the time a page of thirty lines took to draw.
 QString entryListCss() {
@@ -61,7 +53,6 @@ QString entryListCss() {
         "QPushButton[entryLine=\"true\"]:hover { background: #F5F5F5; } "
         "QPushButton[entryLine=\"true\"]:focus { background: #EEEEEE; } "
         "QLabel#entryTitle { color: #212121; } QLabel#entrySecondLine { color: #757575; } ");
-    css += QStringLiteral("QFrame#entryDivider { background: %1; } ").arg(cssColor(kDivider));
     // The amount green, red for a cost; the dot in its kind's colour.
     for (bool cost : {false, true}) {
         ReportEntry sample;
@@ -73,40 +64,23 @@ QString entryListCss() {
     return css;
 }
 
-// The kind's dot, painted: a style sheet of its own per line would cost a parse each.
-class Dot : public QWidget {
-public:
-    Dot(const QColor& colour, QWidget* parent) : QWidget(parent), m_colour(colour) {
-        setObjectName(QStringLiteral("entryDot"));
-        setFixedSize(10, 10);
-        setProperty("dotColor", colour);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_colour);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_colour;
-};
-
 } // namespace
 
 // --- One line ----------------------------------------------------------------------------------
 
-ReportEntryLine::ReportEntryLine(const ReportEntry& entry, QWidget* parent) : QPushButton(parent) {
+ReportEntryLine::ReportEntryLine(const ReportEntry& entry, bool divided, QWidget* parent)
+    : QPushButton(parent), m_dotColour(entry.colour), m_divided(divided) {
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
     setProperty("entryLine", true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(12);
-    row->addWidget(new Dot(entry.colour, this), 0, Qt::AlignVCenter);
+    // The dot and the divider above the line are painted (paintEvent): a widget each would
+    // be a third of a page's widgets, and every widget costs its polish.
+    setProperty("dotColor", entry.colour);
+    m_dot = new QSpacerItem(kDotSize, kDotSize, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addItem(m_dot);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -128,6 +102,19 @@ ReportEntryLine::ReportEntryLine(const ReportEntry& entry, QWidget* parent) : QP
     m_amount->setProperty("cost", entry.amount < 0);
     m_amount->setProperty("amountColor", entry.amountColour());
     row->addWidget(m_amount, 0, Qt::AlignVCenter);
+}
+
+void ReportEntryLine::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);
+    QPainter painter(this);
+    if (m_divided)
+        painter.fillRect(QRect(0, 0, width(), 1), kDivider);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_dotColour);
+    const QRect slot = m_dot->geometry();
+    painter.drawEllipse(
+        QRect(slot.left(), slot.center().y() - kDotSize / 2 + 1, kDotSize, kDotSize));
 }
 
 QSize ReportEntryLine::sizeHint() const {
@@ -204,9 +191,7 @@ void ReportBucketPanel::setEntries(const QDate& bucket, const QList<ReportEntry>
     // Filled while hidden: a line shown in a shown list lays out every line before it again.
     m_list->hide();
     for (qsizetype i = page.first; i < page.end; ++i) {
-        if (i > page.first)
-            m_listColumn->addWidget(divider(m_list));
-        auto* line = new ReportEntryLine(entries[i], m_list);
+        auto* line = new ReportEntryLine(entries[i], i > page.first, m_list);
         line->setObjectName(QStringLiteral("reportEntry_%1").arg(i - page.first));
         connect(line, &QPushButton::clicked, this, [this, i] { emit entryOpened(i); });
         m_listColumn->addWidget(line);
