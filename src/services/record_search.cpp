@@ -2,7 +2,12 @@
 
 #include <QChar>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -98,6 +103,42 @@ constexpr SearchType typeOf(const DeviceTransaction*) {
     return SearchType::deviceTransaction;
 }
 
+// The first place at or after from where needle occurs in haystack, or -1. Folded record
+// texts run to millions of units: candidates are the places whose first and last units match
+// the needle's, eight places a step, and only they are compared whole.
+qsizetype findText(QStringView haystack, QStringView needle, qsizetype from) {
+    const qsizetype m = needle.size();
+    const qsizetype n = haystack.size();
+#if defined(__SSE2__)
+    if (m >= 2) {
+        const char16_t* h = haystack.utf16();
+        const char16_t* w = needle.utf16();
+        const __m128i first = _mm_set1_epi16(short(w[0]));
+        const __m128i last = _mm_set1_epi16(short(w[m - 1]));
+        const std::size_t middle = std::size_t(m - 2) * sizeof(char16_t);
+        qsizetype i = from;
+        for (; i + m - 1 + 8 <= n; i += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + m - 1));
+            unsigned mask = unsigned(_mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last))));
+            while (mask) {
+                const qsizetype at = i + qsizetype(__builtin_ctz(mask) / 2);
+                if (std::memcmp(h + at + 1, w + 1, middle) == 0)
+                    return at;
+                mask &= mask - 1;
+                mask &= mask - 1; // two bits a unit
+            }
+        }
+        for (; i + m <= n; ++i)
+            if (h[i] == w[0] && std::memcmp(h + i + 1, w + 1, std::size_t(m - 1) * 2) == 0)
+                return i;
+        return -1;
+    }
+#endif
+    return haystack.indexOf(needle, from);
+}
+
 template <class T> SearchResultItem makeItem(const T& record) {
     SearchResultItem item;
     item.type = typeOf(static_cast<const T*>(nullptr));
@@ -174,7 +215,7 @@ struct TextIndex {
         int position = 0;
         qsizetype from = 0;
         while (from < haystack.size()) {
-            const qsizetype hit = haystack.indexOf(needle, from);
+            const qsizetype hit = findText(haystack, needle, from);
             if (hit < 0)
                 break;
             while (start[position + 1] <= hit)

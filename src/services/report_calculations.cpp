@@ -394,10 +394,24 @@ QList<ReportEntry> reportEntries(const ReportLists& lists, ReportPeriod period, 
     const auto wanted = [category](ReportCategory own) {
         return category == ReportCategory::All || category == own;
     };
+    // The bucket as a range of days (isDateInBucket's rule): a month's year and month of every
+    // record would take the calendar's arithmetic twice per record over every list.
+    if (!bucket.isValid())
+        return out;
+    const qint64 firstDay = hasDayBuckets(period)
+                                ? bucket.toJulianDay()
+                                : QDate(bucket.year(), bucket.month(), 1).toJulianDay();
+    const qint64 endDay = hasDayBuckets(period)
+                              ? firstDay + 1
+                              : QDate(bucket.year(), bucket.month(), 1).addMonths(1).toJulianDay();
+    const auto inBucket = [&](const QDateTime& time) {
+        const QDate date = localDate(time);
+        return date.isValid() && date.toJulianDay() >= firstDay && date.toJulianDay() < endDay;
+    };
     // Walks one list, keeping the records of the bucket.
     const auto collect = [&](const auto& list, const auto& timeOf, const auto& entryOf) {
         for (qsizetype i = 0; i < list.size(); ++i)
-            if (isDateInBucket(timeOf(list[i]), bucket, period)) {
+            if (inBucket(timeOf(list[i]))) {
                 ReportEntry entry = entryOf(list[i]);
                 entry.date = timeOf(list[i]);
                 entry.sourceIndex = int(i);
@@ -406,7 +420,7 @@ QList<ReportEntry> reportEntries(const ReportLists& lists, ReportPeriod period, 
     };
     if (wanted(ReportCategory::Service))
         collect(
-            lists.devices, [](const Device& d) { return d.date; },
+            lists.devices, [](const Device& d) -> const QDateTime& { return d.date; },
             [](const Device& d) {
                 return ReportEntry{K::Service,
                                    QStringLiteral("Hizmet"),
@@ -418,7 +432,8 @@ QList<ReportEntry> reportEntries(const ReportLists& lists, ReportPeriod period, 
             });
     if (wanted(ReportCategory::Appointment))
         collect(
-            lists.appointments, [](const Appointment& a) { return a.appointmentDate; },
+            lists.appointments,
+            [](const Appointment& a) -> const QDateTime& { return a.appointmentDate; },
             [](const Appointment& a) {
                 return ReportEntry{K::Appointment,
                                    QStringLiteral("Randevu"),
@@ -430,7 +445,8 @@ QList<ReportEntry> reportEntries(const ReportLists& lists, ReportPeriod period, 
             });
     if (wanted(ReportCategory::Sales))
         collect(
-            lists.salesTransactions, [](const SalesTransaction& s) { return s.date; },
+            lists.salesTransactions,
+            [](const SalesTransaction& s) -> const QDateTime& { return s.date; },
             [](const SalesTransaction& s) {
                 return ReportEntry{K::Sale,
                                    QStringLiteral("Satış"),
@@ -442,7 +458,8 @@ QList<ReportEntry> reportEntries(const ReportLists& lists, ReportPeriod period, 
             });
     if (wanted(ReportCategory::DeviceTrade))
         collect(
-            lists.deviceTransactions, [](const DeviceTransaction& t) { return t.date; },
+            lists.deviceTransactions,
+            [](const DeviceTransaction& t) -> const QDateTime& { return t.date; },
             [](const DeviceTransaction& t) {
                 const double price = finiteOrZero(t.price);
                 return ReportEntry{K::DeviceTrade,
@@ -456,7 +473,7 @@ QList<ReportEntry> reportEntries(const ReportLists& lists, ReportPeriod period, 
             });
     if (wanted(ReportCategory::Quote))
         collect(
-            lists.quotes, [](const Quote& q) { return q.quoteDate; },
+            lists.quotes, [](const Quote& q) -> const QDateTime& { return q.quoteDate; },
             [](const Quote& q) {
                 return ReportEntry{K::Quote,
                                    QStringLiteral("Teklif"),
@@ -468,7 +485,7 @@ QList<ReportEntry> reportEntries(const ReportLists& lists, ReportPeriod period, 
             });
     if (category == ReportCategory::All)
         collect(
-            lists.expenses, [](const Expense& e) { return e.date; },
+            lists.expenses, [](const Expense& e) -> const QDateTime& { return e.date; },
             [](const Expense& e) {
                 const QString subtitle =
                     e.description.isEmpty() ? e.note.value_or(QString()) : e.description;

@@ -6,6 +6,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 
 namespace selvano {
 
@@ -28,35 +30,114 @@ QString labelled(const QString& caption, double amount) {
     return caption + saleMoneyText(amount);
 }
 
+// toMSecsSinceEpoch of a local time asks the system's zone rules each time (about a
+// microsecond, seconds over a large shop's lines). Lines come in runs close in time: one
+// answer serves the times within an hour of it in the same daylight-saving state, by their
+// distance on the local clock, which is the distance in time while the offset stays.
+class EpochClock {
+public:
+    qint64 operator()(const QDateTime& time) {
+        if (time.timeSpec() != Qt::LocalTime || !time.isValid())
+            return time.toMSecsSinceEpoch();
+        const qint64 local =
+            time.date().toJulianDay() * kMSecsPerDay + time.time().msecsSinceStartOfDay();
+        const bool daylight = time.isDaylightTime();
+        if (!m_anchored || daylight != m_daylight || local - m_local > kReach ||
+            m_local - local > kReach) {
+            m_anchored = true;
+            m_daylight = daylight;
+            m_local = local;
+            m_epoch = time.toMSecsSinceEpoch();
+            return m_epoch;
+        }
+        return m_epoch + (local - m_local);
+    }
+
+private:
+    static constexpr qint64 kMSecsPerDay = 86'400'000;
+    static constexpr qint64 kReach = 3'600'000;
+    bool m_anchored = false;
+    bool m_daylight = false;
+    qint64 m_local = 0;
+    qint64 m_epoch = 0;
+};
+
+// The lines' times and, unless the list is newest first already, its positions in that
+// order (equal dates keep theirs).
+struct NewestFirst {
+    std::vector<qint64> keys;
+    std::vector<qsizetype> order; // empty: as listed
+
+    explicit NewestFirst(const QList<SalesTransaction>& lines) : keys(std::size_t(lines.size())) {
+        EpochClock clock;
+        bool sorted = true;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            keys[std::size_t(i)] = clock(lines[i].date);
+            if (i > 0 && keys[std::size_t(i)] > keys[std::size_t(i - 1)])
+                sorted = false;
+        }
+        if (sorted)
+            return;
+        order.resize(keys.size());
+        std::iota(order.begin(), order.end(), qsizetype(0));
+        std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
+            return keys[std::size_t(a)] > keys[std::size_t(b)];
+        });
+    }
+    qsizetype operator[](qsizetype i) const { return order.empty() ? i : order[std::size_t(i)]; }
+};
+
 } // namespace
 
+SaleIndex::SaleIndex(const QList<SalesTransaction>& lines) {
+    const qsizetype n = lines.size();
+    NewestFirst newest(lines);
+    const std::vector<qint64>& keys = newest.keys;
+    m_order = std::move(newest.order);
+    const auto at = [this](qsizetype i) { return m_order.empty() ? i : m_order[std::size_t(i)]; };
+    m_starts.clear();
+    m_starts.reserve(std::size_t(n) / 2 + 1);
+    for (qsizetype i = 0; i < n; ++i) {
+        bool joins = false;
+        if (i > 0) {
+            const qsizetype before = at(i - 1);
+            const qsizetype line = at(i);
+            // Whole seconds, cut toward zero: 2,999 ms apart is 2 and joins, 3,000 is not.
+            const qint64 seconds = (keys[std::size_t(before)] - keys[std::size_t(line)]) / 1000;
+            joins = seconds <= 2 && seconds >= -2 &&
+                    lines[before].paymentType == lines[line].paymentType;
+        }
+        if (!joins)
+            m_starts.push_back(i);
+    }
+    m_starts.push_back(n);
+}
+
+QList<SalesTransaction> SaleIndex::sale(const QList<SalesTransaction>& lines, qsizetype i) const {
+    QList<SalesTransaction> out;
+    const qsizetype first = m_starts[std::size_t(i)];
+    const qsizetype end = m_starts[std::size_t(i) + 1];
+    out.reserve(end - first);
+    for (qsizetype k = first; k < end; ++k)
+        out.append(lines[m_order.empty() ? k : m_order[std::size_t(k)]]);
+    return out;
+}
+
 QList<SalesTransaction> salesNewestFirst(const QList<SalesTransaction>& lines) {
-    QList<SalesTransaction> sorted = lines;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const SalesTransaction& a, const SalesTransaction& b) {
-                         return a.date.toMSecsSinceEpoch() > b.date.toMSecsSinceEpoch();
-                     });
+    const SaleIndex index(lines);
+    QList<SalesTransaction> sorted;
+    sorted.reserve(lines.size());
+    for (qsizetype i = 0; i < index.size(); ++i)
+        sorted.append(index.sale(lines, i));
     return sorted;
 }
 
 QList<QList<SalesTransaction>> groupSales(const QList<SalesTransaction>& lines) {
+    const SaleIndex index(lines);
     QList<QList<SalesTransaction>> sales;
-    const QList<SalesTransaction> sorted = salesNewestFirst(lines);
-    for (qsizetype i = 0; i < sorted.size(); ++i) {
-        const SalesTransaction& line = sorted[i];
-        bool joins = false;
-        if (i > 0) {
-            const SalesTransaction& before = sorted[i - 1];
-            // Whole seconds, cut toward zero: 2,999 ms apart is 2 and joins, 3,000 is not.
-            const qint64 seconds =
-                (before.date.toMSecsSinceEpoch() - line.date.toMSecsSinceEpoch()) / 1000;
-            joins = seconds <= 2 && seconds >= -2 && before.paymentType == line.paymentType;
-        }
-        if (joins)
-            sales.last().append(line);
-        else
-            sales.append({line});
-    }
+    sales.reserve(index.size());
+    for (qsizetype i = 0; i < index.size(); ++i)
+        sales.append(index.sale(lines, i));
     return sales;
 }
 
@@ -94,38 +175,135 @@ SaleCardTexts saleCardTexts(const QList<SalesTransaction>& sale, const QList<Pro
     return card;
 }
 
+namespace {
+
+// Product ids to their place in a list, for a pass over every line: open addressing over
+// views of the lines' own ids (no copy, no QHash node per id), a cheap hash of the units.
+class IdPlaces {
+public:
+    IdPlaces() : m_slots(kInitialSlots) {}
+
+    // The place of id, or fresh (and id entered with it) when it is not there yet.
+    qsizetype placeOf(QStringView id, qsizetype fresh) {
+        if (2 * (m_used + 1) > qsizetype(m_slots.size()))
+            grow();
+        Slot& slot = find(id);
+        if (slot.place < 0) {
+            slot = {id, fresh};
+            ++m_used;
+        }
+        return slot.place;
+    }
+    // The place of id, or -1.
+    qsizetype placeOf(QStringView id) { return find(id).place; }
+
+private:
+    static constexpr std::size_t kInitialSlots = 1 << 13;
+    struct Slot {
+        QStringView id;
+        qsizetype place = -1;
+    };
+
+    static std::size_t hashOf(QStringView id) {
+        std::uint64_t h = 1469598103934665603ULL; // FNV-1a
+        for (const QChar c : id)
+            h = (h ^ c.unicode()) * 1099511628211ULL;
+        return std::size_t(h ^ (h >> 29));
+    }
+    Slot& find(QStringView id) {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hashOf(id) & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.place < 0 || slot.id == id)
+                return slot;
+        }
+    }
+    void grow() {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (const Slot& slot : old)
+            if (slot.place >= 0)
+                find(slot.id) = slot;
+    }
+
+    std::vector<Slot> m_slots;
+    qsizetype m_used = 0;
+};
+
+} // namespace
+
+ProductTally tallyProducts(const QList<SalesTransaction>& lines, const QList<Product>& products) {
+    // Every product that occurs in a line, in order of first occurrence in the list; with its
+    // latest sale (the newest time, the first line of that time in the list).
+    struct Sold {
+        QString productId;
+        qint64 count = 0;
+        qint64 latest = 0;
+        qsizetype latestAt = 0;
+    };
+    std::vector<Sold> sold;
+    IdPlaces places;
+    // The state's list is newest first (Qt's own comparison tells, without the zone rules):
+    // then a product's first line is its latest sale and no line's time is needed.
+    bool newestFirst = true;
+    for (qsizetype i = 1; i < lines.size() && newestFirst; ++i)
+        newestFirst = !(lines[i - 1].date < lines[i].date);
+    EpochClock clock;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const SalesTransaction& line = lines[i];
+        const qint64 time = newestFirst ? -i : clock(line.date);
+        const qsizetype at = places.placeOf(line.productId, qsizetype(sold.size()));
+        if (at == qsizetype(sold.size())) {
+            sold.push_back({line.productId, 0, time, i});
+        } else if (time > sold[std::size_t(at)].latest) {
+            sold[std::size_t(at)].latest = time;
+            sold[std::size_t(at)].latestAt = i;
+        }
+        sold[std::size_t(at)].count += line.quantity;
+    }
+
+    ProductTally tally;
+    const QHash<QString, QString> names = namesById(products);
+    // Most sold first; equal counts by their latest sale, newest first.
+    std::vector<std::size_t> order(sold.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::sort(order.begin(), order.end(), [&sold](std::size_t a, std::size_t b) {
+        const Sold& x = sold[a];
+        const Sold& y = sold[b];
+        if (x.count != y.count)
+            return x.count > y.count;
+        if (x.latest != y.latest)
+            return x.latest > y.latest;
+        return x.latestAt < y.latestAt;
+    });
+    tally.mostSold.reserve(qsizetype(sold.size()));
+    for (std::size_t k : order)
+        tally.mostSold.append(
+            {sold[k].productId, names.value(sold[k].productId, kUnknownProduct), sold[k].count});
+
+    // Every current product, least sold first; equal counts keep the list's order.
+    IdPlaces soldPlaces;
+    for (std::size_t k = 0; k < sold.size(); ++k)
+        soldPlaces.placeOf(sold[k].productId, qsizetype(k));
+    tally.leastSold.reserve(products.size());
+    for (const Product& p : products) {
+        const qsizetype at = soldPlaces.placeOf(p.id);
+        tally.leastSold.append({p.id, p.name, at >= 0 ? sold[std::size_t(at)].count : 0});
+    }
+    std::stable_sort(
+        tally.leastSold.begin(), tally.leastSold.end(),
+        [](const ProductSales& a, const ProductSales& b) { return a.count < b.count; });
+    return tally;
+}
+
 QList<ProductSales> mostSoldProducts(const QList<SalesTransaction>& lines,
                                      const QList<Product>& products) {
-    const QHash<QString, QString> names = namesById(products);
-    QList<ProductSales> out;
-    QHash<QString, qsizetype> place;
-    for (const SalesTransaction& line : salesNewestFirst(lines)) {
-        auto found = place.find(line.productId);
-        if (found == place.end()) {
-            found = place.insert(line.productId, out.size());
-            out.append({line.productId, names.value(line.productId, kUnknownProduct), 0});
-        }
-        out[*found].count += line.quantity;
-    }
-    std::stable_sort(out.begin(), out.end(), [](const ProductSales& a, const ProductSales& b) {
-        return a.count > b.count;
-    });
-    return out;
+    return tallyProducts(lines, products).mostSold;
 }
 
 QList<ProductSales> leastSoldProducts(const QList<SalesTransaction>& lines,
                                       const QList<Product>& products) {
-    QHash<QString, qint64> counts;
-    for (const SalesTransaction& line : lines)
-        counts[line.productId] += line.quantity;
-    QList<ProductSales> out;
-    out.reserve(products.size());
-    for (const Product& p : products)
-        out.append({p.id, p.name, counts.value(p.id, 0)});
-    std::stable_sort(out.begin(), out.end(), [](const ProductSales& a, const ProductSales& b) {
-        return a.count < b.count;
-    });
-    return out;
+    return tallyProducts(lines, products).leastSold;
 }
 
 } // namespace selvano

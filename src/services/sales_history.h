@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace selvano {
 
 // No sale is stored as such: the checkout writes one line per product, and the history finds
@@ -21,6 +23,22 @@ QList<SalesTransaction> salesNewestFirst(const QList<SalesTransaction>& lines);
 // payment types are the same; so one checkout is always one sale, and a chain of lines each
 // less than three seconds after the previous one is one sale however long it is.
 QList<QList<SalesTransaction>> groupSales(const QList<SalesTransaction>& lines);
+
+// The sales of a list of lines worked out once, as positions: a page of the history copies only
+// the lines it shows. Valid for the list it was made from (the same data, unchanged).
+class SaleIndex {
+public:
+    SaleIndex() = default;
+    explicit SaleIndex(const QList<SalesTransaction>& lines);
+
+    qsizetype size() const { return qsizetype(m_starts.size()) - 1; }
+    // Sale i (newest first) of the lines the index was made from.
+    QList<SalesTransaction> sale(const QList<SalesTransaction>& lines, qsizetype i) const;
+
+private:
+    std::vector<qsizetype> m_order;     // newest first -> position in the list; empty: as listed
+    std::vector<qsizetype> m_starts{0}; // of each sale in that order, plus the end
+};
 
 // "9.3.2025 - 7:05": day, month and hour without a leading zero.
 QString saleDateText(const QDateTime& date);
@@ -59,5 +77,11 @@ QList<ProductSales> mostSoldProducts(const QList<SalesTransaction>& lines,
 // product list's name order.
 QList<ProductSales> leastSoldProducts(const QList<SalesTransaction>& lines,
                                       const QList<Product>& products);
+// Both lists from one pass over the lines.
+struct ProductTally {
+    QList<ProductSales> mostSold;
+    QList<ProductSales> leastSold;
+};
+ProductTally tallyProducts(const QList<SalesTransaction>& lines, const QList<Product>& products);
 
 } // namespace selvano

@@ -1,7 +1,6 @@
 #include "builders.h"
 #include "services/record_search.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -73,7 +72,7 @@ private slots:
     void newestFirstAcrossKinds();
     void indexAgreesWithPlainRule();
     void listsIndexedOncePerChange();
-    void queryTimeOnLargeLists();
+    void queriesOnLargeLists();
 };
 
 void TestRecordSearch::normalize_data() {
@@ -407,12 +406,9 @@ void TestRecordSearch::listsIndexedOncePerChange() {
     QCOMPARE(counts(), (QList<int>{3, 1, 2, 1}));
 }
 
-void TestRecordSearch::queryTimeOnLargeLists() {
-#if defined(__SANITIZE_ADDRESS__)
-    const qint64 boundMs = 200;
-#else
-    const qint64 boundMs = 50;
-#endif
+// The index against a record-by-record match on lists of a large shop's size (its speed is
+// the benchmark's: selvano_bench "search").
+void TestRecordSearch::queriesOnLargeLists() {
     const QStringList first{"Ali",    "Ayşe",   "Mehmet", "Çağrı", "Zeynep",
                             "İsmail", "Gökhan", "Şule",   "Ömer",  "Ufuk"};
     const QStringList last{"Yılmaz", "Kaya",  "Demir",  "Şahin", "Çelik",
@@ -467,24 +463,53 @@ void TestRecordSearch::queryTimeOnLargeLists() {
     }
 
     RecordSearchIndex index;
-    QElapsedTimer clock;
-    clock.start();
     index.update(devices, appointments, quotes, trades);
-    qInfo("indexing 110000 records: %lld ms", clock.elapsed());
 
-    const QStringList queries{
-        "a",           "ali",      "istanbul",         "ali 555", "cagri kaya samsung",
-        "ekran kirik", "model 12", "nothing-like-this"};
+    // Each record's folded text, for the match one record at a time.
+    QList<std::pair<QString, QString>> texts; // id, folded text
+    const auto add = [&texts](const auto& list) {
+        for (const auto& r : list)
+            texts.append({r.id, RecordSearch::normalize(RecordSearch::recordText(r))});
+    };
+    add(devices);
+    add(appointments);
+    add(quotes);
+    add(trades);
+
+    // Words that start, end and fill texts, several words of one record, one letter and a
+    // needle that overlaps itself ("00"), found by both ways of the scan.
+    const QStringList queries{"a",
+                              "ali",
+                              "istanbul",
+                              "ali 555",
+                              "cagri kaya samsung",
+                              "ekran kirik",
+                              "model 12",
+                              "nothing-like-this",
+                              "1234 kadikoy",
+                              "ufuk",
+                              "iSTANBUL temiz",
+                              "00",
+                              "7",
+                              "sn3100",
+                              "ŞİFRE 1234 kutusu"};
     for (const QString& query : queries) {
-        qint64 best = std::numeric_limits<qint64>::max();
-        int hits = 0;
-        for (int run = 0; run < 3; ++run) {
-            clock.restart();
-            hits = index.search(query).size();
-            best = std::min(best, clock.elapsed());
-        }
-        qInfo("query \"%s\": %d hits in %lld ms", qPrintable(query), hits, best);
-        QVERIFY2(best < boundMs, qPrintable(QString("%1 took %2 ms").arg(query).arg(best)));
+        const QStringList pieces = RecordSearch::queryPieces(query);
+        QStringList expected;
+        for (const auto& [id, text] : std::as_const(texts))
+            if (std::all_of(pieces.begin(), pieces.end(),
+                            [&text](const QString& p) { return text.contains(p); }))
+                expected << id;
+        const SearchResults results = index.search(query);
+        QStringList found;
+        for (int i = 0; i < results.size(); ++i)
+            found << results.id(i);
+        // Newest first from the index; as a set against the records' own matches.
+        for (int i = 1; i < results.size(); ++i)
+            QVERIFY2(results.date(i - 1) >= results.date(i), qPrintable(query));
+        expected.sort();
+        found.sort();
+        QCOMPARE(found, expected);
     }
     QCOMPARE(index.search("a").size(), 110000);
     QCOMPARE(index.search("nothing-like-this").size(), 0);

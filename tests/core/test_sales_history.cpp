@@ -1,6 +1,10 @@
 #include "services/sales_history.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <algorithm>
+#include <ctime>
 
 using namespace selvano;
 
@@ -57,6 +61,7 @@ class TestSalesHistory : public QObject {
 private slots:
     void grouping_data();
     void grouping();
+    void groupingOfManyLines();
     void dateText_data();
     void dateText();
     void saleCard();
@@ -105,6 +110,68 @@ void TestSalesHistory::grouping() {
         shown << ids.join(QLatin1Char('+'));
     }
     QCOMPARE(shown.join(QStringLiteral(" | ")), sales);
+}
+
+// Many lines as the state holds them and shuffled, over days, hours and the nights the clocks
+// go back and forward, against the rule worked out line by line from their times.
+void TestSalesHistory::groupingOfManyLines() {
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QRandomGenerator random(38);
+    QList<SalesTransaction> lines;
+    // From the night of 30 March 2025 (02:00 -> 03:00) to that of 26 October (03:00 -> 02:00).
+    const qint64 spring = QDateTime(QDate(2025, 3, 30), QTime(0, 30)).toMSecsSinceEpoch();
+    const qint64 autumn = QDateTime(QDate(2025, 10, 26), QTime(0, 30)).toMSecsSinceEpoch();
+    for (qint64 base : {spring, autumn}) {
+        qint64 ms = base;
+        for (int i = 0; i < 1500; ++i) {
+            // Most lines of a sale share its time; the gaps run from none to hours.
+            const int kind = random.bounded(10);
+            ms += kind < 5 ? 0 : kind < 8 ? random.bounded(4000) : random.bounded(3'600'000);
+            SalesTransaction t;
+            t.id = QString::number(lines.size());
+            t.productId = QStringLiteral("p");
+            t.quantity = 1;
+            t.date = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+            if (random.bounded(20) != 0)
+                t.paymentType = QStringLiteral("Nakit");
+            lines.append(t);
+        }
+    }
+    const auto rule = [](QList<SalesTransaction> list) {
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+            return a.date.toMSecsSinceEpoch() > b.date.toMSecsSinceEpoch();
+        });
+        QStringList out;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const bool joins =
+                i > 0 &&
+                (list[i - 1].date.toMSecsSinceEpoch() - list[i].date.toMSecsSinceEpoch()) / 1000 <=
+                    2 &&
+                list[i - 1].paymentType == list[i].paymentType;
+            out << (joins ? QStringLiteral("+") : QStringLiteral("|")) + list[i].id;
+        }
+        return out.join(QString());
+    };
+    const auto grouped = [](const QList<SalesTransaction>& list) {
+        QStringList out;
+        for (const auto& sale : groupSales(list))
+            for (qsizetype i = 0; i < sale.size(); ++i)
+                out << (i > 0 ? QStringLiteral("+") : QStringLiteral("|")) + sale[i].id;
+        return out.join(QString());
+    };
+    QList<SalesTransaction> newestFirst = lines;
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    QList<SalesTransaction> shuffled = lines;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    for (const QList<SalesTransaction>& list : {newestFirst, shuffled, lines})
+        QCOMPARE(grouped(list), rule(list));
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
 }
 
 void TestSalesHistory::dateText_data() {

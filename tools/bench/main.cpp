@@ -8,31 +8,37 @@
 #include "database/app_database.h"
 #include "models/device.h"
 #include "platform/clock.h"
+#include "platform/link_opener.h"
 #include "providers/app_provider.h"
 #include "screens/main_screen.h"
 #include "screens/pages/appointments/page6_appointments.h"
 #include "screens/pages/campaign/page4_campaign_messaging.h"
 #include "screens/pages/campaign/recipient_list.h"
 #include "screens/pages/reports/page3_reports_analytics.h"
+#include "screens/pages/reports/report_bucket_panel.h"
 #include "screens/pages/sales/page2_sales.h"
 #include "screens/pages/sales/product_grid.h"
+#include "screens/pages/sales/sales_history_section.h"
 #include "screens/pages/search/page_search.h"
 #include "screens/pages/service/page1_service_device_management.h"
 #include "screens/pages/stock/page_stok_management.h"
 #include "services/device_service.h"
 #include "services/quote_templates.h"
+#include "services/record_search.h"
 #include "services/report_calculations.h"
 #include "services/roll_receipt.h"
 #include "services/sale_totals.h"
 #include "services/sales_documents.h"
 #include "services/sales_transaction_service.h"
 #include "utils/app_error.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/filter_bar.h"
 #include "widgets/month_calendar.h"
 #include "widgets/paged_record_table.h"
 #include "widgets/theme.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -40,6 +46,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -336,10 +343,19 @@ void measureSearchPage(Table& table, AppProvider& provider) {
     area.repaint();
     const int firstHits = page->resultModel().rowCount();
     const QString query = commonNameWord(provider);
-    const double queryMs = timeMs([&] {
-        field->setText(query);
-        area.repaint();
-    });
+    // A single query varies with the machine's load: the median of five, each after the
+    // first query again (untimed), as typed over it.
+    const double queryMs = medianMs(
+        5,
+        [&] {
+            field->setText(query);
+            area.repaint();
+        },
+        [&] {
+            field->setText(QStringLiteral("05"));
+            area.repaint();
+        });
+    field->setText(query);
     const int hits = page->resultModel().rowCount();
     if (firstHits == 0 || hits == 0)
         throw std::runtime_error("the search queries found nothing");
@@ -348,8 +364,18 @@ void measureSearchPage(Table& table, AppProvider& provider) {
         kinds.insert(page->resultModel().results().type(i));
     if (int(kinds.size()) != kSearchTypeCount)
         throw std::runtime_error("the search query did not reach all four kinds");
-    table.add(QStringLiteral("search query \"%1\" (%2 hits)").arg(query).arg(hits), queryMs,
-              QStringLiteral("<= 50 ms"));
+    table.add(QStringLiteral("search query \"%1\" (%2 hits, median of 5)").arg(query).arg(hits),
+              queryMs, kFrameTarget);
+
+    // The query alone in the record index, as the search page runs it.
+    RecordSearchIndex index;
+    index.update(provider.devices(), provider.appointments(), provider.quotes(),
+                 provider.deviceTransactions());
+    int indexHits = 0;
+    const double indexMs = medianMs(kRepeats, [&] { indexHits = index.search(query).size(); });
+    if (indexHits != hits)
+        throw std::runtime_error("the record index found other hits than the search page");
+    table.add(QStringLiteral("  of it: the index's query (median of %1)").arg(kRepeats), indexMs);
 }
 
 void measureSalesPage(Table& table, AppProvider& provider) {
@@ -446,6 +472,127 @@ void measureCheckout(Table& table, AppProvider& provider) {
               median(onPage));
 }
 
+// A confirmation answered at once, for the page actions a measure presses.
+class AnsweringConfirmer : public Confirmer {
+public:
+    explicit AnsweringConfirmer(bool answer)
+        : m_answer(answer), m_previous(setConfirmerForTesting(this)) {}
+    ~AnsweringConfirmer() override { setConfirmerForTesting(m_previous); }
+    AnsweringConfirmer(const AnsweringConfirmer&) = delete;
+    AnsweringConfirmer& operator=(const AnsweringConfirmer&) = delete;
+
+    bool confirm(QWidget*, const ConfirmOptions& question) override {
+        if (whileAsked)
+            whileAsked();
+        ++asked;
+        last = question;
+        return m_answer;
+    }
+    int asked = 0;
+    ConfirmOptions last;
+    std::function<void()> whileAsked; // runs first, as the question appears
+
+private:
+    bool m_answer;
+    Confirmer* m_previous;
+};
+
+// Links counted and refused: a measure never opens a browser.
+class CountingLinks : public LinkOpener {
+public:
+    CountingLinks() : m_previous(setLinkOpenerForTesting(this)) {}
+    ~CountingLinks() override { setLinkOpenerForTesting(m_previous); }
+    CountingLinks(const CountingLinks&) = delete;
+    CountingLinks& operator=(const CountingLinks&) = delete;
+
+    bool canOpen(const QUrl&) override { return true; }
+    bool open(const QUrl&) override {
+        ++opened;
+        return false;
+    }
+    int opened = 0;
+
+private:
+    LinkOpener* m_previous;
+};
+
+// The sales history under the sales page as the counter meets it: a completed sale closes
+// every tab and changes the lists, then a tab is opened and painted. Each sale is undone
+// (untimed) afterwards.
+void measureSalesHistory(Table& table, AppProvider& provider) {
+    const QList<Product> before = checkoutProducts(provider);
+    if (before.isEmpty())
+        throw std::runtime_error("no product to sell");
+    const SaleCart cart = cartOf(before);
+    SaleChoices choices;
+    PageWindow area;
+    area.show(pageOf<SalesPage>(provider));
+    SalesHistorySection* history = area.page<SalesPage>()->history();
+    const auto sell = [&] {
+        const SaleCheckout checkout = buildSaleCheckout(provider.products(), cart.lines(), choices,
+                                                        appClock().now().toMSecsSinceEpoch());
+        provider.recordSale(checkout.stockUpdates, checkout.lines);
+        history->reset(); // as the completed sale's overlay does
+        area.repaint();
+        settle();
+        return checkout.lines;
+    };
+    using Tab = SalesHistorySection::Tab;
+    const std::array<std::pair<Tab, QString>, 3> tabs{
+        {{Tab::Sales, QStringLiteral("Satışlar")},
+         {Tab::Most, QStringLiteral("Çok Satılan Ürünler")},
+         {Tab::Least, QStringLiteral("Az Satılan Ürünler")}}};
+    for (const auto& [tab, title] : tabs) {
+        std::vector<double> times;
+        for (int i = 0; i < 5; ++i) {
+            const QList<SalesTransaction> lines = sell();
+            times.push_back(timeMs([&, tab = tab] {
+                history->tabButton(tab)->click();
+                area.repaint();
+                settle();
+            }));
+            if (history->selectedTab() != tab || !history->card()->isVisible() ||
+                !history->card()->findChild<QFrame*>())
+                throw std::runtime_error("the history tab did not open with its items");
+            history->reset();
+            undoSale(provider, before, lines);
+            settle();
+        }
+        table.add(
+            QStringLiteral("sales history: \"%1\" opened after a sale (median of 5)").arg(title),
+            median(times), kPageTarget);
+    }
+
+    // "Satışı Sil" on the newest sale (a sale of the measure's own) with "Satışlar" open: the
+    // question answered yes, the sale deleted and the history redrawn.
+    AnsweringConfirmer yes(true);
+    std::vector<double> deletes;
+    const qsizetype linesBefore = provider.salesTransactions().size();
+    for (int i = 0; i < 5; ++i) {
+        const QDateTime since = appClock().now();
+        sell();
+        history->pressTab(Tab::Sales);
+        area.repaint();
+        settle();
+        auto* remove = history->card()->findChild<QPushButton*>(QStringLiteral("deleteSaleButton"));
+        if (!remove)
+            throw std::runtime_error("the history shows no sale to delete");
+        deletes.push_back(timeMs([&] {
+            remove->click();
+            area.repaint();
+            settle();
+        }));
+        if (!linesSince(provider, since).isEmpty() ||
+            provider.salesTransactions().size() != linesBefore)
+            throw std::runtime_error("the newest sale was not deleted");
+        undoSale(provider, before, {}); // its stock back
+        history->reset();
+        settle();
+    }
+    table.add(QStringLiteral("sales history: a sale deleted, \"Satışlar\" open (median of 5)"),
+              median(deletes), kPageTarget);
+}
+
 void measureStockPage(Table& table, AppProvider& provider) {
     PageWindow area;
     area.show(pageOf<StokManagementPage>(provider));
@@ -527,6 +674,39 @@ void measureReports(Table& table, AppProvider& provider) {
               kPageTarget);
 }
 
+// The records behind a point of the chart: "Yıllık" chosen (untimed), then a month chosen and
+// its records painted; the first choice of the run, then every other month once.
+void measureReportBucket(Table& table, AppProvider& provider) {
+    PageWindow area;
+    area.show(pageOf<ReportsAnalytics>(provider));
+    auto* page = area.page<ReportsAnalytics>();
+    page->choosePeriod(ReportPeriod::Yearly);
+    area.repaint();
+    settle();
+    const int months = int(page->report().buckets().size());
+    const int current = appClock().now().date().month() - 1;
+    const auto choose = [&](int index) {
+        return timeMs([&] {
+            page->chooseBucket(index);
+            area.repaint();
+            settle();
+        });
+    };
+    const double firstMs = choose(current);
+    const qsizetype records = page->entries().size();
+    if (records == 0 || page->bucketPanel()->lines().isEmpty())
+        throw std::runtime_error("the chosen month shows no records");
+    table.add(QStringLiteral("report bucket chosen, the run's first (\"Yıllık\", %1 records)")
+                  .arg(count(records)),
+              firstMs, kPageTarget);
+    std::vector<double> others;
+    for (int i = 0; i < months; ++i)
+        if (i != current)
+            others.push_back(choose(i));
+    table.add(QStringLiteral("  every other month (slowest of %1)").arg(others.size()),
+              *std::max_element(others.begin(), others.end()), kPageTarget);
+}
+
 void measureCampaign(Table& table, AppProvider& provider) {
     PageWindow area;
     area.show(pageOf<CampaignMessaging>(provider));
@@ -557,6 +737,39 @@ void measureCampaign(Table& table, AppProvider& provider) {
     table.add(QStringLiteral("one keystroke in the campaign search (%1 shown)")
                   .arg(count(page->shownCount())),
               keyMs, kFrameTarget);
+
+    search->clear();
+    settle();
+
+    // Every recipient ticked and a message written (untimed); "Kampanyayı Gönder" up to the
+    // question with the count, answered no: nothing is sent.
+    auto* all = page->findChild<QCheckBox*>(QStringLiteral("selectAllCheck"));
+    auto* message = page->findChild<QPlainTextEdit*>(QStringLiteral("messageInput"));
+    auto* send = page->findChild<QPushButton*>(QStringLiteral("sendCampaignButton"));
+    if (!all || !message || !send)
+        throw std::runtime_error("the campaign page has no send controls");
+    if (!all->isChecked())
+        all->click();
+    message->setPlainText(QStringLiteral("Merhaba {müşteri_ismi}, kampanyamız başladı."));
+    area.repaint();
+    settle();
+    const qsizetype chosen = page->selectedIds().size();
+    CountingLinks links;
+    AnsweringConfirmer no(false);
+    QElapsedTimer clock;
+    double askedMs = -1;
+    no.whileAsked = [&] { askedMs = double(clock.nsecsElapsed()) / 1e6; };
+    clock.start();
+    send->click();
+    settle();
+    if (no.asked != 1 || askedMs < 0 ||
+        !no.last.message.contains(QLocale(QLocale::Turkish).toString(qint64(chosen))))
+        throw std::runtime_error("the campaign was not asked about with its count");
+    if (links.opened != 0 || page->sending())
+        throw std::runtime_error("a declined campaign sent links");
+    table.add(QStringLiteral("campaign of %1: \"Kampanyayı Gönder\" up to its question")
+                  .arg(count(chosen)),
+              askedMs, kPageTarget);
 }
 
 void measureDocuments(Table& table, AppProvider& provider) {
@@ -682,9 +895,11 @@ int run(const QString& root, const QStringList& only) {
         {"search", measureSearchPage},
         {"sales", measureSalesPage},
         {"checkout", measureCheckout},
+        {"history", measureSalesHistory},
         {"stock", measureStockPage},
         {"appointments", measureAppointmentPage},
         {"reports", measureReports},
+        {"bucket", measureReportBucket},
         {"campaign", measureCampaign},
         {"documents", measureDocuments},
         {"lists", [](Table& t, AppProvider&) { measureTimesOfTheLoad(t); }},
@@ -735,7 +950,8 @@ int main(int argc, char** argv) {
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: selvano_bench DIR [MEASURE...]   (DIR as given to "
                              "selvano_gendata; MEASURE: load, pages, add, service, search, "
-                             "sales, checkout, stock, appointments, reports, campaign, "
+                             "sales, checkout, history, stock, appointments, reports, "
+                             "bucket, campaign, "
                              "documents, lists, backup, startup; all without one)\n");
         return 2;
     }

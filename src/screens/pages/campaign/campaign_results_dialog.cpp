@@ -11,7 +11,7 @@
 
 namespace selvano {
 
-QDialog* showCampaignResults(QWidget* over, int sent, int failed) {
+QDialog* showCampaignResults(QWidget* over, int sent, int failed, int notSent) {
     const QString title = QStringLiteral("Kampanya Sonuçları");
     auto* dialog = new QDialog(over);
     dialog->setObjectName(QStringLiteral("campaignResultsDialog"));
@@ -33,6 +33,9 @@ QDialog* showCampaignResults(QWidget* over, int sent, int failed) {
              QStringLiteral("campaignSentText"));
     addCount(QStringLiteral("Başarısız: "), failed, material::kRed,
              QStringLiteral("campaignFailedText"));
+    if (notSent > 0)
+        addCount(QStringLiteral("Gönderilmeyen: "), notSent, material::kGrey,
+                 QStringLiteral("campaignNotSentText"));
 
     auto* ok = new QPushButton(QStringLiteral("Tamam"), dialog);
     ok->setObjectName(QStringLiteral("campaignResultsOk"));

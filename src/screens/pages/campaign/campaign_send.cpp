@@ -4,14 +4,29 @@
 #include "widgets/page_action.h"
 
 #include <QCoreApplication>
-#include <QTimer>
+
+#include <utility>
 
 namespace selvano {
+
+namespace {
+std::chrono::milliseconds g_interval = CampaignSend::kDefaultInterval;
+} // namespace
+
+std::chrono::milliseconds CampaignSend::setInterval(std::chrono::milliseconds interval) {
+    return std::exchange(g_interval, interval);
+}
 
 CampaignSend* CampaignSend::start(QList<CampaignRecipient> recipients, MessageSource message) {
     auto* send = new CampaignSend(std::move(recipients), std::move(message));
     // From the event loop, so the caller connects finished() first.
-    QTimer::singleShot(0, send, &CampaignSend::sendNext);
+    QTimer::singleShot(0, send, [send] {
+        if (send->m_finished)
+            return;
+        send->sendNext();
+        if (!send->m_finished)
+            send->m_timer.start();
+    });
     return send;
 }
 
@@ -19,12 +34,30 @@ CampaignSend::CampaignSend(QList<CampaignRecipient> recipients, MessageSource me
     : QObject(QCoreApplication::instance()), m_recipients(std::move(recipients)),
       m_message(std::move(message)) {
     setObjectName(QStringLiteral("campaignSend"));
+    m_timer.setInterval(g_interval);
+    connect(&m_timer, &QTimer::timeout, this, &CampaignSend::sendNext);
+}
+
+void CampaignSend::stop() {
+    if (m_finished)
+        return;
+    m_timer.stop();
+    m_finished = true;
+    QTimer::singleShot(0, this, &CampaignSend::finish);
+}
+
+void CampaignSend::finish() {
+    m_timer.stop();
+    emit finished(m_sent, m_failed, notSent());
+    deleteLater();
 }
 
 void CampaignSend::sendNext() {
+    if (m_finished)
+        return;
     if (m_next >= m_recipients.size()) {
-        emit finished(m_sent, m_failed);
-        deleteLater();
+        m_finished = true;
+        finish();
         return;
     }
     const CampaignRecipient& recipient = m_recipients[m_next++];
@@ -39,7 +72,12 @@ void CampaignSend::sendNext() {
         ++m_sent;
     else
         ++m_failed;
-    QTimer::singleShot(0, this, &CampaignSend::sendNext);
+    emit progressed(m_sent, m_failed);
+    // The last link's results need no wait (a stop from progressed() has its own finish).
+    if (!m_finished && m_next >= m_recipients.size()) {
+        m_finished = true;
+        finish();
+    }
 }
 
 } // namespace selvano

@@ -4,16 +4,18 @@
 
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 namespace selvano {
 
 // One campaign send: a click-to-chat link per recipient through the link seam, one after
-// the other, each from its own turn of the event loop, so the page stays usable while the
-// links go out and a message changed meanwhile reaches the later recipients. It belongs to the
-// application, not to the page: when the page is left during a send, the remaining links still
-// open. It deletes itself after finished().
+// the other at a pace a desktop can take (each link opens a browser tab or a chat window), so
+// the page stays usable while the links go out and a message changed meanwhile reaches the
+// later recipients. It belongs to the application, not to the page: when the page is left
+// during a send, the remaining links still open. It deletes itself after finished().
 class CampaignSend : public QObject {
     Q_OBJECT
 
@@ -21,26 +23,44 @@ public:
     // The message as it reads now; called once per recipient.
     using MessageSource = std::function<QString()>;
 
-    // Starts the send with the first turn of the event loop; the object lives until it has
-    // finished.
+    // Between two links: about three a second.
+    static constexpr std::chrono::milliseconds kDefaultInterval{300};
+
+    // Starts the send with the first turn of the event loop (the first link goes then, each
+    // next one an interval later); the object lives until it has finished.
     static CampaignSend* start(QList<CampaignRecipient> recipients, MessageSource message);
 
+    int total() const { return int(m_recipients.size()); }
     int sent() const { return m_sent; }
     int failed() const { return m_failed; }
+    // Recipients whose link was not tried (after a stop).
+    int notSent() const { return total() - m_sent - m_failed; }
+
+    // No further link: finished() follows from the event loop with what was sent so far.
+    void stop();
+
+    // The interval of the sends started from now on; returns the one before.
+    static std::chrono::milliseconds setInterval(std::chrono::milliseconds interval);
 
 signals:
-    // Every link was tried: sent opened, failed were refused or failed to open.
-    void finished(int sent, int failed);
+    // After each link tried.
+    void progressed(int sent, int failed);
+    // Every link was tried, or the send was stopped: sent opened, failed were refused or
+    // failed to open, notSent were not tried.
+    void finished(int sent, int failed, int notSent);
 
 private:
     CampaignSend(QList<CampaignRecipient> recipients, MessageSource message);
     void sendNext();
+    void finish();
 
     QList<CampaignRecipient> m_recipients;
     MessageSource m_message;
+    QTimer m_timer;
     qsizetype m_next = 0;
     int m_sent = 0;
     int m_failed = 0;
+    bool m_finished = false;
 };
 
 } // namespace selvano

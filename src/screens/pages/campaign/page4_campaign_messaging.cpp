@@ -9,6 +9,7 @@
 #include "providers/app_provider.h"
 #include "widgets/card.h"
 #include "widgets/chip.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/filter_bar.h"
 #include "widgets/filter_box.h"
 #include "widgets/form_layout.h"
@@ -23,6 +24,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -38,6 +40,7 @@ const QColor kBlue = QColor(material::kBlue);
 const QColor kGreen = QColor(material::kGreen);
 const QColor kPurple = QColor(material::kPurple);
 const QColor kGrey = QColor(material::kGrey);
+const QColor kRed = QColor(material::kRed);
 
 // The window width from which the sections stand side by side: its width less 260 (the rail
 // and the margins) above 700.
@@ -258,6 +261,28 @@ QWidget* CampaignMessaging::buildSummarySection() {
     column->addSpacing(4);
     column->addWidget(m_sendButton);
 
+    // While a send runs: its count so far and a way to stop it.
+    auto* progress = new QHBoxLayout;
+    m_sendProgress = new QLabel(section);
+    m_sendProgress->setObjectName(QStringLiteral("sendProgress"));
+    m_sendProgress->setWordWrap(true);
+    m_sendProgress->hide();
+    progress->addWidget(m_sendProgress, 1);
+    m_stopButton = new QPushButton(QStringLiteral("Durdur"), section);
+    m_stopButton->setObjectName(QStringLiteral("stopCampaignButton"));
+    m_stopButton->setAutoDefault(false);
+    styleFilledButton(m_stopButton, kRed, Qt::white, true);
+    setMaterialIcon(m_stopButton, QStringLiteral("stop"), Qt::white, 20);
+    m_stopButton->hide();
+    progress->addWidget(m_stopButton);
+    column->addLayout(progress);
+    connect(m_stopButton, &QPushButton::clicked, this, [this] {
+        guardedSilent([this] {
+            if (m_send)
+                m_send->stop();
+        });
+    });
+
     connect(m_sendButton, &QPushButton::clicked, this, [this] {
         guarded(this, QStringLiteral("Kampanya gönderilirken hata oluştu: "),
                 [this] { sendCampaign(); });
@@ -370,7 +395,11 @@ void CampaignMessaging::sendCampaign() {
         showMessage(this, QStringLiteral("Lütfen alıcı seçiniz"));
         return;
     }
-    QList<CampaignRecipient> recipients = selectedRecipients(sources(), m_category, m_selected);
+    // The category's recipients as the list shows them (drawn once, kept by the cache): drawn
+    // again from every record, ninety thousand customers took a fifth of a second.
+    QList<CampaignRecipient> recipients =
+        m_recipients ? m_recipients->filter(QString(), m_selected, true)
+                     : selectedRecipients(sources(), m_category, m_selected);
     if (m_message->toPlainText().isEmpty()) {
         showMessage(this, QStringLiteral("Lütfen mesaj yazınız"));
         return;
@@ -383,19 +412,50 @@ void CampaignMessaging::sendCampaign() {
             last = input->toPlainText();
         return last;
     };
+    // Every link opens a chat window or a browser tab: many of them are asked about first.
+    if (recipients.size() > kUnaskedSendLimit) {
+        ConfirmOptions question;
+        question.title = QStringLiteral("Kampanyayı Gönder");
+        question.message =
+            QStringLiteral("%1 kişiye WhatsApp sohbeti açılacak (saniyede birkaç tane). "
+                           "Göndermek istediğinize emin misiniz?")
+                .arg(QLocale(QLocale::Turkish).toString(qint64(recipients.size())));
+        question.confirmText = QStringLiteral("Gönder");
+        question.confirmColor = kGreen;
+        if (!confirm(this, question))
+            return;
+    }
     CampaignSend* send = CampaignSend::start(std::move(recipients), std::move(message));
+    m_send = send;
     m_sending = true;
     m_sendButton->setEnabled(false);
-    connect(send, &CampaignSend::finished, this, [this](int sent, int failed) {
-        guardedSilent([this, sent, failed] { sendFinished(sent, failed); });
+    showProgress(0, 0);
+    m_stopButton->show();
+    connect(send, &CampaignSend::progressed, this, [this](int sent, int failed) {
+        guardedSilent([this, sent, failed] { showProgress(sent, failed); });
+    });
+    connect(send, &CampaignSend::finished, this, [this](int sent, int failed, int notSent) {
+        guardedSilent([this, sent, failed, notSent] { sendFinished(sent, failed, notSent); });
     });
 }
 
-void CampaignMessaging::sendFinished(int sent, int failed) {
+void CampaignMessaging::showProgress(int sent, int failed) {
+    const int total = m_send ? m_send->total() : sent + failed;
+    m_sendProgress->setText(QStringLiteral("Gönderiliyor: %1 / %2 (Başarısız: %3)")
+                                .arg(sent + failed)
+                                .arg(total)
+                                .arg(failed));
+    m_sendProgress->show();
+}
+
+void CampaignMessaging::sendFinished(int sent, int failed, int notSent) {
     m_sending = false;
+    m_send = nullptr;
     m_sendButton->setEnabled(true);
+    m_sendProgress->hide();
+    m_stopButton->hide();
     // The selection and the message stay as they were.
-    showCampaignResults(this, sent, failed);
+    showCampaignResults(this, sent, failed, notSent);
 }
 
 } // namespace selvano

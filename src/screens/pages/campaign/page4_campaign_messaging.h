@@ -3,6 +3,7 @@
 #include "services/campaign_recipients.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -17,6 +18,7 @@ class QPushButton;
 namespace selvano {
 
 class AppProvider;
+class CampaignSend;
 class Chip;
 class FilterBar;
 class MessageInput;
@@ -44,6 +46,8 @@ public:
     RecipientListModel* recipientModel() const { return m_model; }
     // A send runs (from "Kampanyayı Gönder" to its results).
     bool sending() const { return m_sending; }
+    // Up to this many chats are opened without a question.
+    static constexpr int kUnaskedSendLimit = 20;
     // The sections stand side by side (a wide window) rather than one below the other.
     bool sideBySide() const;
 
@@ -72,7 +76,8 @@ private:
     void setSelectAll(bool on);
     void setShowSelectedOnly(bool on);
     void sendCampaign();
-    void sendFinished(int sent, int failed);
+    void showProgress(int sent, int failed);
+    void sendFinished(int sent, int failed, int notSent);
 
     AppProvider& m_provider;
     // Made before the page listens to the provider, so it forgets its lists before the page
@@ -109,6 +114,9 @@ private:
     QLabel* m_summaryCategory = nullptr;
     QLabel* m_summaryLength = nullptr;
     QPushButton* m_sendButton = nullptr;
+    QLabel* m_sendProgress = nullptr;
+    QPushButton* m_stopButton = nullptr;
+    QPointer<CampaignSend> m_send; // the page's send while it runs
 };
 
 } // namespace selvano

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -43,35 +44,43 @@ private:
     QString m_full;
 };
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(kDivider)));
-    return line;
+// The look of every line, set once on the list: a style sheet of each widget's own costs a
+// parse and a polish per widget, most of the time a page of thirty lines took to draw.
+QString entryListCss() {
+    QString css = QStringLiteral(
+        "QPushButton[entryLine=\"true\"] { background: transparent; border: none; "
+        "border-radius: 4px; padding: 0; text-align: left; } "
+        "QPushButton[entryLine=\"true\"]:hover { background: #F5F5F5; } "
+        "QPushButton[entryLine=\"true\"]:focus { background: #EEEEEE; } "
+        "QLabel#entryTitle { color: #212121; } QLabel#entrySecondLine { color: #757575; } ");
+    // The amount green, red for a cost; the dot in its kind's colour.
+    for (bool cost : {false, true}) {
+        ReportEntry sample;
+        sample.amount = cost ? -1 : 0;
+        css += QStringLiteral("QLabel#entryAmount[cost=\"%1\"] { color: %2; } ")
+                   .arg(cost ? QStringLiteral("true") : QStringLiteral("false"),
+                        cssColor(sample.amountColour()));
+    }
+    return css;
 }
 
 } // namespace
 
 // --- One line ----------------------------------------------------------------------------------
 
-ReportEntryLine::ReportEntryLine(const ReportEntry& entry, QWidget* parent) : QPushButton(parent) {
+ReportEntryLine::ReportEntryLine(const ReportEntry& entry, bool divided, QWidget* parent)
+    : QPushButton(parent), m_dotColour(entry.colour), m_divided(divided) {
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border: none; border-radius: 4px; padding: 0; "
-        "text-align: left; } QPushButton:hover { background: #F5F5F5; } "
-        "QPushButton:focus { background: #EEEEEE; }"));
+    setProperty("entryLine", true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(12);
-    auto* dot = new QLabel(this);
-    dot->setObjectName(QStringLiteral("entryDot"));
-    dot->setFixedSize(10, 10);
-    dot->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 5px;").arg(cssColor(entry.colour)));
-    dot->setProperty("dotColor", entry.colour);
-    row->addWidget(dot, 0, Qt::AlignVCenter);
+    // The dot and the divider above the line are painted (paintEvent): a widget each would
+    // be a third of a page's widgets, and every widget costs its polish.
+    setProperty("dotColor", entry.colour);
+    m_dot = new QSpacerItem(kDotSize, kDotSize, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addItem(m_dot);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -79,11 +88,8 @@ ReportEntryLine::ReportEntryLine(const ReportEntry& entry, QWidget* parent) : QP
     QFont titleFont = m_title->font();
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
-    // Not the button's text colour.
-    m_title->setStyleSheet(QStringLiteral("color: #212121;"));
     texts->addWidget(m_title);
     m_secondLine = new ElidedLabel(entry.secondLine(), QStringLiteral("entrySecondLine"), this);
-    m_secondLine->setStyleSheet(QStringLiteral("color: #757575;"));
     texts->addWidget(m_secondLine);
     row->addLayout(texts, 1);
 
@@ -93,9 +99,22 @@ ReportEntryLine::ReportEntryLine(const ReportEntry& entry, QWidget* parent) : QP
     QFont amountFont = m_amount->font();
     amountFont.setWeight(QFont::DemiBold);
     m_amount->setFont(amountFont);
-    m_amount->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(entry.amountColour())));
+    m_amount->setProperty("cost", entry.amount < 0);
     m_amount->setProperty("amountColor", entry.amountColour());
     row->addWidget(m_amount, 0, Qt::AlignVCenter);
+}
+
+void ReportEntryLine::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);
+    QPainter painter(this);
+    if (m_divided)
+        painter.fillRect(QRect(0, 0, width(), 1), kDivider);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_dotColour);
+    const QRect slot = m_dot->geometry();
+    painter.drawEllipse(
+        QRect(slot.left(), slot.center().y() - kDotSize / 2 + 1, kDotSize, kDotSize));
 }
 
 QSize ReportEntryLine::sizeHint() const {
@@ -146,6 +165,7 @@ ReportBucketPanel::ReportBucketPanel(QWidget* parent) : QFrame(parent) {
 
     m_list = new QWidget(this);
     m_list->setObjectName(QStringLiteral("bucketEntries"));
+    m_list->setStyleSheet(entryListCss());
     m_listColumn = new QVBoxLayout(m_list);
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_listColumn->setSpacing(0);
@@ -168,16 +188,16 @@ void ReportBucketPanel::setEntries(const QDate& bucket, const QList<ReportEntry>
     m_lines.clear();
     const bool none = entries.isEmpty();
     m_empty->setVisible(none);
-    m_list->setVisible(!none);
+    // Filled while hidden: a line shown in a shown list lays out every line before it again.
+    m_list->hide();
     for (qsizetype i = page.first; i < page.end; ++i) {
-        if (i > page.first)
-            m_listColumn->addWidget(divider(m_list));
-        auto* line = new ReportEntryLine(entries[i], m_list);
+        auto* line = new ReportEntryLine(entries[i], i > page.first, m_list);
         line->setObjectName(QStringLiteral("reportEntry_%1").arg(i - page.first));
         connect(line, &QPushButton::clicked, this, [this, i] { emit entryOpened(i); });
         m_listColumn->addWidget(line);
         m_lines.append(line);
     }
+    m_list->setVisible(!none);
     m_pager->setVisible(!none && page.pageCount > 1);
     m_pager->setPages(page.pageCount, page.page);
 }

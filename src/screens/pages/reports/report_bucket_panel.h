@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 class QLabel;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace selvano {
@@ -20,7 +21,8 @@ class ReportEntryLine : public QPushButton {
     Q_OBJECT
 
 public:
-    ReportEntryLine(const ReportEntry& entry, QWidget* parent = nullptr);
+    // divided: a divider above it (every line of a page but the first).
+    ReportEntryLine(const ReportEntry& entry, bool divided, QWidget* parent = nullptr);
 
     QLabel* titleLabel() const { return m_title; }
     QLabel* secondLineLabel() const { return m_secondLine; }
@@ -32,8 +34,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    static constexpr int kDotSize = 10;
+    QColor m_dotColour;
+    bool m_divided;
+    QSpacerItem* m_dot; // the dot's place in the row
     QLabel* m_title;
     QLabel* m_secondLine;
     QLabel* m_amount;

@@ -66,13 +66,13 @@ QColor itemGround(SalesHistorySection::Tab tab) {
     return Qt::white;
 }
 
-// Names and texts from stored records are shown as they are, never as markup.
+// Names and texts from stored records are shown as they are, never as markup. Their colours
+// come from the item list's one style sheet, by object name: a sheet of each widget's own
+// costs a parse and a polish per widget, most of a page's drawing.
 QLabel* plainLabel(QWidget* parent, const QString& text, const QString& objectName,
-                   int pointSize = 0, bool bold = false, const QColor& color = {}) {
+                   int pointSize = 0, bool bold = false) {
     QLabel* label = makeTextLabel(parent, text, objectName, pointSize, bold);
     label->setTextFormat(Qt::PlainText);
-    if (color.isValid())
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(color)));
     return label;
 }
 
@@ -86,16 +86,62 @@ QLabel* nameLabel(QWidget* parent, const QString& name, const QString& objectNam
     return label;
 }
 
-// A round badge holding a number; a long number stretches it into a pill.
-QLabel* countCircle(QWidget* parent, qint64 count, const QColor& color, const QString& objectName) {
+// A round badge holding a number; a long number stretches it into a pill (its look is the
+// item list's style sheet's).
+QLabel* countCircle(QWidget* parent, qint64 count, const QString& objectName) {
     QLabel* circle = plainLabel(parent, QString::number(count), objectName, 0, true);
     circle->setAlignment(Qt::AlignCenter);
     circle->setMinimumSize(28, 28);
     circle->setMaximumHeight(28);
-    circle->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; "
-                                         "border-radius: 14px; padding: 0 7px; }")
-                              .arg(cssColor(color)));
     return circle;
+}
+
+QString frameCss(const QString& objectName, const QColor& ground, const QColor& border) {
+    return QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; "
+                          "border-radius: 10px; }")
+        .arg(objectName, cssColor(ground), cssColor(border));
+}
+
+QString badgeCss(const QString& selector, const QColor& color) {
+    return QStringLiteral("%1 { background: %2; color: white; border-radius: 14px; "
+                          "padding: 0 7px; }")
+        .arg(selector, cssColor(color));
+}
+
+QString colorCss(const QString& selector, const QColor& color) {
+    return QStringLiteral("%1 { color: %2; }").arg(selector, cssColor(color));
+}
+
+// Every item's look, set once on the list that holds them.
+QString itemsCss() {
+    using Tab = SalesHistorySection::Tab;
+    const QColor amber = SalesHistorySection::tabColor(Tab::Sales);
+    const QColor green = SalesHistorySection::tabColor(Tab::Most);
+    const QColor red = SalesHistorySection::tabColor(Tab::Least);
+    const QColor danger(material::kRed);
+    QStringList css{
+        frameCss(QStringLiteral("saleCard"), itemGround(Tab::Sales), withAlpha(amber, 0.35)),
+        frameCss(QStringLiteral("mostSoldRow"), itemGround(Tab::Most), withAlpha(green, 0.3)),
+        frameCss(QStringLiteral("leastSoldRow"), itemGround(Tab::Least), withAlpha(red, 0.3)),
+        badgeCss(QStringLiteral("QLabel#lineQuantity"), amber.darker(115)),
+        badgeCss(QStringLiteral("QFrame#mostSoldRow QLabel#soldCount"), green),
+        badgeCss(QStringLiteral("QFrame#leastSoldRow QLabel#soldCount"), red),
+        colorCss(QStringLiteral("QFrame#mostSoldRow QLabel#soldTotal"), green.darker(120)),
+        colorCss(QStringLiteral("QFrame#leastSoldRow QLabel#soldTotal"), red.darker(120)),
+        colorCss(QStringLiteral("QLabel#saleDateIcon"), amber.darker(140)),
+        colorCss(QStringLiteral("QLabel#linePrice"), QColor(material::kGrey).darker(130)),
+        colorCss(QStringLiteral("QLabel#saleTotal"), QColor(material::kGreen).darker(130)),
+        QStringLiteral("QLabel#salePayment { background: %1; color: %2; border-radius: 11px; "
+                       "padding: 2px 10px; }")
+            .arg(cssColor(QColor(0xFFE3F2FD)), cssColor(QColor(0xFF1565C0))),
+        QStringLiteral("QPushButton#deleteSaleButton { color: %1; background: transparent; "
+                       "border: 1px solid transparent; border-radius: 6px; padding: 3px 7px; "
+                       "font-weight: 600; outline: none; }"
+                       "QPushButton#deleteSaleButton:hover { background: %2; }"
+                       "QPushButton#deleteSaleButton:focus { border-color: %1; }")
+            .arg(cssColor(danger), cssColor(withAlpha(danger, 0.1))),
+    };
+    return css.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -169,12 +215,14 @@ SalesHistorySection::SalesHistorySection(AppProvider& provider, QWidget* parent)
     body->setSpacing(12);
     m_heading = plainLabel(m_card, {}, QStringLiteral("historyHeading"), 15, true);
     body->addWidget(m_heading);
-    m_empty =
-        plainLabel(m_card, QStringLiteral("Henüz satış yapılmadı."), QStringLiteral("historyEmpty"),
-                   0, false, QColor(scheme::kOnSurfaceVariant));
+    m_empty = plainLabel(m_card, QStringLiteral("Henüz satış yapılmadı."),
+                         QStringLiteral("historyEmpty"));
+    m_empty->setStyleSheet(
+        QStringLiteral("color: %1;").arg(cssColor(QColor(scheme::kOnSurfaceVariant))));
     body->addWidget(m_empty);
     m_items = new QWidget(m_card);
     m_items->setObjectName(QStringLiteral("historyItems"));
+    m_items->setStyleSheet(itemsCss());
     m_itemLayout = new QVBoxLayout(m_items);
     m_itemLayout->setContentsMargins(0, 0, 0, 0);
     m_itemLayout->setSpacing(8);
@@ -190,7 +238,10 @@ SalesHistorySection::SalesHistorySection(AppProvider& provider, QWidget* parent)
     }
     column->addWidget(m_card);
 
-    connect(&m_provider, &AppProvider::changed, this, &SalesHistorySection::redraw);
+    connect(&m_provider, &AppProvider::changed, this, [this] {
+        m_worked = {};
+        redraw();
+    });
     redraw();
 }
 
@@ -226,7 +277,8 @@ void SalesHistorySection::clearItems() {
 
 void SalesHistorySection::addItem(QWidget* item) {
     m_itemLayout->addWidget(item);
-    // Shown now rather than from the event loop, so the page measures it at once.
+    // Shown now rather than from the event loop, so the page measures it at once (the list
+    // itself is hidden meanwhile: a child shown in a shown widget lays out every item again).
     item->show();
 }
 
@@ -257,26 +309,34 @@ void SalesHistorySection::redraw() {
 
     const Tab tab = *m_selectedTab;
     m_heading->setText(tabTitle(tab));
+    m_items->hide();
     const QList<SalesTransaction>& lines = m_provider.salesTransactions();
     const QList<Product>& products = m_provider.products();
+    dropIfChanged();
     int count = 0;
     PageSlice slice;
     // Only the open tab's list is worked out, and only its current page becomes widgets.
     if (tab == Tab::Sales) {
-        const QList<QList<SalesTransaction>> sales = groupSales(lines);
+        if (!m_worked.sales)
+            m_worked.sales.emplace(lines);
+        const SaleIndex& sales = *m_worked.sales;
         count = int(sales.size());
         slice = pageSlice(count, m_pages[index(tab)], kItemsPerPage);
         m_empty->setVisible(lines.isEmpty());
         for (int i = slice.first; i < slice.end; ++i)
-            addItem(buildSaleCard(sales[i]));
+            addItem(buildSaleCard(sales.sale(lines, i)));
     } else {
-        const QList<ProductSales> sold = tab == Tab::Most ? mostSoldProducts(lines, products)
-                                                          : leastSoldProducts(lines, products);
+        if (!m_worked.tally)
+            m_worked.tally = tallyProducts(lines, products);
+        const QList<ProductSales>* worked =
+            tab == Tab::Most ? &m_worked.tally->mostSold : &m_worked.tally->leastSold;
+        const QList<ProductSales>& sold = *worked;
         count = int(sold.size());
         slice = pageSlice(count, m_pages[index(tab)], kItemsPerPage);
         for (int i = slice.first; i < slice.end; ++i)
             addItem(buildProductRow(tab, sold[i].count, sold[i].name));
     }
+    m_items->show();
     // The numbers of a page share one width, so the names after them line up.
     int badgeWidth = 0;
     for (QLabel* badge : std::as_const(m_badges))
@@ -293,38 +353,48 @@ void SalesHistorySection::redraw() {
     chainTabOrder({m_tabs[0], m_tabs[1], m_tabs[2], m_items, pager});
 }
 
+void SalesHistorySection::dropIfChanged() {
+    const QList<SalesTransaction>& lines = m_provider.salesTransactions();
+    const QList<Product>& products = m_provider.products();
+    if (m_worked.lines != lines.constData() || m_worked.lineCount != lines.size() ||
+        m_worked.products != products.constData() || m_worked.productCount != products.size()) {
+        m_worked = {};
+        m_worked.lines = lines.constData();
+        m_worked.lineCount = lines.size();
+        m_worked.products = products.constData();
+        m_worked.productCount = products.size();
+    }
+}
+
 QWidget* SalesHistorySection::buildSaleCard(const QList<SalesTransaction>& sale) {
     const SaleCardTexts texts = saleCardTexts(sale, m_provider.products());
-    const QColor amber = tabColor(Tab::Sales);
-    QFrame* card = makeCard(
-        m_items, QStringLiteral("saleCard"),
-        {.background = itemGround(Tab::Sales), .border = withAlpha(amber, 0.35), .radius = 10});
+    auto* card = new QFrame(m_items);
+    card->setObjectName(QStringLiteral("saleCard"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);
 
     auto* top = new QHBoxLayout;
     top->setSpacing(6);
-    top->addWidget(makeIconLabel(QStringLiteral("calendar_today"), amber.darker(140), 18, card));
+    auto* icon = new QLabel(QStringLiteral("calendar_today"), card);
+    icon->setObjectName(QStringLiteral("saleDateIcon"));
+    icon->setFont(materialIconFont(18));
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setFixedSize(18, 18);
+    top->addWidget(icon);
     top->addWidget(plainLabel(card, texts.date, QStringLiteral("saleDate"), 0, true));
     top->addStretch(1);
-    QLabel* payment = plainLabel(card, texts.payment, QStringLiteral("salePayment"));
-    payment->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; "
-                                          "border-radius: 11px; padding: 2px 10px; }")
-                               .arg(cssColor(QColor(0xFFE3F2FD)), cssColor(QColor(0xFF1565C0))));
-    top->addWidget(payment);
+    top->addWidget(plainLabel(card, texts.payment, QStringLiteral("salePayment")));
     column->addLayout(top);
 
     for (const SaleCardTexts::Line& line : texts.lines) {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        QLabel* quantity =
-            countCircle(card, line.quantity, amber.darker(115), QStringLiteral("lineQuantity"));
+        QLabel* quantity = countCircle(card, line.quantity, QStringLiteral("lineQuantity"));
         m_badges << quantity;
         row->addWidget(quantity);
         row->addWidget(nameLabel(card, line.name, QStringLiteral("lineName")), 1);
-        row->addWidget(plainLabel(card, line.price, QStringLiteral("linePrice"), 9, false,
-                                  QColor(material::kGrey).darker(130)));
+        row->addWidget(plainLabel(card, line.price, QStringLiteral("linePrice"), 9));
         column->addLayout(row);
     }
 
@@ -337,13 +407,6 @@ QWidget* SalesHistorySection::buildSaleCard(const QList<SalesTransaction>& sale)
     remove->setAutoDefault(false);
     remove->setFocusPolicy(Qt::TabFocus);
     setMaterialIcon(remove, QStringLiteral("delete"), QColor(material::kRed), 18);
-    remove->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; "
-                                         "border: 1px solid transparent; border-radius: 6px; "
-                                         "padding: 3px 7px; font-weight: 600; outline: none; }"
-                                         "QPushButton:hover { background: %2; }"
-                                         "QPushButton:focus { border-color: %1; }")
-                              .arg(cssColor(QColor(material::kRed)),
-                                   cssColor(withAlpha(QColor(material::kRed), 0.1))));
     QStringList ids;
     for (const SalesTransaction& line : sale)
         ids << line.id;
@@ -354,26 +417,24 @@ QWidget* SalesHistorySection::buildSaleCard(const QList<SalesTransaction>& sale)
         bottom->addWidget(plainLabel(card, texts.discount, QStringLiteral("saleDiscount")));
     if (!texts.kdv.isEmpty())
         bottom->addWidget(plainLabel(card, texts.kdv, QStringLiteral("saleKdv")));
-    bottom->addWidget(plainLabel(card, texts.total, QStringLiteral("saleTotal"), 0, true,
-                                 QColor(material::kGreen).darker(130)));
+    bottom->addWidget(plainLabel(card, texts.total, QStringLiteral("saleTotal"), 0, true));
     column->addLayout(bottom);
     return card;
 }
 
 QWidget* SalesHistorySection::buildProductRow(Tab tab, qint64 count, const QString& name) {
-    const QColor color = tabColor(tab);
-    QFrame* row = makeCard(
-        m_items, tab == Tab::Most ? QStringLiteral("mostSoldRow") : QStringLiteral("leastSoldRow"),
-        {.background = itemGround(tab), .border = withAlpha(color, 0.3), .radius = 10});
+    auto* row = new QFrame(m_items);
+    row->setObjectName(tab == Tab::Most ? QStringLiteral("mostSoldRow")
+                                        : QStringLiteral("leastSoldRow"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(10);
-    QLabel* badge = countCircle(row, count, color, QStringLiteral("soldCount"));
+    QLabel* badge = countCircle(row, count, QStringLiteral("soldCount"));
     m_badges << badge;
     layout->addWidget(badge);
     layout->addWidget(nameLabel(row, name, QStringLiteral("soldName")), 1);
     layout->addWidget(plainLabel(row, QStringLiteral("Toplam ") + QString::number(count),
-                                 QStringLiteral("soldTotal"), 0, true, color.darker(120)));
+                                 QStringLiteral("soldTotal"), 0, true));
     return row;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/sales_transaction.h"
+#include "services/sales_history.h"
 
 #include <QColor>
 #include <QList>
@@ -23,8 +24,9 @@ class Pager;
 
 // The sales history under the sales page: three tabs, at most one of them open ("Satışlar",
 // the sales found again from their lines; "Çok Satılan Ürünler"; "Az Satılan Ürünler"), each
-// twenty items a page under a pager in the tab's colour. Everything is worked out afresh from
-// the provider's lists at every change; only the open tab's current page becomes widgets.
+// twenty items a page under a pager in the tab's colour. The open tab's list is worked out
+// once per change of the provider's lists and kept for its pages; only the current page
+// becomes widgets.
 class SalesHistorySection : public QWidget {
     Q_OBJECT
 
@@ -66,6 +68,19 @@ private:
     QWidget* buildSaleCard(const QList<SalesTransaction>& sale);
     QWidget* buildProductRow(Tab tab, qint64 count, const QString& name);
     void setPage(Tab tab, int page);
+    // Forgets what was worked out when the lists are no longer those it was made from.
+    void dropIfChanged();
+
+    // The lists worked out, each when its tab first needs it after a change.
+    struct Worked {
+        const void* lines = nullptr; // the data they were made from
+        qsizetype lineCount = 0;
+        const void* products = nullptr;
+        qsizetype productCount = 0;
+        std::optional<SaleIndex> sales;
+        std::optional<ProductTally> tally; // both product tabs
+    };
+    Worked m_worked;
 
     AppProvider& m_provider;
     std::optional<Tab> m_selectedTab;

@@ -1,6 +1,7 @@
 #include "builders.h"
 #include "fakes.h"
 #include "providers/app_provider.h"
+#include "screens/pages/campaign/campaign_send.h"
 #include "screens/pages/campaign/message_input.h"
 #include "screens/pages/campaign/page4_campaign_messaging.h"
 #include "screens/pages/campaign/recipient_list.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -22,6 +24,7 @@
 #include <QStyleOptionViewItem>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -49,7 +52,17 @@ const QString kBurak = QStringLiteral("Burak (0532 000 11 22)");
 const QString kIsil = QStringLiteral("Işıl Çağ (05440001122)");
 const QString kDeniz = QStringLiteral("Deniz (+90 (216) 333 44 55)");
 
+// The pace of the sends started while it lives.
+struct SendInterval {
+    explicit SendInterval(std::chrono::milliseconds interval)
+        : previous(CampaignSend::setInterval(interval)) {}
+    ~SendInterval() { CampaignSend::setInterval(previous); }
+    std::chrono::milliseconds previous;
+};
+
 struct Page {
+    // Links one a millisecond unless a test sets its own pace.
+    SendInterval pace{std::chrono::milliseconds(1)};
     TempDataFolder tmp;
     FakePlatform platform;
     std::unique_ptr<AppProvider> provider = test::loadedProvider();
@@ -67,6 +80,14 @@ struct Page {
         provider->addDeviceTransaction(trade("6", "Işıl Çağ", march(6), {.phone = "05440001122"}));
         provider->addQuote(quote("7", "Deniz", march(7), {.phone = "+90 (216) 333 44 55"}));
     }
+    // n customers of service jobs, each with a number of their own, in list order.
+    void seedMany(int n) {
+        for (int i = 0; i < n; ++i)
+            provider->addDevice(job(QString::number(i), QStringLiteral("Müşteri %1").arg(i),
+                                    march(1).addSecs(-i),
+                                    {.phone = QStringLiteral("0532%1").arg(1000000 + i)}));
+    }
+    QPushButton* stopButton() const { return child<QPushButton>("stopCampaignButton"); }
     void open(int width = 1366, int height = 768) {
         page = std::make_unique<CampaignMessaging>(*provider);
         new QAbstractItemModelTester(page->recipientModel(),
@@ -608,6 +629,122 @@ private slots:
         QVERIFY(!p.page);
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(w->objectName() != QStringLiteral("campaignResultsDialog"));
+    }
+
+    // Up to 20 chats open without a question; more are asked about first, with their count.
+    // A no sends nothing and leaves the page as it was.
+    void confirmLargeSends_data() {
+        QTest::addColumn<int>("recipients");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("opened");
+        QTest::newRow("20: not asked") << 20 << false << 0 << 20;
+        QTest::newRow("21: asked, yes") << 21 << true << 1 << 21;
+        QTest::newRow("21: asked, no") << 21 << false << 1 << 0;
+        QTest::newRow("200: asked, no") << 200 << false << 1 << 0;
+    }
+    void confirmLargeSends() {
+        QFETCH(int, recipients);
+        QFETCH(bool, answer);
+        QFETCH(int, asked);
+        QFETCH(int, opened);
+        Page p;
+        p.seedMany(recipients);
+        p.open();
+        p.tickAll();
+        p.message()->setPlainText(kMessage);
+        p.platform.confirmer.answer = answer;
+        p.sendButton()->click();
+        QCOMPARE(p.platform.confirmer.asked.size(), asked);
+        if (asked) {
+            const ConfirmOptions& question = p.platform.confirmer.asked.first();
+            QVERIFY2(question.message.startsWith(QLocale(QLocale::Turkish).toString(recipients) +
+                                                 QStringLiteral(" kişiye")),
+                     qPrintable(question.message));
+            QCOMPARE(question.confirmText, QStringLiteral("Gönder"));
+        }
+        if (opened == 0) {
+            QVERIFY(!p.page->sending());
+            QVERIFY(p.sendButton()->isEnabled());
+            QVERIFY(!p.stopButton()->isVisible());
+            QTest::qWait(20);
+            QVERIFY(p.opened().isEmpty());
+            QVERIFY(!p.results());
+            QVERIFY(!qApp->findChild<CampaignSend*>());
+            return;
+        }
+        QTRY_VERIFY(p.results());
+        QCOMPARE(p.opened().size(), opened);
+        QCOMPARE(p.results()->findChild<QLabel*>("campaignSentText")->text(),
+                 QStringLiteral("Gönderilen: %1").arg(opened));
+        QVERIFY(!p.results()->findChild<QLabel*>("campaignNotSentText"));
+    }
+
+    // Links go out one an interval, not all at once, and the page counts them as they go.
+    void sendsAtAPace() {
+        Page p;
+        SendInterval pace(std::chrono::milliseconds(60));
+        p.seedMany(5);
+        p.open();
+        p.tickAll();
+        p.message()->setPlainText(kMessage);
+        QElapsedTimer clock;
+        QList<qint64> times;
+        QStringList shown; // the count as each link goes
+        p.platform.links.openHandler = [&](const QUrl&) {
+            times << clock.elapsed();
+            shown << (p.stopButton()->isVisible() ? p.text("sendProgress") : QString());
+            return p.platform.links.opened.size() != 2; // the second one refused
+        };
+        clock.start();
+        p.sendButton()->click();
+        QVERIFY(p.opened().isEmpty());
+        QTRY_VERIFY(p.results());
+        QCOMPARE(
+            shown,
+            (QStringList{"Gönderiliyor: 0 / 5 (Başarısız: 0)", "Gönderiliyor: 1 / 5 (Başarısız: 0)",
+                         "Gönderiliyor: 2 / 5 (Başarısız: 1)", "Gönderiliyor: 3 / 5 (Başarısız: 1)",
+                         "Gönderiliyor: 4 / 5 (Başarısız: 1)"}));
+        for (qsizetype i = 1; i < times.size(); ++i)
+            QVERIFY2(times[i] - times[i - 1] >= 50,
+                     qPrintable(QString::number(times[i] - times[i - 1])));
+        QCOMPARE(p.results()->findChild<QLabel*>("campaignSentText")->text(),
+                 QStringLiteral("Gönderilen: 4"));
+        QCOMPARE(p.results()->findChild<QLabel*>("campaignFailedText")->text(),
+                 QStringLiteral("Başarısız: 1"));
+        QVERIFY(!p.stopButton()->isVisible());
+        QVERIFY(!p.child<QLabel>("sendProgress")->isVisible());
+    }
+
+    // "Durdur" ends the send: no further link opens, and the results tell what was sent and
+    // what was not.
+    void stopEndsTheSend() {
+        Page p;
+        SendInterval pace(std::chrono::milliseconds(40));
+        p.seedMany(30);
+        p.open();
+        p.tickAll();
+        p.message()->setPlainText(kMessage);
+        // "Durdur" pressed as the third link goes, before the next one is due.
+        p.platform.links.openHandler = [&](const QUrl&) {
+            if (p.platform.links.opened.size() == 3)
+                QTimer::singleShot(0, p.stopButton(),
+                                   [&] { QTest::mouseClick(p.stopButton(), Qt::LeftButton); });
+            return true;
+        };
+        p.sendButton()->click();
+        QCOMPARE(p.platform.confirmer.asked.size(), 1);
+        QTRY_VERIFY(p.results());
+        QTRY_VERIFY(!qApp->findChild<CampaignSend*>());
+        QCOMPARE(p.opened().size(), 3);
+        QCOMPARE(p.results()->findChild<QLabel*>("campaignSentText")->text(),
+                 QStringLiteral("Gönderilen: 3"));
+        QCOMPARE(p.results()->findChild<QLabel*>("campaignFailedText")->text(),
+                 QStringLiteral("Başarısız: 0"));
+        QCOMPARE(p.results()->findChild<QLabel*>("campaignNotSentText")->text(),
+                 QStringLiteral("Gönderilmeyen: 27"));
+        QVERIFY(!p.page->sending());
+        QVERIFY(p.sendButton()->isEnabled());
     }
 
     // The sections stand side by side once the window less 260 is wider than 700.

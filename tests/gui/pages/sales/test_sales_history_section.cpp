@@ -198,6 +198,7 @@ private slots:
     void paging();
     void cardsShowCurrentNames();
     void productLists();
+    void everyTabFollowsEveryChange();
     void deleteSale_data();
     void deleteSale();
     void failingDeleteKeepsEveryLine();
@@ -384,6 +385,52 @@ void TestSalesHistorySection::productLists() {
     // The lists follow the provider: a sale made meanwhile shows at once.
     shop.addLines({saleLine({.id = "e", .productId = "p3", .quantity = 9, .ms = 240000})});
     QCOMPARE(productRows(shop.history, "leastSoldRow").last(), QStringLiteral("9 Cips / Toplam 9"));
+}
+
+// What a tab worked out is kept for its pages, but a change to the lists reaches every tab,
+// the open one at once and the others when opened, however the change came (a sale, a
+// product renamed, a reload).
+void TestSalesHistorySection::everyTabFollowsEveryChange() {
+    Shop shop;
+    shop.addProducts({shopProduct("p1", "Ayran"), shopProduct("p2", "Bal")});
+    shop.addSales(25); // of p1
+    shop.show();
+    shop.press(Tab::Most);
+    QCOMPARE(productRows(shop.history, "mostSoldRow"), (QStringList{"25 Ayran / Toplam 25"}));
+    shop.press(Tab::Least);
+    QCOMPARE(productRows(shop.history, "leastSoldRow"),
+             (QStringList{"0 Bal / Toplam 0", "25 Ayran / Toplam 25"}));
+    shop.press(Tab::Sales);
+    clickPageNumber(shop.history->pager(Tab::Sales), 2);
+    QCOMPARE(shownItems(shop.history, "saleCard").size(), 5);
+
+    // A sale of Bal, newest, with "Satışlar" open on its second page: one more card there.
+    shop.addLines({saleLine({.id = "new", .productId = "p2", .quantity = 30, .ms = 3600000})});
+    QCOMPARE(shownItems(shop.history, "saleCard").size(), 6);
+    shop.press(Tab::Most);
+    QCOMPARE(productRows(shop.history, "mostSoldRow"),
+             (QStringList{"30 Bal / Toplam 30", "25 Ayran / Toplam 25"}));
+    shop.provider->updateProduct(shopProduct("p1", "Ayran 1 L"));
+    QCOMPARE(productRows(shop.history, "mostSoldRow"),
+             (QStringList{"30 Bal / Toplam 30", "25 Ayran 1 L / Toplam 25"}));
+    shop.press(Tab::Least);
+    QCOMPARE(productRows(shop.history, "leastSoldRow"),
+             (QStringList{"25 Ayran 1 L / Toplam 25", "30 Bal / Toplam 30"}));
+    shop.press(Tab::Sales);
+    QCOMPARE(textOf(shownItems(shop.history, "saleCard").first(), "lineName"),
+             QStringLiteral("Bal"));
+
+    // Lines written behind the program's back and read again by a reload.
+    {
+        SQLite::Statement q(AppDatabase::instance().database(),
+                            "DELETE FROM sales_transactions WHERE id = 'new'");
+        q.exec();
+    }
+    shop.provider->loadAllData();
+    QCOMPARE(textOf(shownItems(shop.history, "saleCard").first(), "lineName"),
+             QStringLiteral("Ayran 1 L"));
+    shop.press(Tab::Most);
+    QCOMPARE(productRows(shop.history, "mostSoldRow"), (QStringList{"25 Ayran 1 L / Toplam 25"}));
 }
 
 void TestSalesHistorySection::deleteSale_data() {
