@@ -1,3 +1,4 @@
+#include "builders.h"
 #include "fakes.h"
 #include "test_support.h"
 
@@ -38,6 +39,10 @@ void TestScreenshot::screens_data() {
     QTest::newRow("settings page") << true << "settings_page.png"
                                    << "Ayarlar";
     QTest::newRow("introduction") << false << "intro_screen.png" << QString();
+    // Every page of the rail at the common laptop size, over one record of each kind.
+    for (const NavigationItem& item : navigationItems())
+        QTest::newRow(qPrintable(QStringLiteral("page ") + item.label))
+            << true << QStringLiteral("page_%1_1366x768.png").arg(item.icon) << item.label;
 }
 
 void TestScreenshot::screens() {
@@ -60,6 +65,30 @@ void TestScreenshot::screens() {
         AppProvider& provider = app.appProvider();
         QTRY_VERIFY(provider.isDatabaseReady() && !provider.isLoading());
         provider.updateCompanyInfo(provider.companyInfo().copyWith({.name = "Usta Servis"}));
+        if (file.startsWith(QLatin1String("page_"))) {
+            app.resize(1366, 768);
+            const QDateTime day = QDateTime::currentDateTime();
+            provider.addDevice(job(QStringLiteral("d1"), QStringLiteral("Ayşe Yılmaz"), day,
+                                   {.phone = QStringLiteral("0532 111 22 33"),
+                                    .issue = QStringLiteral("Ekran kırık")}));
+            provider.addQuote(quote(QStringLiteral("q1"), QStringLiteral("Çağrı Işık"), day,
+                                    {.phone = QStringLiteral("0532 111 22 34"),
+                                     .service = QStringLiteral("Kamera kurulumu")}));
+            provider.addAppointment(appointment(QStringLiteral("a1"), QStringLiteral("Ümit Şen"),
+                                                day.addDays(1),
+                                                {.phone = QStringLiteral("0532 111 22 35"),
+                                                 .issue = QStringLiteral("Batarya"),
+                                                 .time = QStringLiteral("10:30")}));
+            provider.addDeviceTransaction(trade(QStringLiteral("t1"), QStringLiteral("Gül Öz"), day,
+                                                {.type = QStringLiteral("alış"),
+                                                 .deviceType = QStringLiteral("Telefon"),
+                                                 .brand = QStringLiteral("Marka"),
+                                                 .model = QStringLiteral("X1"),
+                                                 .price = 1500}));
+            provider.addExpense(
+                expense(QStringLiteral("e1"), QStringLiteral("Kira"), day,
+                        {.amount = 12500, .description = QStringLiteral("Aralık")}));
+        }
         if (!page.isEmpty()) {
             const auto items = navigationItems();
             int index = -1;
