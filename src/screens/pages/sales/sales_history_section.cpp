@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -308,9 +309,7 @@ void SalesHistorySection::redraw() {
         count = int(sales.size());
         slice = pageSlice(count, m_pages[index(tab)], kItemsPerPage);
         m_empty->setVisible(lines.isEmpty());
-        for (int i = slice.first; i < slice.end; ++i)
-            fillSaleCard(saleCard(i - slice.first), sales.sale(lines, i), i);
-        showItems(slice.end - slice.first, 0, 0);
+        placeSales(sales, lines, slice.first, slice.end);
     } else {
         // The other product tab's rows go: their labels have the same names as these.
         QList<ProductRow>& other = m_productRows[tab == Tab::Most ? 1 : 0];
@@ -342,21 +341,105 @@ void SalesHistorySection::redraw() {
     pager->setVisible(slice.pageCount >= 2);
     // Tab runs from the tabs through the cards to the pager under them (the cards are made
     // after the pager, so by themselves they would come after it).
-    chainTabOrder({m_tabs[0], m_tabs[1], m_tabs[2], m_items, pager});
+    QList<QWidget*> parts{m_tabs[0], m_tabs[1], m_tabs[2]};
+    if (tab == Tab::Sales)
+        for (const SaleCard& card : std::as_const(m_saleCards))
+            parts << card.frame;
+    else
+        parts << m_items;
+    parts << pager;
+    chainTabOrder(parts);
+}
+
+void SalesHistorySection::placeSales(const SaleIndex& sales, const QList<SalesTransaction>& lines,
+                                     int first, int end) {
+    const int shown = end - first;
+    while (m_saleCards.size() < shown)
+        saleCard(int(m_saleCards.size()));
+    // A sale keeps the card that showed it (a delete or a new sale moves the page by a sale:
+    // the others keep their texts and measured sizes); the rest take the cards left over.
+    QHash<QString, int> byFirstLine;
+    for (int k = 0; k < m_saleCards.size(); ++k)
+        if (m_saleCards[k].frame->isVisibleTo(m_items) && !m_saleCards[k].ids.isEmpty())
+            byFirstLine.insert(m_saleCards[k].ids.first(), k);
+    QList<QList<SalesTransaction>> page;
+    page.reserve(shown);
+    std::vector<int> cardOf(std::size_t(shown), -1);
+    std::vector<bool> kept(std::size_t(m_saleCards.size()), false);
+    for (int i = 0; i < shown; ++i) {
+        page << sales.sale(lines, first + i);
+        const int k = byFirstLine.value(page[i].first().id, -1);
+        if (k < 0 || kept[std::size_t(k)] || m_saleCards[k].ids.size() != page[i].size())
+            continue;
+        bool same = true;
+        for (qsizetype j = 0; same && j < page[i].size(); ++j)
+            same = m_saleCards[k].ids[j] == page[i][j].id;
+        if (same) {
+            cardOf[std::size_t(i)] = k;
+            kept[std::size_t(k)] = true;
+        }
+    }
+    // The cards not kept leave the list and come back at their new places.
+    QList<SaleCard> order;
+    order.reserve(m_saleCards.size());
+    QList<SaleCard> spare;
+    for (int k = 0; k < m_saleCards.size(); ++k) {
+        if (kept[std::size_t(k)])
+            continue;
+        m_itemLayout->removeWidget(m_saleCards[k].frame);
+        spare << m_saleCards[k];
+    }
+    qsizetype nextSpare = 0;
+    for (int i = 0; i < shown; ++i)
+        order << (cardOf[std::size_t(i)] >= 0 ? m_saleCards[cardOf[std::size_t(i)]]
+                                              : spare[nextSpare++]);
+    while (nextSpare < spare.size())
+        order << spare[nextSpare++];
+    bool moved = false;
+    for (int k = 0; k < order.size(); ++k) {
+        QLayoutItem* at = m_itemLayout->itemAt(k);
+        if (at && at->widget() == order[k].frame)
+            continue;
+        m_itemLayout->removeWidget(order[k].frame);
+        m_itemLayout->insertWidget(k, order[k].frame);
+        moved = true;
+    }
+    // Children in reading order too (tests and tools list them so).
+    if (moved)
+        for (const SaleCard& card : std::as_const(order))
+            card.frame->raise();
+    m_saleCards = std::move(order);
+    for (int i = 0; i < shown; ++i)
+        fillSaleCard(m_saleCards[i], page[i], first + i);
+    showItems(shown, 0, 0);
 }
 
 void SalesHistorySection::showItems(int saleCards, int mostRows, int leastRows) {
-    // The list is hidden meanwhile: an item shown in a shown list lays out every item again.
-    m_items->hide();
+    QList<QWidget*> show;
+    QList<QWidget*> hide;
+    const auto sort = [&](QWidget* item, bool shown) {
+        if (shown != item->isVisibleTo(m_items))
+            (shown ? show : hide) << item;
+    };
     for (int k = 0; k < m_saleCards.size(); ++k)
-        m_saleCards[k].frame->setVisible(k < saleCards);
+        sort(m_saleCards[k].frame, k < saleCards);
     for (int kind = 0; kind < 2; ++kind) {
         const int shown = kind == 0 ? mostRows : leastRows;
         const QList<ProductRow>& rows = m_productRows[std::size_t(kind)];
         for (int k = 0; k < rows.size(); ++k)
-            rows[k].frame->setVisible(k < shown);
+            sort(rows[k].frame, k < shown);
     }
-    m_items->show();
+    if (show.isEmpty() && hide.isEmpty())
+        return;
+    // The list is hidden meanwhile: an item shown in a shown list lays out every item again.
+    const bool listShown = !m_items->isHidden();
+    m_items->hide();
+    for (QWidget* item : std::as_const(hide))
+        item->hide();
+    for (QWidget* item : std::as_const(show))
+        item->show();
+    if (listShown)
+        m_items->show();
 }
 
 bool SalesHistorySection::workedForLists() const {
@@ -446,7 +529,8 @@ SalesHistorySection::SaleCard& SalesHistorySection::saleCard(int k) {
     card.total = plainLabel(card.frame, {}, QStringLiteral("saleTotal"), 0, true);
     card.bottom->addWidget(card.total);
     card.column->addLayout(card.bottom);
-    m_itemLayout->addWidget(card.frame);
+    // The sale cards come first in the list, in the order of m_saleCards.
+    m_itemLayout->insertWidget(int(m_saleCards.size()), card.frame);
     m_saleCards.append(card);
     return m_saleCards.last();
 }

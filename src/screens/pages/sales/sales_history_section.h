@@ -96,6 +96,9 @@ private:
     void fillSaleCard(SaleCard& card, const QList<SalesTransaction>& sale, qsizetype number);
     ProductRow& productRow(Tab tab, int k);
     void fillProductRow(ProductRow& row, qint64 count, const QString& name);
+    // The sales from first up to end of the index on the sale cards.
+    void placeSales(const SaleIndex& sales, const QList<SalesTransaction>& lines, int first,
+                    int end);
     // Shows the first `shown` items of each kind (the others hidden), laid out once.
     void showItems(int saleCards, int mostRows, int leastRows);
     void setPage(Tab tab, int page);
