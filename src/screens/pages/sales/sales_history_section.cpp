@@ -519,10 +519,16 @@ SalesHistorySection::SaleCard& SalesHistorySection::saleCard(int k) {
     remove->setAutoDefault(false);
     remove->setFocusPolicy(Qt::TabFocus);
     setMaterialIcon(remove, QStringLiteral("delete"), QColor(material::kRed), 18);
-    // The sale the card shows when pressed (a copy: the delete fills the card again).
-    connect(remove, &QPushButton::clicked, this, [this, k] {
-        const QStringList ids = m_saleCards[k].ids;
-        removeSale(ids, m_saleCards[k].number);
+    // The sale the card shows when pressed, found by its frame (the cards change places) and
+    // copied (the delete fills the card again).
+    connect(remove, &QPushButton::clicked, this, [this, frame = card.frame] {
+        for (const SaleCard& shown : std::as_const(m_saleCards)) {
+            if (shown.frame != frame)
+                continue;
+            const QStringList ids = shown.ids;
+            removeSale(ids, shown.number);
+            return;
+        }
     });
     card.bottom->addWidget(remove);
     card.bottom->addStretch(1);

@@ -596,6 +596,18 @@ void TestSalesHistorySection::afterADeleteAsAFreshHistory() {
     });
     QCOMPARE(stops, buttons);
 
+    // A second delete takes the sale of the card pressed, wherever the first put it.
+    const QStringList second = saleCards(shop.history);
+    const int pressed = card == 0 ? 0 : int(second.size()) - 1;
+    const qsizetype linesBefore = shop.provider->salesTransactions().size();
+    shownItems(shop.history, "saleCard")[pressed]
+        ->findChild<QPushButton*>("deleteSaleButton")
+        ->click();
+    QCOMPARE(shop.provider->salesTransactions().size(),
+             linesBefore - second[pressed].count(QStringLiteral("Fiyat: ")));
+    QCOMPARE(saleCards(shop.history), saleCards(fresh));
+    QVERIFY(!saleCards(shop.history).contains(second[pressed]));
+
     // The product tabs, worked out after the delete, agree too.
     for (Tab tab : {Tab::Most, Tab::Least}) {
         shop.press(tab);
