@@ -87,6 +87,14 @@ struct NewestFirst {
     qsizetype operator[](qsizetype i) const { return order.empty() ? i : order[std::size_t(i)]; }
 };
 
+// A line joins the sale of the line just before it (newest first) at whole seconds apart, cut
+// toward zero: 2,999 ms apart is 2 and joins, 3,000 is not.
+bool joinsSale(const SalesTransaction& before, qint64 beforeMs, const SalesTransaction& line,
+               qint64 lineMs) {
+    const qint64 seconds = (beforeMs - lineMs) / 1000;
+    return seconds <= 2 && seconds >= -2 && before.paymentType == line.paymentType;
+}
+
 } // namespace
 
 SaleIndex::SaleIndex(const QList<SalesTransaction>& lines) {
@@ -102,10 +110,8 @@ SaleIndex::SaleIndex(const QList<SalesTransaction>& lines) {
         if (i > 0) {
             const qsizetype before = at(i - 1);
             const qsizetype line = at(i);
-            // Whole seconds, cut toward zero: 2,999 ms apart is 2 and joins, 3,000 is not.
-            const qint64 seconds = (keys[std::size_t(before)] - keys[std::size_t(line)]) / 1000;
-            joins = seconds <= 2 && seconds >= -2 &&
-                    lines[before].paymentType == lines[line].paymentType;
+            joins = joinsSale(lines[before], keys[std::size_t(before)], lines[line],
+                              keys[std::size_t(line)]);
         }
         if (!joins)
             m_starts.push_back(i);
@@ -120,6 +126,43 @@ QList<SalesTransaction> SaleIndex::sale(const QList<SalesTransaction>& lines, qs
     out.reserve(end - first);
     for (qsizetype k = first; k < end; ++k)
         out.append(lines[m_order.empty() ? k : m_order[std::size_t(k)]]);
+    return out;
+}
+
+SaleIndex SaleIndex::withoutSale(const QList<SalesTransaction>& after, qsizetype i) const {
+    const std::size_t sale = std::size_t(i);
+    const qsizetype first = m_starts[sale];
+    const qsizetype end = m_starts[sale + 1];
+    const qsizetype taken = end - first;
+    SaleIndex out;
+    if (!m_order.empty()) {
+        // The others keep their order; each position moves down by the lines taken before it.
+        std::vector<qsizetype> gone(m_order.begin() + first, m_order.begin() + end);
+        std::sort(gone.begin(), gone.end());
+        out.m_order.reserve(m_order.size() - std::size_t(taken));
+        for (qsizetype k = 0; k < qsizetype(m_order.size()); ++k) {
+            if (k >= first && k < end)
+                continue;
+            const qsizetype at = m_order[std::size_t(k)];
+            out.m_order.push_back(at -
+                                  (std::lower_bound(gone.begin(), gone.end(), at) - gone.begin()));
+        }
+    }
+    out.m_starts.clear();
+    out.m_starts.reserve(m_starts.size() - 1);
+    out.m_starts.insert(out.m_starts.end(), m_starts.begin(), m_starts.begin() + i + 1);
+    for (std::size_t k = sale + 2; k < m_starts.size(); ++k)
+        out.m_starts.push_back(m_starts[k] - taken);
+    // The last line of the sale before and the first of the sale after are neighbours now.
+    if (i > 0 && i + 1 < size()) {
+        const auto at = [&out](qsizetype k) {
+            return out.m_order.empty() ? k : out.m_order[std::size_t(k)];
+        };
+        const SalesTransaction& before = after[at(first - 1)];
+        const SalesTransaction& next = after[at(first)];
+        if (joinsSale(before, before.date.toMSecsSinceEpoch(), next, next.date.toMSecsSinceEpoch()))
+            out.m_starts.erase(out.m_starts.begin() + i);
+    }
     return out;
 }
 

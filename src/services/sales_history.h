@@ -34,6 +34,15 @@ public:
     qsizetype size() const { return qsizetype(m_starts.size()) - 1; }
     // Sale i (newest first) of the lines the index was made from.
     QList<SalesTransaction> sale(const QList<SalesTransaction>& lines, qsizetype i) const;
+    // The lines were newest first as listed: sale i is the run of lines from saleStart(i) up
+    // to saleStart(i + 1) in the list itself.
+    bool inListOrder() const { return m_order.empty(); }
+    qsizetype saleStart(qsizetype i) const { return m_starts[std::size_t(i)]; }
+
+    // The index of the lines less sale i's, as an index made afresh from them would group
+    // them: after is the list this index was made from with that sale's lines taken out and
+    // the others left in their order. The sales either side may join into one.
+    SaleIndex withoutSale(const QList<SalesTransaction>& after, qsizetype i) const;
 
 private:
     std::vector<qsizetype> m_order;     // newest first -> position in the list; empty: as listed

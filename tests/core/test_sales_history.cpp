@@ -1,6 +1,7 @@
 #include "services/sales_history.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QtTest>
 
 #include <algorithm>
@@ -46,6 +47,29 @@ Product product(const QString& id, const QString& name) {
     return p;
 }
 
+// The index's sales as ids joined by "+", sales by " | ".
+QString salesOf(const SaleIndex& index, const QList<SalesTransaction>& lines) {
+    QStringList shown;
+    for (qsizetype i = 0; i < index.size(); ++i) {
+        QStringList ids;
+        for (const SalesTransaction& t : index.sale(lines, i))
+            ids << t.id;
+        shown << ids.join(QLatin1Char('+'));
+    }
+    return shown.join(QStringLiteral(" | "));
+}
+
+// The lines less those of sale i of the index, the others in their order.
+QList<SalesTransaction> without(const QList<SalesTransaction>& lines, const SaleIndex& index,
+                                qsizetype i) {
+    QSet<QString> gone;
+    for (const SalesTransaction& t : index.sale(lines, i))
+        gone.insert(t.id);
+    QList<SalesTransaction> after = lines;
+    after.removeIf([&](const SalesTransaction& t) { return gone.contains(t.id); });
+    return after;
+}
+
 QString countsOf(const QList<ProductSales>& list) {
     QStringList out;
     for (const ProductSales& s : list)
@@ -62,6 +86,9 @@ private slots:
     void grouping_data();
     void grouping();
     void groupingOfManyLines();
+    void saleTakenOut_data();
+    void saleTakenOut();
+    void salesTakenOutOneByOne();
     void dateText_data();
     void dateText();
     void saleCard();
@@ -172,6 +199,74 @@ void TestSalesHistory::groupingOfManyLines() {
     else
         qputenv("TZ", zone);
     tzset();
+}
+
+void TestSalesHistory::saleTakenOut_data() {
+    QTest::addColumn<QStringList>("lines"); // in the order the state holds them
+    QTest::addColumn<int>("sale");          // newest first
+    QTest::addColumn<QString>("sales");     // after it was taken out
+    QTest::newRow("the newest") << QStringList{"c@9000", "b@5000", "a@0"} << 0 << "b | a";
+    QTest::newRow("the oldest") << QStringList{"c@9000", "b@5000", "a@0"} << 2 << "c | b";
+    QTest::newRow("the only one") << QStringList{"b@0", "a@0"} << 0 << "";
+    QTest::newRow("neighbours 2,999 ms apart join")
+        << QStringList{"c@2999", "b@1000/Kredi Kartı", "a@0"} << 1 << "c+a";
+    QTest::newRow("neighbours 3,000 ms apart stay apart")
+        << QStringList{"c@3000", "b@1000/Kredi Kartı", "a@0"} << 1 << "c | a";
+    QTest::newRow("neighbours of other payment types stay apart")
+        << QStringList{"c@2000/Havale/EFT", "b@1000/Kredi Kartı", "a@0"} << 1 << "c | a";
+    QTest::newRow("joined neighbours chain on")
+        << QStringList{"e@8000", "d@6000", "c@5000/-", "b@4000", "a@2000"} << 1 << "e+d+b+a";
+    QTest::newRow("not newest first as listed")
+        << QStringList{"a@0", "c@2000", "x@9000", "b@1000/Kredi Kartı"} << 2 << "x | c+a";
+}
+
+void TestSalesHistory::saleTakenOut() {
+    QFETCH(QStringList, lines);
+    QFETCH(int, sale);
+    QFETCH(QString, sales);
+    QList<SalesTransaction> stored;
+    for (const QString& code : lines)
+        stored.append(line(code));
+    const SaleIndex index(stored);
+    const QList<SalesTransaction> after = without(stored, index, sale);
+    const SaleIndex carried = index.withoutSale(after, sale);
+    QCOMPARE(salesOf(carried, after), sales);
+    QCOMPARE(salesOf(carried, after), salesOf(SaleIndex(after), after));
+}
+
+// Sales taken out one after another, anywhere in a list newest first and in a shuffled one:
+// the index carried over each is the one made afresh.
+void TestSalesHistory::salesTakenOutOneByOne() {
+    QRandomGenerator random(83);
+    QList<SalesTransaction> lines;
+    qint64 ms = 0;
+    for (int i = 0; i < 600; ++i) {
+        const int kind = random.bounded(10);
+        ms += kind < 5 ? 0 : kind < 8 ? random.bounded(4000) : random.bounded(60'000);
+        SalesTransaction t;
+        t.id = QString::number(i);
+        t.productId = QStringLiteral("p");
+        t.quantity = 1;
+        t.date = kNoon.addMSecs(ms);
+        if (random.bounded(4) != 0)
+            t.paymentType = QStringLiteral("Nakit");
+        lines.append(t);
+    }
+    QList<SalesTransaction> newestFirst = lines;
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    QList<SalesTransaction> shuffled = lines;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    for (QList<SalesTransaction> list : {newestFirst, shuffled}) {
+        SaleIndex index(list);
+        QVERIFY(index.size() > 100);
+        while (index.size() > 0) {
+            const qsizetype sale = random.bounded(int(index.size()));
+            list = without(list, index, sale);
+            index = index.withoutSale(list, sale);
+            QCOMPARE(salesOf(index, list), salesOf(SaleIndex(list), list));
+        }
+        QVERIFY(list.isEmpty());
+    }
 }
 
 void TestSalesHistory::dateText_data() {

@@ -315,14 +315,9 @@ QWidget* SalesPage::buildSelectionPanel(QWidget* parent) {
 
     FilterBarConfig filters;
     filters.searchPlaceholder = QStringLiteral("Ürün ara...");
-    FilterChoiceDef category;
-    category.name = QStringLiteral("category");
-    category.iconName = QStringLiteral("category");
-    category.width = kCategoryWidth;
-    category.allText = kAllCategories;
-    category.clearButton = false;
-    category.showAllWhenNone = true;
-    filters.choice = category;
+    // The categories themselves come with the first redraw.
+    filters.choice = FilterChoiceDef::categories({}, kAllCategories);
+    filters.choice->width = kCategoryWidth;
     m_filters = new FilterBar(filters, panel);
     layout->addWidget(m_filters);
     connect(m_filters, &FilterBar::filtersChanged, this, &SalesPage::refreshGrid);

@@ -15,9 +15,12 @@
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace selvano {
 
@@ -239,7 +242,7 @@ SalesHistorySection::SalesHistorySection(AppProvider& provider, QWidget* parent)
     column->addWidget(m_card);
 
     connect(&m_provider, &AppProvider::changed, this, [this] {
-        m_worked = {};
+        takeChange();
         redraw();
     });
     redraw();
@@ -262,44 +265,28 @@ void SalesHistorySection::setPage(Tab tab, int page) {
     redraw();
 }
 
-void SalesHistorySection::clearItems() {
-    m_badges.clear();
-    // A sale card's delete button may be running the slot that brought us here: the cards go
-    // from the event loop, not at once.
-    while (QLayoutItem* item = m_itemLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
-void SalesHistorySection::addItem(QWidget* item) {
-    m_itemLayout->addWidget(item);
-    // Shown now rather than from the event loop, so the page measures it at once (the list
-    // itself is hidden meanwhile: a child shown in a shown widget lays out every item again).
-    item->show();
-}
-
 void SalesHistorySection::redraw() {
-    for (Tab tab : kTabs) {
-        QPushButton* button = m_tabs[index(tab)];
-        const bool selected = m_selectedTab == tab;
-        button->setChecked(selected);
-        button->setStyleSheet(pillStyle(tabColor(tab), selected));
-        setMaterialIcon(button, tabIcon(tab), selected ? QColor(Qt::white) : tabColor(tab), 20);
-        if (selected) {
-            auto* shadow = new QGraphicsDropShadowEffect(button);
-            shadow->setBlurRadius(10);
-            shadow->setOffset(0, 2);
-            shadow->setColor(QColor(0, 0, 0, 70));
-            button->setGraphicsEffect(shadow);
-        } else {
-            button->setGraphicsEffect(nullptr);
+    // The buttons are styled again only when the open tab changed (a sheet costs a polish).
+    if (m_styledTab != m_selectedTab) {
+        m_styledTab = m_selectedTab;
+        for (Tab tab : kTabs) {
+            QPushButton* button = m_tabs[index(tab)];
+            const bool selected = m_selectedTab == tab;
+            button->setChecked(selected);
+            button->setStyleSheet(pillStyle(tabColor(tab), selected));
+            setMaterialIcon(button, tabIcon(tab), selected ? QColor(Qt::white) : tabColor(tab), 20);
+            if (selected) {
+                auto* shadow = new QGraphicsDropShadowEffect(button);
+                shadow->setBlurRadius(10);
+                shadow->setOffset(0, 2);
+                shadow->setColor(QColor(0, 0, 0, 70));
+                button->setGraphicsEffect(shadow);
+            } else {
+                button->setGraphicsEffect(nullptr);
+            }
         }
     }
-    clearItems();
+    m_badges.clear();
     for (Pager* pager : m_pagers)
         pager->hide();
     m_empty->hide();
@@ -309,13 +296,12 @@ void SalesHistorySection::redraw() {
 
     const Tab tab = *m_selectedTab;
     m_heading->setText(tabTitle(tab));
-    m_items->hide();
     const QList<SalesTransaction>& lines = m_provider.salesTransactions();
     const QList<Product>& products = m_provider.products();
     dropIfChanged();
     int count = 0;
     PageSlice slice;
-    // Only the open tab's list is worked out, and only its current page becomes widgets.
+    // Only the open tab's list is worked out, and only its current page is filled in.
     if (tab == Tab::Sales) {
         if (!m_worked.sales)
             m_worked.sales.emplace(lines);
@@ -323,9 +309,13 @@ void SalesHistorySection::redraw() {
         count = int(sales.size());
         slice = pageSlice(count, m_pages[index(tab)], kItemsPerPage);
         m_empty->setVisible(lines.isEmpty());
-        for (int i = slice.first; i < slice.end; ++i)
-            addItem(buildSaleCard(sales.sale(lines, i)));
+        placeSales(sales, lines, slice.first, slice.end);
     } else {
+        // The other product tab's rows go: their labels have the same names as these.
+        QList<ProductRow>& other = m_productRows[tab == Tab::Most ? 1 : 0];
+        for (const ProductRow& row : std::as_const(other))
+            delete row.frame;
+        other.clear();
         if (!m_worked.tally)
             m_worked.tally = tallyProducts(lines, products);
         const QList<ProductSales>* worked =
@@ -334,9 +324,10 @@ void SalesHistorySection::redraw() {
         count = int(sold.size());
         slice = pageSlice(count, m_pages[index(tab)], kItemsPerPage);
         for (int i = slice.first; i < slice.end; ++i)
-            addItem(buildProductRow(tab, sold[i].count, sold[i].name));
+            fillProductRow(productRow(tab, i - slice.first), sold[i].count, sold[i].name);
+        const int shown = slice.end - slice.first;
+        showItems(0, tab == Tab::Most ? shown : 0, tab == Tab::Least ? shown : 0);
     }
-    m_items->show();
     // The numbers of a page share one width, so the names after them line up.
     int badgeWidth = 0;
     for (QLabel* badge : std::as_const(m_badges))
@@ -350,14 +341,118 @@ void SalesHistorySection::redraw() {
     pager->setVisible(slice.pageCount >= 2);
     // Tab runs from the tabs through the cards to the pager under them (the cards are made
     // after the pager, so by themselves they would come after it).
-    chainTabOrder({m_tabs[0], m_tabs[1], m_tabs[2], m_items, pager});
+    QList<QWidget*> parts{m_tabs[0], m_tabs[1], m_tabs[2]};
+    if (tab == Tab::Sales)
+        for (const SaleCard& card : std::as_const(m_saleCards))
+            parts << card.frame;
+    else
+        parts << m_items;
+    parts << pager;
+    chainTabOrder(parts);
+}
+
+void SalesHistorySection::placeSales(const SaleIndex& sales, const QList<SalesTransaction>& lines,
+                                     int first, int end) {
+    const int shown = end - first;
+    while (m_saleCards.size() < shown)
+        saleCard(int(m_saleCards.size()));
+    // A sale keeps the card that showed it (a delete or a new sale moves the page by a sale:
+    // the others keep their texts and measured sizes); the rest take the cards left over.
+    QHash<QString, int> byFirstLine;
+    for (int k = 0; k < m_saleCards.size(); ++k)
+        if (m_saleCards[k].frame->isVisibleTo(m_items) && !m_saleCards[k].ids.isEmpty())
+            byFirstLine.insert(m_saleCards[k].ids.first(), k);
+    QList<QList<SalesTransaction>> page;
+    page.reserve(shown);
+    std::vector<int> cardOf(std::size_t(shown), -1);
+    std::vector<bool> kept(std::size_t(m_saleCards.size()), false);
+    for (int i = 0; i < shown; ++i) {
+        page << sales.sale(lines, first + i);
+        const int k = byFirstLine.value(page[i].first().id, -1);
+        if (k < 0 || kept[std::size_t(k)] || m_saleCards[k].ids.size() != page[i].size())
+            continue;
+        bool same = true;
+        for (qsizetype j = 0; same && j < page[i].size(); ++j)
+            same = m_saleCards[k].ids[j] == page[i][j].id;
+        if (same) {
+            cardOf[std::size_t(i)] = k;
+            kept[std::size_t(k)] = true;
+        }
+    }
+    // The cards not kept leave the list and come back at their new places.
+    QList<SaleCard> order;
+    order.reserve(m_saleCards.size());
+    QList<SaleCard> spare;
+    for (int k = 0; k < m_saleCards.size(); ++k) {
+        if (kept[std::size_t(k)])
+            continue;
+        m_itemLayout->removeWidget(m_saleCards[k].frame);
+        spare << m_saleCards[k];
+    }
+    qsizetype nextSpare = 0;
+    for (int i = 0; i < shown; ++i)
+        order << (cardOf[std::size_t(i)] >= 0 ? m_saleCards[cardOf[std::size_t(i)]]
+                                              : spare[nextSpare++]);
+    while (nextSpare < spare.size())
+        order << spare[nextSpare++];
+    bool moved = false;
+    for (int k = 0; k < order.size(); ++k) {
+        QLayoutItem* at = m_itemLayout->itemAt(k);
+        if (at && at->widget() == order[k].frame)
+            continue;
+        m_itemLayout->removeWidget(order[k].frame);
+        m_itemLayout->insertWidget(k, order[k].frame);
+        moved = true;
+    }
+    // Children in reading order too (tests and tools list them so).
+    if (moved)
+        for (const SaleCard& card : std::as_const(order))
+            card.frame->raise();
+    m_saleCards = std::move(order);
+    for (int i = 0; i < shown; ++i)
+        fillSaleCard(m_saleCards[i], page[i], first + i);
+    showItems(shown, 0, 0);
+}
+
+void SalesHistorySection::showItems(int saleCards, int mostRows, int leastRows) {
+    QList<QWidget*> show;
+    QList<QWidget*> hide;
+    const auto sort = [&](QWidget* item, bool shown) {
+        if (shown != item->isVisibleTo(m_items))
+            (shown ? show : hide) << item;
+    };
+    for (int k = 0; k < m_saleCards.size(); ++k)
+        sort(m_saleCards[k].frame, k < saleCards);
+    for (int kind = 0; kind < 2; ++kind) {
+        const int shown = kind == 0 ? mostRows : leastRows;
+        const QList<ProductRow>& rows = m_productRows[std::size_t(kind)];
+        for (int k = 0; k < rows.size(); ++k)
+            sort(rows[k].frame, k < shown);
+    }
+    if (show.isEmpty() && hide.isEmpty())
+        return;
+    // The list is hidden meanwhile: an item shown in a shown list lays out every item again.
+    const bool listShown = !m_items->isHidden();
+    m_items->hide();
+    for (QWidget* item : std::as_const(hide))
+        item->hide();
+    for (QWidget* item : std::as_const(show))
+        item->show();
+    if (listShown)
+        m_items->show();
+}
+
+bool SalesHistorySection::workedForLists() const {
+    const QList<SalesTransaction>& lines = m_provider.salesTransactions();
+    const QList<Product>& products = m_provider.products();
+    return m_worked.lines == lines.constData() && m_worked.lineCount == lines.size() &&
+           m_worked.products == products.constData() && m_worked.productCount == products.size();
 }
 
 void SalesHistorySection::dropIfChanged() {
     const QList<SalesTransaction>& lines = m_provider.salesTransactions();
     const QList<Product>& products = m_provider.products();
-    if (m_worked.lines != lines.constData() || m_worked.lineCount != lines.size() ||
-        m_worked.products != products.constData() || m_worked.productCount != products.size()) {
+    if (!workedForLists()) {
         m_worked = {};
         m_worked.lines = lines.constData();
         m_worked.lineCount = lines.size();
@@ -366,79 +461,184 @@ void SalesHistorySection::dropIfChanged() {
     }
 }
 
-QWidget* SalesHistorySection::buildSaleCard(const QList<SalesTransaction>& sale) {
-    const SaleCardTexts texts = saleCardTexts(sale, m_provider.products());
-    auto* card = new QFrame(m_items);
-    card->setObjectName(QStringLiteral("saleCard"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(6);
+void SalesHistorySection::takeChange() {
+    const std::optional<Deleting> deleting = std::exchange(m_deleting, std::nullopt);
+    const QList<SalesTransaction>& lines = m_provider.salesTransactions();
+    const QList<Product>& products = m_provider.products();
+    std::optional<SaleIndex> carried;
+    // The delete only takes the sale's lines out of the list (the others keep their order):
+    // the list left is the one before less that run, with the same lines either side of it.
+    if (deleting && m_worked.sales && m_worked.products == products.constData() &&
+        m_worked.productCount == products.size() &&
+        lines.size() == deleting->lineCount - (deleting->end - deleting->first) &&
+        (deleting->first == 0 || lines[deleting->first - 1].id == deleting->before) &&
+        (deleting->end == deleting->lineCount || lines[deleting->first].id == deleting->after))
+        carried = m_worked.sales->withoutSale(lines, deleting->sale);
+    m_worked = {};
+    if (!carried)
+        return;
+    m_worked.lines = lines.constData();
+    m_worked.lineCount = lines.size();
+    m_worked.products = products.constData();
+    m_worked.productCount = products.size();
+    m_worked.sales = std::move(carried);
+}
+
+SalesHistorySection::SaleCard& SalesHistorySection::saleCard(int k) {
+    if (k < m_saleCards.size())
+        return m_saleCards[k];
+    SaleCard card;
+    card.frame = new QFrame(m_items);
+    card.frame->setObjectName(QStringLiteral("saleCard"));
+    card.frame->hide();
+    card.column = new QVBoxLayout(card.frame);
+    card.column->setContentsMargins(12, 10, 12, 10);
+    card.column->setSpacing(6);
 
     auto* top = new QHBoxLayout;
     top->setSpacing(6);
-    auto* icon = new QLabel(QStringLiteral("calendar_today"), card);
+    auto* icon = new QLabel(QStringLiteral("calendar_today"), card.frame);
     icon->setObjectName(QStringLiteral("saleDateIcon"));
     icon->setFont(materialIconFont(18));
     icon->setAlignment(Qt::AlignCenter);
     icon->setFixedSize(18, 18);
     top->addWidget(icon);
-    top->addWidget(plainLabel(card, texts.date, QStringLiteral("saleDate"), 0, true));
+    card.date = plainLabel(card.frame, {}, QStringLiteral("saleDate"), 0, true);
+    top->addWidget(card.date);
     top->addStretch(1);
-    top->addWidget(plainLabel(card, texts.payment, QStringLiteral("salePayment")));
-    column->addLayout(top);
+    card.payment = plainLabel(card.frame, {}, QStringLiteral("salePayment"));
+    top->addWidget(card.payment);
+    card.column->addLayout(top);
 
-    for (const SaleCardTexts::Line& line : texts.lines) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(10);
-        QLabel* quantity = countCircle(card, line.quantity, QStringLiteral("lineQuantity"));
-        m_badges << quantity;
-        row->addWidget(quantity);
-        row->addWidget(nameLabel(card, line.name, QStringLiteral("lineName")), 1);
-        row->addWidget(plainLabel(card, line.price, QStringLiteral("linePrice"), 9));
-        column->addLayout(row);
-    }
-
-    auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(14);
-    auto* remove = new QPushButton(QStringLiteral("Satışı Sil"), card);
+    card.bottom = new QHBoxLayout;
+    card.bottom->setSpacing(14);
+    auto* remove = new QPushButton(QStringLiteral("Satışı Sil"), card.frame);
     remove->setObjectName(QStringLiteral("deleteSaleButton"));
     remove->setFlat(true);
     remove->setCursor(Qt::PointingHandCursor);
     remove->setAutoDefault(false);
     remove->setFocusPolicy(Qt::TabFocus);
     setMaterialIcon(remove, QStringLiteral("delete"), QColor(material::kRed), 18);
-    QStringList ids;
-    for (const SalesTransaction& line : sale)
-        ids << line.id;
-    connect(remove, &QPushButton::clicked, this, [this, ids] { deleteSale(ids); });
-    bottom->addWidget(remove);
-    bottom->addStretch(1);
-    if (!texts.discount.isEmpty())
-        bottom->addWidget(plainLabel(card, texts.discount, QStringLiteral("saleDiscount")));
-    if (!texts.kdv.isEmpty())
-        bottom->addWidget(plainLabel(card, texts.kdv, QStringLiteral("saleKdv")));
-    bottom->addWidget(plainLabel(card, texts.total, QStringLiteral("saleTotal"), 0, true));
-    column->addLayout(bottom);
-    return card;
+    // The sale the card shows when pressed, found by its frame (the cards change places) and
+    // copied (the delete fills the card again).
+    connect(remove, &QPushButton::clicked, this, [this, frame = card.frame] {
+        for (const SaleCard& shown : std::as_const(m_saleCards)) {
+            if (shown.frame != frame)
+                continue;
+            const QStringList ids = shown.ids;
+            removeSale(ids, shown.number);
+            return;
+        }
+    });
+    card.bottom->addWidget(remove);
+    card.bottom->addStretch(1);
+    card.total = plainLabel(card.frame, {}, QStringLiteral("saleTotal"), 0, true);
+    card.bottom->addWidget(card.total);
+    card.column->addLayout(card.bottom);
+    // The sale cards come first in the list, in the order of m_saleCards.
+    m_itemLayout->insertWidget(int(m_saleCards.size()), card.frame);
+    m_saleCards.append(card);
+    return m_saleCards.last();
 }
 
-QWidget* SalesHistorySection::buildProductRow(Tab tab, qint64 count, const QString& name) {
-    auto* row = new QFrame(m_items);
-    row->setObjectName(tab == Tab::Most ? QStringLiteral("mostSoldRow")
-                                        : QStringLiteral("leastSoldRow"));
-    auto* layout = new QHBoxLayout(row);
+void SalesHistorySection::fillSaleCard(SaleCard& card, const QList<SalesTransaction>& sale,
+                                       qsizetype number) {
+    const SaleCardTexts texts = saleCardTexts(sale, m_provider.products());
+    card.number = number;
+    card.ids.clear();
+    for (const SalesTransaction& line : sale)
+        card.ids << line.id;
+    card.date->setText(texts.date);
+    card.payment->setText(texts.payment);
+
+    // Rows past the sale's lines go; missing ones are added after the others, so the labels
+    // of a card stay in reading order.
+    while (card.lines.size() > texts.lines.size()) {
+        const SaleCard::Line row = card.lines.takeLast();
+        delete row.quantity;
+        delete row.name;
+        delete row.price;
+        card.column->removeItem(row.row);
+        delete row.row;
+    }
+    while (card.lines.size() < texts.lines.size()) {
+        SaleCard::Line row;
+        row.row = new QHBoxLayout;
+        row.row->setSpacing(10);
+        row.quantity = countCircle(card.frame, 0, QStringLiteral("lineQuantity"));
+        row.row->addWidget(row.quantity);
+        row.name = nameLabel(card.frame, {}, QStringLiteral("lineName"));
+        row.row->addWidget(row.name, 1);
+        row.price = plainLabel(card.frame, {}, QStringLiteral("linePrice"), 9);
+        row.row->addWidget(row.price);
+        card.column->insertLayout(1 + int(card.lines.size()), row.row);
+        card.lines.append(row);
+    }
+    for (qsizetype k = 0; k < texts.lines.size(); ++k) {
+        const SaleCardTexts::Line& line = texts.lines[k];
+        const SaleCard::Line& row = card.lines[k];
+        row.quantity->setText(QString::number(line.quantity));
+        m_badges << row.quantity;
+        row.name->setText(line.name);
+        row.name->setToolTip(line.name);
+        row.price->setText(line.price);
+    }
+
+    // The amounts after the button's stretch: discount, KDV, total.
+    const auto amount = [&card](QLabel*& label, const QString& text, const QString& objectName,
+                                int at) {
+        if (text.isEmpty()) {
+            delete label;
+            label = nullptr;
+            return;
+        }
+        if (!label) {
+            label = plainLabel(card.frame, {}, objectName);
+            card.bottom->insertWidget(at, label);
+        }
+        label->setText(text);
+    };
+    amount(card.discount, texts.discount, QStringLiteral("saleDiscount"), 2);
+    amount(card.kdv, texts.kdv, QStringLiteral("saleKdv"), card.bottom->indexOf(card.total));
+    card.total->setText(texts.total);
+}
+
+SalesHistorySection::ProductRow& SalesHistorySection::productRow(Tab tab, int k) {
+    QList<ProductRow>& rows = m_productRows[tab == Tab::Most ? 0 : 1];
+    if (k < rows.size())
+        return rows[k];
+    ProductRow row;
+    row.frame = new QFrame(m_items);
+    row.frame->setObjectName(tab == Tab::Most ? QStringLiteral("mostSoldRow")
+                                              : QStringLiteral("leastSoldRow"));
+    row.frame->hide();
+    auto* layout = new QHBoxLayout(row.frame);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(10);
-    QLabel* badge = countCircle(row, count, QStringLiteral("soldCount"));
-    m_badges << badge;
-    layout->addWidget(badge);
-    layout->addWidget(nameLabel(row, name, QStringLiteral("soldName")), 1);
-    layout->addWidget(plainLabel(row, QStringLiteral("Toplam ") + QString::number(count),
-                                 QStringLiteral("soldTotal"), 0, true));
-    return row;
+    row.count = countCircle(row.frame, 0, QStringLiteral("soldCount"));
+    layout->addWidget(row.count);
+    row.name = nameLabel(row.frame, {}, QStringLiteral("soldName"));
+    layout->addWidget(row.name, 1);
+    row.total = plainLabel(row.frame, {}, QStringLiteral("soldTotal"), 0, true);
+    layout->addWidget(row.total);
+    m_itemLayout->addWidget(row.frame);
+    rows.append(row);
+    return rows.last();
+}
+
+void SalesHistorySection::fillProductRow(ProductRow& row, qint64 count, const QString& name) {
+    row.count->setText(QString::number(count));
+    m_badges << row.count;
+    row.name->setText(name);
+    row.name->setToolTip(name);
+    row.total->setText(QStringLiteral("Toplam ") + QString::number(count));
 }
 
 void SalesHistorySection::deleteSale(const QStringList& lineIds) {
+    removeSale(lineIds, std::nullopt);
+}
+
+void SalesHistorySection::removeSale(const QStringList& lineIds, std::optional<qsizetype> sale) {
     ConfirmOptions question;
     question.title = QStringLiteral("Satışı sil");
     question.message = QStringLiteral("Bu satış kaydını silmek istediğinize emin misiniz?");
@@ -447,9 +647,33 @@ void SalesHistorySection::deleteSale(const QStringList& lineIds) {
     guardedSilent([&] { yes = confirm(this, question); });
     if (!yes)
         return;
+    // The index is carried over the delete when the lines are the run of its sale.
+    m_deleting.reset();
+    const QList<SalesTransaction>& lines = m_provider.salesTransactions();
+    if (sale && m_worked.sales && workedForLists() && m_worked.sales->inListOrder() &&
+        *sale < m_worked.sales->size()) {
+        Deleting d{*sale,
+                   lines.size(),
+                   m_worked.sales->saleStart(*sale),
+                   m_worked.sales->saleStart(*sale + 1),
+                   {},
+                   {}};
+        bool same = d.end - d.first == lineIds.size();
+        for (qsizetype k = 0; same && k < lineIds.size(); ++k)
+            same = lines[d.first + k].id == lineIds[k];
+        if (same) {
+            if (d.first > 0)
+                d.before = lines[d.first - 1].id;
+            if (d.end < d.lineCount)
+                d.after = lines[d.end].id;
+            m_deleting = std::move(d);
+        }
+    }
     // Every line of the sale in one transaction: a failure keeps the sale whole.
-    if (guardedOk(this, QStringLiteral("Silinirken hata oluştu: "),
-                  [&] { m_provider.deleteSale(lineIds); }))
+    const bool deleted = guardedOk(this, QStringLiteral("Silinirken hata oluştu: "),
+                                   [&] { m_provider.deleteSale(lineIds); });
+    m_deleting.reset();
+    if (deleted)
         showMessage(this, QStringLiteral("Satış kaydı silindi"));
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -63,13 +64,52 @@ public:
 private:
     static int index(Tab tab) { return int(tab); }
     void redraw();
-    void clearItems();
-    void addItem(QWidget* item);
-    QWidget* buildSaleCard(const QList<SalesTransaction>& sale);
-    QWidget* buildProductRow(Tab tab, qint64 count, const QString& name);
+    // The items are kept between drawings and filled again: a page of new widgets costs a
+    // style sheet's polish per widget, most of a drawing. The k-th of its kind is made when a
+    // page first needs it; those a page does not need are hidden.
+    struct SaleCard {
+        struct Line {
+            QHBoxLayout* row = nullptr;
+            QLabel* quantity = nullptr;
+            QLabel* name = nullptr;
+            QLabel* price = nullptr;
+        };
+        QFrame* frame = nullptr;
+        QVBoxLayout* column = nullptr;
+        QLabel* date = nullptr;
+        QLabel* payment = nullptr;
+        QList<Line> lines; // as many as its sale has
+        QHBoxLayout* bottom = nullptr;
+        QLabel* discount = nullptr; // only while its sale has a discount
+        QLabel* kdv = nullptr;      // only while its sale has KDV
+        QLabel* total = nullptr;
+        QStringList ids;      // the lines of its sale
+        qsizetype number = 0; // its sale in the index
+    };
+    struct ProductRow {
+        QFrame* frame = nullptr;
+        QLabel* count = nullptr;
+        QLabel* name = nullptr;
+        QLabel* total = nullptr;
+    };
+    SaleCard& saleCard(int k);
+    void fillSaleCard(SaleCard& card, const QList<SalesTransaction>& sale, qsizetype number);
+    ProductRow& productRow(Tab tab, int k);
+    void fillProductRow(ProductRow& row, qint64 count, const QString& name);
+    // The sales from first up to end of the index on the sale cards.
+    void placeSales(const SaleIndex& sales, const QList<SalesTransaction>& lines, int first,
+                    int end);
+    // Shows the first `shown` items of each kind (the others hidden), laid out once.
+    void showItems(int saleCards, int mostRows, int leastRows);
     void setPage(Tab tab, int page);
     // Forgets what was worked out when the lists are no longer those it was made from.
     void dropIfChanged();
+    bool workedForLists() const;
+    // After a change of the provider's lists: the sale index carried over the deletion of
+    // one of its sales by this section, everything else dropped.
+    void takeChange();
+    // sale: the sale's number in the index worked out, when the lines are that sale's.
+    void removeSale(const QStringList& lineIds, std::optional<qsizetype> sale);
 
     // The lists worked out, each when its tab first needs it after a change.
     struct Worked {
@@ -81,6 +121,17 @@ private:
         std::optional<ProductTally> tally; // both product tabs
     };
     Worked m_worked;
+    // A sale of the index being deleted: its lines, the run of the list from first to end,
+    // and the lines either side of it, by which the list after the delete is recognised.
+    struct Deleting {
+        qsizetype sale = 0;
+        qsizetype lineCount = 0; // of the list before
+        qsizetype first = 0;
+        qsizetype end = 0;
+        QString before; // id of the line before the run; empty when first is 0
+        QString after;  // id of the line after it; empty when end is lineCount
+    };
+    std::optional<Deleting> m_deleting;
 
     AppProvider& m_provider;
     std::optional<Tab> m_selectedTab;
@@ -93,7 +144,10 @@ private:
     QLabel* m_empty = nullptr;
     QWidget* m_items = nullptr;
     QVBoxLayout* m_itemLayout = nullptr;
-    QList<QLabel*> m_badges; // the count badges of the page shown
+    QList<SaleCard> m_saleCards;
+    std::array<QList<ProductRow>, 2> m_productRows; // most sold, least sold
+    QList<QLabel*> m_badges;                        // the count badges of the page shown
+    std::optional<std::optional<Tab>> m_styledTab;  // the tab the buttons were styled for
 };
 
 } // namespace selvano

@@ -5,6 +5,7 @@
 #include "screens/pages/sales/sales_history_section.h"
 #include "services/sales_history.h"
 #include "test_support.h"
+#include "widgets/form_layout.h"
 #include "widgets/message_bar.h"
 #include "widgets/pager.h"
 #include "widgets/theme.h"
@@ -203,6 +204,8 @@ private slots:
     void deleteSale();
     void failingDeleteKeepsEveryLine();
     void deletingLastPageShowsThePageBefore();
+    void afterADeleteAsAFreshHistory_data();
+    void afterADeleteAsAFreshHistory();
     void manySalesBuildOnePage();
     void completedSaleClosesTheTabs();
     void keyboardRunsThroughTheCards();
@@ -526,6 +529,92 @@ void TestSalesHistorySection::deletingLastPageShowsThePageBefore() {
     QCOMPARE(shop.history->currentPage(Tab::Sales), 1);
     QCOMPARE(shownItems(shop.history, "saleCard").size(), 20);
     QVERIFY(!pagerShown(shop.history, Tab::Sales));
+}
+
+void TestSalesHistorySection::afterADeleteAsAFreshHistory_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("card"); // on that page, from 0
+    QTest::newRow("the newest") << 1 << 0;
+    QTest::newRow("between two that join") << 1 << 1;
+    QTest::newRow("the page's last, between two that join") << 1 << 19;
+    QTest::newRow("on the second page") << 2 << 2;
+    QTest::newRow("the oldest") << 3 << 4;
+}
+
+// The history after a delete from its cards (which carries what it worked out over the delete)
+// against one drawn afresh from the same lists: the same cards, pages and Tab order.
+void TestSalesHistorySection::afterADeleteAsAFreshHistory() {
+    QFETCH(int, page);
+    QFETCH(int, card);
+    Shop shop;
+    shop.addProducts({shopProduct("p1", "Ayran"), shopProduct("p2", "Bal")});
+    // 45 sales of one to three lines, newest first a minute apart, but sales 1 and 19 are paid
+    // by card a second after the one before and a second before the next: with them gone,
+    // their neighbours are one sale.
+    QList<SalesTransaction> lines;
+    qint64 ms = 0;
+    for (int k = 0; k < 45; ++k) {
+        const bool byCard = k == 1 || k == 19;
+        ms -= k == 1 || k == 2 || k == 19 || k == 20 ? 1000 : 60000;
+        for (int j = 0; j <= k % 3; ++j)
+            lines << saleLine(
+                {.id = QStringLiteral("s%1_%2").arg(k, 2, 10, QChar('0')).arg(j),
+                 .productId = j == 0 ? QStringLiteral("p1") : QStringLiteral("p2"),
+                 .quantity = k + 1,
+                 .ms = ms,
+                 .payment = byCard ? QStringLiteral("Kredi Kartı") : QStringLiteral("Nakit")});
+    }
+    shop.addLines(lines);
+    shop.show();
+    shop.press(Tab::Sales);
+    if (page > 1)
+        clickPageNumber(shop.history->pager(Tab::Sales), page);
+    const QList<QWidget*> before = shownItems(shop.history, "saleCard");
+    QCOMPARE(before.size(), page < 3 ? 20 : 5);
+    before[card]->findChild<QPushButton*>("deleteSaleButton")->click();
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Satış kaydı silindi"));
+
+    SalesPage freshPage(*shop.provider);
+    freshPage.resize(shop.page->size());
+    freshPage.show();
+    SalesHistorySection* fresh = freshPage.history();
+    fresh->pressTab(Tab::Sales);
+    if (shop.history->currentPage(Tab::Sales) > 1)
+        clickPageNumber(fresh->pager(Tab::Sales), shop.history->currentPage(Tab::Sales));
+    QCOMPARE(fresh->currentPage(Tab::Sales), shop.history->currentPage(Tab::Sales));
+    QCOMPARE(shop.history->pager(Tab::Sales)->pageCount(), fresh->pager(Tab::Sales)->pageCount());
+    const QStringList shown = saleCards(shop.history);
+    QCOMPARE(shown, saleCards(fresh));
+    QCOMPARE(shown.size(), page == 1 && card % 18 == 1 ? 20 : before.size() - (page == 3));
+    // Tab reaches the delete buttons in reading order (Tab passes over hidden ones).
+    QList<QWidget*> buttons;
+    for (QWidget* item : shownItems(shop.history, "saleCard"))
+        buttons << item->findChild<QPushButton*>("deleteSaleButton");
+    QList<QWidget*> stops = tabStopsIn(shop.history);
+    stops.removeIf([&](QWidget* w) {
+        return w->objectName() != "deleteSaleButton" || !w->isVisibleTo(shop.history);
+    });
+    QCOMPARE(stops, buttons);
+
+    // A second delete takes the sale of the card pressed, wherever the first put it.
+    const QStringList second = saleCards(shop.history);
+    const int pressed = card == 0 ? 0 : int(second.size()) - 1;
+    const qsizetype linesBefore = shop.provider->salesTransactions().size();
+    shownItems(shop.history, "saleCard")[pressed]
+        ->findChild<QPushButton*>("deleteSaleButton")
+        ->click();
+    QCOMPARE(shop.provider->salesTransactions().size(),
+             linesBefore - second[pressed].count(QStringLiteral("Fiyat: ")));
+    QCOMPARE(saleCards(shop.history), saleCards(fresh));
+    QVERIFY(!saleCards(shop.history).contains(second[pressed]));
+
+    // The product tabs, worked out after the delete, agree too.
+    for (Tab tab : {Tab::Most, Tab::Least}) {
+        shop.press(tab);
+        fresh->pressTab(tab);
+        const QString name = tab == Tab::Most ? "mostSoldRow" : "leastSoldRow";
+        QCOMPARE(productRows(shop.history, name), productRows(fresh, name));
+    }
 }
 
 // Thousands of sales: the open tab builds the twenty cards of its page, and a page turns fast.
