@@ -240,7 +240,7 @@ protected:
     }
 
     void redraw() override {
-        m_records = (m_provider.*m_list)();
+        m_held = (m_provider.*m_list)();
         listRead();
         if (CountCardRow* row = cards())
             row->setCounts(
@@ -273,7 +273,14 @@ protected:
             emit detailRequested(m_records[record].id);
     }
 
-    QList<Record> m_records; // the provider's list as of the last redraw
+private:
+    QList<Record> m_held;
+
+protected:
+    // The provider's list as of the last redraw, shared with the provider. Pages read it only
+    // through this const view: a write access would copy every record (50,000 jobs, each
+    // with its custom values).
+    const QList<Record>& m_records = m_held;
 
 private:
     // The count cards count by status.

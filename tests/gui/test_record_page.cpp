@@ -6,6 +6,12 @@
 #include "test_support.h"
 
 #include "models/quote_status.h"
+#include "screens/pages/appointments/page6_appointments.h"
+#include "screens/pages/expenses/page5_expense_management.h"
+#include "screens/pages/quotes/page8_quotes.h"
+#include "screens/pages/service/page1_service_device_management.h"
+#include "screens/pages/stock/page_stok_management.h"
+#include "screens/pages/trade/page7_device_buy_sell.h"
 #include "services/roll_receipt.h"
 #include "utils/app_error.h"
 #include "widgets/message_bar.h"
@@ -88,6 +94,22 @@ DetailFrameConfig<Quote> frameConfig(AppProvider& provider, std::function<void(c
     return f;
 }
 
+// Builds the page over two records, adds a third (a redraw), types a search where the page
+// has one, and tells whether the page still reads the provider's list itself.
+template <class PageT, class Record>
+bool listStaysShared(const QList<Record>& (AppProvider::*list)() const,
+                     const std::function<void(AppProvider&, int)>& add) {
+    PageFixture<PageT> p;
+    add(*p.provider, 1);
+    add(*p.provider, 2);
+    p.open();
+    add(*p.provider, 3);
+    if (auto* search = p.page->template findChild<QLineEdit*>(QStringLiteral("searchField")))
+        QTest::keyClicks(search, QStringLiteral("a"));
+    QCoreApplication::processEvents();
+    return p.page->records().size() == 3 && p.page->records().isSharedWith(((*p.provider).*list)());
+}
+
 using Page = PageFixture<BarePage>;
 
 } // namespace
@@ -125,6 +147,42 @@ private slots:
         p.provider->deleteQuote(gone);
         p.page->showDetail(gone);
         QCOMPARE(p.page->opened.size(), 1);
+    }
+
+    // A record page reads the provider's list where it lies: drawing, sorting and searching
+    // it copy no record (a copy of a large shop's 50,000 jobs took longer than the page's frame).
+    void pagesReadTheProvidersList() {
+        const auto id = [](int n) { return QString::number(n); };
+        const auto name = [](int n) { return QStringLiteral("Ayşe %1").arg(n); };
+        QVERIFY((listStaysShared<ServiceDeviceManagement>(
+            &AppProvider::devices,
+            [&](AppProvider& a, int n) { a.addDevice(job(id(n), name(n), march(n))); })));
+        QVERIFY((listStaysShared<DeviceBuySell>(
+            &AppProvider::deviceTransactions, [&](AppProvider& a, int n) {
+                a.addDeviceTransaction(trade(id(n), name(n), march(n),
+                                             {.type = QStringLiteral("alış"), .price = 100}));
+            })));
+        QVERIFY(
+            (listStaysShared<Appointments>(&AppProvider::appointments, [&](AppProvider& a, int n) {
+                a.addAppointment(
+                    appointment(id(n), name(n), march(n), {.time = QStringLiteral("10:00")}));
+            })));
+        QVERIFY((listStaysShared<QuotesPage>(&AppProvider::quotes, [&](AppProvider& a, int n) {
+            a.addQuote(quote(id(n), name(n), march(n)));
+        })));
+        QVERIFY(
+            (listStaysShared<ExpenseManagement>(&AppProvider::expenses, [&](AppProvider& a, int n) {
+                a.addExpense(expense(id(n), QStringLiteral("Kira"), march(n), {.amount = 10}));
+            })));
+        QVERIFY((
+            listStaysShared<StokManagementPage>(&AppProvider::products, [&](AppProvider& a, int n) {
+                Product product;
+                product.id = id(n);
+                product.name = name(n);
+                product.barcode = QStringLiteral("86900000000%1").arg(n);
+                product.stock = 5;
+                a.addProduct(product);
+            })));
     }
 
     // A dialog may outlive its page: its actions then do nothing.
