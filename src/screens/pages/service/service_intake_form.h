@@ -10,15 +10,11 @@
 #include <optional>
 
 class QComboBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace selvano {
 
 class AppProvider;
-class CustomFormFields;
 class DateButton;
 
 // "Hizmet Kaydı Formu": customer, phone, fees, date, staff member, description and the

@@ -12,15 +12,11 @@
 #include <optional>
 
 class QComboBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace selvano {
 
 class AppProvider;
-class CustomFormFields;
 class DateButton;
 class PhotoListEditor;
 
