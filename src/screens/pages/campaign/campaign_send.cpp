@@ -4,6 +4,7 @@
 #include "widgets/page_action.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <utility>
 
@@ -17,8 +18,17 @@ std::chrono::milliseconds CampaignSend::setInterval(std::chrono::milliseconds in
     return std::exchange(g_interval, interval);
 }
 
+namespace {
+QPointer<CampaignSend> g_running;
+} // namespace
+
+CampaignSend* CampaignSend::running() {
+    return g_running && !g_running->m_finished ? g_running.data() : nullptr;
+}
+
 CampaignSend* CampaignSend::start(QList<CampaignRecipient> recipients, MessageSource message) {
     auto* send = new CampaignSend(std::move(recipients), std::move(message));
+    g_running = send;
     // From the event loop, so the caller connects finished() first.
     QTimer::singleShot(0, send, [send] {
         if (send->m_finished)

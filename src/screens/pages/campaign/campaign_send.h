@@ -29,6 +29,9 @@ public:
     // Starts the send with the first turn of the event loop (the first link goes then, each
     // next one an interval later); the object lives until it has finished.
     static CampaignSend* start(QList<CampaignRecipient> recipients, MessageSource message);
+    // The send still running, if any: a campaign page built meanwhile shows its progress and
+    // its "Durdur".
+    static CampaignSend* running();
 
     int total() const { return int(m_recipients.size()); }
     int sent() const { return m_sent; }

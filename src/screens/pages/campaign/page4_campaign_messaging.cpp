@@ -107,6 +107,9 @@ CampaignMessaging::CampaignMessaging(AppProvider& provider, QWidget* parent)
     refreshList();
     refreshMessage();
     updateLayout();
+    // A send started on a page left since goes on; this page shows it and can stop it.
+    if (CampaignSend* send = CampaignSend::running())
+        attachSend(send);
 }
 
 bool CampaignMessaging::sideBySide() const {
@@ -425,11 +428,14 @@ void CampaignMessaging::sendCampaign() {
         if (!confirm(this, question))
             return;
     }
-    CampaignSend* send = CampaignSend::start(std::move(recipients), std::move(message));
+    attachSend(CampaignSend::start(std::move(recipients), std::move(message)));
+}
+
+void CampaignMessaging::attachSend(CampaignSend* send) {
     m_send = send;
     m_sending = true;
     m_sendButton->setEnabled(false);
-    showProgress(0, 0);
+    showProgress(send->sent(), send->failed());
     m_stopButton->show();
     connect(send, &CampaignSend::progressed, this, [this](int sent, int failed) {
         guardedSilent([this, sent, failed] { showProgress(sent, failed); });

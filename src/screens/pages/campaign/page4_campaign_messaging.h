@@ -76,6 +76,7 @@ private:
     void setSelectAll(bool on);
     void setShowSelectedOnly(bool on);
     void sendCampaign();
+    void attachSend(CampaignSend* send);
     void showProgress(int sent, int failed);
     void sendFinished(int sent, int failed, int notSent);
 

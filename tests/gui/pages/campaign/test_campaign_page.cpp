@@ -747,6 +747,35 @@ private slots:
         QVERIFY(p.sendButton()->isEnabled());
     }
 
+    // A send goes on when its page is left; the page built next shows its progress and its
+    // "Durdur", which stops it there, and no second campaign can start meanwhile.
+    void sendOutlivesItsPage() {
+        Page p;
+        SendInterval pace(std::chrono::milliseconds(40));
+        p.seedMany(30);
+        p.open();
+        p.tickAll();
+        p.message()->setPlainText(kMessage);
+        p.sendButton()->click();
+        QTRY_VERIFY(p.platform.links.opened.size() >= 2);
+        p.page.reset();
+        p.open();
+        QVERIFY(p.page->sending());
+        QVERIFY(p.stopButton()->isVisible());
+        QVERIFY(!p.sendButton()->isEnabled());
+        QTRY_VERIFY(p.platform.links.opened.size() >= 4);
+        QTest::mouseClick(p.stopButton(), Qt::LeftButton);
+        QTRY_VERIFY(p.results());
+        QTRY_VERIFY(!qApp->findChild<CampaignSend*>());
+        const qsizetype opened = p.opened().size();
+        QVERIFY(opened < 30);
+        QCOMPARE(p.results()->findChild<QLabel*>("campaignNotSentText")->text(),
+                 QStringLiteral("Gönderilmeyen: %1").arg(30 - opened));
+        QVERIFY(!p.page->sending());
+        QVERIFY(p.sendButton()->isEnabled());
+        QVERIFY(!CampaignSend::running());
+    }
+
     // The sections stand side by side once the window less 260 is wider than 700.
     void layout_data() {
         QTest::addColumn<int>("width");
