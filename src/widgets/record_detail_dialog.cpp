@@ -197,14 +197,18 @@ void RecordDetailDialog::refreshIfChanged() {
     scheduleRebuild();
 }
 
-bool RecordDetailDialog::deleteAfterConfirm(const DetailDeletion& deletion) {
-    if (!confirm(this, deletion.question))
+bool confirmedRemoval(QWidget* context, const DetailDeletion& deletion) {
+    if (!confirm(context, deletion.question))
         return false;
+    return guardedOk(context, deletion.failurePrefix, [&] {
+        if (deletion.remove)
+            deletion.remove();
+    });
+}
+
+bool RecordDetailDialog::deleteAfterConfirm(const DetailDeletion& deletion) {
     QPointer<RecordDetailDialog> alive(this);
-    if (!guardedOk(this, deletion.failurePrefix, [&] {
-            if (deletion.remove)
-                deletion.remove();
-        }))
+    if (!confirmedRemoval(this, deletion))
         return false;
     if (!alive)
         return true;

@@ -102,6 +102,11 @@ struct DetailDeletion {
     QColor deletedColor;    // invalid: the message bar's own colour
 };
 
+// The deletion's question over context, then its removal guarded (a failure shows
+// failurePrefix + the error there); true once the removal stood. The caller shows
+// deletedMessage where it belongs.
+bool confirmedRemoval(QWidget* context, const DetailDeletion& deletion);
+
 // What one build of the dialog shows.
 struct DetailContent {
     DetailRows rows;

@@ -2,7 +2,6 @@
 
 #include "providers/app_provider.h"
 #include "widgets/card.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/form_layout.h"
 #include "widgets/list_header.h"
 #include "widgets/page_action.h"
@@ -136,12 +135,7 @@ QFrame* RecordPage::addList() {
 }
 
 bool RecordPage::deleteAfterConfirm(const DetailDeletion& deletion) {
-    if (!confirm(this, deletion.question))
-        return false;
-    if (!guardedOk(this, deletion.failurePrefix, [&] {
-            if (deletion.remove)
-                deletion.remove();
-        }))
+    if (!confirmedRemoval(this, deletion))
         return false;
     if (!deletion.deletedMessage.isEmpty())
         showMessage(this, deletion.deletedMessage, deletion.deletedColor);
