@@ -751,7 +751,8 @@ private slots:
     // "Durdur", which stops it there, and no second campaign can start meanwhile.
     void sendOutlivesItsPage() {
         Page p;
-        SendInterval pace(std::chrono::milliseconds(40));
+        // Slow enough that the send is still running after a page is built on a loaded machine.
+        SendInterval pace(std::chrono::milliseconds(250));
         p.seedMany(30);
         p.open();
         p.tickAll();
