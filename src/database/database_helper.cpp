@@ -409,32 +409,33 @@ std::optional<QDateTime> RowReader::optionalDate(const char* column) const {
 }
 
 template <class T>
-T RowReader::parsedJson(const char* column, T (*parse)(const char*, int, bool&)) const {
+T RowReader::parsedJson(const char* column, Shape shape,
+                        T (*parse)(const char*, int, bool&)) const {
     const Value v = value(column);
     if (v.type != SQLITE_TEXT) {
         if (v.type != SQLITE_NULL)
-            defaulted(column);
+            defaulted(column, shape);
         return {};
     }
     bool malformed = false;
     T parsed = parse(v.text, v.bytes, malformed);
     if (malformed)
-        defaulted(column);
+        defaulted(column, shape);
     return parsed;
 }
 
 QStringList RowReader::list(const char* column) const {
-    return parsedJson(column, &listFromBytes);
+    return parsedJson(column, Shape::List, &listFromBytes);
 }
 
 JsonMap RowReader::map(const char* column) const {
-    return parsedJson(column, &mapFromBytes);
+    return parsedJson(column, Shape::Map, &mapFromBytes);
 }
 
 QStringList RowReader::defaultedColumns() const {
     QStringList columns;
-    for (const char* column : m_defaulted)
-        columns << QString::fromUtf8(column);
+    for (const Defaulted& d : m_defaulted)
+        columns << QString::fromUtf8(d.column);
     return columns;
 }
 

@@ -70,6 +70,14 @@ public:
     // clearDefaults() before the next row.
     bool hasDefaults() const { return !m_defaulted.empty(); }
     QStringList defaultedColumns() const;
+    // What such a column holds in the record: one value, or a JSON list or object, whose
+    // parts an edit may change one at a time.
+    enum class Shape { Value, List, Map };
+    struct Defaulted {
+        const char* column;
+        Shape shape;
+    };
+    const std::vector<Defaulted>& defaultedShapes() const { return m_defaulted; }
     void clearDefaults() const { m_defaulted.clear(); }
     // The row's id as stored, whatever its kind, for the log line of a row that was left out.
     QString idForLog() const;
@@ -89,10 +97,13 @@ private:
     // The text of a list load's column; a column of few distinct texts (a status, a payment
     // type, a category) hands out one shared string per text instead of one per row.
     QString listText(const Value& v) const;
-    void defaulted(const char* column) const { m_defaulted.push_back(column); }
+    void defaulted(const char* column, Shape shape = Shape::Value) const {
+        m_defaulted.push_back({column, shape});
+    }
     // A JSON column through parse: NULL gives the empty value, any other kind or a malformed
     // text the empty value too, and the column counts as defaulted.
-    template <class T> T parsedJson(const char* column, T (*parse)(const char*, int, bool&)) const;
+    template <class T>
+    T parsedJson(const char* column, Shape shape, T (*parse)(const char*, int, bool&)) const;
 
     const SQLite::Statement* m_statement = nullptr;
     sqlite3_stmt* m_raw = nullptr;
@@ -108,7 +119,7 @@ private:
     };
     static constexpr std::size_t kSharedTextsPerColumn = 32;
     mutable std::vector<SharedTexts> m_shared;
-    mutable std::vector<const char*> m_defaulted;
+    mutable std::vector<Defaulted> m_defaulted;
 };
 
 // One value of a row to write: NULL, text, integer or real.

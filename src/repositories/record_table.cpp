@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -291,9 +292,94 @@ void RecordTableBase::insert(const SqlRow& row, const QString& id) const {
     }
 }
 
-void RecordTableBase::update(const SqlRow& row, const QString& id) const {
+namespace {
+
+bool isNothing(const SqlValue& value) {
+    return std::holds_alternative<std::monostate>(value) ||
+           (std::holds_alternative<QString>(value) && std::get<QString>(value).isEmpty());
+}
+
+// Whether a column's value is still the one its record was read with. The forms show a
+// missing text as the empty one and keep an object's keys with empty values, so both count
+// as unchanged.
+bool unchanged(RowReader::Shape shape, const SqlValue& value, const SqlValue& asRead) {
+    if (value == asRead || (isNothing(value) && isNothing(asRead)))
+        return true;
+    if (shape != RowReader::Shape::Map || !std::holds_alternative<QString>(value) ||
+        !std::holds_alternative<QString>(asRead))
+        return false;
+    const std::optional<JsonMap> now = JsonMap::fromJsonText(std::get<QString>(value));
+    const std::optional<JsonMap> before = JsonMap::fromJsonText(std::get<QString>(asRead));
+    if (!now || !before)
+        return false;
+    for (const JsonMap* map : {&*now, &*before})
+        for (const QString& key : map->keys())
+            if (now->text(key) != before->text(key))
+                return false;
+    return true;
+}
+
+// The refusal of a change to a list or object that could not be read: storing it would drop
+// the parts the user never saw.
+AppError unreadPartChanged(const char* column) {
+    const QString name = QString::fromUtf8(column);
+    QString what = QStringLiteral("bazı bilgileri");
+    if (name == QLatin1String("extra_fields"))
+        what = QStringLiteral("özel alanları");
+    else if (name == QLatin1String("photos"))
+        what = QStringLiteral("fotoğrafları");
+    else if (name == QLatin1String("notes"))
+        what = QStringLiteral("notları");
+    return AppError(QStringLiteral("Bu kaydın ") + what +
+                    QStringLiteral(" okunamadığından değiştirilemez; diğer bilgilerini "
+                                   "değiştirip kaydedebilirsiniz"));
+}
+
+} // namespace
+
+SqlRow RecordTableBase::keepingUnreadColumns(const SqlRow& row, const QString& id,
+                                             const AsRead& asRead) const {
+    sqlite3* db = m_db.database().getHandle();
+    BareStatement query(db,
+                        std::string("SELECT * FROM ") + m_traits.table + " WHERE id = ? LIMIT 1");
+    const QByteArray key = id.toUtf8();
+    sqlite3_bind_text(query.statement, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    if (!query.step())
+        return row;
+    const RowReader reader(query.statement);
+    SqlRow stored;
     try {
-        updateRowById(m_db.database(), m_traits.table, row, id);
+        stored = asRead(reader);
+    } catch (const BadValue&) {
+        return row; // a row no list holds: nothing was read from it
+    }
+    if (!reader.hasDefaults())
+        return row;
+    SqlRow written;
+    for (const auto& [column, value] : row) {
+        const auto& unread = reader.defaultedShapes();
+        const auto at = std::find_if(unread.begin(), unread.end(), [&](const auto& d) {
+            return std::strcmp(d.column, column) == 0;
+        });
+        const auto before = std::find_if(stored.cbegin(), stored.cend(), [&](const auto& c) {
+            return std::strcmp(c.first, column) == 0;
+        });
+        if (at == unread.end() || before == stored.cend()) {
+            written.append({column, value});
+            continue;
+        }
+        if (unchanged(at->shape, value, before->second))
+            continue; // keeps what is stored
+        if (at->shape != RowReader::Shape::Value)
+            throw unreadPartChanged(column);
+        written.append({column, value});
+    }
+    return written;
+}
+
+void RecordTableBase::update(const SqlRow& row, const QString& id, const AsRead& asRead) const {
+    try {
+        updateRowById(m_db.database(), m_traits.table, keepingUnreadColumns(row, id, asRead), id);
         if (m_traits.updatedPrefix)
             logLine(text(m_traits.updatedPrefix) + id);
     } catch (...) {

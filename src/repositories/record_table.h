@@ -89,10 +89,19 @@ protected:
     // out (and logging) a row that cannot be read; any other failure is passed on.
     void selectAt(const QDateTime& moment, const RowHandler& onRow) const;
     void insert(const SqlRow& row, const QString& id) const;
-    void update(const SqlRow& row, const QString& id) const;
+    // The stored row read back as the table's reader reads it and written as its writer
+    // writes it: what the record held when it was read.
+    using AsRead = std::function<SqlRow(const RowReader&)>;
+    // Writes the row over the stored row of that id. A column the stored row could not be
+    // read from (it gave the model's default) keeps its stored bytes unless the row changes
+    // its value; a changed JSON list or object of such a column is refused (AppError), since
+    // the parts that could not be read would be lost.
+    void update(const SqlRow& row, const QString& id, const AsRead& asRead) const;
     void remove(const QString& id) const;
 
 private:
+    // The columns of row that update writes.
+    SqlRow keepingUnreadColumns(const SqlRow& row, const QString& id, const AsRead& asRead) const;
     struct Problems; // the rows of one part that could not be read as stored
 
     // The dates at which a large date-ordered table is cut into parts read at once, newest
@@ -154,7 +163,10 @@ public:
     }
 
     void insert(const Record& record) const { RecordTableBase::insert(m_write(record), record.id); }
-    void update(const Record& record) const { RecordTableBase::update(m_write(record), record.id); }
+    void update(const Record& record) const {
+        RecordTableBase::update(m_write(record), record.id,
+                                [this](const RowReader& row) { return m_write(m_read(row)); });
+    }
     void remove(const QString& id) const { RecordTableBase::remove(id); }
 
 private:

@@ -9,6 +9,7 @@
 #include "services/quote_service.h"
 #include "services/sales_transaction_service.h"
 #include "test_support.h"
+#include "utils/app_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -427,6 +428,10 @@ private slots:
     void datesReadInTheZoneOfTheMoment_data();
     void datesReadInTheZoneOfTheMoment();
     void listLoadSharesRepeatedTexts();
+    void editKeepsUnreadColumns_data();
+    void editKeepsUnreadColumns();
+    void editOfAnUnreadColumn_data();
+    void editOfAnUnreadColumn();
 };
 
 namespace {
@@ -1006,6 +1011,195 @@ void TestRecordRepositories::listLoadSharesRepeatedTexts() {
     }
     QVERIFY(loaded[0].category.isSharedWith(loaded[2].category));
     QVERIFY(!loaded[0].category.isSharedWith(loaded[1].category));
+}
+
+namespace {
+
+template <class Record> Record loadedById(const QList<Record>& list, const QString& id) {
+    for (const Record& r : list)
+        if (r.id == id)
+            return r;
+    qWarning("no record %s", qPrintable(id));
+    return {};
+}
+
+// Loads the record as the pages have it and stores it back with `edit` applied, as an edit
+// dialog does: the record's other fields as they were read.
+void editLoaded(const QString& kind, const QString& id, const QString& edit) {
+    if (kind == "devices") {
+        DeviceService s;
+        Device d = loadedById(s.getAllDevices(), id);
+        d.phone = "+905559998877";
+        if (edit == "custom field") {
+            JsonMap extra = d.extraFields;
+            extra.setText("sarj", "Yok");
+            d.extraFields = extra;
+        }
+        s.updateDevice(d);
+    } else if (kind == "appointments") {
+        AppointmentService s;
+        s.updateAppointment(
+            loadedById(s.getAllAppointments(), id).copyWith({.phone = "+905559998877"}));
+    } else if (kind == "quotes") {
+        QuoteService s;
+        s.updateQuote(loadedById(s.getAllQuotes(), id).copyWith({.phone = "+905559998877"}));
+    } else if (kind == "products") {
+        ProductService s;
+        Product p = loadedById(s.getAllProducts(), id);
+        // The product dialog stores a missing photo as the empty path.
+        p = p.copyWith({.sellPrice = 24.5, .imagePath = p.imagePath.value_or(QString())});
+        if (edit == "description")
+            p.description = "Yeni açıklama";
+        s.updateProduct(p);
+    } else if (kind == "expenses") {
+        ExpenseService s;
+        s.updateExpense(loadedById(s.getAllExpenses(), id).copyWith({.amount = 99.5}));
+    } else if (kind == "trades") {
+        DeviceTransactionService s;
+        DeviceTransaction t = loadedById(s.getAllTransactions(), id);
+        t = t.copyWith({.customerPhone = "+905559998877"});
+        if (edit == "photo")
+            t.photos.append("/p/new.jpg");
+        s.updateTransaction(t);
+    } else {
+        PersonnelService s;
+        Personnel p = loadedById(s.getAllPersonnel(), id);
+        p.name = "Yeni Ad";
+        s.updatePersonnel(p);
+    }
+}
+
+// The stored bytes of each column, as SQLite quotes them (a blob in hex).
+QStringList storedBytes(const QString& table, const QStringList& columns) {
+    QStringList out;
+    for (const QString& column : columns)
+        out << column + "=" +
+                   QString::fromStdString(AppDatabase::instance()
+                                              .database()
+                                              .execAndGet(("SELECT quote(" + column + ") FROM " +
+                                                           table + " WHERE id = 'r0'")
+                                                              .toStdString())
+                                              .getString());
+    return out;
+}
+
+} // namespace
+
+// An edit of a row read with defaults stores what it changed; every column that could not be
+// read keeps its bytes.
+void TestRecordRepositories::editKeepsUnreadColumns_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("unread");
+    QTest::addColumn<QString>("edited"); // the column the edit changes, as stored after it
+    QTest::newRow("job: custom fields cut, notes plain text")
+        << "devices"
+        << R"(UPDATE devices SET extra_fields = '{"sarj":"Şarj Aleti: Var","sifre":"12', )"
+           "notes = 'Müşteri aradı'"
+        << QStringList{"extra_fields", "notes"} << "phone='+905559998877'";
+    QTest::newRow("job: brand blob, warranty text, photos an object")
+        << "devices"
+        << "UPDATE devices SET brand = X'00', warranty = 'evet', photos = '{\"a\":1}'"
+        << QStringList{"brand", "warranty", "photos"} << "phone='+905559998877'";
+    QTest::newRow("product: description and photo path blobs")
+        << "products"
+        << "UPDATE products SET description = CAST('Kılıf' AS BLOB), "
+           "image_path = CAST('/img/r0.jpg' AS BLOB)"
+        << QStringList{"description", "image_path"} << "sell_price=24.5";
+    QTest::newRow("appointment: notes blob, custom fields an array")
+        << "appointments"
+        << "UPDATE appointments SET notes = X'01', extra_fields = '[1,2]', brand = 7"
+        << QStringList{"notes", "extra_fields", "brand"} << "phone='+905559998877'";
+    QTest::newRow("quote: validity text, custom fields cut")
+        << "quotes"
+        << "UPDATE quotes SET valid_until = 'yarın', extra_fields = '{\"fee\":'"
+        << QStringList{"valid_until", "extra_fields"} << "phone='+905559998877'";
+    QTest::newRow("expense: document and note blobs, category a number")
+        << "expenses"
+        << "UPDATE expenses SET document_path = CAST('/doc/r0.pdf' AS BLOB), note = X'00', "
+           "category = 5"
+        << QStringList{"document_path", "note", "category"} << "amount=99.5";
+    QTest::newRow("trade: photos no list, email blob, custom fields cut")
+        << "trades"
+        << "UPDATE device_transactions SET photos = 'p1.jpg', customer_email = X'00', "
+           "extra_fields = '{'"
+        << QStringList{"photos", "customer_email", "extra_fields"}
+        << "customer_phone='+905559998877'";
+    QTest::newRow("staff: photo blob, start date and flag text")
+        << "personnel"
+        << "UPDATE personnel SET photo_path = CAST('/ph/r0' AS BLOB), start_date = 'dün', "
+           "is_active = 'evet'"
+        << QStringList{"photo_path", "start_date", "is_active"} << "name='Yeni Ad'";
+}
+
+void TestRecordRepositories::editKeepsUnreadColumns() {
+    QFETCH(QString, kind);
+    QFETCH(QString, sql);
+    QFETCH(QStringList, unread);
+    QFETCH(QString, edited);
+    TempDataFolder tmp;
+    Kind k = ::kind(kind);
+    k.add("r0", 0);
+    exec(sql);
+    const QStringList before = storedBytes(k.table, unread);
+    editLoaded(kind, "r0", {});
+    QCOMPARE(storedBytes(k.table, unread), before);
+    QCOMPARE(storedBytes(k.table, {edited.section('=', 0, 0)}), QStringList{edited});
+}
+
+// An edit that changes a column that could not be read: a whole value the user typed is
+// stored; a list or custom-field object is refused whole, since its unread parts would go.
+void TestRecordRepositories::editOfAnUnreadColumn_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("refusal"); // empty: stored
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("a custom field of cut custom fields")
+        << "devices"
+        << R"(UPDATE devices SET extra_fields = '{"sarj":"Şarj Aleti: Var')"
+        << "custom field"
+        << "Bu kaydın özel alanları okunamadığından değiştirilemez; diğer bilgilerini "
+           "değiştirip kaydedebilirsiniz"
+        << QStringList{R"(extra_fields='{"sarj":"Şarj Aleti: Var')", "phone='+905551112233'"};
+    QTest::newRow("a photo added to a list that is none")
+        << "trades"
+        << "UPDATE device_transactions SET photos = 'p1.jpg'"
+        << "photo"
+        << "Bu kaydın fotoğrafları okunamadığından değiştirilemez; diğer bilgilerini "
+           "değiştirip kaydedebilirsiniz"
+        << QStringList{"photos='p1.jpg'", "customer_phone='+905550000000'"};
+    QTest::newRow("a description typed over a blob")
+        << "products"
+        << "UPDATE products SET description = X'00', image_path = X'01'"
+        << "description"
+        << "" << QStringList{"description='Yeni açıklama'", "image_path=X'01'", "sell_price=24.5"};
+}
+
+void TestRecordRepositories::editOfAnUnreadColumn() {
+    QFETCH(QString, kind);
+    QFETCH(QString, sql);
+    QFETCH(QString, edit);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, after);
+    TempDataFolder tmp;
+    Kind k = ::kind(kind);
+    k.add("r0", 0);
+    exec(sql);
+    QStringList columns;
+    for (const QString& entry : after)
+        columns << entry.section('=', 0, 0);
+    if (refusal.isEmpty()) {
+        editLoaded(kind, "r0", edit);
+    } else {
+        try {
+            editLoaded(kind, "r0", edit);
+            QFAIL("the edit was stored");
+        } catch (const AppError& e) {
+            QCOMPARE(e.message(), refusal);
+        }
+    }
+    QCOMPARE(storedBytes(k.table, columns), after);
 }
 
 QTEST_GUILESS_MAIN(TestRecordRepositories)

@@ -772,6 +772,59 @@ private slots:
         QVERIFY(dialog.findChild<QPushButton*>("editSaveButton")->isEnabled());
     }
 
+    // A job whose custom-field text was cut and whose notes are no list is listed with
+    // defaults. Editing its phone keeps both as stored; typing into a custom field of the text
+    // that could not be read is refused with its reason, and nothing is stored.
+    void editOfAHalfReadJobKeepsWhatWasNotRead_data() {
+        QTest::addColumn<bool>("typesCustomField");
+        QTest::newRow("only the phone") << false;
+        QTest::newRow("a custom field too") << true;
+    }
+    void editOfAHalfReadJobKeepsWhatWasNotRead() {
+        QFETCH(bool, typesCustomField);
+        Page p;
+        p.provider->addServiceFormField(field("sarj", "Şarj Aleti"));
+        p.provider->addDevice(listedJob("1", "Ayşe", "servise-alindi", at(3)));
+        const QString cut = QStringLiteral("{\"sarj\":\"Var\",\"repairPrice\":\"15");
+        SQLite::Statement corrupt(AppDatabase::instance().database(),
+                                  "UPDATE devices SET extra_fields = ?, notes = 'Müşteri aradı'");
+        corrupt.bind(1, cut.toStdString());
+        corrupt.exec();
+        p.provider->loadAllData();
+        QVERIFY(p.provider->devices().first().extraFields.isEmpty());
+
+        ServiceEditDialog dialog(*p.provider, p.provider->devices().first(),
+                                 p.provider->serviceFormSettings().fields, p.page.get());
+        dialog.show();
+        auto* phone = dialog.findChild<QLineEdit*>("editPhoneInput");
+        phone->clear();
+        typeText(phone, "5559998877");
+        if (typesCustomField)
+            typeText(dialog.findChild<QLineEdit*>("customField_sarj"), "Yok");
+        MessageBar::clearLastMessage();
+        QTest::mouseClick(dialog.findChild<QPushButton*>("editSaveButton"), Qt::LeftButton);
+
+        QCOMPARE(rawExtraFields("1"), cut);
+        SQLite::Statement q(AppDatabase::instance().database(), "SELECT notes, phone FROM devices");
+        QVERIFY(q.executeStep());
+        QCOMPARE(QString::fromStdString(q.getColumn(0).getString()),
+                 QStringLiteral("Müşteri aradı"));
+        const QString storedPhone = QString::fromStdString(q.getColumn(1).getString());
+        if (!typesCustomField) {
+            QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Hizmet kaydı güncellendi"));
+            QCOMPARE(storedPhone, QStringLiteral("5559998877"));
+            return;
+        }
+        const QString text = MessageBar::lastMessage().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Güncellenemedi: ")) &&
+                     text.endsWith(QStringLiteral("Bu kaydın özel alanları okunamadığından "
+                                                  "değiştirilemez; diğer bilgilerini "
+                                                  "değiştirip kaydedebilirsiniz")),
+                 qPrintable(text));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(storedPhone, QStringLiteral("+905321230001"));
+    }
+
     // Enter in a single-line field of the edit dialog means "Kaydet" (never the date picker);
     // Esc closes it and stores nothing.
     void editDialogKeyboard_data() {

@@ -153,6 +153,7 @@ private slots:
     void editPhotoChanges_data();
     void editPhotoChanges();
     void editFailedUpdateKeepsOldPhoto();
+    void editOfAHalfReadProductKeepsWhatWasNotRead();
     void photoCopiesNoProductTookAreRemoved_data();
     void photoCopiesNoProductTookAreRemoved();
     void barcodeOfAnotherProductIsRefused_data();
@@ -1106,6 +1107,41 @@ void TestStockPage::editPhotoChanges() {
     auto* tile = cell(0, kPhotoColumn)->findChild<PhotoThumbnail*>();
     QCOMPARE(tile->state(),
              expected.isEmpty() ? PhotoThumbnail::State::Empty : PhotoThumbnail::State::Shown);
+}
+
+// A product whose description and photo path are stored as blobs is listed with defaults;
+// editing only its price keeps both as stored, and its photo file stays.
+void TestStockPage::editOfAHalfReadProductKeepsWhatWasNotRead() {
+    Product p = product(QStringLiteral("1"), QStringLiteral("Kablo"), 7);
+    const QString photo = m_provider->saveImageFile(photoFile(QStringLiteral("old.png")));
+    p.imagePath = photo;
+    p.description = QStringLiteral("Uzun açıklama");
+    add(p);
+    AppDatabase::instance().database().exec("UPDATE products SET description = "
+                                            "CAST(description AS BLOB), image_path = "
+                                            "CAST(image_path AS BLOB)");
+    m_provider->loadAllData();
+    QCOMPARE(m_provider->products().value(0).imagePath, std::nullopt);
+    open();
+    QPointer<ProductEditDialog> dialog = openEdit(0);
+    QVERIFY(dialog);
+    auto* price = child<QLineEdit>(dialog.data(), QStringLiteral("editSellPriceInput"));
+    price->clear();
+    typeText(price, QStringLiteral("19,90"));
+    dialog->saveButton()->click();
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(lastMessage(), QStringLiteral("Ürün güncellendi"));
+
+    SQLite::Statement q(AppDatabase::instance().database(),
+                        "SELECT typeof(description), CAST(description AS TEXT), "
+                        "typeof(image_path), CAST(image_path AS TEXT), sell_price FROM products");
+    QVERIFY(q.executeStep());
+    QCOMPARE(q.getColumn(0).getString(), std::string("blob"));
+    QCOMPARE(QString::fromStdString(q.getColumn(1).getString()), QStringLiteral("Uzun açıklama"));
+    QCOMPARE(q.getColumn(2).getString(), std::string("blob"));
+    QCOMPARE(QString::fromStdString(q.getColumn(3).getString()), photo);
+    QCOMPARE(q.getColumn(4).getDouble(), 19.9);
+    QVERIFY(QFileInfo::exists(photo));
 }
 
 void TestStockPage::editFailedUpdateKeepsOldPhoto() {
