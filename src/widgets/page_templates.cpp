@@ -6,6 +6,7 @@
 #include "widgets/theme.h"
 
 #include <QEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -150,8 +151,13 @@ TemplateEditor* PageTemplateMap::makeEditor(const QString& status, TemplateEdito
         return editor;
     editor->setSaveAllowed(false, m_failed ? kNotRead : kNotLoaded);
     connect(this, &PageTemplateMap::loaded, editor, [this, editor, status, preset] {
-        if (editor->texts() == preset)
-            editor->setTexts(texts(status));
+        // Box by box: a box typed into keeps its text, every other shows the text read, so
+        // saving the one typed into does not write the preset empty text over the others.
+        const QStringList read = texts(status);
+        const QStringList shown = editor->texts();
+        for (int i = 0; i < shown.size(); ++i)
+            if (shown[i] == preset.value(i) && shown[i] != read.value(i))
+                editor->input(i)->setPlainText(read.value(i));
         editor->setSaveAllowed(true);
     });
     return editor;

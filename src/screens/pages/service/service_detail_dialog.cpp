@@ -56,7 +56,8 @@ void printReceipt(AppProvider& provider, const Device& device,
     }
 }
 
-// The stored texts of the job's status, never the defaults; both are saved together.
+// The texts of the job's status as its messages and receipts use them (the stored one, else
+// the default), so that saving one keeps the other as it prints; both are saved together.
 QWidget* buildTemplateEditor(AppProvider& provider, const Device& device,
                              const QList<FormFieldDefinition>& fields) {
     const QString status = device.status;
@@ -91,17 +92,20 @@ QWidget* buildTemplateEditor(AppProvider& provider, const Device& device,
                               t.key(TemplateKind::Receipt, status), texts.value(1)}});
     };
     auto* editor = new TemplateEditor(config);
-    // A failed read leaves the rest empty.
     try {
         const auto& t = serviceTemplates();
         QStringList texts;
-        texts << provider.getWhatsappTemplate(t.key(TemplateKind::Whatsapp, status))
-                     .value_or(QString());
-        texts << provider.getReceiptTemplate(t.key(TemplateKind::Receipt, status))
-                     .value_or(QString());
+        for (TemplateKind kind : {TemplateKind::Whatsapp, TemplateKind::Receipt}) {
+            const QString key = t.key(kind, status);
+            texts << t.textOr(kind, kind == TemplateKind::Whatsapp
+                                        ? provider.getWhatsappTemplate(key)
+                                        : provider.getReceiptTemplate(key));
+        }
         editor->setTexts(texts);
     } catch (...) {
+        // Saving the empty boxes would write over texts that could not be read.
         logLine(QStringLiteral("Error loading templates: ") + currentErrorText());
+        editor->setSaveAllowed(false, QStringLiteral("Şablonlar okunamadı"));
     }
     return editor;
 }

@@ -152,6 +152,7 @@ private slots:
     void editFailureAndEscape();
     void templatesReadOnceAfterFirstFrame();
     void failedTemplateReadIsReadAgain();
+    void boxTypedIntoBeforeTheReadKeepsTheOtherRead();
     void editorChipsAndSave();
     void failedTemplateSaveKeepsStoredTexts();
     void whatsappLink_data();
@@ -820,6 +821,34 @@ void TestAppointmentDialogs::templatesReadOnceAfterFirstFrame() {
     p.page->show();
     QCoreApplication::processEvents();
     QCOMPARE(map->text(QStringLiteral("tamamlandi"), 1), QStringLiteral("T"));
+    dialog->close();
+}
+
+// A box typed into before the page's texts were read keeps what was typed; the other shows
+// the text read, so saving does not write the empty preset over it.
+void TestAppointmentDialogs::boxTypedIntoBeforeTheReadKeepsTheOtherRead() {
+    Page p;
+    p.provider->setReceiptTemplate(QStringLiteral("appointment_kayit-alindi"), QStringLiteral("R"));
+    p.provider->addAppointment(shownAppointment());
+    p.page = std::make_unique<Appointments>(*p.provider);
+    QCoreApplication::processEvents();
+    PageTemplateMap* map = p.page->templates();
+    QVERIFY(!map->isLoaded());
+    AppointmentDetailDialog* dialog = p.openDetail(shownAppointment().id);
+    QPlainTextEdit* whatsapp = p.input(dialog, "whatsappTemplateInput");
+    whatsapp->setFocus();
+    typeText(whatsapp, QStringLiteral("Randevunuz alındı"));
+
+    p.page->resize(1366, 768);
+    p.page->show();
+    QTRY_VERIFY(map->isLoaded());
+    QCOMPARE(whatsapp->toPlainText(), QStringLiteral("Randevunuz alındı"));
+    QCOMPARE(p.input(dialog, "receiptTemplateInput")->toPlainText(), QStringLiteral("R"));
+    QTest::mouseClick(find<QPushButton>(dialog, "templateSaveButton"), Qt::LeftButton);
+    QCOMPARE(p.provider->getWhatsappTemplate(QStringLiteral("appointment_kayit-alindi")),
+             std::optional<QString>(QStringLiteral("Randevunuz alındı")));
+    QCOMPARE(p.provider->getReceiptTemplate(QStringLiteral("appointment_kayit-alindi")),
+             std::optional<QString>(QStringLiteral("R")));
     dialog->close();
 }
 

@@ -65,6 +65,9 @@ private slots:
     void whatsappSend_data();
     void whatsappSend();
     void templateEditorAppendsAndSaves();
+    void templateBoxesOpenWithTheTextsInUse_data();
+    void templateBoxesOpenWithTheTextsInUse();
+    void unreadableTemplateIsNotWrittenOver();
     void editIconClosesThenEdits();
     void clickOutsideCloses();
     void saveKeepsScrollPosition_data();
@@ -351,8 +354,10 @@ void TestServiceDetailDialog::templateEditorAppendsAndSaves() {
         dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsappTemplateInput"));
     auto* receipt = dialog->findChild<QPlainTextEdit*>(QStringLiteral("receiptTemplateInput"));
     QVERIFY(whatsapp && receipt);
-    // Nothing stored: empty inputs, never the defaults.
-    QCOMPARE(whatsapp->toPlainText(), QString());
+    // Nothing stored: the defaults, as the job's messages and receipts use them.
+    QCOMPARE(whatsapp->toPlainText(), QStringLiteral("{musteri_adi} cihazınız hakkında bilgi."));
+    QCOMPARE(receipt->toPlainText(), QStringLiteral("{musteri_adi} cihazınız için fiş bilgisi."));
+    receipt->clear();
 
     // The chips: the fixed ones with a chip, then the custom field.
     QStringList chips;
@@ -391,6 +396,70 @@ void TestServiceDetailDialog::templateEditorAppendsAndSaves() {
     auto* reloaded = dialog->findChild<QPlainTextEdit*>(QStringLiteral("receiptTemplateInput"));
     QVERIFY(reloaded);
     QCOMPARE(reloaded->toPlainText(), QStringLiteral("{Garanti}"));
+    dialog->close();
+}
+
+// Each box opens with the text the job's messages and receipts use: the stored one (an empty
+// stored text too), else the default; saving what was typed into one box keeps the other as
+// it prints.
+void TestServiceDetailDialog::templateBoxesOpenWithTheTextsInUse_data() {
+    QTest::addColumn<bool>("receiptStored");
+    QTest::addColumn<QString>("receipt");
+    QTest::addColumn<QString>("inUse");
+    QTest::newRow("nothing stored")
+        << false << QString() << QStringLiteral("{musteri_adi} cihazınız için fiş bilgisi.");
+    QTest::newRow("a receipt stored") << true << QStringLiteral("Fiş: {musteri_adi} {Garanti}")
+                                      << QStringLiteral("Fiş: {musteri_adi} {Garanti}");
+    QTest::newRow("an empty receipt stored") << true << QString() << QString();
+}
+
+void TestServiceDetailDialog::templateBoxesOpenWithTheTextsInUse() {
+    QFETCH(bool, receiptStored);
+    QFETCH(QString, receipt);
+    QFETCH(QString, inUse);
+    if (receiptStored)
+        m_provider->setReceiptTemplate(QStringLiteral("servise-alindi"), receipt);
+    m_provider->addDevice(shownJob(QStringLiteral("7")));
+    auto* dialog =
+        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    auto* whatsappBox = dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsappTemplateInput"));
+    auto* receiptBox = dialog->findChild<QPlainTextEdit*>(QStringLiteral("receiptTemplateInput"));
+    QCOMPARE(whatsappBox->toPlainText(), QStringLiteral("{musteri_adi} cihazınız hakkında bilgi."));
+    QCOMPARE(receiptBox->toPlainText(), inUse);
+
+    whatsappBox->setFocus();
+    whatsappBox->selectAll();
+    typeText(whatsappBox, QStringLiteral("Cihazınız hazır"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("templateSaveButton")),
+                      Qt::LeftButton);
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Şablonlar kaydedildi"));
+    QCOMPARE(m_provider->getWhatsappTemplate(QStringLiteral("servise-alindi")),
+             std::optional<QString>(QStringLiteral("Cihazınız hazır")));
+    QCOMPARE(m_provider->getReceiptTemplate(QStringLiteral("servise-alindi")),
+             std::optional<QString>(inUse));
+    dialog->close();
+}
+
+// A stored text that cannot be read leaves the boxes unfilled and the editor unable to save,
+// so the empty boxes are never written over it.
+void TestServiceDetailDialog::unreadableTemplateIsNotWrittenOver() {
+    AppDatabase::instance().database().exec(
+        "INSERT INTO templates (type, status, content) VALUES ('receipt', 'servise-alindi', "
+        "X'00')");
+    m_provider->addDevice(shownJob(QStringLiteral("7")));
+    auto* dialog =
+        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    auto* save = dialog->findChild<QPushButton*>(QStringLiteral("templateSaveButton"));
+    QVERIFY(!save->isEnabled());
+    QCOMPARE(save->toolTip(), QStringLiteral("Şablonlar okunamadı"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(AppDatabase::instance()
+                 .database()
+                 .execAndGet("SELECT typeof(content) FROM templates WHERE status = "
+                             "'servise-alindi'")
+                 .getString(),
+             std::string("blob"));
+    QCOMPARE(m_provider->getWhatsappTemplate(QStringLiteral("servise-alindi")), std::nullopt);
     dialog->close();
 }
 
