@@ -4,6 +4,7 @@
 #include "database/parallel_reads.h"
 #include "database/transaction_scope.h"
 #include "repositories/record_table.h"
+#include "services/form_templates.h"
 #include "utils/app_error.h"
 #include "utils/log.h"
 
@@ -457,6 +458,7 @@ template <class Settings> struct AppProvider::FormList {
     Settings AppProvider::*settings;
     Settings (FormSettingsService::*load)();
     void (FormSettingsService::*store)(const Settings&);
+    FormTemplateTexts (*templates)(); // of the page that fills the form's fields
     const char* addText;
     const char* updateText;
     const char* removeText;
@@ -563,6 +565,7 @@ struct AppProvider::Lists {
         .settings = &AppProvider::m_serviceFormSettings,
         .load = &FormSettingsService::getServiceFormSettings,
         .store = &FormSettingsService::updateServiceFormSettings,
+        .templates = &serviceFormTemplateTexts,
         .addText = "Error adding service form field: ",
         .updateText = "Error updating service form field: ",
         .removeText = "Error removing service form field: "};
@@ -571,6 +574,7 @@ struct AppProvider::Lists {
         .settings = &AppProvider::m_appointmentFormSettings,
         .load = &FormSettingsService::getAppointmentFormSettings,
         .store = &FormSettingsService::updateAppointmentFormSettings,
+        .templates = &appointmentFormTemplateTexts,
         .addText = "Error adding appointment form field: ",
         .updateText = "Error updating appointment form field: ",
         .removeText = "Error removing appointment form field: "};
@@ -579,6 +583,7 @@ struct AppProvider::Lists {
         .settings = &AppProvider::m_quoteFormSettings,
         .load = &FormSettingsService::getQuoteFormSettings,
         .store = &FormSettingsService::updateQuoteFormSettings,
+        .templates = &quoteFormTemplateTexts,
         .addText = "Error adding quote form field: ",
         .updateText = "Error updating quote form field: ",
         .removeText = "Error removing quote form field: "};
@@ -587,6 +592,7 @@ struct AppProvider::Lists {
         .settings = &AppProvider::m_deviceTransactionFormSettings,
         .load = &FormSettingsService::getDeviceTransactionFormSettings,
         .store = &FormSettingsService::updateDeviceTransactionFormSettings,
+        .templates = &deviceTransactionFormTemplateTexts,
         .addText = "Error adding device transaction form field: ",
         .updateText = "Error updating device transaction form field: ",
         .removeText = "Error removing device transaction form field: "};
@@ -1020,7 +1026,18 @@ void AppProvider::storeFormField(const FormList<Settings>& form, const char* fai
         failureText,
         [&] {
             requireRead(form.list);
+            // A renamed field's token goes along into the page's stored templates, in the
+            // same transaction: both change or neither.
+            TransactionScope transaction(AppDatabase::instance().database());
             (m_formSettingsService.*form.store)(settings.addOrUpdateField(field));
+            const QList<TemplateText> texts =
+                textsFollowingRename(form.templates(), settings.fields, field,
+                                     [this](const QString& type, const QString& key) {
+                                         return m_templateService.getTemplate(type, key);
+                                     });
+            if (!texts.isEmpty())
+                m_templateService.setTemplates(texts);
+            transaction.commit();
         },
         [&] { loadForm(form); });
 }

@@ -205,6 +205,9 @@ private slots:
     void recordOperations();
     void refusedWhenDatabaseNotReady();
     void formFieldOperations();
+    void renameCarriesItsToken_data();
+    void renameCarriesItsToken();
+    void renameAndItsTokensStandOrFallTogether();
     void templatesAndKdv();
     void staffTakeOver_data();
     void staffTakeOver();
@@ -737,6 +740,147 @@ void TestAppProvider::formFieldOperations() {
     QCOMPARE(provider->productCategories(), QStringList({"Batarya", "Kılıf"}));
     provider->removeProductCategory("Kılıf");
     QCOMPARE(provider->productCategories(), QStringList({"Batarya"}));
+}
+
+namespace {
+
+void addFormField(AppProvider& p, const QString& form, const FormFieldDefinition& f) {
+    if (form == "service")
+        p.addServiceFormField(f);
+    else if (form == "appointment")
+        p.addAppointmentFormField(f);
+    else if (form == "quote")
+        p.addQuoteFormField(f);
+    else
+        p.addDeviceTransactionFormField(f);
+}
+
+void updateFormField(AppProvider& p, const QString& form, const FormFieldDefinition& f) {
+    if (form == "service")
+        p.updateServiceFormField(f);
+    else if (form == "appointment")
+        p.updateAppointmentFormField(f);
+    else if (form == "quote")
+        p.updateQuoteFormField(f);
+    else
+        p.updateDeviceTransactionFormField(f);
+}
+
+// Each text as "type|key|content".
+QList<TemplateText> templateTexts(const QStringList& entries) {
+    QList<TemplateText> texts;
+    for (const QString& e : entries)
+        texts.append({e.section('|', 0, 0), e.section('|', 1, 1), e.section('|', 2)});
+    return texts;
+}
+
+QStringList storedTexts(AppProvider& p, const QStringList& entries) {
+    QStringList out;
+    for (const TemplateText& t : templateTexts(entries)) {
+        const std::optional<QString> text =
+            t.type == "whatsapp" ? p.getWhatsappTemplate(t.status) : p.getReceiptTemplate(t.status);
+        out << t.type + "|" + t.status + "|" + text.value_or("<none>");
+    }
+    return out;
+}
+
+} // namespace
+
+// A renamed field's token follows it into the stored texts of its form's page, wherever the
+// old token filled that field and the new one will; every other text stays as stored.
+void TestAppProvider::renameCarriesItsToken_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("fields"); // id:name, in stored order
+    QTest::addColumn<QString>("id");     // the renamed field
+    QTest::addColumn<QString>("name");   // its new name
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("service texts of two statuses")
+        << "service"
+        << "s:Şifre;r:Renk"
+        << "s"
+        << "Ekran Şifresi"
+        << QStringList{"receipt|servise-alindi|Şifre: {Şifre} {Renk}",
+                       "whatsapp|tamamlandi|{Şifre}/{Şifre}",
+                       "receipt|appointment_tamamlandi|{Şifre}"}
+        << QStringList{"receipt|servise-alindi|Şifre: {Ekran Şifresi} {Renk}",
+                       "whatsapp|tamamlandi|{Ekran Şifresi}/{Ekran Şifresi}",
+                       "receipt|appointment_tamamlandi|{Şifre}"};
+    QTest::newRow("appointment texts, the field's id token as it was")
+        << "appointment"
+        << "f1:Şifre"
+        << "f1"
+        << "Ekran Şifresi"
+        << QStringList{"whatsapp|appointment_kayit-alindi|{f1} {Şifre}",
+                       "receipt|servise-alindi|{Şifre}"}
+        << QStringList{"whatsapp|appointment_kayit-alindi|{f1} {Ekran Şifresi}",
+                       "receipt|servise-alindi|{Şifre}"};
+    QTest::newRow("quote message and PDF texts")
+        << "quote"
+        << "f1:Şifre"
+        << "f1"
+        << "PIN"
+        << QStringList{"receipt|quote_onaylandi_pdf|{Şifre}",
+                       "whatsapp|quote_reddedildi_wa|{Şifre}"}
+        << QStringList{"receipt|quote_onaylandi_pdf|{PIN}", "whatsapp|quote_reddedildi_wa|{PIN}"};
+    QTest::newRow("trade receipt of a sale")
+        << "trade"
+        << "f1:Şifre"
+        << "f1"
+        << "PIN" << QStringList{"receipt|device_satış_rc|{Şifre}"}
+        << QStringList{"receipt|device_satış_rc|{PIN}"};
+    QTest::newRow("a fixed token of that name stays")
+        << "service"
+        << "t:telefon"
+        << "t"
+        << "Yedek Telefon" << QStringList{"receipt|servise-alindi|{telefon}"}
+        << QStringList{"receipt|servise-alindi|{telefon}"};
+    QTest::newRow("an earlier field of the old name keeps its token")
+        << "service"
+        << "a:Şifre;b:Şifre"
+        << "b"
+        << "PIN" << QStringList{"receipt|servise-alindi|{Şifre}"}
+        << QStringList{"receipt|servise-alindi|{Şifre}"};
+    QTest::newRow("the new name an earlier field's")
+        << "service"
+        << "a:PIN;b:Şifre"
+        << "b"
+        << "PIN" << QStringList{"receipt|servise-alindi|{Şifre}"}
+        << QStringList{"receipt|servise-alindi|{Şifre}"};
+}
+
+void TestAppProvider::renameCarriesItsToken() {
+    QFETCH(QString, form);
+    QFETCH(QString, fields);
+    QFETCH(QString, id);
+    QFETCH(QString, name);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, after);
+    TempDataFolder tmp;
+    auto provider = loadedProvider();
+    for (const FormFieldDefinition& f : ::fields(fields))
+        addFormField(*provider, form, f);
+    provider->setTemplates(templateTexts(stored));
+    updateFormField(*provider, form, field(id, name));
+    QCOMPARE(storedTexts(*provider, stored), after);
+}
+
+// A rename whose texts cannot be stored is not stored either.
+void TestAppProvider::renameAndItsTokensStandOrFallTogether() {
+    TempDataFolder tmp;
+    auto provider = loadedProvider();
+    provider->addServiceFormField(field("s", "Şifre"));
+    provider->setReceiptTemplate("servise-alindi", "{Şifre}");
+    AppDatabase::instance().database().exec(
+        "CREATE TRIGGER block BEFORE INSERT ON templates BEGIN SELECT RAISE(ABORT, 'blocked'); "
+        "END");
+    QVERIFY_THROWS_EXCEPTION(std::exception,
+                             provider->updateServiceFormField(field("s", "Ekran Şifresi")));
+    AppProvider fresh;
+    fresh.loadAllData();
+    QCOMPARE(fresh.serviceFormSettings().fields.value(0).fieldName, QStringLiteral("Şifre"));
+    QCOMPARE(provider->serviceFormSettings().fields.value(0).fieldName, QStringLiteral("Şifre"));
+    QCOMPARE(provider->getReceiptTemplate("servise-alindi"), std::optional<QString>("{Şifre}"));
 }
 
 void TestAppProvider::templatesAndKdv() {

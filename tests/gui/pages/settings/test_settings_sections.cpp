@@ -6,6 +6,7 @@
 #include "screens/pages/settings/custom_field_editor.h"
 #include "screens/pages/settings/personnel_settings.h"
 #include "screens/pages/settings/product_category_settings.h"
+#include "services/message_templates.h"
 #include "test_support.h"
 #include "widgets/message_bar.h"
 
@@ -872,6 +873,38 @@ private slots:
                  std::optional<QString>("b"));
         QCOMPARE(f.provider->devices().first().extraFields.text("b"), QString("Apple"));
         QCOMPARE(editor->findChildren<QFrame*>("fieldTile").size(), 2);
+    }
+
+    // A field renamed in the editor takes its token along in the stored receipt of its page,
+    // so the receipt prints the value instead of the old token.
+    void renamedFieldKeepsItsReceiptToken() {
+        Fixture f;
+        f.provider->addServiceFormField(field("s", "Şifre"));
+        f.provider->setReceiptTemplate("servise-alindi", "{musteri_adi} - Şifre: {Şifre}");
+        Device device = job("d1", "Ayşe", QDateTime(QDate(2026, 1, 1), QTime(9, 0)),
+                            {.status = "servise-alindi"});
+        device.extraFields.setText("s", "1234");
+        f.provider->addDevice(device);
+
+        auto* editor = new CustomFieldEditor(*f.provider, CustomForm::Service, &f.window);
+        bool driven = false;
+        whenDialogShows([&](QDialog* d) {
+            auto* name = child<QLineEdit>(d, "fieldNameEdit");
+            name->selectAll();
+            typeText(name, "Ekran Şifresi");
+            QTest::mouseClick(child<QPushButton>(d, "saveButton"), Qt::LeftButton);
+            driven = true;
+        });
+        child<QToolButton>(withProperty(editor, "fieldTile", "fieldId", "s"), "fieldEditButton")
+            ->click();
+        QTRY_VERIFY(driven);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(lastText(), QString("Alan başarıyla güncellendi ✓"));
+        const std::optional<QString> receipt = f.provider->getReceiptTemplate("servise-alindi");
+        QCOMPARE(receipt, std::optional<QString>("{musteri_adi} - Şifre: {Ekran Şifresi}"));
+        QCOMPARE(serviceTokenTable().fill(*receipt, f.provider->devices().first(),
+                                          f.provider->serviceFormSettings().fields),
+                 QString("Ayşe - Şifre: 1234"));
     }
 
     // A failed store shows the prefix with the error, logs the routing line and keeps the
