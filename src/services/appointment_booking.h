@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace selvano {
 
@@ -53,5 +54,13 @@ Appointment bookedAppointment(const AppointmentDraft& draft, const BookedSlot& s
 // and last "multiIndex" (its position from 1, a JSON integer).
 QList<Appointment> bookedSeries(const AppointmentDraft& draft, const QList<BookedSlot>& plan,
                                 const QString& groupId, const std::function<QDateTime()>& now);
+
+// Deleting the appointment of that id from a series paid in advance: when it is the first one
+// of its series still stored and carries a fee or part price, the next one of the series
+// takes them over (added to its own, if any), so that the paid amount stays in the records
+// and the reports. Gives that next appointment as it is to be stored with the deletion, or
+// none when nothing moves.
+std::optional<Appointment> seriesFeeTaker(const QList<Appointment>& appointments,
+                                          const QString& deletedId);
 
 } // namespace selvano

@@ -82,6 +82,8 @@ template <class Record> struct DetailFrameConfig {
     QList<DetailFrameAction<Record>> actions;
     // "Kaydı Sil"; none: no such button.
     std::optional<DetailFrameDeletion> deletion;
+    // The deletion's question for the record; none: deletion->message.
+    std::function<QString(const Record&)> deletionMessage;
     // The edit dialog over this one (its edit icon), which shows the stored change once saved;
     // a failure to open it is logged. None: the icon does nothing.
     std::function<QDialog*(QWidget* over, const Record&)> edit;
@@ -186,7 +188,8 @@ private:
         const DetailFrameDeletion& d = *m_frame.deletion;
         DetailDeletion deletion;
         deletion.question.title = d.title;
-        deletion.question.message = d.message;
+        deletion.question.message =
+            m_frame.deletionMessage ? m_frame.deletionMessage(current()) : d.message;
         deletion.question.cancelText = d.cancelText;
         deletion.question.confirmText = QStringLiteral("Sil");
         deletion.question.confirmColor = d.confirmColor;

@@ -4,6 +4,7 @@
 #include "models/appointment_status.h"
 #include "providers/app_provider.h"
 #include "screens/pages/appointments/appointment_edit_dialog.h"
+#include "services/appointment_booking.h"
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
 #include "widgets/theme.h"
@@ -72,7 +73,28 @@ DetailFrameConfig<Appointment> detailConfig(AppProvider& provider,
     deletion.message = QStringLiteral("Bu randevu kaydını silmek istiyor musunuz?");
     deletion.failurePrefix = QStringLiteral("Randevu silinirken hata: ");
     deletion.deletedMessage = QStringLiteral("Randevu silindi");
-    deletion.remove = [&provider](const QString& id) { provider.deleteAppointment(id); };
+    // The fee of a series paid in advance stays with the series: the next appointment takes
+    // it over in the same transaction, and the question says so.
+    deletion.remove = [&provider](const QString& id) {
+        const std::optional<Appointment> taker = seriesFeeTaker(provider.appointments(), id);
+        if (!taker) {
+            provider.deleteAppointment(id);
+            return;
+        }
+        provider.runInTransaction("Error deleting appointment: ", [&](AppProvider::Batch& batch) {
+            batch.updateAppointment(*taker);
+            batch.deleteAppointment(id);
+        });
+    };
+    f.deletionMessage = [&provider, message = deletion.message](const Appointment& a) {
+        const std::optional<Appointment> taker = seriesFeeTaker(provider.appointments(), a.id);
+        if (!taker)
+            return message;
+        return message +
+               QStringLiteral("\n\nSerinin peşin ödenen ücreti serinin sonraki randevusuna (") +
+               formatDay(taker->appointmentDate.toLocalTime().date()) + QLatin1Char(' ') +
+               taker->appointmentTime + QStringLiteral(") aktarılacak.");
+    };
     f.deletion = deletion;
     f.edit = [&provider](QWidget* over, const Appointment& a) -> QDialog* {
         return AppointmentEditDialog::showFor(over, provider, a);

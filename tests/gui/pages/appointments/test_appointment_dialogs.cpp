@@ -138,6 +138,8 @@ private slots:
     void failedStatusChangeShowsError();
     void deleteRecord_data();
     void deleteRecord();
+    void deleteFromASeries_data();
+    void deleteFromASeries();
     void editSavesEveryInput();
     void editAmounts_data();
     void editAmounts();
@@ -370,6 +372,75 @@ void TestAppointmentDialogs::deleteRecord() {
     else
         QCOMPARE(MessageBar::lastMessage().text, QString());
     dialog->close();
+}
+
+// A series paid in advance keeps its fee on its first appointment: deleting that one hands
+// the fee and the part price to the next one, in the same transaction, and the question says
+// so. Any other deletion asks the usual question and moves nothing.
+void TestAppointmentDialogs::deleteFromASeries_data() {
+    QTest::addColumn<QString>("payment");
+    QTest::addColumn<int>("deleted");       // its position in the series
+    QTest::addColumn<QString>("secondFee"); // the second's own fee
+    QTest::addColumn<bool>("moves");
+    QTest::addColumn<QStringList>("left"); // position:fee/partPrice of the ones left
+    QTest::newRow("the first, paid in advance")
+        << "pesin" << 1 << "0" << true << QStringList{"2:1500/400", "3:0/0"};
+    QTest::newRow("the second, paid in advance")
+        << "pesin" << 2 << "0" << false << QStringList{"1:1500/400", "3:0/0"};
+    QTest::newRow("the first, the next with a fee of its own")
+        << "pesin" << 1 << "250" << true << QStringList{"2:1750.00/400", "3:0/0"};
+    QTest::newRow("the first, paid at each appointment")
+        << "per-appointment" << 1 << "1500" << false << QStringList{"2:1500/400", "3:1500/400"};
+}
+
+void TestAppointmentDialogs::deleteFromASeries() {
+    QFETCH(QString, payment);
+    QFETCH(int, deleted);
+    QFETCH(QString, secondFee);
+    QFETCH(bool, moves);
+    QFETCH(QStringList, left);
+    Page p;
+    const bool inAdvance = payment == QStringLiteral("pesin");
+    for (int i = 1; i <= 3; ++i) {
+        const QString fee = i == 1      ? QStringLiteral("1500")
+                            : i == 2    ? secondFee
+                            : inAdvance ? QStringLiteral("0")
+                                        : QStringLiteral("1500");
+        const QString part = i == 1 || !inAdvance ? QStringLiteral("400") : QStringLiteral("0");
+        Appointment a = appointment(
+            QStringLiteral("s%1").arg(i), QStringLiteral("Çağrı Işık"), december(19 + i),
+            {.phone = QStringLiteral("05321112233"),
+             .time = QStringLiteral("14:30"),
+             .status = QStringLiteral("kayit-alindi"),
+             .extra = extras(QStringLiteral("fee=%1;partPrice=%2;paymentType=%3;multiGroupId=g1")
+                                 .arg(fee, part, payment))});
+        a.extraFields.setValue(QStringLiteral("multiIndex"), OrderedJson(i));
+        p.provider->addAppointment(a);
+    }
+    p.openLoaded();
+    QPointer<AppointmentDetailDialog> dialog = p.openDetail(QStringLiteral("s%1").arg(deleted));
+    p.platform.confirmer.answer = true;
+    QTest::mouseClick(find<QPushButton>(dialog, "deleteRecordButton"), Qt::LeftButton);
+
+    QCOMPARE(p.platform.confirmer.asked.size(), 1);
+    QString question = QStringLiteral("Bu randevu kaydını silmek istiyor musunuz?");
+    if (moves)
+        question += QStringLiteral("\n\nSerinin peşin ödenen ücreti serinin sonraki randevusuna "
+                                   "(21.12.2026 14:30) aktarılacak.");
+    QCOMPARE(p.platform.confirmer.asked.first().message, question);
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Randevu silindi"));
+    QStringList stored;
+    for (int i = 1; i <= 3; ++i) {
+        if (i == deleted)
+            continue;
+        const Appointment a = storedAppointment(QStringLiteral("s%1").arg(i));
+        stored << QStringLiteral("%1:%2/%3")
+                      .arg(i)
+                      .arg(a.extraFields.text("fee"), a.extraFields.text("partPrice"));
+    }
+    QCOMPARE(stored, left);
+    QCOMPARE(storedAppointment(QStringLiteral("s%1").arg(deleted)).id, QString());
 }
 
 // Six custom fields (one with the id "fee"), staff, pickers: every input is stored as typed,
