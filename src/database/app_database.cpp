@@ -345,6 +345,9 @@ QString AppDatabase::getImagesDirectory() const {
 QString AppDatabase::getDocumentsDirectory() const {
     return joinPath(getFilesDirectory(), QStringLiteral("documents"));
 }
+QString AppDatabase::locateStoredFile(const QString& path) const {
+    return storedFileLocation(getFilesDirectory(), path);
+}
 
 std::unique_ptr<SQLite::Database> AppDatabase::openDatabase() {
     const QString folder = dataFolder(true);

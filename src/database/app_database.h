@@ -50,6 +50,9 @@ public:
     QString getFilesDirectory() const;
     QString getImagesDirectory() const;
     QString getDocumentsDirectory() const;
+    // Where a stored path is found in this data folder (storedFileLocation): another
+    // installation's path into its files folder leads to the same place in this one.
+    QString locateStoredFile(const QString& path) const;
 
     // The stored files of this process whose fate is open (copies not yet named by a stored
     // row, files a change is about to free), kept for the data folder in use.

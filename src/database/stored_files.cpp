@@ -17,6 +17,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <stdexcept>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,13 +43,17 @@ QString joinPath(const QString& folder, const QString& name) {
     return QDir::cleanPath(folder + QLatin1Char('/') + name);
 }
 
-// The file a path leads to, as one text: its folder resolved (links, dots), then its name.
-// Folders are resolved once per call through `folders`.
+// The file a path leads to in the files folder, as one text: its place found
+// (storedFileLocation), its folder resolved (links, dots), then its name. Folders are resolved
+// once per call through `folders`.
 class FileIdentity {
 public:
-    QString of(const QString& path) {
-        if (path.isEmpty())
+    explicit FileIdentity(QString filesFolder) : m_filesFolder(std::move(filesFolder)) {}
+
+    QString of(const QString& stored) {
+        if (stored.isEmpty())
             return {};
+        const QString path = storedFileLocation(m_filesFolder, stored);
         const QFileInfo info(path);
         const QString folder = info.absolutePath();
         auto at = m_folders.constFind(folder);
@@ -62,6 +67,7 @@ public:
     }
 
 private:
+    QString m_filesFolder;
     QHash<QString, QString> m_folders;
 };
 
@@ -83,17 +89,49 @@ QString namePiece(const QString& name) {
     return best;
 }
 
+// The folders of the files folder that stored paths lead into.
+bool isStoredFolderName(const QString& name) {
+    return name == QLatin1String("images") || name == QLatin1String("documents") ||
+           name == QLatin1String("receipts");
+}
+
 } // namespace
 
-std::optional<bool> isStoredFileNamed(SQLite::Database& db, const QString& path) {
+QString storedFileLocation(const QString& filesFolder, const QString& path) {
+    if (path.isEmpty() || path.contains(QLatin1String("://")))
+        return path;
+    const QString own = QDir::cleanPath(filesFolder);
+    // A Windows installation writes its paths with backslashes.
+    const QString cleaned =
+        QDir::cleanPath(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (cleaned.startsWith(own + QLatin1Char('/')))
+        return path;
+    // The last "files" before a stored folder and a name: the one the installation made.
+    const QStringList parts = cleaned.split(QLatin1Char('/'));
+    for (qsizetype i = parts.size() - 3; i >= 0; --i) {
+        if (parts[i] != QLatin1String("files") || !isStoredFolderName(parts[i + 1]))
+            continue;
+        const QStringList rest = parts.mid(i + 1);
+        if (rest.contains(QStringLiteral("..")) || rest.contains(QString()))
+            return path;
+        return own + QLatin1Char('/') + rest.join(QLatin1Char('/'));
+    }
+    return path;
+}
+
+std::optional<bool> isStoredFileNamed(SQLite::Database& db, const QString& filesFolder,
+                                      const QString& path, NamingRows rows) {
     try {
-        FileIdentity identity;
+        FileIdentity identity(filesFolder);
         const QString target = identity.of(path);
-        const QString name = QFileInfo(path).fileName();
+        const QString name = QFileInfo(target).fileName();
         if (target.isEmpty() || name.isEmpty())
             return false;
         const std::string piece = namePiece(name).toStdString();
         for (const NamingColumn& c : kNamingColumns) {
+            if (rows == NamingRows::AllButCompanyLogo &&
+                std::string_view(c.table) == "company_info")
+                continue;
             // The table and column names are the program's own constants.
             SQLite::Statement query(db, std::string("SELECT ") + c.column + " FROM " + c.table +
                                             " WHERE instr(" + c.column + ", ?) > 0");
@@ -305,7 +343,7 @@ void sweepUnsavedFiles(SQLite::Database& db, const QString& dataFolder) {
             list.close();
             for (const QString& relative : listed) {
                 const std::optional<QString> file = listedFile(filesFolder, relative);
-                if (!file || isStoredFileNamed(db, *file).value_or(true))
+                if (!file || isStoredFileNamed(db, filesFolder, *file).value_or(true))
                     continue;
                 if (!QFile::remove(*file)) {
                     logLine(QStringLiteral("Error removing a copy no record names: ") + *file);

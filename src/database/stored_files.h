@@ -19,12 +19,24 @@ namespace selvano {
 inline constexpr char kUnsavedFilesTemplate[] = ".unsaved-files-XXXXXX";
 inline constexpr char kCopyTemplate[] = ".copy-XXXXXX";
 
+// Where a stored path is found in the data folder whose files folder is filesFolder. Rows keep
+// absolute paths, so a backup restored on another computer (or a program folder moved) leaves
+// paths into another data folder's files folder: such a path, "<anything>/files/images/a.jpg"
+// (or documents, receipts; either separator), leads to the same place in filesFolder. A path
+// inside filesFolder, a web address and any other path come back as they are.
+QString storedFileLocation(const QString& filesFolder, const QString& path);
+
+// The rows isStoredFileNamed looks at: all of them, or all but the company's logo (the logo
+// file that only the company row names is the one a new logo replaces).
+enum class NamingRows { All, AllButCompanyLogo };
+
 // Whether a row of any table that names stored files (product photos, expense documents, the
 // photo lists of trades and service jobs, the company logo, staff photos) names the file at
 // path; none when the rows cannot be read (logged), and the caller keeps the file. Paths are
-// compared as the file they lead to (the folder resolved), so two spellings of one path are
-// one file.
-std::optional<bool> isStoredFileNamed(SQLite::Database& db, const QString& path);
+// compared as the file they lead to in filesFolder (storedFileLocation, then the folder
+// resolved), so two spellings of one path, or another installation's path of it, are one file.
+std::optional<bool> isStoredFileNamed(SQLite::Database& db, const QString& filesFolder,
+                                      const QString& path, NamingRows rows = NamingRows::All);
 
 // The stored files whose fate is open: copies made for a record not yet stored, and files a
 // row change is about to free. Each is written down (flushed to disk) before the copy gets its

@@ -150,8 +150,10 @@ QString settingsListName(AppProvider::SettingsList list) {
 
 // What the user is told after a load: the records left out and those read with defaults,
 // counted by kind, then the lists that could not be read at all; empty when all was read.
+// The product categories count their left-out rows, the sector row its unread device types.
 QString loadNoticeText(const std::array<UnreadRows, 8>& unread,
-                       const std::array<std::optional<QString>, 6>& settingsFailures) {
+                       const std::array<std::optional<QString>, 6>& settingsFailures,
+                       const UnreadRows& categories, const UnreadRows& sector) {
     QStringList leftOut, defaulted, lists;
     for (std::size_t i = 0; i < unread.size(); ++i) {
         const QString record = QString::fromUtf8(kListNames[i].record);
@@ -162,9 +164,15 @@ QString loadNoticeText(const std::array<UnreadRows, 8>& unread,
         if (unread[i].failed)
             lists << QString::fromUtf8(kListNames[i].list);
     }
+    if (categories.leftOut > 0)
+        leftOut << QString::number(categories.leftOut) + QStringLiteral(" ürün kategorisi");
+    if (sector.defaulted > 0)
+        defaulted << QStringLiteral("sektör ayarlarının cihaz türleri");
     for (std::size_t i = 0; i < settingsFailures.size(); ++i)
         if (settingsFailures[i])
             lists << settingsListName(AppProvider::SettingsList(i));
+    if (sector.failed)
+        lists << QStringLiteral("Sektör ayarları");
     QStringList sentences;
     if (!leftOut.isEmpty())
         sentences << QStringLiteral("Okunamayan kayıtlar listelere alınmadı: ") +
@@ -217,13 +225,23 @@ void AppProvider::loadAllDataOrThrow() {
         m_personnel, unread[7], [this] { return m_personnelService.getAllPersonnel(); },
         "Error loading personnel: ", &databaseFailure);
     loadCompanyInfo(&databaseFailure);
-    m_sectorSettings = m_sectorSettingsService.getSectorSettings();
+    UnreadRows sectorUnread;
+    {
+        const UnreadRowsReport report;
+        m_sectorSettings = m_sectorSettingsService.getSectorSettings();
+        sectorUnread = report.rows();
+    }
     loadForms(&databaseFailure);
-    loadProductCategories(&databaseFailure);
+    UnreadRows categoriesUnread;
+    {
+        const UnreadRowsReport report;
+        loadProductCategories(&databaseFailure);
+        categoriesUnread = report.rows();
+    }
     // Staff names are taken over only into a staff list that was read.
     if (!unread[7].failed)
         migratePersonnelIfNeeded();
-    m_loadNotice = loadNoticeText(unread, m_settingsReadFailures);
+    m_loadNotice = loadNoticeText(unread, m_settingsReadFailures, categoriesUnread, sectorUnread);
     ++m_loadCount;
     emit changed();
     // A restore keeps its data only when the database itself could be read.

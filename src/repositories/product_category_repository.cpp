@@ -1,6 +1,7 @@
 #include "repositories/product_category_repository.h"
 
 #include "database/database_helper.h"
+#include "repositories/record_table.h"
 #include "utils/app_error.h"
 #include "utils/log.h"
 
@@ -31,6 +32,7 @@ QStringList ProductCategoryRepository::readAllCategories() const {
         } catch (const BadValue& e) {
             logLine(QStringLiteral("Row of product_categories left out (id ") + row.idForLog() +
                     QStringLiteral("): ") + QString::fromUtf8(e.what()));
+            UnreadRowsReport::add({.leftOut = 1});
         }
     }
     logLine(QStringLiteral("Loaded %1 product categories from database").arg(categories.size()));

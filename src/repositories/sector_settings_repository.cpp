@@ -1,5 +1,6 @@
 #include "repositories/sector_settings_repository.h"
 
+#include "repositories/record_table.h"
 #include "utils/app_error.h"
 #include "utils/log.h"
 
@@ -19,11 +20,20 @@ SectorSettings SectorSettingsRepository::getSectorSettings() const {
             logLine(QStringLiteral("Sector settings not found, returning default"));
             return SectorSettings();
         }
-        const SectorSettings settings = fromRow(RowReader(query));
+        const RowReader row(query);
+        const SectorSettings settings = fromRow(row);
+        // Told after the load like a record read with defaults: service jobs then get no
+        // device type from the sector.
+        if (row.hasDefaults()) {
+            logLine(QStringLiteral("Row of sector_settings read with defaults (id 1): ") +
+                    row.defaultedColumns().join(QStringLiteral(", ")));
+            UnreadRowsReport::add({.defaulted = 1});
+        }
         logLine(QStringLiteral("Sector settings loaded: ") + settings.selectedSector);
         return settings;
     } catch (...) {
         logLine(QStringLiteral("Error loading sector settings: ") + currentErrorText());
+        UnreadRowsReport::add({.failed = true});
         return SectorSettings();
     }
 }

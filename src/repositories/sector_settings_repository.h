@@ -11,7 +11,9 @@ class SectorSettingsRepository {
 public:
     explicit SectorSettingsRepository(AppDatabase& db = AppDatabase::instance());
 
-    // Never fails: a missing or unreadable row gives empty settings.
+    // Never fails: a missing or unreadable row gives empty settings. What it could not read
+    // goes to this thread's UnreadRowsReport: the device types read with defaults, or the row
+    // whole (failed).
     SectorSettings getSectorSettings() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "screens/main_screen.h"
 
+#include "database/app_database.h"
 #include "providers/app_provider.h"
 #include "screens/pages/appointments/page6_appointments.h"
 #include "screens/pages/campaign/page4_campaign_messaging.h"
@@ -147,7 +148,8 @@ CompanyBadge::CompanyBadge(QWidget* parent) : QWidget(parent) {
 
 void CompanyBadge::setCompany(const QString& tooltip, const QString& logoPath) {
     setToolTip(tooltip);
-    m_logo = logoPath.isEmpty() ? QImage() : QImage(logoPath);
+    m_logo =
+        logoPath.isEmpty() ? QImage() : QImage(AppDatabase::instance().locateStoredFile(logoPath));
     update();
 }
 

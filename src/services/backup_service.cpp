@@ -51,6 +51,9 @@ const QString kNotZip = QStringLiteral("Yedekleme dosyası geçerli bir ZIP arş
 const QString kDamagedArchive = QStringLiteral("Yedekleme dosyası bozuk veya eksik");
 const QString kBadDatabase =
     QStringLiteral("Yedekleme dosyasındaki veritabanı bozuk veya geçersiz");
+const QString kNotABackup =
+    QStringLiteral("Seçilen dosya bir Selvano yedeği değil: içinde programın veritabanı (app.db) "
+                   "yok");
 const QString kSymlinkInData =
     QStringLiteral("Veri klasöründe sembolik bağlantı bulunduğu için geri yükleme yapılmadı");
 const QString kPathConflict =
@@ -404,6 +407,12 @@ RestorePlan stageArchive(zip_t* archive, const QString& stagingFolder) {
         if (type == EntryType::Regular && isSafeRelativePath(rest))
             accepted.push_back({i, rest});
     }
+
+    // Without the database it is some other archive (photos, documents): writing its files
+    // into the data folder would change the shop and restore nothing.
+    if (std::none_of(accepted.begin(), accepted.end(),
+                     [](const Accepted& entry) { return entry.rest.isEmpty(); }))
+        throw AppError(kNotABackup);
 
     // A naive extractor would write a file below a link entry through that link.
     auto belowLink = [&links](const QString& rest) {

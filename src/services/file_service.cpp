@@ -127,12 +127,13 @@ struct StoredPath {
     QString path; // resolved; set when Inside
 };
 
-StoredPath resolveStored(const QString& filesDirectory, const QString& path) {
+StoredPath resolveStored(const QString& filesDirectory, const QString& stored) {
     using State = StoredPath::State;
-    if (path.isEmpty())
+    if (stored.isEmpty())
         return {State::Empty, {}};
     const QString root = QFileInfo(filesDirectory).canonicalFilePath();
-    const QFileInfo target(path);
+    // Another installation's path is judged at its place in this one.
+    const QFileInfo target(storedFileLocation(filesDirectory, stored));
     const QString name = target.fileName();
     if (root.isEmpty())
         return {State::Missing, {}};
@@ -173,7 +174,21 @@ QString FileService::saveImage(const QString& sourcePath, const std::optional<QS
 }
 
 QString FileService::saveCompanyLogo(const QString& sourcePath) {
-    return saveImage(sourcePath, QString::fromLatin1(kCompanyLogoFileName));
+    // The usual name is taken when a row other than the company's names that file (a restored
+    // or imported shop's product photo, say): writing over it would change that row's picture.
+    // Rows that cannot be read may name it too.
+    std::optional<QString> name = QString::fromLatin1(kCompanyLogoFileName);
+    try {
+        const QString usual = QDir(m_db.getImagesDirectory()).filePath(*name);
+        if (isStoredFileNamed(m_db.database(), m_db.getFilesDirectory(), usual,
+                              NamingRows::AllButCompanyLogo)
+                .value_or(true))
+            name = generateFileNameWithExtension(QStringLiteral("company_logo"),
+                                                 QStringLiteral("jpg"));
+    } catch (const std::exception& e) {
+        throw AppError(QStringLiteral("Resim kaydedilemedi: ") + errorText(e));
+    }
+    return saveImage(sourcePath, name);
 }
 
 QString FileService::saveFile(const QString& sourcePath) {
@@ -212,18 +227,19 @@ void FileService::deleteFile(const QString& path) {
     // able to point this at the user's other files. Rows may share a file (a restored or
     // imported shop): it goes only when none names it.
     try {
-        const StoredPath stored = resolveStored(m_db.getFilesDirectory(), path);
+        const QString files = m_db.getFilesDirectory();
+        const StoredPath stored = resolveStored(files, path);
         // When the rows cannot be read, only a copy this program made and never stored goes.
         if (stored.state == StoredPath::State::Inside &&
-            !isStoredFileNamed(m_db.database(), stored.path)
-                 .value_or(!m_db.unsavedFiles().isCopy(path))) {
+            !isStoredFileNamed(m_db.database(), files, stored.path)
+                 .value_or(!m_db.unsavedFiles().isCopy(stored.path))) {
             reachedStep("file-delete");
             QFile::remove(stored.path);
         }
     } catch (...) {
         // Deleting a stored file is best effort: the record operation has already happened.
     }
-    m_db.unsavedFiles().remove(path);
+    m_db.unsavedFiles().remove(storedFileLocation(m_db.getFilesDirectory(), path));
 }
 
 void FileService::settle(const QStringList& paths) {
@@ -243,7 +259,7 @@ void FileService::markFreeable(const QString& path) {
     try {
         const StoredPath stored = resolveStored(m_db.getFilesDirectory(), path);
         if (stored.state == StoredPath::State::Inside)
-            m_db.unsavedFiles().add(path, UnsavedFiles::Kind::Freed);
+            m_db.unsavedFiles().add(stored.path, UnsavedFiles::Kind::Freed);
     } catch (const std::exception& e) {
         // Only a crash before the deletion would then leave the file behind.
         logLine(QStringLiteral("Error listing a file a change frees: ") + path +

@@ -27,7 +27,9 @@ public:
     // "image_..." name. A file of the same name is replaced.
     QString saveImage(const QString& sourcePath,
                       const std::optional<QString>& fileName = std::nullopt);
-    // The company logo always lands in the same file, so a new logo replaces the old one.
+    // The company logo lands in "company_logo.jpg", so a new logo replaces the old one; when a
+    // row other than the company's names that file (or the rows cannot be read), in a
+    // "company_logo_..." file of its own instead. The caller deletes a logo file it replaced.
     QString saveCompanyLogo(const QString& sourcePath);
     // PDF and Word files go to the documents folder, anything else to the images folder. A
     // name without an extension keeps the kind of its content (documentExtension); one whose

@@ -1,5 +1,6 @@
 #include "services/trade_receipt.h"
 
+#include "database/app_database.h"
 #include "services/message_templates.h"
 
 #include <QImageReader>
@@ -20,7 +21,7 @@ constexpr double kPictureDpi = 300.0;
 QImage readPicture(const QString& path, const QSizeF& boxPt) {
     if (path.isEmpty())
         return {};
-    QImageReader reader(path);
+    QImageReader reader(AppDatabase::instance().locateStoredFile(path));
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && !size.isEmpty()) {

@@ -18,8 +18,9 @@ private:
     QString m_message;
 };
 
-// The text of a failure as pages show it after their prefix and as the log writes it:
-// the program's own errors read "Exception: " + message, others their own description.
+// The text of a failure as pages show it after their prefix and as the log writes it: the
+// program's own errors their message, others their own description, except one that only
+// names its class ("std::bad_alloc"): no message shows the user a class name or "Exception".
 QString errorText(const std::exception& error);
 
 // The same for the exception currently being handled (use inside catch (...)).

@@ -1,5 +1,6 @@
 #include "widgets/photo_thumbnail.h"
 
+#include "database/app_database.h"
 #include "platform/web_image_loader.h"
 #include "widgets/icons.h"
 #include "widgets/theme.h"
@@ -31,7 +32,7 @@ const QColor kTileGround(0xEE, 0xEE, 0xEE);
 const QColor kBadgeRed(material::kRed);
 
 QImage readFull(const QString& path) {
-    QImageReader reader(path);
+    QImageReader reader(AppDatabase::instance().locateStoredFile(path));
     reader.setAutoTransform(true);
     return reader.read();
 }
@@ -39,7 +40,7 @@ QImage readFull(const QString& path) {
 } // namespace
 
 QImage readPhotoScaled(const QString& path, QSize needed) {
-    QImageReader reader(path);
+    QImageReader reader(AppDatabase::instance().locateStoredFile(path));
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     if (full.isValid() && !needed.isEmpty() &&
@@ -61,7 +62,8 @@ namespace {
 // page's cells again at every keystroke of its search, and a camera photo takes far longer to
 // decode than to draw. Null when the file cannot be read; that too is kept, so a damaged file
 // is not read again at every keystroke (a file written anew has another version).
-QImage storedTile(const QString& path, int pixels) {
+QImage storedTile(const QString& stored, int pixels) {
+    const QString path = AppDatabase::instance().locateStoredFile(stored);
     const QFileInfo info(path);
     if (!info.isFile())
         return {};

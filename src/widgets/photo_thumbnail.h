@@ -21,8 +21,9 @@ namespace selvano {
 // True for an "http://" or "https://" address; anything else is a stored file path.
 bool isWebPhoto(const QString& source);
 
-// A stored photo decoded no larger than needed to fill `needed` (stored photos may be large
-// camera pictures); null when it cannot be read.
+// A stored photo (found where AppDatabase::locateStoredFile says) decoded no larger than
+// needed to fill `needed` (stored photos may be large camera pictures); null when it cannot be
+// read.
 QImage readPhotoScaled(const QString& path, QSize needed);
 // The middle of the picture, scaled to fill `size` and cropped to it.
 QImage croppedToFill(const QImage& image, QSize size);

@@ -511,6 +511,21 @@ void TestAppProvider::aFailedReadStopsNoOtherRead_data() {
            "kaydı.";
     QTest::newRow("staff table gone") << "ALTER TABLE personnel RENAME TO personnel_old"
                                       << QStringList() << "Okunamayan listeler: Personel listesi.";
+    // A table made without NOT NULL (another program, an older copy) may hold a NULL name.
+    QTest::newRow("category stored as NULL")
+        << "CREATE TABLE c2 (id INTEGER PRIMARY KEY AUTOINCREMENT, category TEXT UNIQUE); "
+           "INSERT INTO c2 SELECT * FROM product_categories; DROP TABLE product_categories; "
+           "ALTER TABLE c2 RENAME TO product_categories; "
+           "INSERT INTO product_categories (category) VALUES (NULL)"
+        << QStringList{"Ali", "Veli"}
+        << "Okunamayan kayıtlar listelere alınmadı: 1 ürün kategorisi.";
+    QTest::newRow("sector device types a blob")
+        << "UPDATE sector_settings SET device_types = X'5B225456225D'" << QStringList{"Ali", "Veli"}
+        << "Bazı alanları okunamayan kayıtlar varsayılan değerlerle gösteriliyor: sektör "
+           "ayarlarının cihaz türleri.";
+    QTest::newRow("sector row unreadable")
+        << "UPDATE sector_settings SET selected_sector = X'41'" << QStringList{"Ali", "Veli"}
+        << "Okunamayan listeler: Sektör ayarları.";
 }
 
 void TestAppProvider::aFailedReadStopsNoOtherRead() {
@@ -710,7 +725,7 @@ void TestAppProvider::refusedWhenDatabaseNotReady() {
         QFAIL("a refused operation must fail");
     } catch (const AppError& e) {
         QCOMPARE(e.message(), QStringLiteral("Veritabanı hazır değil"));
-        QCOMPARE(errorText(e), QStringLiteral("Exception: Veritabanı hazır değil"));
+        QCOMPARE(errorText(e), QStringLiteral("Veritabanı hazır değil"));
     }
     QCOMPARE(log.lines(), QStringList({"Database not ready yet"}));
     QCOMPARE(spy.count(), 0);

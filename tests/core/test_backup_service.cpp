@@ -244,8 +244,10 @@ const QString kPutBackLine = "Restore interrupted: the previous data was put bac
 const QString kKeptLine = "Restore interrupted after it finished: the restored data is kept";
 const QString kStagedLine = "Removed the staging folder of an unfinished restore (.restore-";
 
-const QString kNotZipError = "Exception: Yedekleme dosyası geçerli bir ZIP arşivi değil";
-const QString kBadDbError = "Exception: Yedekleme dosyasındaki veritabanı bozuk veya geçersiz";
+const QString kNotZipError = "Yedekleme dosyası geçerli bir ZIP arşivi değil";
+const QString kBadDbError = "Yedekleme dosyasındaki veritabanı bozuk veya geçersiz";
+const QString kNotABackupError =
+    "Seçilen dosya bir Selvano yedeği değil: içinde programın veritabanı (app.db) yok";
 
 } // namespace
 
@@ -364,18 +366,18 @@ void TestBackupService::backupFailureKeepsExistingTarget_data() {
     QTest::addColumn<QString>("expectedError");
     QTest::newRow("existing file is replaced") << "none" << QString();
     QTest::newRow("database missing") << "no database"
-                                      << "Exception: Veritabanı dosyası bulunamadı";
+                                      << "Veritabanı dosyası bulunamadı";
     QTest::newRow("target inside data folder")
         << "inside data"
-        << "Exception: Yedekleme dosyası veri klasörünün içine kaydedilemez";
+        << "Yedekleme dosyası veri klasörünün içine kaydedilemez";
     QTest::newRow("target inside files folder")
         << "inside files"
-        << "Exception: Yedekleme dosyası veri klasörünün içine kaydedilemez";
+        << "Yedekleme dosyası veri klasörünün içine kaydedilemez";
     QTest::newRow("target is a folder") << "folder"
                                         << "cannot move";
     QTest::newRow("database being written by another connection")
         << "busy"
-        << "Exception: Veritabanı başka bir işlem tarafından kullanılıyor";
+        << "Veritabanı başka bir işlem tarafından kullanılıyor";
 }
 
 void TestBackupService::backupFailureKeepsExistingTarget() {
@@ -477,21 +479,27 @@ void TestBackupService::hostileOrBrokenArchive_data() {
 
     const QString none;
     const ZipEntry good{"files/images/good.jpg", "good"};
+    const ZipEntry db{"app.db", "{db}"};
     QTest::newRow("parent folder escape")
-        << QList<ZipEntry>{{"files/../../x", "evil"}, {"files/images/../../../y", "evil"}} << none
-        << none << none << QStringList();
-    QTest::newRow("absolute names") << QList<ZipEntry>{{"{root}/abs1", "evil"},
+        << QList<ZipEntry>{db, {"files/../../x", "evil"}, {"files/images/../../../y", "evil"}}
+        << none << none << none << QStringList();
+    QTest::newRow("absolute names") << QList<ZipEntry>{db,
+                                                       {"{root}/abs1", "evil"},
                                                        {"files/{root}/abs2", "evil"},
                                                        {"files//abs3", "evil"}}
                                     << none << none << none << QStringList();
-    QTest::newRow("backslashes") << QList<ZipEntry>{{"files\\..\\..\\x", "evil"},
+    QTest::newRow("backslashes") << QList<ZipEntry>{db,
+                                                    {"files\\..\\..\\x", "evil"},
                                                     {"files/images\\..\\..\\..\\y", "evil"}}
                                  << none << none << none << QStringList();
-    QTest::newRow("empty and dot parts")
-        << QList<ZipEntry>{{"files/", "evil"}, {"files/images//z", "evil"}, {"files/./z", "evil"}}
-        << none << none << none << QStringList();
+    QTest::newRow("empty and dot parts") << QList<ZipEntry>{db,
+                                                            {"files/", "evil"},
+                                                            {"files/images//z", "evil"},
+                                                            {"files/./z", "evil"}}
+                                         << none << none << none << QStringList();
     QTest::newRow("file through a link entry")
-        << QList<ZipEntry>{{"files/images/out", "{root}", ZipEntry::Link},
+        << QList<ZipEntry>{db,
+                           {"files/images/out", "{root}", ZipEntry::Link},
                            {"files/images/out/evil.txt", "evil"},
                            {"files/up", "../..", ZipEntry::Link},
                            {"files/up/x", "evil"}}
@@ -499,8 +507,21 @@ void TestBackupService::hostileOrBrokenArchive_data() {
     QTest::newRow("folder entries skipped, rest restored")
         << QList<ZipEntry>{{"files/images/", "", ZipEntry::Folder},
                            {"files/newfolder/", "", ZipEntry::Folder},
-                           good}
+                           good,
+                           db}
         << none << none << none << QStringList{"files/images/good.jpg"};
+    // Some other archive: nothing of it is a backup of the program.
+    QTest::newRow("two photos, no database")
+        << QList<ZipEntry>{{"IMG_0001.jpg", "photo"}, {"IMG_0002.jpg", "photo"}} << none << none
+        << kNotABackupError << QStringList();
+    QTest::newRow("stored files, no database")
+        << QList<ZipEntry>{good, {"files/documents/a.pdf", "pdf"}} << none << none
+        << kNotABackupError << QStringList();
+    QTest::newRow("database in a folder") << QList<ZipEntry>{{"yedek/app.db", "{db}"}, good} << none
+                                          << none << kNotABackupError << QStringList();
+    QTest::newRow("database entry a folder")
+        << QList<ZipEntry>{{"app.db/", "", ZipEntry::Folder}, good} << none << none
+        << kNotABackupError << QStringList();
     QTest::newRow("database entry not SQLite")
         << QList<ZipEntry>{good, {"app.db", "this is not a database file at all"}} << none << none
         << kBadDbError << QStringList();
@@ -513,15 +534,15 @@ void TestBackupService::hostileOrBrokenArchive_data() {
                            good,
                            {"files/images/damaged.jpg", "DAMAGE-ME-0123456789", ZipEntry::File,
                             true}}
-        << "damage" << none << "Exception: Yedekleme dosyası bozuk veya eksik" << QStringList();
+        << "damage" << none << "Yedekleme dosyası bozuk veya eksik" << QStringList();
     QTest::newRow("not a zip") << QList<ZipEntry>() << "text" << none << kNotZipError
                                << QStringList();
     QTest::newRow("no file") << QList<ZipEntry>() << "missing" << none
-                             << "Exception: Yedekleme dosyası bulunamadı" << QStringList();
+                             << "Yedekleme dosyası bulunamadı" << QStringList();
     QTest::newRow("existing link in files points outside")
         << QList<ZipEntry>{{"app.db", "{db}"}, {"files/images/a.jpg", "evil"}} << none
         << "images link"
-        << "Exception: Veri klasöründe sembolik bağlantı bulunduğu için geri yükleme yapılmadı"
+        << "Veri klasöründe sembolik bağlantı bulunduğu için geri yükleme yapılmadı"
         << QStringList();
 }
 
@@ -579,7 +600,13 @@ void TestBackupService::hostileOrBrokenArchive() {
     Snapshot expected = before;
     for (const QString& name : expectedNewFiles)
         expected["data/" + name] = "good";
-    QCOMPARE(snapshotTree(tmp.root()), expected);
+    Snapshot after = snapshotTree(tmp.root());
+    if (expectedError.isEmpty()) {
+        // The database is the archive's now (reopened, so not byte for byte).
+        after.remove("data/app.db");
+        expected.remove("data/app.db");
+    }
+    QCOMPARE(after, expected);
     QVERIFY(!QFileInfo::exists("/x") && !QFileInfo::exists("/y"));
     if (expectedError.isEmpty()) {
         QCOMPARE(reloads, 1);
@@ -591,7 +618,8 @@ void TestBackupService::hostileOrBrokenArchive() {
         QVERIFY(AppDatabase::instance().isOpen());
         QCOMPARE(log.lines(), QStringList{"Error restoring backup: " + error});
     }
-    QCOMPARE(categories(liveDb()), QStringList{"Eski"});
+    QCOMPARE(categories(liveDb()),
+             expectedError.isEmpty() ? QStringList{"Yedek"} : QStringList{"Eski"});
 }
 
 void TestBackupService::failedReloadPutsOldDataBack_data() {
@@ -630,7 +658,7 @@ void TestBackupService::failedReloadPutsOldDataBack() {
 
     // The first call saw the restored database, the second the old one put back.
     QCOMPARE(seen, QStringList({"Yedekteki", "Güncel"}));
-    QCOMPARE(error, QString("Exception: Geri yükleme tamamlanamadı, önceki veriler geri "
+    QCOMPARE(error, QString("Geri yükleme tamamlanamadı, önceki veriler geri "
                             "getirildi: load failed"));
     QStringList expectedLog;
     if (secondReloadFails)

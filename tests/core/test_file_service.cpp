@@ -201,7 +201,7 @@ void TestFileService::failures_data() {
     QTest::newRow("file missing PDF")
         << "file"
         << "gone.pdf" << QString()
-        << "Dosya kaydedilemedi: Exception: Belge kaydedilemedi: " + missing + ".pdf: ";
+        << "Dosya kaydedilemedi: Belge kaydedilemedi: " + missing + ".pdf: ";
     QTest::newRow("document missing")
         << "document"
         << "gone.doc" << QString() << "Belge kaydedilemedi: " + missing + ".doc: ";

@@ -262,12 +262,12 @@ void TestRollReceipt::fontChain_data() {
     const QString dejavuOk = "✓ DejaVu Sans font yüklendi (" + dejavuBytes + " bytes)";
     const QString helvetica =
         "⚠ UYARI: Helvetica kullanılıyor - Türkçe karakterler (Ğ İ Ş ğ ı ş) görünmeyecek!";
-    const QString robotoEmpty = "✗ Roboto font yüklenemedi: Exception: Empty font";
+    const QString robotoEmpty = "✗ Roboto font yüklenemedi: Empty font";
     const QString robotoMissing =
         "✗ Roboto font yüklenemedi: Unable to load asset: \"assets/fonts/Roboto-Regular.ttf\".";
     const QString boldMissing =
         "✗ Roboto Bold font yüklenemedi: Unable to load asset: \"assets/fonts/Roboto-Bold.ttf\".";
-    const QString dejavuEmpty = "✗ DejaVu Sans font yüklenemedi: Exception: Empty font";
+    const QString dejavuEmpty = "✗ DejaVu Sans font yüklenemedi: Empty font";
 
     QTest::newRow("all present") << ""
                                  << ""

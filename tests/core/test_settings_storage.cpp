@@ -1,5 +1,6 @@
 #include "builders.h"
 #include "database/app_database.h"
+#include "repositories/record_table.h"
 #include "services/company_info_service.h"
 #include "services/form_settings_service.h"
 #include "services/product_category_service.h"
@@ -89,6 +90,7 @@ private slots:
     void templatesTogether();
     void categories();
     void categoryFailures();
+    void categoryOfWrongKindIsLeftOut_data();
     void categoryOfWrongKindIsLeftOut();
 };
 
@@ -166,29 +168,38 @@ void TestSettingsStorage::sectorSettingsRead_data() {
     QTest::addColumn<QString>("sector");
     QTest::addColumn<QStringList>("deviceTypes");
     QTest::addColumn<QString>("logLine");
+    QTest::addColumn<QString>("unread"); // what the load hears: "", "defaults" or "failed"
     QTest::newRow("seed row") << QString() << QString() << QStringList()
-                              << "Sector settings loaded: ";
+                              << "Sector settings loaded: "
+                              << "";
     QTest::newRow("stored types")
         << R"(UPDATE sector_settings SET selected_sector = 'Elektronik', device_types = '["TV",1,null]')"
-        << "Elektronik" << QStringList{"TV", "1", "null"} << "Sector settings loaded: Elektronik";
+        << "Elektronik" << QStringList{"TV", "1", "null"} << "Sector settings loaded: Elektronik"
+        << "";
     QTest::newRow("empty text types")
         << "UPDATE sector_settings SET selected_sector = 'Beyaz Eşya', device_types = ''"
-        << "Beyaz Eşya" << QStringList() << "Sector settings loaded: Beyaz Eşya";
+        << "Beyaz Eşya" << QStringList() << "Sector settings loaded: Beyaz Eşya"
+        << "";
     QTest::newRow("types not an array")
         << R"(UPDATE sector_settings SET selected_sector = 'X', device_types = '{"a":1}')"
-        << "X" << QStringList() << "Sector settings loaded: X";
+        << "X" << QStringList() << "Sector settings loaded: X"
+        << "defaults";
     QTest::newRow("types not JSON")
         << "UPDATE sector_settings SET selected_sector = 'X', device_types = '[oops'"
-        << "X" << QStringList() << "Sector settings loaded: X";
+        << "X" << QStringList() << "Sector settings loaded: X"
+        << "defaults";
     // A TEXT column turns numbers into text; a blob stays what it is.
     QTest::newRow("types a blob")
         << R"(UPDATE sector_settings SET selected_sector = 'Elektronik', device_types = X'5B5D')"
-        << "Elektronik" << QStringList() << "Sector settings loaded: Elektronik";
+        << "Elektronik" << QStringList() << "Sector settings loaded: Elektronik"
+        << "defaults";
     QTest::newRow("missing row") << "DELETE FROM sector_settings" << QString() << QStringList()
-                                 << "Sector settings not found, returning default";
+                                 << "Sector settings not found, returning default"
+                                 << "";
     QTest::newRow("sector of wrong kind")
         << R"(UPDATE sector_settings SET selected_sector = X'41', device_types = '["TV"]')"
-        << QString() << QStringList() << "Error loading sector settings: ";
+        << QString() << QStringList() << "Error loading sector settings: "
+        << "failed";
 }
 
 void TestSettingsStorage::sectorSettingsRead() {
@@ -196,18 +207,27 @@ void TestSettingsStorage::sectorSettingsRead() {
     QFETCH(QString, sector);
     QFETCH(QStringList, deviceTypes);
     QFETCH(QString, logLine);
+    QFETCH(QString, unread);
     FreshDatabase tmp;
     if (!sql.isEmpty())
         exec(sql);
     LogCapture log;
+    const UnreadRowsReport report;
     const SectorSettings s = SectorSettingsService().getSectorSettings();
     QCOMPARE(s.selectedSector, sector);
     QCOMPARE(s.deviceTypes, deviceTypes);
-    QCOMPARE(log.lines().size(), 1);
+    // What could not be read is told after the load, like a record read with defaults.
+    QCOMPARE(report.rows().defaulted, unread == "defaults" ? 1 : 0);
+    QCOMPARE(report.rows().failed, unread == "failed");
+    QStringList lines = log.lines();
+    if (unread == "defaults")
+        QCOMPARE(lines.takeFirst(),
+                 QString("Row of sector_settings read with defaults (id 1): device_types"));
+    QCOMPARE(lines.size(), 1);
     if (logLine.startsWith(QLatin1String("Error")))
-        QVERIFY2(log.lines().first().startsWith(logLine), qPrintable(log.lines().first()));
+        QVERIFY2(lines.first().startsWith(logLine), qPrintable(lines.first()));
     else
-        QCOMPARE(log.lines().first(), logLine);
+        QCOMPARE(lines.first(), logLine);
 }
 
 void TestSettingsStorage::formFieldsRead_data() {
@@ -444,18 +464,34 @@ void TestSettingsStorage::categoryFailures() {
                           "product_categories"}));
 }
 
+void TestSettingsStorage::categoryOfWrongKindIsLeftOut_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("a blob") << "X'00'";
+    // A table made without NOT NULL (another program, an older copy) may hold one.
+    QTest::newRow("NULL") << "NULL";
+}
+
 void TestSettingsStorage::categoryOfWrongKindIsLeftOut() {
+    QFETCH(QString, value);
     FreshDatabase tmp;
+    if (value == "NULL") {
+        exec("DROP TABLE product_categories");
+        exec("CREATE TABLE product_categories (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "category TEXT UNIQUE)");
+    }
     ProductCategoryService service;
     service.addCategory("Kablo");
-    exec("INSERT INTO product_categories (id, category) VALUES (7, X'00')");
+    exec("INSERT INTO product_categories (id, category) VALUES (7, " + value + ")");
     service.addCategory("Adaptör");
     LogCapture log;
+    const UnreadRowsReport report;
     QCOMPARE(service.readAllCategories(), QStringList({"Adaptör", "Kablo"}));
     QCOMPARE(log.lines(),
              QStringList({"Row of product_categories left out (id 7): column 'category' does not "
                           "hold text",
                           "Loaded 2 product categories from database"}));
+    // Counted for the load's notice, like a record left out.
+    QCOMPARE(report.rows().leftOut, 1);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStorage)

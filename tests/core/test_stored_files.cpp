@@ -69,6 +69,8 @@ class TestStoredFiles : public QObject {
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void storedFileLocation_data();
+    void storedFileLocation();
     void fileStaysWhileAnotherRowNamesIt_data();
     void fileStaysWhileAnotherRowNamesIt();
     void copyIsUnsavedUntilARowNamesIt();
@@ -76,6 +78,47 @@ private slots:
     void killedChangeLeavesNoUnnamedFile_data();
     void killedChangeLeavesNoUnnamedFile();
 };
+
+// Rows of another installation (a backup restored on a new computer, a moved program) name
+// their files by that installation's paths: each is found at its place in this files folder.
+void TestStoredFiles::storedFileLocation_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected"); // "=" for the path as it is
+    const QString here = "/new/shop/data/files";
+    QTest::newRow("this installation's") << here + "/images/a.jpg"
+                                         << "=";
+    QTest::newRow("another installation's photo")
+        << "/home/eski/Selvano/data/files/images/image_1_2.jpg" << here + "/images/image_1_2.jpg";
+    QTest::newRow("another installation's document")
+        << "/media/usb/data/files/documents/document_1_2.pdf"
+        << here + "/documents/document_1_2.pdf";
+    QTest::newRow("a Windows installation's")
+        << "C:\\Users\\Usta\\Selvano\\data\\files\\images\\company_logo.jpg"
+        << here + "/images/company_logo.jpg";
+    QTest::newRow("a folder called files above the installation")
+        << "/home/files/Selvano/data/files/receipts/r.pdf" << here + "/receipts/r.pdf";
+    QTest::newRow("in a subfolder of a stored folder")
+        << "/old/data/files/images/alt/b.jpg" << here + "/images/alt/b.jpg";
+    QTest::newRow("dots that climb out stay out") << "/old/data/files/images/../../../../etc/passwd"
+                                                  << "=";
+    QTest::newRow("outside any files folder") << "/home/usta/Resimler/a.jpg"
+                                              << "=";
+    QTest::newRow("a files folder without a stored folder") << "/etc/files/passwd"
+                                                            << "=";
+    QTest::newRow("a stored folder's name only") << "/old/data/files/images"
+                                                 << "=";
+    QTest::newRow("web address") << "https://example.com/data/files/images/a.jpg"
+                                 << "=";
+    QTest::newRow("empty") << ""
+                           << "=";
+}
+
+void TestStoredFiles::storedFileLocation() {
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(selvano::storedFileLocation("/new/shop/data/files", path),
+             expected == "=" ? path : expected);
+}
 
 // A shop whose rows share photo files (a restored backup, an imported shop): a change that
 // frees a file in one row deletes it only when no row of any table names it any more.
@@ -86,8 +129,10 @@ void TestStoredFiles::fileStaysWhileAnotherRowNamesIt_data() {
     for (const char* change : {"product photo replaced", "product deleted", "trade deleted",
                                "expense deleted", "logo removed"})
         QTest::newRow(qPrintable(QString(change) + ", no other row")) << change << "none" << false;
-    for (const char* sharer : {"product", "trade photos", "service job photos", "expense document",
-                               "company logo", "staff photo", "product, path spelled another way"})
+    for (const char* sharer :
+         {"product", "trade photos", "service job photos", "expense document", "company logo",
+          "staff photo", "product, path spelled another way",
+          "product, another installation's path", "trade photos, a Windows installation's path"})
         QTest::newRow(qPrintable(QString("product photo replaced, also named by: ") + sharer))
             << "product photo replaced" << sharer << true;
     QTest::newRow("product deleted, also named by: trade photos") << "product deleted"
@@ -127,6 +172,13 @@ void TestStoredFiles::fileStaysWhileAnotherRowNamesIt() {
         provider->addProduct(productWith("2", "Kapak", shared));
     } else if (sharer == "product, path spelled another way") {
         provider->addProduct(productWith("2", "Kapak", tmp.imagesFolder() + "/./image_shared.jpg"));
+    } else if (sharer == "product, another installation's path") {
+        provider->addProduct(
+            productWith("2", "Kapak", "/eski/bilgisayar/data/files/images/image_shared.jpg"));
+    } else if (sharer == "trade photos, a Windows installation's path") {
+        provider->addDeviceTransaction(
+            trade("t2", "Veli", kDay,
+                  {.photos = {other, "C:\\Selvano\\data\\files\\images\\image_shared.jpg"}}));
     } else if (sharer == "trade photos") {
         provider->addDeviceTransaction(trade("t2", "Veli", kDay, {.photos = {other, shared}}));
     } else if (sharer == "service job photos") {

@@ -200,7 +200,7 @@ void TestTransactions::batchKeepsAllOrNothing_data() {
     QTest::newRow("checkout, a duplicate line third")
         << QStringList{"stock:p1:3", "line:s1", "line:s1", "line:s2"} << duplicate;
     QTest::newRow("checkout, the caller fails third")
-        << QStringList{"stock:p1:3", "line:s1", "fail", "line:s2"} << "Exception: Kasa kapalı";
+        << QStringList{"stock:p1:3", "line:s1", "fail", "line:s2"} << "Kasa kapalı";
     QTest::newRow("series of twenty kept") << series << QString();
     QTest::newRow("series, a duplicate third")
         << QStringList{"appointment:a01", "appointment:a02", "appointment:a01"}
@@ -221,7 +221,7 @@ void TestTransactions::batchKeepsAllOrNothing_data() {
         << QStringList{"appointment:a01", "appointment:a02", "move:a00:3:9", "unappointment:a01"}
         << QString();
     QTest::newRow("sale deletion, the caller fails third")
-        << QStringList{"unline:old1", "unline:old2", "fail"} << "Exception: Kasa kapalı";
+        << QStringList{"unline:old1", "unline:old2", "fail"} << "Kasa kapalı";
     QTest::newRow("an operation from inside refused third")
         << QStringList{"line:s1", "unline:old1", "nested"}
         << "an operation was called inside runInTransaction";

@@ -578,10 +578,9 @@ void TestAmountInputs::storedKdvRateOfNoNumberRefusesTheSale() {
     QCOMPARE(storedValue(QStringLiteral("SELECT COUNT(*) FROM sales_transactions")),
              QStringLiteral("0"));
     QCOMPARE(storedValue(QStringLiteral("SELECT stock FROM products")), QStringLiteral("10"));
-    QCOMPARE(
-        MessageBar::lastMessage().text,
-        QStringLiteral("Satış tamamlanırken hata oluştu: Exception: Kayıtlı KDV oranı okunamadı; "
-                       "bir oran seçip onaylayın"));
+    QCOMPARE(MessageBar::lastMessage().text,
+             QStringLiteral("Satış tamamlanırken hata oluştu: Kayıtlı KDV oranı okunamadı; "
+                            "bir oran seçip onaylayın"));
     QVERIFY(!page->closeButton()->isVisible());
 
     QVERIFY_THROWS_EXCEPTION(AppError, s.provider->updateKdvRate(qInf()));

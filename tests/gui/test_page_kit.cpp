@@ -439,8 +439,7 @@ private slots:
         QCOMPARE(stores, 1);
         QCOMPARE(enabledWhileStoring, QList<bool>{false});
         if (fails) {
-            QCOMPARE(MessageBar::lastMessage().text,
-                     QStringLiteral("Güncellenemedi: Exception: disk dolu"));
+            QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Güncellenemedi: disk dolu"));
             QVERIFY(dialog && dialog->isVisible());
             QVERIFY(dialog->saveButton()->isEnabled());
             QCOMPARE(saved.size(), 0);
@@ -505,9 +504,9 @@ private slots:
         QCOMPARE(editor->photos(), (QStringList{a + ".copy", a + ".copy", c + ".copy"}));
         QCOMPARE(copiedFrom, (QStringList{a, a, c}));
         QCOMPARE(log.startingWith(QStringLiteral("Error copying photo: ")),
-                 QStringList{QStringLiteral("Error copying photo: Exception: okunamadı")});
+                 QStringList{QStringLiteral("Error copying photo: okunamadı")});
         QCOMPARE(MessageBar::lastMessage().text,
-                 failurePrefix ? *failurePrefix + QStringLiteral("Exception: okunamadı") : added);
+                 failurePrefix ? *failurePrefix + QStringLiteral("okunamadı") : added);
         QCOMPARE(changes.size(), 2);
         QVERIFY(editor->findChild<QWidget*>(QStringLiteral("photoThumb_2")));
 

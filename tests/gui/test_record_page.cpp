@@ -279,8 +279,7 @@ private slots:
                         DocumentOutput::ShareOnly},
                        QStringLiteral("a.pdf"),
                        []() -> ReceiptDocument { throw AppError(QStringLiteral("yazı yok")); });
-        QCOMPARE(MessageBar::lastMessage().text,
-                 QStringLiteral("PDF kaydedilemedi: Exception: yazı yok"));
+        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("PDF kaydedilemedi: yazı yok"));
         QVERIFY(p.platform.save.requests.isEmpty());
         QVERIFY(p.platform.print.jobs.isEmpty());
     }

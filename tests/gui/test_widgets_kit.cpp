@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 using namespace selvano;
@@ -472,7 +473,7 @@ void TestWidgetsKit::guardedShowsPrefixAndError_data() {
     QTest::addColumn<bool>("shown");
     QTest::newRow("own error") << std::function<void()>([] {
         throw AppError(QStringLiteral("Veritabanı dosyası bulunamadı"));
-    }) << false << "Exception: Veritabanı dosyası bulunamadı"
+    }) << false << "Veritabanı dosyası bulunamadı"
                                << true;
     QTest::newRow("library error")
         << std::function<void()>([] { throw std::runtime_error("disk full"); }) << false
@@ -481,8 +482,17 @@ void TestWidgetsKit::guardedShowsPrefixAndError_data() {
         << std::function<void()>([] { throw 42; }) << false << "Unknown error" << true;
     QTest::newRow("success") << std::function<void()>([] {}) << false << QString() << false;
     QTest::newRow("page gone before the failure")
-        << std::function<void()>([] { throw AppError(QStringLiteral("x")); }) << true
-        << "Exception: x" << false;
+        << std::function<void()>([] { throw AppError(QStringLiteral("x")); }) << true << "x"
+        << false;
+    // What only names a class, or calls itself an exception, tells the user nothing.
+    QTest::newRow("out of memory") << std::function<void()>([] { throw std::bad_alloc(); }) << false
+                                   << "bellek yetersiz" << true;
+    QTest::newRow("error naming its class")
+        << std::function<void()>([] { std::function<void()>()(); }) << false
+        << "beklenmeyen bir hata oluştu" << true;
+    QTest::newRow("error calling itself an exception") << std::function<void()>([] {
+        throw std::runtime_error("[json.exception.parse_error.101] parse error");
+    }) << false << "beklenmeyen bir hata oluştu" << true;
 }
 
 // guarded shows a failure on the page's bar unless the page is gone; guardedSilent shows

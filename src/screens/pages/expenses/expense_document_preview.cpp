@@ -1,5 +1,6 @@
 #include "screens/pages/expenses/expense_document_preview.h"
 
+#include "database/app_database.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/theme.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr int kLongestRead = 1600;
 
 QImage readFitted(const QString& path) {
-    QImageReader reader(path);
+    QImageReader reader(AppDatabase::instance().locateStoredFile(path));
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     if (full.isValid() && std::max(full.width(), full.height()) > kLongestRead)

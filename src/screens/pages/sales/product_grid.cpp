@@ -1,5 +1,6 @@
 #include "screens/pages/sales/product_grid.h"
 
+#include "database/app_database.h"
 #include "models/stock_level.h"
 #include "platform/web_image_loader.h"
 #include "services/sale_totals.h"
@@ -150,7 +151,7 @@ ProductGridModel::TilePhoto ProductGridModel::photo(const Product& product, QSiz
                                       self->webPhotoArrived(source, image);
                                   });
         }
-    } else if (QFileInfo(source).isFile()) {
+    } else if (QFileInfo(AppDatabase::instance().locateStoredFile(source)).isFile()) {
         const QImage image = readPhotoScaled(source, size);
         photo = image.isNull() ? TilePhoto{Photo::Broken, {}}
                                : TilePhoto{Photo::Shown, croppedToFill(image, size)};

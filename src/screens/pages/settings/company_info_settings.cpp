@@ -1,9 +1,11 @@
 #include "screens/pages/settings/company_info_settings.h"
 
+#include "database/app_database.h"
 #include "platform/file_picker.h"
 #include "providers/app_provider.h"
 #include "widgets/card.h"
 #include "widgets/icons.h"
+#include "widgets/long_text.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
@@ -33,7 +35,7 @@ constexpr QRgb kPaleGrey = 0xFFEEEEEE;  // grey 200
 // when the file cannot be read as a picture. Read without Qt's pixmap cache, which would keep
 // showing the old logo after a new one replaced the file under the same name.
 std::optional<QPixmap> logoPixmap(const QString& path) {
-    QImageReader reader(path);
+    QImageReader reader(AppDatabase::instance().locateStoredFile(path));
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull())
@@ -171,6 +173,15 @@ CompanyInfoSettings::CompanyInfoSettings(AppProvider& provider, QWidget* parent)
     addressColumn->addLayout(addressRow);
     body->addLayout(addressColumn);
 
+    m_longTextNote = new QLabel(card);
+    m_longTextNote->setObjectName(QStringLiteral("companyLongTextNote"));
+    m_longTextNote->setWordWrap(true);
+    m_longTextNote->setTextFormat(Qt::PlainText);
+    m_longTextNote->setStyleSheet(
+        QStringLiteral("color: %1;").arg(cssColor(QColor(material::kOrange))));
+    m_longTextNote->hide();
+    body->addWidget(m_longTextNote);
+
     auto* saveButton = new QPushButton(QStringLiteral("Şirket Bilgilerini Kaydet"), card);
     saveButton->setObjectName(QStringLiteral("companySaveButton"));
     saveButton->setMinimumSize(160, 50);
@@ -193,10 +204,10 @@ CompanyInfoSettings::CompanyInfoSettings(AppProvider& provider, QWidget* parent)
 
 void CompanyInfoSettings::takeStoredValues() {
     m_shown = m_provider.companyInfo();
-    m_nameEdit->setText(m_shown.name);
-    m_phoneEdit->setText(m_shown.phone);
-    m_taxInfoEdit->setText(m_shown.taxInfo);
-    m_addressEdit->setPlainText(m_shown.address);
+    fill(m_nameEdit, m_shown.name);
+    fill(m_phoneEdit, m_shown.phone);
+    fill(m_taxInfoEdit, m_shown.taxInfo);
+    fill(m_addressEdit, m_shown.address);
     m_nameError->hide();
     m_selectedLogoPath = m_shown.logo;
     redrawLogo();
@@ -207,19 +218,69 @@ void CompanyInfoSettings::takeStoredValues() {
 void CompanyInfoSettings::onProviderChanged() {
     const CompanyInfo& stored = m_provider.companyInfo();
     if (stored.name != m_shown.name)
-        m_nameEdit->setText(stored.name);
+        fill(m_nameEdit, stored.name);
     if (stored.phone != m_shown.phone)
-        m_phoneEdit->setText(stored.phone);
+        fill(m_phoneEdit, stored.phone);
     if (stored.taxInfo != m_shown.taxInfo)
-        m_taxInfoEdit->setText(stored.taxInfo);
+        fill(m_taxInfoEdit, stored.taxInfo);
     if (stored.address != m_shown.address)
-        m_addressEdit->setPlainText(stored.address);
+        fill(m_addressEdit, stored.address);
     if (stored.logo != m_shown.logo)
         m_selectedLogoPath = stored.logo;
     m_shown = stored;
     redrawLogo();
     showReadFailureNote(m_readFailure,
                         m_provider.settingsReadFailure(AppProvider::SettingsList::CompanyInfo));
+}
+
+void CompanyInfoSettings::fill(QWidget* field, const QString& stored) {
+    const QString shown = shownPart(stored, kInputTextLimit);
+    // Compared later with what the field gives back, which an input may have changed (a
+    // no-break space comes back as a space).
+    QString held;
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        line->setText(shown);
+        held = line->text();
+    } else {
+        auto* edit = static_cast<QPlainTextEdit*>(field);
+        edit->setPlainText(shown);
+        held = edit->toPlainText();
+    }
+    if (shown.size() == stored.size())
+        m_cutTexts.remove(field);
+    else
+        m_cutTexts.insert(field, {held, stored.size()});
+    redrawLongTextNote();
+}
+
+std::optional<QString> CompanyInfoSettings::typedText(QWidget* field, const QString& text) const {
+    const auto cut = m_cutTexts.constFind(field);
+    if (cut != m_cutTexts.cend() && cut->shown == text)
+        return std::nullopt;
+    return text;
+}
+
+void CompanyInfoSettings::redrawLongTextNote() {
+    QStringList fields;
+    const std::pair<QWidget*, const char*> names[] = {{m_nameEdit, "Şirket Adı"},
+                                                      {m_phoneEdit, "Telefon"},
+                                                      {m_taxInfoEdit, "Vergi No"},
+                                                      {m_addressEdit, "Adres"}};
+    for (const auto& [field, name] : names) {
+        const auto cut = m_cutTexts.constFind(field);
+        if (cut != m_cutTexts.cend())
+            fields << QStringLiteral("%1 (%2 karakter)")
+                          .arg(QString::fromUtf8(name))
+                          .arg(cut->storedLength);
+    }
+    m_longTextNote->setVisible(!fields.isEmpty());
+    if (fields.isEmpty())
+        return;
+    m_longTextNote->setText(
+        QStringLiteral("Çok uzun olduğu için ilk %1 karakteri gösterilen alanlar: %2. "
+                       "Bu alanları değiştirmezseniz kayıtlı metinleri olduğu gibi kalır.")
+            .arg(kInputTextLimit)
+            .arg(fields.join(QStringLiteral(", "))));
 }
 
 void CompanyInfoSettings::redrawLogo() {
@@ -249,11 +310,11 @@ void CompanyInfoSettings::save() {
     if (!validate())
         return;
     CompanyInfoChanges changes;
-    changes.name = m_nameEdit->text();
+    changes.name = typedText(m_nameEdit, m_nameEdit->text());
     changes.logo = m_selectedLogoPath; // none keeps the stored logo
-    changes.address = m_addressEdit->toPlainText();
-    changes.phone = m_phoneEdit->text();
-    changes.taxInfo = m_taxInfoEdit->text();
+    changes.address = typedText(m_addressEdit, m_addressEdit->toPlainText());
+    changes.phone = typedText(m_phoneEdit, m_phoneEdit->text());
+    changes.taxInfo = typedText(m_taxInfoEdit, m_taxInfoEdit->text());
     if (guardedOk(this, QStringLiteral("Şirket bilgileri kaydedilirken hata oluştu: "), [&] {
             m_provider.updateStoredCompanyInfo(
                 [&](const CompanyInfo& stored) { return stored.copyWith(changes); });
@@ -270,12 +331,17 @@ void CompanyInfoSettings::selectLogo() {
         // Copied only once the stored row could be read, so a refused store leaves the old
         // logo file as it was. Only the logo changes: typed texts are not part of this store.
         QString logo;
+        std::optional<QString> previous;
         m_provider.updateStoredCompanyInfo([&](const CompanyInfo& stored) {
+            previous = stored.logo;
             logo = m_provider.saveCompanyLogoFile(*picked);
             return stored.copyWith({.logo = logo});
         });
         m_selectedLogoPath = logo;
         redrawLogo(); // the file may have been replaced under the same path
+        // A logo in a file of its own leaves the old one, which goes unless a row names it.
+        if (previous && !previous->isEmpty() && *previous != logo)
+            guardedSilent([&] { m_provider.deleteStoredFile(*previous); });
         showMessage(this, QStringLiteral("Logo kaydedildi."));
     });
 }

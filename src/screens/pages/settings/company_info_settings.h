@@ -2,6 +2,7 @@
 
 #include "models/company_info.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -32,6 +33,13 @@ public:
 
 private:
     void onProviderChanged();
+    // Puts a stored text into a field: whole up to kInputTextLimit characters, else its
+    // beginning (a megabyte would take the page minutes to lay out), and the note says so.
+    void fill(QWidget* field, const QString& stored);
+    // What a save stores from a field: none (the stored text stays) while it still holds the
+    // beginning fill put there.
+    std::optional<QString> typedText(QWidget* field, const QString& text) const;
+    void redrawLongTextNote();
     void redrawLogo();
     bool validate();
     void save();
@@ -43,6 +51,11 @@ private:
     // fields whose stored value changed, so typed text survives unrelated changes.
     CompanyInfo m_shown;
     std::optional<QString> m_selectedLogoPath;
+    struct CutText {
+        QString shown;
+        qsizetype storedLength;
+    };
+    QHash<QWidget*, CutText> m_cutTexts; // the fields fill cut
 
     QLabel* m_readFailure;
     QLineEdit* m_nameEdit;
@@ -53,6 +66,7 @@ private:
     QPushButton* m_logoPreview;
     QLabel* m_logoPlaceholder;
     QPushButton* m_logoRemove;
+    QLabel* m_longTextNote;
 };
 
 } // namespace selvano

@@ -1,5 +1,6 @@
 #include "screens/pages/settings/personnel_settings.h"
 
+#include "database/app_database.h"
 #include "platform/clock.h"
 #include "platform/date_time_picker.h"
 #include "platform/file_picker.h"
@@ -9,6 +10,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icons.h"
+#include "widgets/long_text.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
@@ -93,8 +95,10 @@ QWidget* makeDateField(const QString& caption, QPushButton* button, QWidget* par
 QPixmap avatarPixmap(const std::optional<QString>& photoPath) {
     constexpr int kSize = 28;
     QImage photo;
-    if (photoPath && !photoPath->isEmpty() && QFileInfo(*photoPath).isFile())
-        photo.load(*photoPath);
+    const QString file =
+        photoPath ? AppDatabase::instance().locateStoredFile(*photoPath) : QString();
+    if (!file.isEmpty() && QFileInfo(file).isFile())
+        photo.load(file);
     if (photo.isNull())
         return materialPixmap(QStringLiteral("person"), QColor(scheme::kOnSurfaceVariant), kSize);
     QPixmap round(kSize, kSize);
@@ -295,12 +299,17 @@ QWidget* PersonnelSettings::makeStaffCard(const Personnel& person) {
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto* name = new QLabel(person.name, card);
+    // Stored texts may be of any length: a label of a megabyte takes seconds to lay out.
+    auto* name = new QLabel(shownPart(person.name), card);
     name->setObjectName(QStringLiteral("personnelName"));
+    name->setTextFormat(Qt::PlainText);
+    name->setToolTip(cutTextTooltip(person.name));
     texts->addWidget(name);
     if (person.title && !person.title->isEmpty()) {
-        auto* title = new QLabel(*person.title, card);
+        auto* title = new QLabel(shownPart(*person.title), card);
         title->setObjectName(QStringLiteral("personnelTitle"));
+        title->setTextFormat(Qt::PlainText);
+        title->setToolTip(cutTextTooltip(*person.title));
         title->setStyleSheet(QStringLiteral("color: grey; font-size: 11px;"));
         texts->addWidget(title);
     }
@@ -384,7 +393,7 @@ void PersonnelSettings::deletePersonnel(const Personnel& person) {
     guarded(this, QStringLiteral("Personel silinemedi: "), [&] {
         ConfirmOptions question;
         question.title = QStringLiteral("Personel Sil");
-        question.message = QStringLiteral("\"") + person.name +
+        question.message = QStringLiteral("\"") + shownPart(person.name) +
                            QStringLiteral("\" personelini silmek istiyor musunuz?");
         question.confirmColor = QColor(material::kRed);
         if (!confirm(this, question))

@@ -5,6 +5,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icons.h"
+#include "widgets/long_text.h"
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
 
@@ -77,8 +78,10 @@ void ProductCategorySettings::redrawChips() {
         auto* layout = new QHBoxLayout(chip);
         layout->setContentsMargins(10, 2, 4, 2);
         layout->setSpacing(4);
-        auto* label = new QLabel(name, chip);
+        // A stored name may be of any length: a label of a megabyte takes seconds to lay out.
+        auto* label = new QLabel(shownPart(name), chip);
         label->setTextFormat(Qt::PlainText);
+        label->setToolTip(cutTextTooltip(name));
         label->setStyleSheet(QStringLiteral("background: transparent;"));
         auto* remove = new QToolButton(chip);
         remove->setObjectName(QStringLiteral("categoryDeleteButton"));
@@ -108,8 +111,8 @@ void ProductCategorySettings::addCategory() {
 void ProductCategorySettings::removeCategory(const QString& name) {
     ConfirmOptions question;
     question.title = QStringLiteral("Kategori Sil");
-    question.message =
-        QStringLiteral("\"") + name + QStringLiteral("\" kategorisini silmek istiyor musunuz?");
+    question.message = QStringLiteral("\"") + shownPart(name) +
+                       QStringLiteral("\" kategorisini silmek istiyor musunuz?");
     question.confirmColor = QColor(material::kRed);
     // A failed removal is logged by the provider and not shown here.
     guardedSilent([&] {

@@ -5,6 +5,7 @@
 #include "screens/pages/settings/page_settings.h"
 #include "test_support.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/long_text.h"
 #include "widgets/message_bar.h"
 #include "widgets/theme.h"
 #include "widgets/wheel_guard.h"
@@ -48,6 +49,33 @@ QStringList zipEntries(const QString& path) {
         names << QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
     zip_discard(archive);
     return names;
+}
+
+// A ZIP of the given entries (name, bytes), as another program would write it.
+void writeZip(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& entries) {
+    int error = 0;
+    zip_t* archive =
+        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        qFatal("cannot write the test archive");
+    for (const auto& [name, bytes] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.constData(), bytes.size(), 0);
+        if (zip_file_add(archive, name.constData(), source, 0) < 0)
+            qFatal("cannot add to the test archive");
+    }
+    if (zip_close(archive) != 0)
+        qFatal("cannot close the test archive");
+}
+
+// Every file under the folder with its bytes.
+QMap<QString, QByteArray> filesUnder(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), bytesOf(path));
+    }
+    return files;
 }
 
 template <class T> T* child(QObject* parent, const QString& name) {
@@ -177,6 +205,12 @@ private slots:
     void logoAddReplaceRemove();
     void logoFileStaysWhenRemovalIsNotStored();
     void logoPreviewIsASquareCrop();
+    void restoreRefusesWhatIsNotABackup_data();
+    void restoreRefusesWhatIsNotABackup();
+    void logoTakesAFileOfItsOwnWhenItsNameIsTaken_data();
+    void logoTakesAFileOfItsOwnWhenItsNameIsTaken();
+    void longStoredTextsShowCut_data();
+    void longStoredTextsShowCut();
 };
 
 void TestSettingsPage::sizesShowAndStore_data() {
@@ -328,7 +362,7 @@ void TestSettingsPage::companyRowNotReadAtTheLoadIsNotOverwritten() {
 
     f.saveCompany(QStringLiteral("Yeni Ad"));
     QCOMPARE(MessageBar::lastMessage().text,
-             QStringLiteral("Şirket bilgileri kaydedilirken hata oluştu: Exception: Şirket "
+             QStringLiteral("Şirket bilgileri kaydedilirken hata oluştu: Şirket "
                             "bilgileri okunamadı"));
     QCOMPARE(f.storedColumn("name"), QStringLiteral("text:Usta Servis"));
     QCOMPARE(f.storedColumn("address"), QStringLiteral("text:Çarşı Cad. 5"));
@@ -821,6 +855,214 @@ void TestSettingsPage::wheelOverUnfocusedDropdownScrollsInstead() {
     wheel(index + 1 < box->count() ? 1 : -1);
     QVERIFY(box->currentIndex() != index);
     QVERIFY(f.storedColumn(columnName.constData()) != stored);
+}
+
+// A ZIP that holds no database of the program is refused before anything changes, saying so
+// in red; no message names an exception.
+void TestSettingsPage::restoreRefusesWhatIsNotABackup_data() {
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QString>("error");
+    const QString notABackup = QStringLiteral(
+        "Seçilen dosya bir Selvano yedeği değil: içinde programın veritabanı (app.db) yok");
+    QTest::newRow("two photos") << "photos" << notABackup;
+    QTest::newRow("stored files, no database") << "files" << notABackup;
+    QTest::newRow("not a ZIP at all")
+        << "text" << QStringLiteral("Yedekleme dosyası geçerli bir ZIP arşivi değil");
+}
+
+void TestSettingsPage::restoreRefusesWhatIsNotABackup() {
+    QFETCH(QString, archive);
+    QFETCH(QString, error);
+    Fixture f;
+    f.addDevice("d1");
+    f.chooseLogo(f.picture("logo.png", Qt::red));
+    f.saveCompany(QStringLiteral("Usta Servis"));
+    const QString zip = f.outside.filePath("tatil.zip");
+    if (archive == "photos") {
+        writeZip(zip, {{"IMG_0001.jpg", bytesOf(f.picture("a.png", Qt::blue))},
+                       {"IMG_0002.jpg", bytesOf(f.picture("b.png", Qt::green))}});
+    } else if (archive == "files") {
+        writeZip(zip, {{"files/images/company_logo.jpg", "another logo"},
+                       {"files/images/image_1_2.jpg", "photo"}});
+    } else {
+        QFile text(zip);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("plain text");
+    }
+    const QByteArray dbBefore = bytesOf(f.folder.dbFile());
+    const QMap<QString, QByteArray> filesBefore = filesUnder(f.folder.filesFolder());
+    MessageBar::clearLastMessage();
+
+    f.platform.picker.answer = {zip};
+    f.platform.confirmer.answer = true;
+    f.click("restoreButton");
+
+    QCOMPARE(MessageBar::lastMessage().text,
+             QStringLiteral("Yedekleme geri yüklenirken hata: ") + error);
+    QCOMPARE(MessageBar::lastMessage().color, QColor(material::kRed));
+    QVERIFY(!MessageBar::lastMessage().text.contains("Exception", Qt::CaseInsensitive));
+    QCOMPARE(bytesOf(f.folder.dbFile()), dbBefore);
+    QCOMPARE(filesUnder(f.folder.filesFolder()), filesBefore);
+    QCOMPARE(f.deviceIds(), QStringList{"d1"});
+    QCOMPARE(f.provider->companyInfo().name, QStringLiteral("Usta Servis"));
+}
+
+// "company_logo.jpg" named by another row (a restored shop's product photo, readable or not)
+// is never written over: the logo goes to a file of its own, and a logo file it replaces goes
+// once no row names it.
+void TestSettingsPage::logoTakesAFileOfItsOwnWhenItsNameIsTaken_data() {
+    QTest::addColumn<QString>("namedBy");
+    QTest::newRow("a product") << "product";
+    QTest::newRow("a product row read with defaults") << "unreadable product";
+    QTest::newRow("a staff photo") << "staff";
+}
+
+void TestSettingsPage::logoTakesAFileOfItsOwnWhenItsNameIsTaken() {
+    QFETCH(QString, namedBy);
+    Fixture f;
+    const QByteArray photo = bytesOf(f.picture("urun.png", Qt::green));
+    QFile taken(f.logoFile());
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.write(photo);
+    taken.close();
+    if (namedBy == "staff") {
+        Personnel person;
+        person.id = QStringLiteral("s1");
+        person.name = QStringLiteral("Usta");
+        person.photoPath = f.logoFile();
+        f.provider->addPersonnel(person);
+    } else {
+        // A photo path stored as a blob is read as none, but the row still names the file.
+        SQLite::Statement insert(AppDatabase::instance().database(),
+                                 "INSERT INTO products (id, name, category, buy_price, "
+                                 "sell_price, stock, barcode, image_path) VALUES ('p1', 'Kılıf', "
+                                 "'Aksesuar', 1, 2, 3, '8690000000011', ?)");
+        const QByteArray path = f.logoFile().toUtf8();
+        if (namedBy == "unreadable product")
+            insert.bind(1, static_cast<const void*>(path.constData()), int(path.size()));
+        else
+            insert.bind(1, path.toStdString());
+        insert.exec();
+        f.provider->loadAllData();
+    }
+
+    const QString red = f.picture("kirmizi.png", Qt::red);
+    f.chooseLogo(red);
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Logo kaydedildi."));
+    const QString first = f.provider->companyInfo().logo.value_or(QString());
+    QVERIFY2(first != f.logoFile(), qPrintable(first));
+    QCOMPARE(QFileInfo(first).absolutePath(), f.folder.imagesFolder());
+    QVERIFY2(QFileInfo(first).fileName().startsWith("company_logo_"), qPrintable(first));
+    QCOMPARE(bytesOf(first), bytesOf(red));
+    QCOMPARE(bytesOf(f.logoFile()), photo);
+    QCOMPARE(f.find<QPushButton>("logoPreview")->icon().pixmap(80, 80).toImage().pixelColor(40, 40),
+             QColor(Qt::red));
+
+    // Replaced again: the first file of its own goes, the other row's file stays.
+    const QString blue = f.picture("mavi.png", Qt::blue);
+    f.chooseLogo(blue);
+    const QString second = f.provider->companyInfo().logo.value_or(QString());
+    QVERIFY(second != first && second != f.logoFile());
+    QCOMPARE(bytesOf(second), bytesOf(blue));
+    QVERIFY(!QFile::exists(first));
+    QCOMPARE(bytesOf(f.logoFile()), photo);
+
+    // Once no other row names the usual file, the logo takes it again.
+    f.exec(namedBy == "staff" ? "DELETE FROM personnel" : "DELETE FROM products");
+    const QString yellow = f.picture("sari.png", Qt::yellow);
+    f.chooseLogo(yellow);
+    QCOMPARE(f.provider->companyInfo().logo, std::optional<QString>(f.logoFile()));
+    QCOMPARE(bytesOf(f.logoFile()), bytesOf(yellow));
+    QVERIFY(!QFile::exists(second));
+    QCOMPARE(QDir(f.folder.imagesFolder()).entryList(QDir::Files), QStringList{"company_logo.jpg"});
+}
+
+// A stored text of any length (a megabyte of address from a restored or edited database) is
+// given to the page's inputs and labels only in part: laid out whole, it froze the page for
+// minutes. A field left as it was shown keeps the whole stored text at a save.
+void TestSettingsPage::longStoredTextsShowCut_data() {
+    QTest::addColumn<QString>("where");
+    for (const char* where :
+         {"name", "phone", "tax_info", "address", "staff name", "staff title", "category"})
+        QTest::newRow(where) << where;
+}
+
+void TestSettingsPage::longStoredTextsShowCut() {
+    QFETCH(QString, where);
+    Fixture f;
+    f.provider->updateCompanyInfo(storedCompany(QString()));
+    QString longText;
+    while (longText.size() < 1000000)
+        longText += QStringLiteral("Çarşı Mah. Atatürk Cad. No:5 Kat:2 ");
+    const std::string bytes = longText.toStdString();
+    const bool company = !where.contains(' ') && where != "category";
+    auto bind = [&](const std::string& sql) {
+        SQLite::Statement statement(AppDatabase::instance().database(), sql);
+        statement.bind(1, bytes);
+        statement.exec();
+    };
+    if (company)
+        bind("UPDATE company_info SET " + where.toStdString() + " = ? WHERE id = 1");
+    else if (where == "staff name")
+        bind("INSERT INTO personnel (id, name, is_active) VALUES ('s1', ?, 1)");
+    else if (where == "staff title")
+        bind("INSERT INTO personnel (id, name, title, is_active) VALUES ('s1', 'Usta', ?, 1)");
+    else
+        bind("INSERT INTO product_categories (category) VALUES (?)");
+    f.provider->loadAllData();
+    f.window.show();
+    f.page()->show();
+
+    if (!company) {
+        QLabel* label =
+            where == "category"
+                ? f.find<QFrame>("categoryChip")->findChild<QLabel*>()
+                : f.find<QLabel>(where == "staff name" ? "personnelName" : "personnelTitle");
+        QVERIFY(label);
+        QCOMPARE(label->text(), longText.left(kLabelTextLimit) + QStringLiteral("…"));
+        QVERIFY(label->toolTip().size() < kTooltipTextLimit + 100);
+        QVERIFY(label->toolTip().contains(longText.left(kLabelTextLimit + 50).toHtmlEscaped()));
+        // The question before a delete names it in part too.
+        f.platform.confirmer.answer = false;
+        f.find<QToolButton>(where == "category" ? "categoryDeleteButton" : "personnelDeleteButton")
+            ->click();
+        QTRY_COMPARE(f.platform.confirmer.asked.size(), 1);
+        QVERIFY(f.platform.confirmer.asked.first().message.size() < kLabelTextLimit + 100);
+        return;
+    }
+
+    const QString fieldName = where == "name"    ? "companyNameEdit"
+                              : where == "phone" ? "companyPhoneEdit"
+                                                 : "companyTaxInfoEdit";
+    const auto shownText = [&]() -> QString {
+        if (where == "address")
+            return f.find<QPlainTextEdit>("companyAddressEdit")->toPlainText();
+        return f.find<QLineEdit>(fieldName)->text();
+    };
+    QCOMPARE(shownText(), longText.left(kInputTextLimit) + QStringLiteral("…"));
+    auto* note = f.find<QLabel>("companyLongTextNote");
+    QVERIFY(!note->isHidden());
+    QVERIFY2(note->text().contains(QStringLiteral("(%1 karakter)").arg(longText.size())),
+             qPrintable(note->text()));
+
+    // Saved with the field as it was shown, the stored text stays whole; the others are stored.
+    const bool phone = where == "phone";
+    f.find<QLineEdit>(phone ? "companyTaxInfoEdit" : "companyPhoneEdit")
+        ->setText(QStringLiteral("0212 000 00 00"));
+    f.click("companySaveButton");
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Şirket bilgileri kaydedildi"));
+    QCOMPARE(f.storedColumn(where.toLatin1().constData()), QStringLiteral("text:") + longText);
+    QCOMPARE(f.storedColumn(phone ? "tax_info" : "phone"), QStringLiteral("text:0212 000 00 00"));
+    QCOMPARE(shownText().size(), kInputTextLimit + 1);
+
+    // Changed, it stores what the field holds, and the note goes.
+    if (where == "address")
+        f.find<QPlainTextEdit>("companyAddressEdit")->setPlainText(QStringLiteral("Kısa Sok. 1"));
+    else
+        f.find<QLineEdit>(fieldName)->setText(QStringLiteral("Kısa Sok. 1"));
+    f.click("companySaveButton");
+    QCOMPARE(f.storedColumn(where.toLatin1().constData()), QStringLiteral("text:Kısa Sok. 1"));
+    QVERIFY(note->isHidden());
 }
 
 #include "test_settings_page.moc"

@@ -499,7 +499,7 @@ private slots:
         auto* input = child<QLineEdit>(section, "categoryInput");
         input->setText("Kılıf");
         child<QPushButton>(section, "categoryAddButton")->click();
-        QCOMPARE(lastText(), QString("Kategori eklenirken hata oluştu: Exception: Ürün "
+        QCOMPARE(lastText(), QString("Kategori eklenirken hata oluştu: Ürün "
                                      "kategorileri okunamadı"));
         QCOMPARE(storedText("SELECT category FROM product_categories ORDER BY category"),
                  QString("Adaptör|Kablo"));
@@ -541,7 +541,7 @@ private slots:
         whenDialogShows([&](QDialog* d) {
             child<QLineEdit>(d, "fieldNameEdit")->setText("Garanti");
             child<QPushButton>(d, "saveButton")->click();
-            QCOMPARE(lastText(), QString("Alan eklenirken hata oluştu: Exception: Hizmet formu "
+            QCOMPARE(lastText(), QString("Alan eklenirken hata oluştu: Hizmet formu "
                                          "alanları okunamadı"));
             QVERIFY(d->isVisible());
             child<QPushButton>(d, "cancelButton")->click();
