@@ -2,10 +2,13 @@
 #include "fakes.h"
 #include "pdf_text.h"
 #include "providers/app_provider.h"
+#include "screens/main_screen.h"
 #include "screens/pages/sales/page2_sales.h"
 #include "screens/pages/sales/product_grid.h"
+#include "screens/pages/sales/sales_history_section.h"
 #include "services/ean13.h"
 #include "test_support.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/filter_bar.h"
 #include "widgets/message_bar.h"
 #include "widgets/theme.h"
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -147,6 +151,29 @@ void scanBurst(FakeClock& clock, const QString& code) {
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus);
     QTest::keyClick(focus, Qt::Key_Return);
+}
+
+// A scanner that wraps its keys in modifier presses: "shift" presses Shift with every digit
+// (a layout whose digits are shifted), "numlock" types keypad digits and the keypad's Enter
+// between two Num_Lock presses. Each key into whatever has the keyboard at that moment.
+void scanBurstWith(FakeClock& clock, const QString& code, const QString& way) {
+    clock.fixed = clock.fixed.addSecs(1);
+    const bool keypad = way == QLatin1String("numlock");
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, k, modifiers);
+    };
+    if (keypad)
+        key(Qt::Key_NumLock);
+    for (QChar c : code) {
+        key(Qt::Key(Qt::Key_0 + c.digitValue()), keypad ? Qt::KeypadModifier : Qt::ShiftModifier);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    if (keypad)
+        key(Qt::Key_NumLock);
+    key(keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier);
 }
 
 // A person at the keyboard: each key a fifth of a second after the one before, into whatever
@@ -281,6 +308,12 @@ private slots:
     void scanAfterMouseAction();
     void scanIntoAnotherInput_data();
     void scanIntoAnotherInput();
+    void scanWithModifierKeys_data();
+    void scanWithModifierKeys();
+    void scanAfterARailClick_data();
+    void scanAfterARailClick();
+    void scanWhileTheQuestionIsOpen_data();
+    void scanWhileTheQuestionIsOpen();
     void keyboardSaleAndScanOnTheOverlay();
     void scannedTileComesIntoView();
     void everyPressCounts_data();
@@ -514,6 +547,158 @@ void TestSalesPage::scanIntoAnotherInput() {
     QCOMPARE(labelText(page, "totalValue"), total);
     QVERIFY(!page->saleCompleted());
     QCOMPARE(page->scannerField()->text(), QString());
+}
+
+// A scanner whose digits come with Shift, or as keypad digits between Num_Lock presses, into
+// the discount or the search: a scan all the same, and the input keeps what the person typed.
+void TestSalesPage::scanWithModifierKeys_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("total");
+    for (const char* way : {"shift", "numlock"}) {
+        QTest::newRow(qPrintable(QStringLiteral("discount, ") + way)) << "discountField"
+                                                                      << "15" << way << "TL136,00";
+        QTest::newRow(qPrintable(QStringLiteral("search, ") + way)) << "searchField"
+                                                                    << "kal" << way << "TL160,00";
+        QTest::newRow(qPrintable(QStringLiteral("scanner field, ") + way))
+            << "barcodeScanner"
+            << "" << way << "TL160,00";
+    }
+}
+
+void TestSalesPage::scanWithModifierKeys() {
+    QFETCH(QString, input);
+    QFETCH(QString, typed);
+    QFETCH(QString, way);
+    QFETCH(QString, total);
+    Shop shop(
+        {shopProduct("p1", "Bal", 70, 5), shopProduct("p2", "Kalem", 90, 5, "8690000000012")});
+    SalesPage* page = shop.show();
+    FakeClock& clock = shop.platform.clock;
+    tapTile(page, "Bal");
+    auto* field = page->findChild<QLineEdit*>(input);
+    QVERIFY(field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(field->hasFocus());
+    typeSlowly(clock, typed);
+
+    scanBurstWith(clock, "8690000000012", way);
+    QCOMPARE(cartText(page, *shop.provider), QStringLiteral("Bal:1 Kalem:1"));
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Kalem eklendi"));
+    QCOMPARE(field->text(), input == "barcodeScanner" ? QString() : typed);
+    QCOMPARE(labelText(page, "totalValue"), total);
+    QCOMPARE(page->scannerField()->text(), QString());
+}
+
+// The page in the program's own frame: a click on the rail (its "Satış" item, its empty
+// foot) leaves the keyboard outside the page; the next scan reaches the cart all the same and
+// says so.
+void TestSalesPage::scanAfterARailClick_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("the current rail item") << "item";
+    QTest::newRow("the rail below its items") << "rail";
+}
+
+void TestSalesPage::scanAfterARailClick() {
+    QFETCH(QString, where);
+    Shop shop({shopProduct("p1", "Bal", 70, 5, "8690000000029"),
+               shopProduct("p2", "Kalem", 90, 5, "8690000000012")});
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* screen = new MainScreen(*shop.provider, &window);
+    layout->addWidget(screen);
+    new MessageBar(&window);
+    window.resize(1366, 768);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    screen->selectIndex(1);
+    auto* page = qobject_cast<SalesPage*>(screen->currentPage());
+    QVERIFY(page);
+    QTRY_VERIFY(page->scannerField()->hasFocus());
+    scanBurst(shop.platform.clock, "8690000000029");
+    QCOMPARE(cartText(page, *shop.provider), QStringLiteral("Bal:1"));
+
+    if (where == "item") {
+        QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("railItem1")), Qt::LeftButton);
+    } else {
+        auto* list = screen->findChild<QWidget*>(QStringLiteral("railList"));
+        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() / 2, list->height() - 4));
+    }
+    QCOMPARE(screen->currentPage(), page); // the same sale goes on
+    scanBurst(shop.platform.clock, "8690000000012");
+    QCOMPARE(cartText(page, *shop.provider), QStringLiteral("Bal:1 Kalem:1"));
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Kalem eklendi"));
+    QTRY_VERIFY(page->scannerField()->hasFocus());
+    QCOMPARE(page->scannerField()->text(), QString());
+}
+
+// The question of a history card's "Satışı Sil" on screen: a scan goes to the cart and the
+// question stays until the person answers it.
+void TestSalesPage::scanWhileTheQuestionIsOpen_data() {
+    QTest::addColumn<QString>("way"); // "" for plain digits, or as scanBurstWith
+    QTest::addColumn<bool>("deleteIt");
+    QTest::newRow("a scan, then İptal") << "" << false;
+    QTest::newRow("a scan, then Sil") << "" << true;
+    QTest::newRow("a scan with Shift") << "shift" << false;
+    QTest::newRow("keypad digits in Num_Lock") << "numlock" << false;
+}
+
+void TestSalesPage::scanWhileTheQuestionIsOpen() {
+    QFETCH(QString, way);
+    QFETCH(bool, deleteIt);
+    Shop shop(
+        {shopProduct("p1", "Ayran", 30, 10), shopProduct("p2", "Kalem", 90, 5, "8690000000012")});
+    SalesPage* page = shop.show();
+    FakeClock& clock = shop.platform.clock;
+    tapTile(page, "Ayran");
+    page->completeButton()->click();
+    page->closeButton()->click();
+    QCOMPARE(storedLines().size(), 1);
+    QTest::mouseClick(page->history()->tabButton(SalesHistorySection::Tab::Sales), Qt::LeftButton);
+    QPushButton* remove = nullptr;
+    QTRY_VERIFY((remove = page->history()->findChild<QPushButton*>("deleteSaleButton")) &&
+                remove->isVisible());
+    page->findChild<QScrollArea*>("salesScroll")->ensureWidgetVisible(remove);
+
+    DialogConfirmer real; // the program's own question, a real modal dialog
+    Confirmer* fake = setConfirmerForTesting(&real);
+    struct Seen {
+        bool asked = false, openAfterScan = false;
+        QString cart, message;
+    } seen;
+    QTimer::singleShot(0, page, [&] {
+        ConfirmDialog* question = nullptr;
+        if (!QTest::qWaitFor([&] {
+                question = qobject_cast<ConfirmDialog*>(QApplication::activeModalWidget());
+                return question && QApplication::focusWidget() &&
+                       QApplication::focusWidget()->window() == question;
+            }))
+            return;
+        seen.asked = true;
+        if (way.isEmpty())
+            scanBurst(clock, "8690000000012");
+        else
+            scanBurstWith(clock, "8690000000012", way);
+        QCoreApplication::processEvents();
+        seen.openAfterScan = question->isVisible();
+        seen.cart = cartText(page, *shop.provider);
+        seen.message = MessageBar::lastMessage().text;
+        QTest::mouseClick(deleteIt ? question->confirmButton() : question->cancelButton(),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(remove, Qt::LeftButton);
+    setConfirmerForTesting(fake);
+    QVERIFY(seen.asked);
+    QVERIFY(seen.openAfterScan);
+    QCOMPARE(seen.cart, QStringLiteral("Kalem:1"));
+    QCOMPARE(seen.message, QStringLiteral("Kalem eklendi"));
+    QCOMPARE(storedLines().size(), deleteIt ? 0 : 1);
+    QCOMPARE(cartText(page, *shop.provider), QStringLiteral("Kalem:1"));
+    // The window's keyboard goes back to the scanner field once the question has gone.
+    QCOMPARE(page->window()->focusWidget(), static_cast<QWidget*>(page->scannerField()));
 }
 
 // The keyboard's way through a sale stays: Shift+Tab to "Satışı Tamamla", Space, and Enter on
