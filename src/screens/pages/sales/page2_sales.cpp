@@ -18,6 +18,7 @@
 #include "widgets/scan_capture.h"
 #include "widgets/theme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -90,6 +91,38 @@ private:
     QScrollArea* m_box;
 };
 
+// The completion overlay takes no key press that comes within this time of its opening: a
+// second Enter meant for "Satışı Tamamla" (a double press, a bouncing key) would close it on
+// its focused "Kapat" before the total is seen or the receipt printed.
+constexpr qint64 kOverlayKeyGuardMs = 500;
+
+// Drops those key presses before the program's Enter rule presses the focused button. Made
+// before the page's scan capture, whose filter therefore runs first: a scan still begins the
+// next sale.
+class OverlayKeyGuard : public QObject {
+public:
+    OverlayKeyGuard(QWidget* overlay, const qint64& openedMs, QObject* parent)
+        : QObject(parent), m_overlay(overlay), m_openedMs(openedMs) {
+        qApp->installEventFilter(this);
+    }
+    ~OverlayKeyGuard() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !m_overlay->isVisible())
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget != QApplication::focusWidget() || !m_overlay->isAncestorOf(widget))
+            return false;
+        const qint64 since = appClock().now().toMSecsSinceEpoch() - m_openedMs;
+        return since >= 0 && since < kOverlayKeyGuardMs;
+    }
+
+private:
+    QWidget* m_overlay;
+    const qint64& m_openedMs;
+};
+
 } // namespace
 
 SalesPage::SalesPage(AppProvider& provider, QWidget* parent)
@@ -103,6 +136,7 @@ SalesPage::SalesPage(AppProvider& provider, QWidget* parent)
     m_stack->addWidget(buildOverlay());
     layout->addWidget(m_stack);
 
+    new OverlayKeyGuard(m_overlay, m_overlayOpenedMs, this); // before the scan capture
     ScanCaptureConfig scans;
     scans.scanner = m_scanner;
     scans.scanned = [this](const QString& code) { handleScanElsewhere(code); };
@@ -606,6 +640,7 @@ void SalesPage::completeSale() {
         sold.total = grandTotal;
         m_completed = std::move(sold);
         m_saleCompleted = true;
+        m_overlayOpenedMs = appClock().now().toMSecsSinceEpoch();
         // The overlay replaces the whole page: the history comes back with its tabs closed.
         m_history->reset();
     }

@@ -315,6 +315,8 @@ private slots:
     void scanWhileTheQuestionIsOpen_data();
     void scanWhileTheQuestionIsOpen();
     void keyboardSaleAndScanOnTheOverlay();
+    void secondPressKeepsTheCompletedSale_data();
+    void secondPressKeepsTheCompletedSale();
     void scannedTileComesIntoView();
     void everyPressCounts_data();
     void everyPressCounts();
@@ -726,11 +728,62 @@ void TestSalesPage::keyboardSaleAndScanOnTheOverlay() {
     QTest::keyClick(page->completeButton(), Qt::Key_Space);
     QVERIFY(page->saleCompleted());
     QTRY_VERIFY(page->closeButton()->hasFocus());
+    clock.fixed = clock.fixed.addSecs(2); // a deliberate press, once the total was seen
     QTest::keyClick(page->closeButton(), Qt::Key_Return);
     QVERIFY(!page->saleCompleted());
     QVERIFY(page->cart().isEmpty());
     QCOMPARE(storedLines().size(), 2);
     QTRY_VERIFY(page->scannerField()->hasFocus());
+}
+
+// Enter on "Satışı Tamamla" pressed twice (a double press, a bouncing key): one sale is
+// stored and the second press does not close its overlay, whose receipt can still be printed;
+// "Kapat" takes a press that comes a while later.
+void TestSalesPage::secondPressKeepsTheCompletedSale_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("afterMs");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Enter 150 ms later") << int(Qt::Key_Return) << 0 << 150 << false;
+    QTest::newRow("keypad Enter 150 ms later")
+        << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 150 << false;
+    QTest::newRow("Space 300 ms later") << int(Qt::Key_Space) << 0 << 300 << false;
+    QTest::newRow("Enter at once") << int(Qt::Key_Return) << 0 << 0 << false;
+    QTest::newRow("Enter a second later") << int(Qt::Key_Return) << 0 << 1000 << true;
+}
+
+void TestSalesPage::secondPressKeepsTheCompletedSale() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, afterMs);
+    QFETCH(bool, closes);
+    Shop shop({shopProduct("p1", "Ayran", 30, 10)});
+    SalesPage* page = shop.show();
+    FakeClock& clock = shop.platform.clock;
+    tapTile(page, "Ayran");
+    QTRY_VERIFY(page->scannerField()->hasFocus());
+    QTest::keyClick(page->scannerField(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page->completeButton()));
+    QTest::keyClick(page->completeButton(), Qt::Key_Return);
+    QVERIFY(page->saleCompleted());
+    QCOMPARE(storedLines().size(), 1);
+
+    clock.fixed = clock.fixed.addMSecs(afterMs);
+    QWidget* focus = QApplication::focusWidget();
+    QCOMPARE(focus, static_cast<QWidget*>(page->closeButton()));
+    QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(page->saleCompleted(), !closes);
+    QCOMPARE(storedLines().size(), 1);
+    if (closes) {
+        QVERIFY(page->cart().isEmpty());
+        return;
+    }
+    QVERIFY(page->overlay()->isVisible());
+    QCOMPARE(labelText(page, "overlayTotal"), QStringLiteral("Toplam: TL30,00"));
+    shop.platform.save.answer.reset();
+    QTest::mouseClick(page->printReceiptButton(), Qt::LeftButton);
+    QCOMPARE(shop.platform.print.jobs.size(), 1);
+    QVERIFY(page->saleCompleted());
 }
 
 // A large shop on a 1366 and a 1024 pixel wide screen: the scanned product's tile comes into
