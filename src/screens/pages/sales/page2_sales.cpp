@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -201,13 +202,19 @@ QWidget* SalesPage::buildInfoPanel(QWidget* parent) {
     discount->setContentsMargins(10, 10, 10, 10);
     discount->setSpacing(6);
     discount->addWidget(textLabel(discountBox, QStringLiteral("İskonto"), {}, 0, true));
-    discount->addWidget(textLabel(discountBox, QStringLiteral("İskonto Tipi")));
+    // The type and the amount side by side: one line less, so that "Satışı Tamamla" stays in
+    // a 768-pixel-high window with every part of the panel open.
+    auto* typeAndAmount = new QGridLayout;
+    typeAndAmount->setContentsMargins(0, 0, 0, 0);
+    typeAndAmount->setHorizontalSpacing(8);
+    typeAndAmount->setVerticalSpacing(6);
+    typeAndAmount->addWidget(textLabel(discountBox, QStringLiteral("İskonto Tipi")), 0, 0);
     m_discountType = new QComboBox(discountBox);
     m_discountType->setObjectName(QStringLiteral("discountType"));
     m_discountType->addItem(discountTypeText(DiscountType::Percent));
     m_discountType->addItem(discountTypeText(DiscountType::Amount));
-    discount->addWidget(m_discountType);
-    discount->addWidget(textLabel(discountBox, QStringLiteral("İskonto Miktarı")));
+    typeAndAmount->addWidget(m_discountType, 1, 0);
+    typeAndAmount->addWidget(textLabel(discountBox, QStringLiteral("İskonto Miktarı")), 0, 1);
     auto* amountLine = new QHBoxLayout;
     m_discount = new QLineEdit(discountBox);
     m_discount->setObjectName(QStringLiteral("discountField"));
@@ -215,7 +222,10 @@ QWidget* SalesPage::buildInfoPanel(QWidget* parent) {
     amountLine->addWidget(m_discount, 1);
     auto* suffix = textLabel(discountBox, {}, QStringLiteral("discountSuffix"), 0, true);
     amountLine->addWidget(suffix);
-    discount->addLayout(amountLine);
+    typeAndAmount->addLayout(amountLine, 1, 1);
+    typeAndAmount->setColumnStretch(0, 1);
+    typeAndAmount->setColumnStretch(1, 1);
+    discount->addLayout(typeAndAmount);
     // A typed discount that is left out says why, so the full price is not charged unnoticed.
     m_discountRefused =
         textLabel(discountBox, {}, QStringLiteral("discountRefused"), 0, false, material::kRed);

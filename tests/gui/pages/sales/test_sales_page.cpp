@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -84,6 +85,30 @@ Shown showPage(AppProvider& provider, QSize size) {
     QCoreApplication::processEvents(); // the first frame's step
     return {std::move(window), page};
 }
+
+// The sales page in the program's own frame: the rail at its left, the message strip at its
+// foot, on a screen of that size.
+struct Framed {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    MainScreen* screen = nullptr;
+    SalesPage* page = nullptr;
+
+    Framed(AppProvider& provider, QSize size) {
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        screen = new MainScreen(provider, window.get());
+        layout->addWidget(screen);
+        new MessageBar(window.get());
+        window->resize(size);
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return;
+        screen->selectIndex(1); // "Satış"
+        page = qobject_cast<SalesPage*>(screen->currentPage());
+        QCoreApplication::processEvents(); // the first frame's step
+    }
+};
 
 QString labelText(SalesPage* page, const QString& name) {
     auto* label = page->findChild<QLabel*>(name);
@@ -323,6 +348,8 @@ private slots:
     void refusedDiscountSaysWhy_data();
     void refusedDiscountSaysWhy();
     void completeButtonGreyWhileCartEmpty();
+    void completeButtonInViewWithEveryPanelOpen_data();
+    void completeButtonInViewWithEveryPanelOpen();
     void tileNamesTellProductsApart_data();
     void tileNamesTellProductsApart();
     void tilesAndCart();
@@ -606,18 +633,9 @@ void TestSalesPage::scanAfterARailClick() {
     QFETCH(QString, where);
     Shop shop({shopProduct("p1", "Bal", 70, 5, "8690000000029"),
                shopProduct("p2", "Kalem", 90, 5, "8690000000012")});
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* screen = new MainScreen(*shop.provider, &window);
-    layout->addWidget(screen);
-    new MessageBar(&window);
-    window.resize(1366, 768);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    screen->selectIndex(1);
-    auto* page = qobject_cast<SalesPage*>(screen->currentPage());
+    Framed framed(*shop.provider, QSize(1366, 768));
+    MainScreen* screen = framed.screen;
+    SalesPage* page = framed.page;
     QVERIFY(page);
     QTRY_VERIFY(page->scannerField()->hasFocus());
     scanBurst(shop.platform.clock, "8690000000029");
@@ -911,6 +929,63 @@ void TestSalesPage::completeButtonGreyWhileCartEmpty() {
 
 // Names of one maker that differ only at their end are told apart on the tiles, on a
 // 1366 and a 1024 pixel wide screen.
+// On a 1366×768 (and a 1024×768) screen, the page at its top, with every part of the panel
+// open (two products, a discount typed, KDV ticked), "Satışı Tamamla" is in view: a sale
+// needs no scroll first.
+void TestSalesPage::completeButtonInViewWithEveryPanelOpen_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // the discount's line under its field
+    for (const QSize size : {QSize(1366, 768), QSize(1024, 768)}) {
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable(name + ", discount")) << size << "Yüzdelik"
+                                                       << "10"
+                                                       << "discountRow";
+        QTest::newRow(qPrintable(name + ", discount refused, the reason shown"))
+            << size << "Direkt Tutar"
+            << "1000"
+            << "discountRefused";
+    }
+}
+
+void TestSalesPage::completeButtonInViewWithEveryPanelOpen() {
+    QFETCH(QSize, screen);
+    QFETCH(QString, type);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    Shop shop(twoProducts());
+    shop.provider->updateKdvRate(18);
+    Framed framed(*shop.provider, screen);
+    SalesPage* page = framed.page;
+    QVERIFY(page);
+    tapTile(page, "Ayran");
+    tapTile(page, "Bal");
+    QTest::mouseClick(page->kdvCheck(), Qt::LeftButton, {},
+                      QPoint(8, page->kdvCheck()->height() / 2));
+    QVERIFY(page->kdvCheck()->isChecked());
+    pickWithMouse(page->discountTypeBox(), type);
+    QTest::mouseClick(page->discountField(), Qt::LeftButton);
+    typeSlowly(shop.platform.clock, typed);
+    QVERIFY(rowShown(page, shown));
+    QVERIFY(rowShown(page, "kdvRow"));
+    QVERIFY(page->kdvRateBox()->isVisible());
+    auto* scroll = page->findChild<QScrollArea*>("salesScroll");
+    scroll->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+
+    QPushButton* complete = page->completeButton();
+    const QRect button(complete->mapTo(scroll->viewport(), QPoint(0, 0)), complete->size());
+    QVERIFY2(scroll->viewport()->rect().contains(button),
+             qPrintable(QStringLiteral("button %1..%2, view %3")
+                            .arg(button.top())
+                            .arg(button.bottom())
+                            .arg(scroll->viewport()->height())));
+    // Nothing of the window covers it: the view ends above the message strip.
+    const QPoint foot = complete->mapTo(framed.window.get(), QPoint(0, complete->height()));
+    QVERIFY(foot.y() <= framed.window->height() - MessageBar::kHeight);
+}
+
 void TestSalesPage::tileNamesTellProductsApart_data() {
     QTest::addColumn<QSize>("window");
     QTest::newRow("1366x768") << QSize(1366, 768);
