@@ -8,13 +8,18 @@
 #include "widgets/icons.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QChildEvent>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -157,25 +162,47 @@ void RecordForm::updateTabOrder() {
     chainTabOrder(parts);
 }
 
+namespace {
+
+bool takesText(const QWidget* w) {
+    if (const auto* box = qobject_cast<const QComboBox*>(w))
+        return box->isEditable();
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+} // namespace
+
 void RecordForm::focusFirstInput() {
+    // The next keystroke is typed: a button (the appointment form's mode chips, a date
+    // button) takes none of it, and a dropdown (the series' count before the name) would
+    // lose it.
+    QWidget* firstOther = nullptr;
     QWidget* firstButton = nullptr;
+    QWidget* chosen = nullptr;
     for (QWidget* slot : std::as_const(m_slots)) {
         for (QWidget* w : tabStopsIn(slot)) {
             if (!w->isVisibleTo(this) || !w->isEnabled())
                 continue;
-            // The next keystroke is typed: a button (the appointment form's mode chips, a
-            // date button) takes none of it.
-            if (qobject_cast<QAbstractButton*>(w)) {
-                if (!firstButton)
-                    firstButton = w;
-                continue;
+            if (takesText(w)) {
+                chosen = w;
+                break;
             }
-            w->setFocus(Qt::OtherFocusReason);
-            return;
+            QWidget*& first = qobject_cast<QAbstractButton*>(w) ? firstButton : firstOther;
+            if (!first)
+                first = w;
         }
+        if (chosen)
+            break;
     }
-    if (firstButton)
-        firstButton->setFocus(Qt::OtherFocusReason);
+    if (!chosen)
+        chosen = firstOther ? firstOther : firstButton;
+    if (!chosen)
+        return;
+    // Shown as well, wherever the page was scrolled (the save button is at the form's foot):
+    // laid out first, as the store has just changed what lies above it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    revealAndFocus(chosen);
 }
 
 void RecordForm::revealFirst(const QList<QWidget*>& failed) {
