@@ -93,9 +93,12 @@ ScanCapture::~ScanCapture() {
 bool ScanCapture::isInPage(const QWidget* widget) const {
     // Across windows: a dropdown's open list and a page's dialogs are the page's too, and so
     // is the rest of the page's window (the rail beside it) and every question or dialog
-    // opened over that window while the page shows.
-    if (!m_page->isVisible())
+    // opened over that window while the page shows, a modal one without a parent too (the
+    // system's save dialog opened right after the print dialog, no window being active).
+    if (!widget || !m_page->isVisible())
         return false;
+    if (widget->window()->isModal())
+        return true;
     const QWidget* window = m_page->window();
     for (const QWidget* w = widget; w; w = w->parentWidget())
         if (w == m_page || w == window)

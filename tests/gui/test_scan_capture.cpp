@@ -93,6 +93,7 @@ private slots:
     void modifierKeysBelongToTheBurst();
     void questionIsNeverAnsweredByAScan_data();
     void questionIsNeverAnsweredByAScan();
+    void scanIntoADialogsInputKeepsIt();
     void clickBesideThePageGivesTheScannerTheKeyboard();
 };
 
@@ -261,28 +262,32 @@ void TestScanCapture::questionIsNeverAnsweredByAScan_data() {
     QTest::addColumn<QString>("way"); // as keysWith, or "plain"
     QTest::addColumn<QString>("digits");
     QTest::addColumn<int>("gapMs");
+    QTest::addColumn<bool>("parentless"); // as a system dialog may open, no window active
     QTest::addColumn<QString>("scanned");
     QTest::newRow("EAN-13") << "plain"
-                            << "8690000000012" << 8 << "8690000000012";
+                            << "8690000000012" << 8 << false << "8690000000012";
     QTest::newRow("a short code of the shop's own") << "plain"
-                                                    << "111" << 8 << "111";
+                                                    << "111" << 8 << false << "111";
     QTest::newRow("Shift around the digits") << "shift"
-                                             << "8690000000012" << 8 << "8690000000012";
+                                             << "8690000000012" << 8 << false << "8690000000012";
     QTest::newRow("keypad digits in Num_Lock") << "numlock"
-                                               << "8690000000012" << 8 << "8690000000012";
+                                               << "8690000000012" << 8 << false << "8690000000012";
+    QTest::newRow("a question without a parent") << "plain"
+                                                 << "8690000000012" << 8 << true << "8690000000012";
     QTest::newRow("a person's digits and Enter") << "plain"
-                                                 << "12" << 200 << "";
+                                                 << "12" << 200 << false << "";
 }
 
 void TestScanCapture::questionIsNeverAnsweredByAScan() {
     QFETCH(QString, way);
     QFETCH(QString, digits);
     QFETCH(int, gapMs);
+    QFETCH(bool, parentless);
     QFETCH(QString, scanned);
     Page page;
     ConfirmOptions options;
     options.title = QStringLiteral("Satışı sil");
-    ConfirmDialog question(options, &page.window);
+    ConfirmDialog question(options, parentless ? nullptr : &page.window);
     QSignalSpy answered(&question, &QDialog::finished);
     question.open();
     QVERIFY(QTest::qWaitForWindowActive(&question));
@@ -303,6 +308,35 @@ void TestScanCapture::questionIsNeverAnsweredByAScan() {
         QCOMPARE(question.result(), int(QDialog::Rejected));
     }
     QCOMPARE(page.scanner->text(), QString());
+}
+
+// A dialog over the page with a text input (the system's save dialog, its file name
+// selected), opened without a parent: a scan into the input is a scan, the name stays and
+// the dialog stays open; a person's Enter then saves it.
+void TestScanCapture::scanIntoADialogsInputKeepsIt() {
+    Page page;
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    auto* name = new QLineEdit(QStringLiteral("satis_fis_1.pdf"), &dialog);
+    auto* save = new QPushButton(QStringLiteral("Save"), &dialog);
+    save->setDefault(true);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(name);
+    layout->addWidget(save);
+    QObject::connect(save, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.open();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    name->setFocus(Qt::OtherFocusReason);
+    name->selectAll();
+    QTRY_VERIFY(name->hasFocus());
+
+    page.keys(5, QStringLiteral("8690000000012"));
+    QCOMPARE(page.scanned, QStringList{QStringLiteral("8690000000012")});
+    QCOMPARE(name->text(), QStringLiteral("satis_fis_1.pdf"));
+    QCOMPARE(name->selectedText(), QStringLiteral("satis_fis_1.pdf"));
+    QVERIFY(dialog.isVisible());
+    page.key(500, Qt::Key_Return, QStringLiteral("\r"));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 // The page sits in a window beside other parts (the program's rail): a click there that

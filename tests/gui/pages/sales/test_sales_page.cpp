@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -340,6 +341,7 @@ private slots:
     void scanWhileTheQuestionIsOpen_data();
     void scanWhileTheQuestionIsOpen();
     void keyboardSaleAndScanOnTheOverlay();
+    void scanWhileTheReceiptIsBeingSaved();
     void secondPressKeepsTheCompletedSale_data();
     void secondPressKeepsTheCompletedSale();
     void scannedTileComesIntoView();
@@ -752,6 +754,59 @@ void TestSalesPage::keyboardSaleAndScanOnTheOverlay() {
     QVERIFY(page->cart().isEmpty());
     QCOMPARE(storedLines().size(), 2);
     QTRY_VERIFY(page->scannerField()->hasFocus());
+}
+
+// The receipt's save dialog (the system's, opened without a parent once the print dialog
+// has gone) holds its suggested name selected: a scan there begins the next sale and neither
+// renames nor saves the receipt, which the person then saves under its name.
+void TestSalesPage::scanWhileTheReceiptIsBeingSaved() {
+    Shop shop(
+        {shopProduct("p1", "Ayran", 30, 10), shopProduct("p2", "Kalem", 90, 5, "8690000000012")});
+    SalesPage* page = shop.show();
+    tapTile(page, "Ayran");
+    page->completeButton()->click();
+    QVERIFY(page->saleCompleted());
+    struct Seen {
+        QString nameAfterScan;
+        bool openAfterScan = false;
+        int result = -1;
+    } seen;
+    shop.platform.save.answer = shop.tmp.root() + QStringLiteral("/fis.pdf");
+    shop.platform.save.whileOpen = [&](const SaveRequest& request) {
+        QDialog dialog; // as the system's: modal, its own window, the name selected
+        dialog.setWindowModality(Qt::ApplicationModal);
+        auto* name = new QLineEdit(request.suggestedName, &dialog);
+        auto* save = new QPushButton(QStringLiteral("Save"), &dialog);
+        save->setDefault(true);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(name);
+        layout->addWidget(save);
+        QObject::connect(save, &QPushButton::clicked, &dialog, &QDialog::accept);
+        dialog.open();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return;
+        name->setFocus(Qt::OtherFocusReason);
+        name->selectAll();
+        if (!QTest::qWaitFor([name] { return name->hasFocus(); }))
+            return;
+        scanBurst(shop.platform.clock, "8690000000012");
+        seen.nameAfterScan = name->text();
+        seen.openAfterScan = dialog.isVisible();
+        shop.platform.clock.fixed = shop.platform.clock.fixed.addSecs(2);
+        QTest::keyClick(name, Qt::Key_Return); // the person's own
+        seen.result = dialog.result();
+    };
+    page->printReceiptButton()->click();
+    QCOMPARE(shop.platform.print.jobs.size(), 1);
+    QCOMPARE(shop.platform.save.requests.size(), 1);
+    const QString suggested = shop.platform.save.requests.first().suggestedName;
+    QVERIFY(suggested.startsWith(QStringLiteral("satis_fis_")));
+    QCOMPARE(seen.nameAfterScan, suggested);
+    QVERIFY(seen.openAfterScan);
+    QCOMPARE(seen.result, int(QDialog::Accepted));
+    QVERIFY(!page->saleCompleted()); // the scan began the next sale
+    QCOMPARE(cartText(page, *shop.provider), QStringLiteral("Kalem:1"));
+    QCOMPARE(storedLines().size(), 1);
 }
 
 // Enter on "Satışı Tamamla" pressed twice (a double press, a bouncing key): one sale is
