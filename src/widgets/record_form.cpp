@@ -19,9 +19,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace selvano {
 
@@ -177,32 +180,36 @@ void RecordForm::focusFirstInput() {
     // The next keystroke is typed: a button (the appointment form's mode chips, a date
     // button) takes none of it, and a dropdown (the series' count before the name) would
     // lose it.
-    QWidget* firstOther = nullptr;
-    QWidget* firstButton = nullptr;
-    QWidget* chosen = nullptr;
+    struct Found {
+        QWidget* input = nullptr;
+        QWidget* slot = nullptr;
+    };
+    Found typed, other, button;
     for (QWidget* slot : std::as_const(m_slots)) {
         for (QWidget* w : tabStopsIn(slot)) {
             if (!w->isVisibleTo(this) || !w->isEnabled())
                 continue;
-            if (takesText(w)) {
-                chosen = w;
-                break;
-            }
-            QWidget*& first = qobject_cast<QAbstractButton*>(w) ? firstButton : firstOther;
-            if (!first)
-                first = w;
+            Found& found = takesText(w)                        ? typed
+                           : qobject_cast<QAbstractButton*>(w) ? button
+                                                               : other;
+            if (!found.input)
+                found = {w, slot};
         }
-        if (chosen)
+        if (typed.input)
             break;
     }
-    if (!chosen)
-        chosen = firstOther ? firstOther : firstButton;
-    if (!chosen)
+    const Found chosen = typed.input ? typed : other.input ? other : button;
+    if (!chosen.input)
         return;
-    // Shown as well, wherever the page was scrolled (the save button is at the form's foot):
-    // laid out first, as the store has just changed what lies above it.
+    // Shown as well, wherever the page was scrolled (the save button is at the form's foot),
+    // with its caption: laid out first, as the store has just changed what lies above it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    revealAndFocus(chosen);
+    const int caption = std::clamp(chosen.input->mapTo(chosen.slot, QPoint(0, 0)).y(), 0, 60);
+    for (QWidget* w = chosen.input->parentWidget(); w;
+         w = w->isWindow() ? nullptr : w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w))
+            scroll->ensureWidgetVisible(chosen.input, 24, 24 + caption);
+    chosen.input->setFocus(Qt::OtherFocusReason);
 }
 
 void RecordForm::revealFirst(const QList<QWidget*>& failed) {

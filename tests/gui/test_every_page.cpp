@@ -817,6 +817,9 @@ private slots:
         QTRY_COMPARE(storedCount(*shop.provider, kind), before + (series ? 2 : 1));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
         QVERIFY(inSight(first));
+        // Its caption above it too.
+        QVERIFY(column->viewport()->rect().contains(
+            first->parentWidget()->mapTo(column->viewport(), QPoint(0, 0))));
         // What the user sees: the next name typed at once lands in that input.
         typeText(QApplication::focusWidget(), QStringLiteral("Veli"));
         QCOMPARE(first->text(), QStringLiteral("Veli"));
