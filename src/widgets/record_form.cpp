@@ -8,15 +8,23 @@
 #include "widgets/icons.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QChildEvent>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace selvano {
 
@@ -157,25 +165,51 @@ void RecordForm::updateTabOrder() {
     chainTabOrder(parts);
 }
 
+namespace {
+
+bool takesText(const QWidget* w) {
+    if (const auto* box = qobject_cast<const QComboBox*>(w))
+        return box->isEditable();
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+} // namespace
+
 void RecordForm::focusFirstInput() {
-    QWidget* firstButton = nullptr;
+    // The next keystroke is typed: a button (the appointment form's mode chips, a date
+    // button) takes none of it, and a dropdown (the series' count before the name) would
+    // lose it.
+    struct Found {
+        QWidget* input = nullptr;
+        QWidget* slot = nullptr;
+    };
+    Found typed, other, button;
     for (QWidget* slot : std::as_const(m_slots)) {
         for (QWidget* w : tabStopsIn(slot)) {
             if (!w->isVisibleTo(this) || !w->isEnabled())
                 continue;
-            // The next keystroke is typed: a button (the appointment form's mode chips, a
-            // date button) takes none of it.
-            if (qobject_cast<QAbstractButton*>(w)) {
-                if (!firstButton)
-                    firstButton = w;
-                continue;
-            }
-            w->setFocus(Qt::OtherFocusReason);
-            return;
+            Found& found = takesText(w)                        ? typed
+                           : qobject_cast<QAbstractButton*>(w) ? button
+                                                               : other;
+            if (!found.input)
+                found = {w, slot};
         }
+        if (typed.input)
+            break;
     }
-    if (firstButton)
-        firstButton->setFocus(Qt::OtherFocusReason);
+    const Found chosen = typed.input ? typed : other.input ? other : button;
+    if (!chosen.input)
+        return;
+    // Shown as well, wherever the page was scrolled (the save button is at the form's foot),
+    // with its caption: laid out first, as the store has just changed what lies above it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int caption = std::clamp(chosen.input->mapTo(chosen.slot, QPoint(0, 0)).y(), 0, 60);
+    for (QWidget* w = chosen.input->parentWidget(); w;
+         w = w->isWindow() ? nullptr : w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w))
+            scroll->ensureWidgetVisible(chosen.input, 24, 24 + caption);
+    chosen.input->setFocus(Qt::OtherFocusReason);
 }
 
 void RecordForm::revealFirst(const QList<QWidget*>& failed) {

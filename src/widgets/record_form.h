@@ -87,9 +87,10 @@ public:
     // for every added slot, when the form is shown, and from the event loop after a slot gets
     // a new child (the custom-field block making its inputs anew, a series adding a row).
     void updateTabOrder();
-    // Gives the focus to the first input of the slots that can take it and is no button
-    // (after a stored record, so the next one is typed at once, not into the list's search
-    // nor onto a chip); a form of buttons alone focuses its first button.
+    // Gives the focus to the first input of the slots that takes typed text and scrolls the
+    // page to it (after a stored record, so the next one is typed at once and seen, not into
+    // the list's search, onto a chip or a dropdown, nor into an input above the window); a
+    // form without one focuses its first other input, else its first button.
     void focusFirstInput();
     // After a refused save: scrolls to and focuses the first of `failed` in the form's
     // reading order (an input, or a part holding inputs: its first one), wherever the page

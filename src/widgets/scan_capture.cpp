@@ -51,8 +51,31 @@ bool isDigitKey(const QKeyEvent* key) {
 }
 
 bool isEnterKey(const QKeyEvent* key) {
+    // The keypad's Enter too; Shift may still be down from the last digit.
     return !key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+           (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+}
+
+// A key that types nothing by itself: a scanner wraps digits in Shift (layouts whose digits
+// are shifted) or Num_Lock (keypad digits) presses, which belong to its burst.
+bool isModifierKey(const QKeyEvent* key) {
+    switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -68,11 +91,26 @@ ScanCapture::~ScanCapture() {
 }
 
 bool ScanCapture::isInPage(const QWidget* widget) const {
-    // Across windows: a dropdown's open list and a page's dialogs are the page's too.
+    // Across windows: a dropdown's open list and a page's dialogs are the page's too, and so
+    // is the rest of the page's window (the rail beside it) and every question or dialog
+    // opened over that window while the page shows, a modal one without a parent too (the
+    // system's save dialog opened right after the print dialog, no window being active).
+    if (!widget || !m_page->isVisible())
+        return false;
+    if (widget->window()->isModal())
+        return true;
+    const QWidget* window = m_page->window();
     for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (w == m_page)
+        if (w == m_page || w == window)
             return true;
     return false;
+}
+
+bool ScanCapture::isOverThePage(const QWidget* focus) const {
+    // A dropdown's open list is a window of its own but no dialog.
+    const QWidget* window = focus->window();
+    return (window != m_page->window() && window->windowType() != Qt::Popup) ||
+           QApplication::activeModalWidget();
 }
 
 bool ScanCapture::scannerUsable() const {
@@ -108,7 +146,16 @@ bool ScanCapture::onKey(QWidget* focus, QKeyEvent* key) {
         endBurst();
         return false;
     }
+    if (isModifierKey(key)) {
+        // Part of the burst; it extends it as any key of the scanner's does.
+        const KeyTime at = timeOf(key);
+        if (!key->isAutoRepeat() && m_target == focus && soonAfterLast(at))
+            m_last = at;
+        return false;
+    }
     const bool digit = isDigitKey(key);
+    if (!isTextInput(focus) && isOverThePage(focus))
+        return onKeyOverThePage(focus, key, digit);
     if (digit && !isTextInput(focus) && scannerUsable()) {
         // A digit has no use on a button, a list or a menu: it begins a code.
         endBurst();
@@ -155,6 +202,29 @@ bool ScanCapture::onKey(QWidget* focus, QKeyEvent* key) {
     if (m_config.scanned)
         m_config.scanned(code);
     return true; // the Enter is the scan's, not the input's (nor a focused button's)
+}
+
+bool ScanCapture::onKeyOverThePage(QWidget* focus, QKeyEvent* key, bool digit) {
+    // A question's or dialog's buttons take no digits, and its Enter would answer it: the
+    // burst is kept whole and goes to the page as a scan; a person's Enter still answers.
+    const KeyTime at = timeOf(key);
+    if (digit) {
+        if (m_target != focus || !soonAfterLast(at))
+            startBurst(focus);
+        if (m_digits.size() <= m_config.maxDigits)
+            m_digits += key->text();
+        m_last = at;
+        return true;
+    }
+    if (!isEnterKey(key) || m_target != focus || !soonAfterLast(at) || m_digits.isEmpty()) {
+        endBurst();
+        return false;
+    }
+    const QString code = m_digits;
+    endBurst();
+    if (m_config.scanned)
+        m_config.scanned(code);
+    return true;
 }
 
 void ScanCapture::startBurst(QWidget* target) {

@@ -16,9 +16,10 @@ namespace selvano {
 // whatever has the keyboard, much faster than a person types; none of its codes may be lost or
 // land in another input.
 struct ScanCaptureConfig {
-    // The scanner field. The keyboard goes back to it after every mouse action on the page that
-    // leaves the keyboard outside a text input, and a digit typed on another control of the page
-    // (a button, a list, a menu), where digits have no use, goes to it.
+    // The scanner field. The keyboard goes back to it after every mouse action in the page's
+    // window (the rail's included) that leaves the keyboard outside a text input, and a digit
+    // typed on another control there (a button, a list, a menu), where digits have no use,
+    // goes to it.
     QLineEdit* scanner = nullptr;
     // The fewest and most digits of a code taken from a burst into another input (EAN-8 to
     // EAN-13).
@@ -28,14 +29,18 @@ struct ScanCaptureConfig {
     // and a key held down repeats, which never counts.
     int maxKeyGapMs = 50;
     // A code typed as a burst into another input of the page (which has already got back what
-    // the person had typed there), or onto a control while the scanner field is hidden.
+    // the person had typed there), onto a control while the scanner field is hidden, or onto
+    // a question or dialog open over the page (which stays open, unanswered).
     std::function<void(const QString& code)> scanned;
 };
 
-// Watches the keys and mouse releases of the widgets under a page (their dialogs and open
-// dropdowns included) for the scanner's sake; lives as long as the page. Key times are the
-// window system's event times (a busy page does not stretch a burst); events without one, as
-// tests send them, are timed by the program's clock.
+// Watches the keys and mouse releases of the page's window (the rail beside the page too),
+// its open dropdowns and the questions and dialogs opened over it, for the scanner's sake;
+// lives as long as the page. Keys that type nothing (Shift, Num_Lock, other modifiers) belong
+// to a burst; keypad digits and the keypad's Enter count as digits and Enter. On a control of
+// a question or dialog a burst of digits and Enter is a scan (`scanned`), never an answer.
+// Key times are the window system's event times (a busy page does not stretch a burst);
+// events without one, as tests send them, are timed by the program's clock.
 class ScanCapture : public QObject {
     Q_OBJECT
 
@@ -63,8 +68,11 @@ private:
     };
 
     bool onKey(QWidget* focus, QKeyEvent* key);
+    // The keys on a control of a question or dialog open over the page.
+    bool onKeyOverThePage(QWidget* focus, QKeyEvent* key, bool digit);
     bool scannerUsable() const;
     bool isInPage(const QWidget* widget) const;
+    bool isOverThePage(const QWidget* focus) const;
     void giveScannerTheKeyboard();
     void startBurst(QWidget* target);
     void endBurst();

@@ -38,8 +38,10 @@ protected:
         }
         if (event->type() != QEvent::Wheel)
             return false;
+        // Focused or not: a pick leaves the box focused, and the next notch, meant for the page,
+        // would choose (and on some pages store) another value.
         QWidget* box = valueWidgetOf(watched);
-        if (!box || box->hasFocus())
+        if (!box)
             return false;
         // The page scrolls instead: the nearest scrolling area around the box gets the wheel.
         auto* wheel = static_cast<QWheelEvent*>(event);

@@ -4,10 +4,11 @@ class QApplication;
 
 namespace selvano {
 
-// Dropdowns and spin boxes take the mouse wheel only while they have the focus: a wheel over
-// an unfocused one scrolls the page under it instead of changing (and on some pages storing)
-// its value, and the wheel no longer gives them the focus. Installed once for the whole
-// program (applyTheme does it); installing it again changes nothing.
+// Dropdowns and spin boxes never take the mouse wheel, focused or not: a value changes only by
+// an explicit choice (a click in the open list, the keys). The wheel over one scrolls the page
+// or dialog under it instead of changing (and on some pages storing) its value, and it no
+// longer gives them the focus. A dropdown's open list keeps its wheel. Installed once for the
+// whole program (applyTheme does it); installing it again changes nothing.
 void installWheelGuard(QApplication& app);
 
 } // namespace selvano

@@ -714,23 +714,29 @@ private slots:
 
     // Keyboard only: the form filled, Tab to its submit button and Enter stores the record;
     // the cursor is then back in the form's first input (not in the list's search, where the
-    // disabled button handed the focus on), ready for the next record.
+    // disabled button handed the focus on, nor on a dropdown before it), ready for the next
+    // record, and the page shows it, however far down it was scrolled.
     // A store that fails keeps every input and leaves the cursor on the button, not in the
     // list's search where the disabled button handed it on.
     void savedRecordReturnsToTheFirstInput_data() {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<bool>("storeFails");
+        QTest::addColumn<bool>("series"); // the appointment form's series of two
         for (Kind kind :
              {Kind::Service, Kind::Trade, Kind::Appointments, Kind::Quotes, Kind::Expenses}) {
             if (kind != Kind::Trade) // stores only with two photos: its own test stores one
-                QTest::newRow(kindName(kind).toUtf8() + ", stored") << kind << false;
-            QTest::newRow(kindName(kind).toUtf8() + ", store fails") << kind << true;
+                QTest::newRow(kindName(kind).toUtf8() + ", stored") << kind << false << false;
+            QTest::newRow(kindName(kind).toUtf8() + ", store fails") << kind << true << false;
         }
+        QTest::newRow("appointments, a series stored") << Kind::Appointments << false << true;
     }
     void savedRecordReturnsToTheFirstInput() {
         QFETCH(Kind, kind);
         QFETCH(bool, storeFails);
+        QFETCH(bool, series);
         Shop shop;
+        fillShop(*shop.provider, kind); // a list long enough to scroll the form away
+        const int before = storedCount(*shop.provider, kind);
         if (kind == Kind::Trade) {
             // Two photos, copied into the data folder as a pick does.
             QStringList photos;
@@ -764,6 +770,12 @@ private slots:
                    form->findChild<QComboBox*>(QStringLiteral("conditionInput"))->itemText(0));
             form->findChild<QToolButton*>(QStringLiteral("addPhotoButton"))->click();
         }
+        if (series) {
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("seriesModeChip")),
+                              Qt::LeftButton);
+            choose(form->findChild<QComboBox*>(QStringLiteral("seriesCountInput")),
+                   QStringLiteral("2"));
+        }
         // The input a user types the next record into first.
         auto* first = form->findChild<QLineEdit*>(kind == Kind::Expenses
                                                       ? QStringLiteral("expenseDescriptionInput")
@@ -773,6 +785,17 @@ private slots:
         for (int i = 0; i < 40 && QApplication::focusWidget() != form->submitButton(); ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->submitButton()));
+        // Meanwhile the page went down to the list.
+        QScrollArea* column = nullptr;
+        for (QWidget* w = form->parentWidget(); w && !column; w = w->parentWidget())
+            column = qobject_cast<QScrollArea*>(w);
+        QVERIFY(column);
+        const auto inSight = [column](QWidget* w) {
+            const QRect at(w->mapTo(column->viewport(), QPoint(0, 0)), w->size());
+            return column->viewport()->rect().contains(at);
+        };
+        column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum());
+        QVERIFY(!inSight(first));
         if (storeFails) {
             const char* table = kind == Kind::Trade          ? "DROP TABLE device_transactions"
                                 : kind == Kind::Appointments ? "DROP TABLE appointments"
@@ -785,14 +808,18 @@ private slots:
         QTest::keyClick(form->submitButton(), Qt::Key_Return);
         if (storeFails) {
             QTRY_VERIFY(!MessageBar::lastMessage().text.isEmpty());
-            QCOMPARE(storedCount(*shop.provider, kind), 0);
+            QCOMPARE(storedCount(*shop.provider, kind), before);
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->submitButton()));
             for (const auto& [name, text] : inputs) // every input kept as typed
                 QVERIFY2(!form->findChild<QLineEdit*>(name)->text().isEmpty(), qPrintable(name));
             return;
         }
-        QTRY_COMPARE(storedCount(*shop.provider, kind), 1);
+        QTRY_COMPARE(storedCount(*shop.provider, kind), before + (series ? 2 : 1));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+        QVERIFY(inSight(first));
+        // Its caption above it too.
+        QVERIFY(column->viewport()->rect().contains(
+            first->parentWidget()->mapTo(column->viewport(), QPoint(0, 0))));
         // What the user sees: the next name typed at once lands in that input.
         typeText(QApplication::focusWidget(), QStringLiteral("Veli"));
         QCOMPARE(first->text(), QStringLiteral("Veli"));

@@ -1,6 +1,7 @@
 #include "fakes.h"
 #include "test_support.h"
 
+#include "widgets/confirm_dialog.h"
 #include "widgets/focus_rules.h"
 #include "widgets/scan_capture.h"
 
@@ -40,11 +41,12 @@ struct Page {
 
     // One key into whatever has the keyboard, gapMs after the one before, stamped with the
     // window system's time as a real keyboard or scanner event is.
-    void key(int gapMs, Qt::Key code, const QString& text, bool autoRepeat = false) {
+    void key(int gapMs, Qt::Key code, const QString& text, bool autoRepeat = false,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         time += gapMs;
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus);
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text, autoRepeat);
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text, autoRepeat);
         press.setTimestamp(time);
         QApplication::sendEvent(focus, &press);
     }
@@ -52,6 +54,27 @@ struct Page {
         for (QChar c : digits)
             key(gapMs, Qt::Key(Qt::Key_0 + c.digitValue()), QString(c), autoRepeat);
         key(gapMs, Qt::Key_Return, QStringLiteral("\r"));
+    }
+    // A scanner's way of typing a code: "shift" presses Shift before every digit (a layout
+    // whose digits are shifted), "shift held" once for the code and its Enter, "numlock"
+    // types keypad digits and the keypad's Enter between two Num_Lock presses.
+    void keysWith(const QString& way, int gapMs, const QString& digits) {
+        const bool keypad = way == "numlock";
+        const Qt::KeyboardModifiers digitMods = keypad ? Qt::KeypadModifier : Qt::ShiftModifier;
+        if (keypad)
+            key(gapMs, Qt::Key_NumLock, QString());
+        if (way == "shift held")
+            key(gapMs, Qt::Key_Shift, QString());
+        for (QChar c : digits) {
+            if (way == "shift")
+                key(gapMs, Qt::Key_Shift, QString());
+            key(gapMs, Qt::Key(Qt::Key_0 + c.digitValue()), QString(c), false, digitMods);
+        }
+        if (keypad)
+            key(gapMs, Qt::Key_NumLock, QString());
+        key(gapMs, keypad ? Qt::Key_Enter : Qt::Key_Return, QStringLiteral("\r"), false,
+            keypad ? Qt::KeypadModifier
+                   : (way == "shift held" ? Qt::ShiftModifier : Qt::NoModifier));
     }
 };
 
@@ -66,6 +89,12 @@ private slots:
     void burst();
     void selectionComesBack();
     void mouseGivesTheScannerTheKeyboard();
+    void modifierKeysBelongToTheBurst_data();
+    void modifierKeysBelongToTheBurst();
+    void questionIsNeverAnsweredByAScan_data();
+    void questionIsNeverAnsweredByAScan();
+    void scanIntoADialogsInputKeepsIt();
+    void clickBesideThePageGivesTheScannerTheKeyboard();
 };
 
 void TestScanCapture::initTestCase() {
@@ -182,6 +211,172 @@ void TestScanCapture::mouseGivesTheScannerTheKeyboard() {
     QTest::keyClick(page.button, Qt::Key_Space);
     QCOMPARE(page.clicks, 2);
     QVERIFY(page.button->hasFocus());
+}
+
+// Shift and Num_Lock presses inside a burst keep it a scan; keypad digits and the keypad's
+// Enter are digits and Enter. A person typing the same way stays a person.
+void TestScanCapture::modifierKeysBelongToTheBurst_data() {
+    QTest::addColumn<QString>("target"); // "field" or "button"
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<QString>("scanned");
+    QTest::addColumn<QString>("kept"); // the field's text, or the scanner's for a button
+    const QString code = QStringLiteral("8690000000012");
+    for (const char* way : {"shift", "shift held", "numlock"}) {
+        QTest::newRow(qPrintable(QStringLiteral("into the field, ") + way))
+            << "field" << way << 8 << code << "ab";
+        QTest::newRow(qPrintable(QStringLiteral("a person, ") + way))
+            << "field" << way << 80 << "" << QString("ab" + code);
+        QTest::newRow(qPrintable(QStringLiteral("onto a button, ") + way))
+            << "button" << way << 8 << "" << code;
+    }
+}
+
+void TestScanCapture::modifierKeysBelongToTheBurst() {
+    QFETCH(QString, target);
+    QFETCH(QString, way);
+    QFETCH(int, gapMs);
+    QFETCH(QString, scanned);
+    QFETCH(QString, kept);
+    Page page;
+    page.field->setText(QStringLiteral("ab"));
+    QWidget* focus = target == "field" ? static_cast<QWidget*>(page.field) : page.button;
+    focus->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(focus->hasFocus());
+    QSignalSpy returned(page.field, &QLineEdit::returnPressed);
+    page.keysWith(way, gapMs, QStringLiteral("8690000000012"));
+    QCOMPARE(page.scanned, scanned.isEmpty() ? QStringList() : QStringList{scanned});
+    if (target == "field") {
+        QCOMPARE(page.field->text(), kept);
+        QCOMPARE(returned.count(), scanned.isEmpty() ? 1 : 0);
+    } else {
+        QCOMPARE(page.scanner->text(), kept);
+        QVERIFY(page.scanner->hasFocus());
+    }
+    QCOMPARE(page.clicks, 0);
+}
+
+// A question open over the page: a scanner's burst on its buttons is a scan and leaves the
+// question open; a person's Enter answers it as ever.
+void TestScanCapture::questionIsNeverAnsweredByAScan_data() {
+    QTest::addColumn<QString>("way"); // as keysWith, or "plain"
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<bool>("parentless"); // as a system dialog may open, no window active
+    QTest::addColumn<QString>("scanned");
+    QTest::newRow("EAN-13") << "plain"
+                            << "8690000000012" << 8 << false << "8690000000012";
+    QTest::newRow("a short code of the shop's own") << "plain"
+                                                    << "111" << 8 << false << "111";
+    QTest::newRow("Shift around the digits") << "shift"
+                                             << "8690000000012" << 8 << false << "8690000000012";
+    QTest::newRow("keypad digits in Num_Lock") << "numlock"
+                                               << "8690000000012" << 8 << false << "8690000000012";
+    QTest::newRow("a question without a parent") << "plain"
+                                                 << "8690000000012" << 8 << true << "8690000000012";
+    QTest::newRow("a person's digits and Enter") << "plain"
+                                                 << "12" << 200 << false << "";
+}
+
+void TestScanCapture::questionIsNeverAnsweredByAScan() {
+    QFETCH(QString, way);
+    QFETCH(QString, digits);
+    QFETCH(int, gapMs);
+    QFETCH(bool, parentless);
+    QFETCH(QString, scanned);
+    Page page;
+    ConfirmOptions options;
+    options.title = QStringLiteral("Satışı sil");
+    ConfirmDialog question(options, parentless ? nullptr : &page.window);
+    QSignalSpy answered(&question, &QDialog::finished);
+    question.open();
+    QVERIFY(QTest::qWaitForWindowActive(&question));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(question.cancelButton()));
+
+    if (way == "plain")
+        page.keys(gapMs, digits);
+    else
+        page.keysWith(way, gapMs, digits);
+    QCOMPARE(page.scanned, scanned.isEmpty() ? QStringList() : QStringList{scanned});
+    QCOMPARE(answered.count(), scanned.isEmpty() ? 1 : 0);
+    QCOMPARE(question.isVisible(), !scanned.isEmpty());
+    if (!scanned.isEmpty()) {
+        QCOMPARE(question.result(), 0);
+        // The person's own Enter, a while later, still answers.
+        page.key(500, Qt::Key_Return, QStringLiteral("\r"));
+        QCOMPARE(answered.count(), 1);
+        QCOMPARE(question.result(), int(QDialog::Rejected));
+    }
+    QCOMPARE(page.scanner->text(), QString());
+}
+
+// A dialog over the page with a text input (the system's save dialog, its file name
+// selected), opened without a parent: a scan into the input is a scan, the name stays and
+// the dialog stays open; a person's Enter then saves it.
+void TestScanCapture::scanIntoADialogsInputKeepsIt() {
+    Page page;
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    auto* name = new QLineEdit(QStringLiteral("satis_fis_1.pdf"), &dialog);
+    auto* save = new QPushButton(QStringLiteral("Save"), &dialog);
+    save->setDefault(true);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(name);
+    layout->addWidget(save);
+    QObject::connect(save, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.open();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    name->setFocus(Qt::OtherFocusReason);
+    name->selectAll();
+    QTRY_VERIFY(name->hasFocus());
+
+    page.keys(5, QStringLiteral("8690000000012"));
+    QCOMPARE(page.scanned, QStringList{QStringLiteral("8690000000012")});
+    QCOMPARE(name->text(), QStringLiteral("satis_fis_1.pdf"));
+    QCOMPARE(name->selectedText(), QStringLiteral("satis_fis_1.pdf"));
+    QVERIFY(dialog.isVisible());
+    page.key(500, Qt::Key_Return, QStringLiteral("\r"));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+// The page sits in a window beside other parts (the program's rail): a click there that
+// leaves the keyboard outside every input gives it to the scanner field, and a digit typed
+// there goes to it too.
+void TestScanCapture::clickBesideThePageGivesTheScannerTheKeyboard() {
+    FakePlatform platform;
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* rail = new QScrollArea(&window); // takes the focus on a click, as the rail's does
+    auto* item = new QPushButton(QStringLiteral("Satış"));
+    item->setFocusPolicy(Qt::TabFocus);
+    rail->setWidget(item);
+    row->addWidget(rail);
+    auto* page = new QWidget(&window);
+    row->addWidget(page);
+    auto* column = new QVBoxLayout(page);
+    auto* scanner = new QLineEdit(page);
+    auto* field = new QLineEdit(page);
+    column->addWidget(scanner);
+    column->addWidget(field);
+    QStringList scanned;
+    ScanCaptureConfig config;
+    config.scanner = scanner;
+    config.scanned = [&scanned](const QString& code) { scanned << code; };
+    new ScanCapture(page, config);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    rail->setFocusPolicy(Qt::ClickFocus);
+
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(item, Qt::LeftButton);
+    QTRY_VERIFY(scanner->hasFocus());
+
+    rail->setFocus(Qt::OtherFocusReason); // the keyboard left on the rail
+    QTest::keyClick(rail, Qt::Key_8);
+    QVERIFY(scanner->hasFocus());
+    QCOMPARE(scanner->text(), QStringLiteral("8"));
+    QVERIFY(scanned.isEmpty());
 }
 
 QTEST_MAIN(TestScanCapture)

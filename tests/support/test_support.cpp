@@ -4,6 +4,8 @@
 #include "providers/app_provider.h"
 #include "utils/log.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -13,9 +15,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <SQLiteCpp/Database.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace selvano::test {
@@ -78,6 +82,35 @@ void choose(QComboBox* box, const QString& text) {
     QVERIFY2(index >= 0, qPrintable(text));
     box->setCurrentIndex(index);
     emit box->activated(index);
+}
+
+void pickWithMouse(QComboBox* box, const QString& text) {
+    QVERIFY(box);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView* list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    const QModelIndex item = list->model()->index(box->findText(text), 0);
+    QVERIFY2(item.isValid(), qPrintable(text));
+    list->scrollTo(item);
+    // The list ignores a release within the double-click time after the click that opened it;
+    // a person's second click comes later. Click until it takes.
+    const QPoint at = list->visualRect(item).center();
+    QTRY_VERIFY((QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at), !list->isVisible()));
+    QCOMPARE(box->currentText(), text);
+}
+
+void wheelOver(QWidget* widget, int notches) {
+    QVERIFY(widget);
+    const QPoint at = widget->rect().center();
+    QWidget* under = widget->childAt(at);
+    QWidget* target = under ? under : widget;
+    const QPoint local = target->mapFrom(widget, at);
+    const int step = notches < 0 ? 120 : -120;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, step),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    }
 }
 
 QStringList shownDetailRows(QWidget* dialog) {

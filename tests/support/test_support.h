@@ -74,6 +74,12 @@ std::unique_ptr<AppProvider> loadedProvider();
 void typeText(QWidget* widget, const QString& text);
 // Chooses an item the way a user does: the box changes, then reports the choice.
 void choose(QComboBox* box, const QString& text);
+// Chooses an item with the mouse: a click opens the list, a click on the item chooses it; the
+// box keeps the focus, as after a person's pick.
+void pickWithMouse(QComboBox* box, const QString& text);
+// Turns the mouse wheel over the middle of the widget: notches down (up when negative), each
+// a real wheel event for the widget under the mouse.
+void wheelOver(QWidget* widget, int notches);
 
 // The "Bilgiler" rows a detail dialog shows, as "label=value".
 QStringList shownDetailRows(QWidget* dialog);

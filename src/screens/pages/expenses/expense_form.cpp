@@ -191,7 +191,7 @@ void ExpenseForm::reset() {
     showDocumentState();
     m_selectedDate = appClock().now();
     m_dateButton->setDate(m_selectedDate.date());
-    m_description->setFocus();
+    focusFirstInput();
 }
 
 } // namespace selvano

@@ -183,7 +183,7 @@ void QuoteForm::reset() {
     m_fee->clear();
     m_partPrice->clear();
     m_custom->clearTexts();
-    m_customerName->setFocus();
+    focusFirstInput();
 }
 
 } // namespace selvano

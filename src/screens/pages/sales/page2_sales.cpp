@@ -18,9 +18,11 @@
 #include "widgets/scan_capture.h"
 #include "widgets/theme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +92,38 @@ private:
     QScrollArea* m_box;
 };
 
+// The completion overlay takes no key press that comes within this time of its opening: a
+// second Enter meant for "Satışı Tamamla" (a double press, a bouncing key) would close it on
+// its focused "Kapat" before the total is seen or the receipt printed.
+constexpr qint64 kOverlayKeyGuardMs = 500;
+
+// Drops those key presses before the program's Enter rule presses the focused button. Made
+// before the page's scan capture, whose filter therefore runs first: a scan still begins the
+// next sale.
+class OverlayKeyGuard : public QObject {
+public:
+    OverlayKeyGuard(QWidget* overlay, const qint64& openedMs, QObject* parent)
+        : QObject(parent), m_overlay(overlay), m_openedMs(openedMs) {
+        qApp->installEventFilter(this);
+    }
+    ~OverlayKeyGuard() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !m_overlay->isVisible())
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget != QApplication::focusWidget() || !m_overlay->isAncestorOf(widget))
+            return false;
+        const qint64 since = appClock().now().toMSecsSinceEpoch() - m_openedMs;
+        return since >= 0 && since < kOverlayKeyGuardMs;
+    }
+
+private:
+    QWidget* m_overlay;
+    const qint64& m_openedMs;
+};
+
 } // namespace
 
 SalesPage::SalesPage(AppProvider& provider, QWidget* parent)
@@ -103,6 +137,7 @@ SalesPage::SalesPage(AppProvider& provider, QWidget* parent)
     m_stack->addWidget(buildOverlay());
     layout->addWidget(m_stack);
 
+    new OverlayKeyGuard(m_overlay, m_overlayOpenedMs, this); // before the scan capture
     ScanCaptureConfig scans;
     scans.scanner = m_scanner;
     scans.scanned = [this](const QString& code) { handleScanElsewhere(code); };
@@ -167,13 +202,19 @@ QWidget* SalesPage::buildInfoPanel(QWidget* parent) {
     discount->setContentsMargins(10, 10, 10, 10);
     discount->setSpacing(6);
     discount->addWidget(textLabel(discountBox, QStringLiteral("İskonto"), {}, 0, true));
-    discount->addWidget(textLabel(discountBox, QStringLiteral("İskonto Tipi")));
+    // The type and the amount side by side: one line less, so that "Satışı Tamamla" stays in
+    // a 768-pixel-high window with every part of the panel open.
+    auto* typeAndAmount = new QGridLayout;
+    typeAndAmount->setContentsMargins(0, 0, 0, 0);
+    typeAndAmount->setHorizontalSpacing(8);
+    typeAndAmount->setVerticalSpacing(6);
+    typeAndAmount->addWidget(textLabel(discountBox, QStringLiteral("İskonto Tipi")), 0, 0);
     m_discountType = new QComboBox(discountBox);
     m_discountType->setObjectName(QStringLiteral("discountType"));
     m_discountType->addItem(discountTypeText(DiscountType::Percent));
     m_discountType->addItem(discountTypeText(DiscountType::Amount));
-    discount->addWidget(m_discountType);
-    discount->addWidget(textLabel(discountBox, QStringLiteral("İskonto Miktarı")));
+    typeAndAmount->addWidget(m_discountType, 1, 0);
+    typeAndAmount->addWidget(textLabel(discountBox, QStringLiteral("İskonto Miktarı")), 0, 1);
     auto* amountLine = new QHBoxLayout;
     m_discount = new QLineEdit(discountBox);
     m_discount->setObjectName(QStringLiteral("discountField"));
@@ -181,7 +222,10 @@ QWidget* SalesPage::buildInfoPanel(QWidget* parent) {
     amountLine->addWidget(m_discount, 1);
     auto* suffix = textLabel(discountBox, {}, QStringLiteral("discountSuffix"), 0, true);
     amountLine->addWidget(suffix);
-    discount->addLayout(amountLine);
+    typeAndAmount->addLayout(amountLine, 1, 1);
+    typeAndAmount->setColumnStretch(0, 1);
+    typeAndAmount->setColumnStretch(1, 1);
+    discount->addLayout(typeAndAmount);
     // A typed discount that is left out says why, so the full price is not charged unnoticed.
     m_discountRefused =
         textLabel(discountBox, {}, QStringLiteral("discountRefused"), 0, false, material::kRed);
@@ -606,6 +650,7 @@ void SalesPage::completeSale() {
         sold.total = grandTotal;
         m_completed = std::move(sold);
         m_saleCompleted = true;
+        m_overlayOpenedMs = appClock().now().toMSecsSinceEpoch();
         // The overlay replaces the whole page: the history comes back with its tabs closed.
         m_history->reset();
     }

@@ -102,6 +102,7 @@ private:
     SaleChoices m_choices;
     double m_pendingKdvRate = 20;
     bool m_saleCompleted = false;
+    qint64 m_overlayOpenedMs = 0; // by the program's clock
     double m_lastSaleTotal = 0;
     CompletedSale m_completed;
 

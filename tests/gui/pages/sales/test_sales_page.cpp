@@ -2,10 +2,13 @@
 #include "fakes.h"
 #include "pdf_text.h"
 #include "providers/app_provider.h"
+#include "screens/main_screen.h"
 #include "screens/pages/sales/page2_sales.h"
 #include "screens/pages/sales/product_grid.h"
+#include "screens/pages/sales/sales_history_section.h"
 #include "services/ean13.h"
 #include "test_support.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/filter_bar.h"
 #include "widgets/message_bar.h"
 #include "widgets/theme.h"
@@ -14,11 +17,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -80,6 +86,30 @@ Shown showPage(AppProvider& provider, QSize size) {
     QCoreApplication::processEvents(); // the first frame's step
     return {std::move(window), page};
 }
+
+// The sales page in the program's own frame: the rail at its left, the message strip at its
+// foot, on a screen of that size.
+struct Framed {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    MainScreen* screen = nullptr;
+    SalesPage* page = nullptr;
+
+    Framed(AppProvider& provider, QSize size) {
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        screen = new MainScreen(provider, window.get());
+        layout->addWidget(screen);
+        new MessageBar(window.get());
+        window->resize(size);
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return;
+        screen->selectIndex(1); // "Satış"
+        page = qobject_cast<SalesPage*>(screen->currentPage());
+        QCoreApplication::processEvents(); // the first frame's step
+    }
+};
 
 QString labelText(SalesPage* page, const QString& name) {
     auto* label = page->findChild<QLabel*>(name);
@@ -147,6 +177,29 @@ void scanBurst(FakeClock& clock, const QString& code) {
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus);
     QTest::keyClick(focus, Qt::Key_Return);
+}
+
+// A scanner that wraps its keys in modifier presses: "shift" presses Shift with every digit
+// (a layout whose digits are shifted), "numlock" types keypad digits and the keypad's Enter
+// between two Num_Lock presses. Each key into whatever has the keyboard at that moment.
+void scanBurstWith(FakeClock& clock, const QString& code, const QString& way) {
+    clock.fixed = clock.fixed.addSecs(1);
+    const bool keypad = way == QLatin1String("numlock");
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, k, modifiers);
+    };
+    if (keypad)
+        key(Qt::Key_NumLock);
+    for (QChar c : code) {
+        key(Qt::Key(Qt::Key_0 + c.digitValue()), keypad ? Qt::KeypadModifier : Qt::ShiftModifier);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    if (keypad)
+        key(Qt::Key_NumLock);
+    key(keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier);
 }
 
 // A person at the keyboard: each key a fifth of a second after the one before, into whatever
@@ -281,13 +334,24 @@ private slots:
     void scanAfterMouseAction();
     void scanIntoAnotherInput_data();
     void scanIntoAnotherInput();
+    void scanWithModifierKeys_data();
+    void scanWithModifierKeys();
+    void scanAfterARailClick_data();
+    void scanAfterARailClick();
+    void scanWhileTheQuestionIsOpen_data();
+    void scanWhileTheQuestionIsOpen();
     void keyboardSaleAndScanOnTheOverlay();
+    void scanWhileTheReceiptIsBeingSaved();
+    void secondPressKeepsTheCompletedSale_data();
+    void secondPressKeepsTheCompletedSale();
     void scannedTileComesIntoView();
     void everyPressCounts_data();
     void everyPressCounts();
     void refusedDiscountSaysWhy_data();
     void refusedDiscountSaysWhy();
     void completeButtonGreyWhileCartEmpty();
+    void completeButtonInViewWithEveryPanelOpen_data();
+    void completeButtonInViewWithEveryPanelOpen();
     void tileNamesTellProductsApart_data();
     void tileNamesTellProductsApart();
     void tilesAndCart();
@@ -516,6 +580,149 @@ void TestSalesPage::scanIntoAnotherInput() {
     QCOMPARE(page->scannerField()->text(), QString());
 }
 
+// A scanner whose digits come with Shift, or as keypad digits between Num_Lock presses, into
+// the discount or the search: a scan all the same, and the input keeps what the person typed.
+void TestSalesPage::scanWithModifierKeys_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("total");
+    for (const char* way : {"shift", "numlock"}) {
+        QTest::newRow(qPrintable(QStringLiteral("discount, ") + way)) << "discountField"
+                                                                      << "15" << way << "TL136,00";
+        QTest::newRow(qPrintable(QStringLiteral("search, ") + way)) << "searchField"
+                                                                    << "kal" << way << "TL160,00";
+        QTest::newRow(qPrintable(QStringLiteral("scanner field, ") + way))
+            << "barcodeScanner"
+            << "" << way << "TL160,00";
+    }
+}
+
+void TestSalesPage::scanWithModifierKeys() {
+    QFETCH(QString, input);
+    QFETCH(QString, typed);
+    QFETCH(QString, way);
+    QFETCH(QString, total);
+    Shop shop(
+        {shopProduct("p1", "Bal", 70, 5), shopProduct("p2", "Kalem", 90, 5, "8690000000012")});
+    SalesPage* page = shop.show();
+    FakeClock& clock = shop.platform.clock;
+    tapTile(page, "Bal");
+    auto* field = page->findChild<QLineEdit*>(input);
+    QVERIFY(field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(field->hasFocus());
+    typeSlowly(clock, typed);
+
+    scanBurstWith(clock, "8690000000012", way);
+    QCOMPARE(cartText(page, *shop.provider), QStringLiteral("Bal:1 Kalem:1"));
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Kalem eklendi"));
+    QCOMPARE(field->text(), input == "barcodeScanner" ? QString() : typed);
+    QCOMPARE(labelText(page, "totalValue"), total);
+    QCOMPARE(page->scannerField()->text(), QString());
+}
+
+// The page in the program's own frame: a click on the rail (its "Satış" item, its empty
+// foot) leaves the keyboard outside the page; the next scan reaches the cart all the same and
+// says so.
+void TestSalesPage::scanAfterARailClick_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("the current rail item") << "item";
+    QTest::newRow("the rail below its items") << "rail";
+}
+
+void TestSalesPage::scanAfterARailClick() {
+    QFETCH(QString, where);
+    Shop shop({shopProduct("p1", "Bal", 70, 5, "8690000000029"),
+               shopProduct("p2", "Kalem", 90, 5, "8690000000012")});
+    Framed framed(*shop.provider, QSize(1366, 768));
+    MainScreen* screen = framed.screen;
+    SalesPage* page = framed.page;
+    QVERIFY(page);
+    QTRY_VERIFY(page->scannerField()->hasFocus());
+    scanBurst(shop.platform.clock, "8690000000029");
+    QCOMPARE(cartText(page, *shop.provider), QStringLiteral("Bal:1"));
+
+    if (where == "item") {
+        QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("railItem1")), Qt::LeftButton);
+    } else {
+        auto* list = screen->findChild<QWidget*>(QStringLiteral("railList"));
+        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() / 2, list->height() - 4));
+    }
+    QCOMPARE(screen->currentPage(), page); // the same sale goes on
+    scanBurst(shop.platform.clock, "8690000000012");
+    QCOMPARE(cartText(page, *shop.provider), QStringLiteral("Bal:1 Kalem:1"));
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Kalem eklendi"));
+    QTRY_VERIFY(page->scannerField()->hasFocus());
+    QCOMPARE(page->scannerField()->text(), QString());
+}
+
+// The question of a history card's "Satışı Sil" on screen: a scan goes to the cart and the
+// question stays until the person answers it.
+void TestSalesPage::scanWhileTheQuestionIsOpen_data() {
+    QTest::addColumn<QString>("way"); // "" for plain digits, or as scanBurstWith
+    QTest::addColumn<bool>("deleteIt");
+    QTest::newRow("a scan, then İptal") << "" << false;
+    QTest::newRow("a scan, then Sil") << "" << true;
+    QTest::newRow("a scan with Shift") << "shift" << false;
+    QTest::newRow("keypad digits in Num_Lock") << "numlock" << false;
+}
+
+void TestSalesPage::scanWhileTheQuestionIsOpen() {
+    QFETCH(QString, way);
+    QFETCH(bool, deleteIt);
+    Shop shop(
+        {shopProduct("p1", "Ayran", 30, 10), shopProduct("p2", "Kalem", 90, 5, "8690000000012")});
+    SalesPage* page = shop.show();
+    FakeClock& clock = shop.platform.clock;
+    tapTile(page, "Ayran");
+    page->completeButton()->click();
+    page->closeButton()->click();
+    QCOMPARE(storedLines().size(), 1);
+    QTest::mouseClick(page->history()->tabButton(SalesHistorySection::Tab::Sales), Qt::LeftButton);
+    QPushButton* remove = nullptr;
+    QTRY_VERIFY((remove = page->history()->findChild<QPushButton*>("deleteSaleButton")) &&
+                remove->isVisible());
+    page->findChild<QScrollArea*>("salesScroll")->ensureWidgetVisible(remove);
+
+    DialogConfirmer real; // the program's own question, a real modal dialog
+    Confirmer* fake = setConfirmerForTesting(&real);
+    struct Seen {
+        bool asked = false, openAfterScan = false;
+        QString cart, message;
+    } seen;
+    QTimer::singleShot(0, page, [&] {
+        ConfirmDialog* question = nullptr;
+        if (!QTest::qWaitFor([&] {
+                question = qobject_cast<ConfirmDialog*>(QApplication::activeModalWidget());
+                return question && QApplication::focusWidget() &&
+                       QApplication::focusWidget()->window() == question;
+            }))
+            return;
+        seen.asked = true;
+        if (way.isEmpty())
+            scanBurst(clock, "8690000000012");
+        else
+            scanBurstWith(clock, "8690000000012", way);
+        QCoreApplication::processEvents();
+        seen.openAfterScan = question->isVisible();
+        seen.cart = cartText(page, *shop.provider);
+        seen.message = MessageBar::lastMessage().text;
+        QTest::mouseClick(deleteIt ? question->confirmButton() : question->cancelButton(),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(remove, Qt::LeftButton);
+    setConfirmerForTesting(fake);
+    QVERIFY(seen.asked);
+    QVERIFY(seen.openAfterScan);
+    QCOMPARE(seen.cart, QStringLiteral("Kalem:1"));
+    QCOMPARE(seen.message, QStringLiteral("Kalem eklendi"));
+    QCOMPARE(storedLines().size(), deleteIt ? 0 : 1);
+    QCOMPARE(cartText(page, *shop.provider), QStringLiteral("Kalem:1"));
+    // The window's keyboard goes back to the scanner field once the question has gone.
+    QCOMPARE(page->window()->focusWidget(), static_cast<QWidget*>(page->scannerField()));
+}
+
 // The keyboard's way through a sale stays: Shift+Tab to "Satışı Tamamla", Space, and Enter on
 // "Kapat". A scan while the completed sale is shown begins the next sale.
 void TestSalesPage::keyboardSaleAndScanOnTheOverlay() {
@@ -541,11 +748,115 @@ void TestSalesPage::keyboardSaleAndScanOnTheOverlay() {
     QTest::keyClick(page->completeButton(), Qt::Key_Space);
     QVERIFY(page->saleCompleted());
     QTRY_VERIFY(page->closeButton()->hasFocus());
+    clock.fixed = clock.fixed.addSecs(2); // a deliberate press, once the total was seen
     QTest::keyClick(page->closeButton(), Qt::Key_Return);
     QVERIFY(!page->saleCompleted());
     QVERIFY(page->cart().isEmpty());
     QCOMPARE(storedLines().size(), 2);
     QTRY_VERIFY(page->scannerField()->hasFocus());
+}
+
+// The receipt's save dialog (the system's, opened without a parent once the print dialog
+// has gone) holds its suggested name selected: a scan there begins the next sale and neither
+// renames nor saves the receipt, which the person then saves under its name.
+void TestSalesPage::scanWhileTheReceiptIsBeingSaved() {
+    Shop shop(
+        {shopProduct("p1", "Ayran", 30, 10), shopProduct("p2", "Kalem", 90, 5, "8690000000012")});
+    SalesPage* page = shop.show();
+    tapTile(page, "Ayran");
+    page->completeButton()->click();
+    QVERIFY(page->saleCompleted());
+    struct Seen {
+        QString nameAfterScan;
+        bool openAfterScan = false;
+        int result = -1;
+    } seen;
+    shop.platform.save.answer = shop.tmp.root() + QStringLiteral("/fis.pdf");
+    shop.platform.save.whileOpen = [&](const SaveRequest& request) {
+        QDialog dialog; // as the system's: modal, its own window, the name selected
+        dialog.setWindowModality(Qt::ApplicationModal);
+        auto* name = new QLineEdit(request.suggestedName, &dialog);
+        auto* save = new QPushButton(QStringLiteral("Save"), &dialog);
+        save->setDefault(true);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(name);
+        layout->addWidget(save);
+        QObject::connect(save, &QPushButton::clicked, &dialog, &QDialog::accept);
+        dialog.open();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return;
+        name->setFocus(Qt::OtherFocusReason);
+        name->selectAll();
+        if (!QTest::qWaitFor([name] { return name->hasFocus(); }))
+            return;
+        scanBurst(shop.platform.clock, "8690000000012");
+        seen.nameAfterScan = name->text();
+        seen.openAfterScan = dialog.isVisible();
+        shop.platform.clock.fixed = shop.platform.clock.fixed.addSecs(2);
+        QTest::keyClick(name, Qt::Key_Return); // the person's own
+        seen.result = dialog.result();
+    };
+    page->printReceiptButton()->click();
+    QCOMPARE(shop.platform.print.jobs.size(), 1);
+    QCOMPARE(shop.platform.save.requests.size(), 1);
+    const QString suggested = shop.platform.save.requests.first().suggestedName;
+    QVERIFY(suggested.startsWith(QStringLiteral("satis_fis_")));
+    QCOMPARE(seen.nameAfterScan, suggested);
+    QVERIFY(seen.openAfterScan);
+    QCOMPARE(seen.result, int(QDialog::Accepted));
+    QVERIFY(!page->saleCompleted()); // the scan began the next sale
+    QCOMPARE(cartText(page, *shop.provider), QStringLiteral("Kalem:1"));
+    QCOMPARE(storedLines().size(), 1);
+}
+
+// Enter on "Satışı Tamamla" pressed twice (a double press, a bouncing key): one sale is
+// stored and the second press does not close its overlay, whose receipt can still be printed;
+// "Kapat" takes a press that comes a while later.
+void TestSalesPage::secondPressKeepsTheCompletedSale_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("afterMs");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Enter 150 ms later") << int(Qt::Key_Return) << 0 << 150 << false;
+    QTest::newRow("keypad Enter 150 ms later")
+        << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 150 << false;
+    QTest::newRow("Space 300 ms later") << int(Qt::Key_Space) << 0 << 300 << false;
+    QTest::newRow("Enter at once") << int(Qt::Key_Return) << 0 << 0 << false;
+    QTest::newRow("Enter a second later") << int(Qt::Key_Return) << 0 << 1000 << true;
+}
+
+void TestSalesPage::secondPressKeepsTheCompletedSale() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, afterMs);
+    QFETCH(bool, closes);
+    Shop shop({shopProduct("p1", "Ayran", 30, 10)});
+    SalesPage* page = shop.show();
+    FakeClock& clock = shop.platform.clock;
+    tapTile(page, "Ayran");
+    QTRY_VERIFY(page->scannerField()->hasFocus());
+    QTest::keyClick(page->scannerField(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page->completeButton()));
+    QTest::keyClick(page->completeButton(), Qt::Key_Return);
+    QVERIFY(page->saleCompleted());
+    QCOMPARE(storedLines().size(), 1);
+
+    clock.fixed = clock.fixed.addMSecs(afterMs);
+    QWidget* focus = QApplication::focusWidget();
+    QCOMPARE(focus, static_cast<QWidget*>(page->closeButton()));
+    QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(page->saleCompleted(), !closes);
+    QCOMPARE(storedLines().size(), 1);
+    if (closes) {
+        QVERIFY(page->cart().isEmpty());
+        return;
+    }
+    QVERIFY(page->overlay()->isVisible());
+    QCOMPARE(labelText(page, "overlayTotal"), QStringLiteral("Toplam: TL30,00"));
+    shop.platform.save.answer.reset();
+    QTest::mouseClick(page->printReceiptButton(), Qt::LeftButton);
+    QCOMPARE(shop.platform.print.jobs.size(), 1);
+    QVERIFY(page->saleCompleted());
 }
 
 // A large shop on a 1366 and a 1024 pixel wide screen: the scanned product's tile comes into
@@ -673,6 +984,63 @@ void TestSalesPage::completeButtonGreyWhileCartEmpty() {
 
 // Names of one maker that differ only at their end are told apart on the tiles, on a
 // 1366 and a 1024 pixel wide screen.
+// On a 1366×768 (and a 1024×768) screen, the page at its top, with every part of the panel
+// open (two products, a discount typed, KDV ticked), "Satışı Tamamla" is in view: a sale
+// needs no scroll first.
+void TestSalesPage::completeButtonInViewWithEveryPanelOpen_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // the discount's line under its field
+    for (const QSize size : {QSize(1366, 768), QSize(1024, 768)}) {
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable(name + ", discount")) << size << "Yüzdelik"
+                                                       << "10"
+                                                       << "discountRow";
+        QTest::newRow(qPrintable(name + ", discount refused, the reason shown"))
+            << size << "Direkt Tutar"
+            << "1000"
+            << "discountRefused";
+    }
+}
+
+void TestSalesPage::completeButtonInViewWithEveryPanelOpen() {
+    QFETCH(QSize, screen);
+    QFETCH(QString, type);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    Shop shop(twoProducts());
+    shop.provider->updateKdvRate(18);
+    Framed framed(*shop.provider, screen);
+    SalesPage* page = framed.page;
+    QVERIFY(page);
+    tapTile(page, "Ayran");
+    tapTile(page, "Bal");
+    QTest::mouseClick(page->kdvCheck(), Qt::LeftButton, {},
+                      QPoint(8, page->kdvCheck()->height() / 2));
+    QVERIFY(page->kdvCheck()->isChecked());
+    pickWithMouse(page->discountTypeBox(), type);
+    QTest::mouseClick(page->discountField(), Qt::LeftButton);
+    typeSlowly(shop.platform.clock, typed);
+    QVERIFY(rowShown(page, shown));
+    QVERIFY(rowShown(page, "kdvRow"));
+    QVERIFY(page->kdvRateBox()->isVisible());
+    auto* scroll = page->findChild<QScrollArea*>("salesScroll");
+    scroll->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+
+    QPushButton* complete = page->completeButton();
+    const QRect button(complete->mapTo(scroll->viewport(), QPoint(0, 0)), complete->size());
+    QVERIFY2(scroll->viewport()->rect().contains(button),
+             qPrintable(QStringLiteral("button %1..%2, view %3")
+                            .arg(button.top())
+                            .arg(button.bottom())
+                            .arg(scroll->viewport()->height())));
+    // Nothing of the window covers it: the view ends above the message strip.
+    const QPoint foot = complete->mapTo(framed.window.get(), QPoint(0, complete->height()));
+    QVERIFY(foot.y() <= framed.window->height() - MessageBar::kHeight);
+}
+
 void TestSalesPage::tileNamesTellProductsApart_data() {
     QTest::addColumn<QSize>("window");
     QTest::newRow("1366x768") << QSize(1366, 768);

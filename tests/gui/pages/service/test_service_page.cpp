@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
@@ -292,6 +293,71 @@ private slots:
             p.child<QToolButton>("searchClear")->click();
         QCOMPARE(p.page->table()->currentPage(), pageAfter);
         QCOMPARE(p.page->table()->pageCount(), pages);
+    }
+
+    // A dropdown just picked keeps the focus; the wheel over it, or over the next one, scrolls
+    // the page and changes neither: "Marka" stays Apple and "Model" keeps its choice.
+    void wheelAfterAPickScrollsThePage() {
+        applyTheme(*qApp); // the program's wheel rule
+        Page p;
+        p.provider->addServiceFormField(field(
+            "marka",
+            {.name = "Marka", .type = "dropdown", .options = QStringList{"Apple", "Samsung"}}));
+        p.provider->addServiceFormField(field(
+            "model",
+            {.name = "Model",
+             .type = "dropdown",
+             .order = 1,
+             .parent = "marka",
+             .dependent = OptionMap{{"Apple", {"iPhone 13", "iPhone 14"}}, {"Samsung", {"S21"}}}}));
+        p.page->resize(1366, 500);
+        p.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.page.get()));
+        auto* marka = p.child<QComboBox>("customField_marka");
+        auto* modelBox = p.child<QComboBox>("customField_model");
+        QVERIFY(marka && modelBox);
+        QVERIFY(!modelBox->isEnabled()); // until "Marka" has a value
+        QScrollArea* scroll = nullptr;
+        for (QWidget* w = marka->parentWidget(); w && !scroll; w = w->parentWidget())
+            scroll = qobject_cast<QScrollArea*>(w);
+        QVERIFY(scroll);
+        scroll->ensureWidgetVisible(marka, 0, 120);
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+
+        // One notch each way over the box: the page moves, the choices stay.
+        auto wheelBothWays = [&](QComboBox* box, const QString& modelShown) {
+            QScrollBar* bar = scroll->verticalScrollBar();
+            const int first = bar->value() < bar->maximum() ? 1 : -1;
+            for (const int notch : {first, -first}) {
+                const int scrolled = bar->value();
+                wheelOver(box, notch);
+                QCOMPARE(marka->currentText(), QStringLiteral("Apple"));
+                QVERIFY(modelBox->isEnabled());
+                QCOMPARE(modelBox->currentText(), modelShown);
+                QVERIFY(bar->value() != scrolled);
+            }
+        };
+        pickWithMouse(marka, "Apple");
+        QVERIFY(marka->hasFocus());
+        wheelBothWays(marka, modelBox->currentText());
+        if (QTest::currentTestFailed())
+            return;
+        pickWithMouse(modelBox, "iPhone 14");
+        QVERIFY(modelBox->hasFocus());
+        wheelBothWays(modelBox, "iPhone 14");
+        wheelBothWays(marka, "iPhone 14"); // no longer focused
+        if (QTest::currentTestFailed())
+            return;
+
+        typeText(p.child<QLineEdit>("customerNameInput"), "Ayşe");
+        typeText(p.child<QLineEdit>("phoneInput"), "5321112233");
+        p.platform.dates.dateAnswer = QDate(2026, 5, 4);
+        p.child<QPushButton>("dateButton")->click();
+        p.child<QPushButton>("createButton")->click();
+        QCOMPARE(storedRows(), 1);
+        const JsonMap& extra = p.provider->devices().first().extraFields;
+        QCOMPARE(extra.text("marka"), QStringLiteral("Apple"));
+        QCOMPARE(extra.text("model"), QStringLiteral("iPhone 14"));
     }
 
     // A whole job through the form: custom fields in stored order, then the fees and the staff

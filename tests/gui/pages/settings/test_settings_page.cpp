@@ -189,8 +189,8 @@ private slots:
 
     void sizesShowAndStore_data();
     void sizesShowAndStore();
-    void wheelOverUnfocusedDropdownScrollsInstead_data();
-    void wheelOverUnfocusedDropdownScrollsInstead();
+    void wheelOverDropdownScrollsInstead_data();
+    void wheelOverDropdownScrollsInstead();
     void unreadableCompanyRowIsNotOverwritten_data();
     void unreadableCompanyRowIsNotOverwritten();
     void companyRowNotReadAtTheLoadIsNotOverwritten();
@@ -805,20 +805,28 @@ void TestSettingsPage::logoPreviewIsASquareCrop() {
 }
 
 QTEST_MAIN(TestSettingsPage)
-// The wheel over an unfocused size dropdown scrolls the page and stores nothing; once the
-// dropdown has the focus, the wheel chooses (and stores) as before.
-void TestSettingsPage::wheelOverUnfocusedDropdownScrollsInstead_data() {
+// The wheel over a size dropdown scrolls the page and stores nothing, whether the dropdown
+// is untouched or was just picked with the mouse or the keys (which leaves it focused).
+void TestSettingsPage::wheelOverDropdownScrollsInstead_data() {
     QTest::addColumn<QString>("combo");
     QTest::addColumn<QString>("column");
-    QTest::newRow("receipt width") << "receiptWidthCombo"
-                                   << "receipt_width_mm";
-    QTest::newRow("label size") << "labelSizeCombo"
-                                << "barcode_height_mm";
+    QTest::addColumn<QString>("pick"); // "none", "mouse" or "keys"
+    QTest::addColumn<QString>("picked");
+    for (const char* pick : {"none", "mouse", "keys"}) {
+        QTest::newRow(qPrintable(QStringLiteral("receipt width, pick: ") + pick))
+            << "receiptWidthCombo"
+            << "receipt_width_mm" << pick << "58 mm";
+        QTest::newRow(qPrintable(QStringLiteral("label size, pick: ") + pick))
+            << "labelSizeCombo"
+            << "barcode_height_mm" << pick << "50×30";
+    }
 }
 
-void TestSettingsPage::wheelOverUnfocusedDropdownScrollsInstead() {
+void TestSettingsPage::wheelOverDropdownScrollsInstead() {
     QFETCH(QString, combo);
     QFETCH(QString, column);
+    QFETCH(QString, pick);
+    QFETCH(QString, picked);
     const QByteArray columnName = column.toLatin1();
     installWheelGuard(*qApp);
     Fixture f;
@@ -832,29 +840,36 @@ void TestSettingsPage::wheelOverUnfocusedDropdownScrollsInstead() {
     scroll->ensureWidgetVisible(box, 0, 0);
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() - 20);
     QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
-    QVERIFY(!box->hasFocus());
     QCOMPARE(box->focusPolicy(), Qt::StrongFocus);
+    const QString before = f.storedColumn(columnName.constData());
+    if (pick == "mouse") {
+        pickWithMouse(box, picked);
+        QVERIFY(box->hasFocus());
+    } else if (pick == "keys") {
+        box->setFocus(Qt::TabFocusReason); // reached by Tab, the next item by Down
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(box->currentText(), picked);
+    } else {
+        QVERIFY(!box->hasFocus());
+    }
+    // A pick stores the choice at once.
+    QCOMPARE(f.storedColumn(columnName.constData()) != before, pick != "none");
     const int index = box->currentIndex();
     const QString stored = f.storedColumn(columnName.constData());
     const int scrolled = scroll->verticalScrollBar()->value();
     MessageBar::clearLastMessage();
-    auto wheel = [box](int notches) {
-        const QPoint at = box->rect().center();
-        QWheelEvent event(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(box, &event);
-    };
-    wheel(1);
-    wheel(1);
+    wheelOver(box, 1);
+    wheelOver(box, 1);
     QCOMPARE(box->currentIndex(), index);
     QCOMPARE(f.storedColumn(columnName.constData()), stored);
     QVERIFY(scroll->verticalScrollBar()->value() > scrolled);
-
-    box->setFocus();
-    QVERIFY(box->hasFocus());
-    wheel(index + 1 < box->count() ? 1 : -1);
-    QVERIFY(box->currentIndex() != index);
-    QVERIFY(f.storedColumn(columnName.constData()) != stored);
+    // Back up past where it was: up takes no choice either.
+    wheelOver(box, -4);
+    QCOMPARE(box->currentIndex(), index);
+    QCOMPARE(f.storedColumn(columnName.constData()), stored);
+    QVERIFY(scroll->verticalScrollBar()->value() < scrolled);
+    QCOMPARE(MessageBar::lastMessage().text, QString());
 }
 
 // A ZIP that holds no database of the program is refused before anything changes, saying so

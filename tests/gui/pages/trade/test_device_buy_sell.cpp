@@ -27,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -600,9 +602,13 @@ private slots:
     }
 
     // A stored transaction puts the cursor back in the form's first input: the save button,
-    // disabled while it stores, handed the focus on to the list's search.
+    // disabled while it stores, handed the focus on to the list's search. The page shows the
+    // input, however far down it had been scrolled meanwhile.
     void savedFormTakesTheFocusBack() {
         Page p;
+        for (int i = 1; i <= 20; ++i)
+            p.provider->addDeviceTransaction(trade(QString::number(i), QStringLiteral("Ali"),
+                                                   QDateTime(QDate(2026, 3, i), QTime(10, 0))));
         p.open();
         p.page->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(p.page.get()));
@@ -610,9 +616,19 @@ private slots:
         p.addPhotos(2);
         auto* save = p.child<QPushButton>("saveButton");
         save->setFocus();
+        auto* column = p.page->findChild<QScrollArea*>();
+        QVERIFY(column);
+        column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum());
+        auto* name = p.child<QLineEdit>("customerNameInput");
+        const auto inSight = [column, name] {
+            const QRect at(name->mapTo(column->viewport(), QPoint(0, 0)), name->size());
+            return column->viewport()->rect().contains(at);
+        };
+        QVERIFY(!inSight());
         QTest::keyClick(save, Qt::Key_Space);
-        QCOMPARE(storedRows(), 1);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("customerNameInput"));
+        QCOMPARE(storedRows(), 21);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(name));
+        QVERIFY(inSight());
     }
 
     // A picked file that is no picture is refused, saying why; removing a thumbnail forgets

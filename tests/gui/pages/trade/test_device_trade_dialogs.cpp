@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -79,6 +81,7 @@ private slots:
     void deleteAsksFirst();
     void failedDeleteKeepsDialog();
     void editPresets();
+    void wheelOverTheOpeningTypeScrollsTheDialog();
     void editPrice_data();
     void editPrice();
     void editSavesAndDetailShowsStoredValues();
@@ -445,6 +448,35 @@ void TestDeviceTradeDialogs::editPresets() {
     QCOMPARE(deviceTradePriceText(0.1), QStringLiteral("0,10"));
     QCOMPARE(deviceTradePriceText(-20), QStringLiteral("-20,00"));
     edit->close();
+    detail->close();
+}
+
+// "İşlem Düzenle" opens with the keyboard on "İşlem Türü": the wheel over it scrolls the
+// dialog, and "Kaydet" then leaves a purchase a purchase.
+void TestDeviceTradeDialogs::wheelOverTheOpeningTypeScrollsTheDialog() {
+    m_window->resize(1000, 420); // a low window: the dialog's column scrolls
+    const DeviceTransaction t = shownTrade(QStringLiteral("1"), QStringLiteral("alış"), 1500);
+    m_provider->addDeviceTransaction(t);
+    auto* detail = openDetail(t);
+    QPointer<DeviceTradeEditDialog> edit = openEdit(detail);
+    QVERIFY(edit);
+    QVERIFY(QTest::qWaitForWindowExposed(edit));
+    auto* type = child<QComboBox>(edit.data(), "editTypeInput");
+    QTRY_VERIFY(type->hasFocus());
+    auto* scroll = child<QScrollArea>(edit.data(), "editDialogScroll");
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    wheelOver(type, 1);
+    QCOMPARE(type->currentText(), QStringLiteral("Alış"));
+    QVERIFY(scroll->verticalScrollBar()->value() > 0);
+    wheelOver(type, -1); // "Satış" is the item above
+    QCOMPARE(type->currentText(), QStringLiteral("Alış"));
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    QTest::mouseClick(child<QPushButton>(edit.data(), "editSaveButton"), Qt::LeftButton);
+    QTRY_VERIFY(!edit);
+    AppProvider fresh;
+    fresh.loadAllData();
+    QCOMPARE(fresh.deviceTransactions().value(0).type, QStringLiteral("alış"));
     detail->close();
 }
 
