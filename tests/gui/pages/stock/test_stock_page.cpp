@@ -791,14 +791,15 @@ void TestStockPage::inputFilters() {
 }
 
 // Both prices, in the add card and in the edit dialog, read as the Turkish user means them;
-// a text that could mean another amount is refused: the card shows the reason under each
+// a text that reads as no one amount is refused: the card shows the reason under each
 // price, the dialog stays open with it, nothing is stored and no success is shown.
 void TestStockPage::pricesTakeADecimalComma_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("price"); // < 0: nothing stored
     QTest::newRow("decimal comma") << "1250,50" << 1250.5;
     QTest::newRow("thousands") << "1.250,50" << 1250.5;
-    QTest::newRow("decimal point") << "1250.50" << -1.0;
+    QTest::newRow("decimal point") << "1250.50" << 1250.5;
+    QTest::newRow("a point that reads as no amount") << "1.25.000" << -1.0;
     QTest::newRow("a third decimal") << "12,345" << -1.0;
     QTest::newRow("abc") << "abc" << -1.0;
     QTest::newRow("nan") << "nan" << -1.0;
