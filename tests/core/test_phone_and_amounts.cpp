@@ -112,6 +112,16 @@ private slots:
                                       << "0532111";
         QTest::newRow("foreign") << "+49 30 1234567"
                                  << "49301234567";
+        QTest::newRow("00 90, no blanks") << "00905321234567"
+                                          << "905321234567";
+        QTest::newRow("00 90 in groups") << "0090 532 123 45 67"
+                                         << "905321234567";
+        QTest::newRow("00 before a mobile without 90") << "00 532 123 45 67"
+                                                       << "905321234567";
+        QTest::newRow("00 before a foreign number") << "0049 30 1234567"
+                                                    << "49301234567";
+        QTest::newRow("00 before a short number") << "00 532 111"
+                                                  << "00532111";
         QTest::newRow("letters only") << "yok"
                                       << "";
         QTest::newRow("empty") << ""
