@@ -30,6 +30,7 @@
 #include "test_support.h"
 #include "typed_amounts.h"
 #include "utils/app_error.h"
+#include "widgets/form_layout.h"
 #include "widgets/message_bar.h"
 #include "widgets/record_form.h"
 
@@ -367,6 +368,8 @@ private slots:
     void everyInputReadsAsMeant();
     void refusalShowsWhole_data();
     void refusalShowsWhole();
+    void reasonOfOneLineMovesNoInput_data();
+    void reasonOfOneLineMovesNoInput();
     void storedKdvRateOfNoNumberRefusesTheSale();
     void impossibleStoredValuesShowAsUnreadable();
 };
@@ -766,6 +769,56 @@ void TestAmountInputs::refusalShowsWhole() {
         return wrong.join(QLatin1Char('\n'));
     };
     QTRY_COMPARE_WITH_TIMEOUT(cutReasons(), QString(), 2000);
+}
+
+// A reason that fits one line takes the line kept for it under its input, as "Zorunlu alan"
+// does: no input of the form moves when it shows.
+void TestAmountInputs::reasonOfOneLineMovesNoInput_data() {
+    QTest::addColumn<Opener>("open");
+    QTest::addColumn<QString>("input");
+    QTest::newRow("service intake, Ücret") << serviceIntake() << "repairPriceInput";
+    QTest::newRow("appointment form, Tahmini Süre") << appointmentForm(false) << "durationInput";
+    QTest::newRow("expense form, Tutar (TL)") << expenseForm() << "expenseAmountInput";
+}
+
+void TestAmountInputs::reasonOfOneLineMovesNoInput() {
+    QFETCH(Opener, open);
+    QFETCH(QString, input);
+    Shop s;
+    s.window->resize(QSize(1366, 768) - QSize(MainScreen::kRailWidth, MessageBar::kHeight));
+    open(s);
+    auto* form = s.form->findChild<RecordForm*>();
+    if (!form)
+        form = qobject_cast<RecordForm*>(s.form.data());
+    QVERIFY(form);
+    const auto places = [form] {
+        QStringList out;
+        for (QWidget* w : tabStopsIn(form))
+            if (w->isVisible())
+                out << w->objectName() + QStringLiteral(" at ") +
+                           QString::number(w->mapTo(form, QPoint(0, 0)).y());
+        return out;
+    };
+    // Laid out: the same places twice.
+    QStringList before;
+    QTRY_VERIFY([&] {
+        const QStringList now = places();
+        const bool settled = now == before;
+        before = now;
+        return settled;
+    }());
+    auto* edit = s.child<QLineEdit>(input);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    typeText(edit, QStringLiteral("abc"));
+    QTest::mouseClick(s.save, Qt::LeftButton);
+    auto* reason = s.child<QLabel>(input == "repairPriceInput" ? "repairPriceError"
+                                   : input == "durationInput"  ? "durationError"
+                                                               : "amountError");
+    QTRY_VERIFY(reason->isVisible());
+    QVERIFY(reason->text().endsWith(QStringLiteral(")")));
+    QCoreApplication::processEvents();
+    QCOMPARE(places().join(" | "), before.join(" | "));
 }
 
 // A restored row's KDV rate of 1e308 would store infinity as the sale's KDV and total: the
