@@ -32,7 +32,7 @@ int parseProductStock(const QString& text) {
 QString StockAddition::problemText() const {
     switch (kind) {
     case Kind::NotWhole:
-        return QStringLiteral("Geçerli bir tam sayı girin");
+        return QStringLiteral("Geçerli bir tam sayı girin (örnek: 12)");
     case Kind::NotPositive:
         return QStringLiteral("Eklenecek miktar en az 1 olmalı");
     case Kind::TooLarge:

@@ -643,7 +643,7 @@ void TestAmountInputs::everyInputReadsAsMeant() {
             continue;
         }
         const QString reason = what.isEmpty() && c.refusal.contains("%1")
-                                   ? QStringLiteral("Geçerli bir tam sayı girin")
+                                   ? QStringLiteral("Geçerli bir tam sayı girin (örnek: 12)")
                                    : c.refusalFor(what);
         if (shownReason() != reason)
             wrong << name + ": the reason shown is " + shownReason().value_or("none");

@@ -488,8 +488,8 @@ void TestStockPage::addStock_data() {
     QTest::newRow("0") << "0" << 12 << false << "Eklenecek miktar en az 1 olmalı";
     QTest::newRow("-3") << "-3" << 12 << false << "Eklenecek miktar en az 1 olmalı";
 
-    QTest::newRow("abc") << "abc" << 12 << false << "Geçerli bir tam sayı girin";
-    QTest::newRow("2.5") << "2.5" << 12 << false << "Geçerli bir tam sayı girin";
+    QTest::newRow("abc") << "abc" << 12 << false << "Geçerli bir tam sayı girin (örnek: 12)";
+    QTest::newRow("2.5") << "2.5" << 12 << false << "Geçerli bir tam sayı girin (örnek: 12)";
     QTest::newRow("20 digits") << "12345678901234567890" << 12 << false
                                << "Bu miktar eklenemez: stok en fazla 2147483647 olabilir";
     QTest::newRow("just past the column") << "2147483636" << 12 << false
