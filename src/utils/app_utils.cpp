@@ -227,12 +227,16 @@ QString limitText(double limit) {
     return (limit < 0 ? QStringLiteral("-") : QString()) + digits;
 }
 
-// How to write a number the rule takes, after a refusal of how it was written.
-QString exampleText(const NumberRule& rule) {
-    const QString example =
-        rule.decimals == 0   ? (rule.max >= 1250 ? QStringLiteral("1.250") : QStringLiteral("12"))
-        : rule.max >= 1250.5 ? QStringLiteral("1.250,50")
-                             : QStringLiteral("12,50");
+// How to write a number the rule takes, after a refusal of how it was written. A whole number
+// refused for its decimals is shown one with no point in it.
+QString exampleText(const NumberRule& rule, NumberProblem problem) {
+    QString example;
+    if (rule.decimals == 0)
+        example = rule.max >= 1250 && problem != NumberProblem::TooManyDecimals
+                      ? QStringLiteral("1.250")
+                      : QStringLiteral("12");
+    else
+        example = rule.max >= 1250.5 ? QStringLiteral("1.250,50") : QStringLiteral("12,50");
     return QStringLiteral(" (örnek: ") + example + QLatin1Char(')');
 }
 
@@ -243,13 +247,14 @@ QString numberProblemText(const QString& what, const NumberRule& rule, NumberPro
     case NumberProblem::None:
         return {};
     case NumberProblem::PointNotGroup:
-        return what + QStringLiteral(" okunamadı: nokta binleri üçerli ayırır") + exampleText(rule);
+        return what + QStringLiteral(" okunamadı: nokta binleri üçerli ayırır") +
+               exampleText(rule, problem);
     case NumberProblem::TooManyDecimals:
         return (rule.decimals == 0
                     ? what + QStringLiteral(" tam sayı olmalı")
                     : what + QStringLiteral(" en fazla ") + QString::number(rule.decimals) +
                           QStringLiteral(" ondalık basamak alabilir")) +
-               exampleText(rule);
+               exampleText(rule, problem);
     case NumberProblem::BelowMin:
         return rule.min == 0 ? what + QStringLiteral(" negatif olamaz")
                              : what + QStringLiteral(" en az ") + limitText(rule.min) +
@@ -261,7 +266,7 @@ QString numberProblemText(const QString& what, const NumberRule& rule, NumberPro
     case NumberProblem::Unreadable:
         break;
     }
-    return unreadableAmountText(what) + exampleText(rule);
+    return unreadableAmountText(what) + exampleText(rule, problem);
 }
 
 double requireAmount(const QString& text, const QString& what) {

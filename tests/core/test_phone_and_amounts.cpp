@@ -195,12 +195,11 @@ private slots:
                                           << "minutes" << none << "Tutar en fazla 1.440 olabilir";
         QTest::newRow("thirty digits of minutes")
             << QString(30, u'9') << "minutes" << none << "Tutar en fazla 1.440 olabilir";
-        QTest::newRow("half a minute")
-            << "1,5"
-            << "minutes" << none << "Tutar tam sayı olmalı (örnek: 1.250)";
+        QTest::newRow("half a minute") << "1,5"
+                                       << "minutes" << none << "Tutar tam sayı olmalı (örnek: 12)";
         QTest::newRow("minutes with a decimal point")
             << "12.50"
-            << "minutes" << none << "Tutar tam sayı olmalı (örnek: 1.250)";
+            << "minutes" << none << "Tutar tam sayı olmalı (örnek: 12)";
         QTest::newRow("minutes with a point at the end") << "45."
                                                          << "minutes" << std::optional(45.0) << "";
         QTest::newRow("a stock of a thousand") << "1.000"

@@ -78,7 +78,7 @@ const QList<TypedNumberCase>& typedAmountCases() {
 
 const QList<TypedNumberCase>& typedWholeNumberCases() {
     const QString unreadable = QStringLiteral("%1 geçerli bir sayı olmalı (örnek: 1.250)");
-    const QString notWhole = QStringLiteral("%1 tam sayı olmalı (örnek: 1.250)");
+    const QString notWhole = QStringLiteral("%1 tam sayı olmalı (örnek: 12)");
     static const QList<TypedNumberCase> cases{
         read("plain", "90", 90),
         read("a thousands point", "1.000", 1000),
