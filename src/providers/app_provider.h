@@ -107,8 +107,9 @@ public:
     void addProduct(const Product& product);
     void updateProduct(const Product& product);
     void deleteProduct(const QString& id);
-    // The product (other than exceptId) whose barcode a scan of this one would also find; the
-    // product operations refuse such a barcode (ProductService::barcodeTakenText).
+    // The product (other than exceptId) whose barcode a scan of this one would also find, none
+    // when exceptId has that code already; the product operations refuse such a barcode
+    // (ProductService::barcodeTakenText).
     std::optional<Product> productWithBarcode(const QString& barcode, const QString& exceptId = {});
     void addExpense(const Expense& expense);
     void updateExpense(const Expense& expense);

@@ -65,13 +65,13 @@ public:
         const qsizetype length = phone.size();
         quint64 value = 0;
         int digits = 0;
-        char16_t first = 0;
+        char16_t leading[3] = {};
         for (qsizetype i = 0; i < length; ++i) {
             const char16_t c = text[i];
             if (c >= u'0' && c <= u'9') {
-                if (digits == 0)
-                    first = c;
-                if (digits < kPackedDigits)
+                if (digits < 3)
+                    leading[digits] = c;
+                if (value < kPackLimit) // past it the number has too many digits to pack
                     value = value * 10 + quint64(c - u'0');
                 ++digits;
             }
@@ -79,10 +79,10 @@ public:
         if (digits == 0)
             return;
         // Told apart by the digits the link uses, so "0532 000 00 00" and "+90 532 000 00 00"
-        // are one customer: the national 0 adds nothing to the value, the 90 goes before it.
-        const InternationalForm form = internationalForm(digits, QChar(first));
-        if (form.dropsNationalZero)
-            --digits;
+        // are one customer: the zeros it drops add nothing to the value, the 90 goes before it.
+        const InternationalForm form =
+            internationalForm(digits, QStringView(leading, std::min(digits, 3)));
+        digits -= form.droppedZeros;
         if (form.addsCountryCode) {
             value += 90 * power10(digits);
             digits += 2;
@@ -123,6 +123,7 @@ public:
 private:
     // 10^17 · 32 stays below 2^64: the value and a five-bit length fit one integer (never 0).
     static constexpr int kPackedDigits = 17;
+    static constexpr quint64 kPackLimit = 100'000'000'000'000'000ULL; // 10^17
 
     static quint64 power10(int exponent) {
         quint64 p = 1;

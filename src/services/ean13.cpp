@@ -1,5 +1,6 @@
 #include "services/ean13.h"
 
+#include <algorithm>
 #include <array>
 
 namespace selvano {
@@ -91,32 +92,38 @@ bool Ean13Symbol::isGuardModule(int module) {
            (module >= 92 && module < kModules);
 }
 
-std::optional<Product> findProductByScan(const QList<Product>& products, const QString& scan) {
-    const QString code = scan.trimmed();
-    if (code.isEmpty())
-        return std::nullopt;
-    auto firstWithBarcode = [&](QStringView barcode) -> std::optional<Product> {
-        for (const Product& p : products)
-            if (QStringView(p.barcode).trimmed() == barcode)
-                return p;
-        return std::nullopt;
-    };
-    if (auto exact = firstWithBarcode(code))
-        return exact;
-    // A stored twelve-digit code is printed with its check digit added.
-    const QStringView data = QStringView(code).left(12);
-    if (code.size() == 13 && allAsciiDigits(code) &&
-        calculateEAN13Checksum(data) == digitAt(code, 12))
-        return firstWithBarcode(data);
-    return std::nullopt;
-}
-
 QString barcodeScanKey(const QString& barcode) {
     const QString code = barcode.trimmed();
     if (code.size() == 13 && allAsciiDigits(code) &&
         calculateEAN13Checksum(QStringView(code).left(12)) == digitAt(code, 12))
         return code.left(12);
     return code;
+}
+
+bool sameBarcode(const QString& a, const QString& b) {
+    return barcodeScanKey(a) == barcodeScanKey(b);
+}
+
+std::optional<Product> findProductByScan(const QList<Product>& products, const QString& scan) {
+    const QStringView code = QStringView(scan).trimmed();
+    if (code.isEmpty())
+        return std::nullopt;
+    for (const Product& p : products)
+        if (QStringView(p.barcode).trimmed() == code)
+            return p;
+    const QString key = barcodeScanKey(scan);
+    for (const Product& p : products)
+        if (barcodeScanKey(p.barcode) == key)
+            return p;
+    return std::nullopt;
+}
+
+qsizetype productsWithCode(const QList<Product>& products, const QString& barcode) {
+    const QString key = barcodeScanKey(barcode);
+    if (key.isEmpty())
+        return 0;
+    return std::count_if(products.begin(), products.end(),
+                         [&](const Product& p) { return barcodeScanKey(p.barcode) == key; });
 }
 
 } // namespace selvano

@@ -41,16 +41,22 @@ struct Ean13Symbol {
     static bool isGuardModule(int module);
 };
 
-// The scanner's product: the first product of the list (the state keeps it in name order)
-// whose barcode, trimmed, equals the scanned text, trimmed, exactly and case-sensitively.
-// When none does, a scan of thirteen digits whose last one is the check digit of the first
-// twelve also finds a product stored with just those twelve digits, whose label carries the
-// check digit. None for blank text or no match.
-std::optional<Product> findProductByScan(const QList<Product>& products, const QString& scan);
-
 // What a scan matches a barcode by: the trimmed text, and for thirteen digits with the right
 // check digit the first twelve (the label of a twelve-digit code adds its check digit). Two
 // products with one key cannot be told apart at the scanner. Empty for a blank barcode.
 QString barcodeScanKey(const QString& barcode);
+// Whether two barcodes are one code by barcodeScanKey (blanks around, or a thirteenth check
+// digit, make no other code); two blank ones are the same.
+bool sameBarcode(const QString& a, const QString& b);
+
+// The scanner's product: the first product of the list (the state keeps it in name order)
+// whose barcode, trimmed, equals the scanned text, trimmed, exactly and case-sensitively; when
+// none does, the first whose barcode is the same code (sameBarcode: a thirteen-digit code and
+// its first twelve digits, either way round), the rule the stock page refuses a taken code by.
+// None for blank text or no match.
+std::optional<Product> findProductByScan(const QList<Product>& products, const QString& scan);
+// How many products of the list carry the same code as barcode (sameBarcode); 0 for a blank
+// one. More than one only in a file from before a code was refused to a second product.
+qsizetype productsWithCode(const QList<Product>& products, const QString& barcode);
 
 } // namespace selvano

@@ -15,9 +15,20 @@ std::optional<Product> ProductService::getProductById(const QString& id) {
     return m_repository.getProductById(id);
 }
 
+namespace {
+
+// Blanks around a typed code are no part of it: the label could not draw it.
+Product withTrimmedBarcode(const Product& product) {
+    Product p = product;
+    p.barcode = product.barcode.trimmed();
+    return p;
+}
+
+} // namespace
+
 void ProductService::addProduct(const Product& product) {
     requireFreeBarcode(product);
-    m_repository.insertProduct(product);
+    m_repository.insertProduct(withTrimmedBarcode(product));
 }
 
 void ProductService::updateProduct(const Product& product) {
@@ -32,8 +43,9 @@ void ProductService::deleteProduct(const QString& id) {
 
 std::optional<QString> ProductService::updateProductRow(const Product& product) {
     const std::optional<Product> stored = m_repository.getProductById(product.id);
-    // Only a changed barcode is looked up: a checkout rewrites every sold product's stock.
-    if (!stored || stored->barcode != product.barcode)
+    // Only a changed code is looked up: a checkout rewrites every sold product's stock, and a
+    // product keeps a code it already has even when another has it too.
+    if (!stored || !sameBarcode(stored->barcode, product.barcode))
         requireFreeBarcode(product);
     std::optional<QString> freed;
     if (stored && stored->imagePath && stored->imagePath != product.imagePath)
@@ -41,7 +53,7 @@ std::optional<QString> ProductService::updateProductRow(const Product& product) 
     if (freed)
         m_files.markFreeable(*freed);
     try {
-        m_repository.updateProduct(product);
+        m_repository.updateProduct(withTrimmedBarcode(product));
     } catch (...) {
         if (freed)
             m_files.deleteFile(*freed); // still named: it stays, and is no longer listed
@@ -70,10 +82,16 @@ std::optional<Product> ProductService::productWithBarcode(const QString& barcode
     const QString key = barcodeScanKey(barcode);
     if (key.isEmpty())
         return std::nullopt;
-    for (const Product& p : m_repository.productsWithBarcodeContaining(key))
-        if (p.id != exceptId && barcodeScanKey(p.barcode) == key)
-            return p;
-    return std::nullopt;
+    std::optional<Product> owner;
+    for (const Product& p : m_repository.productsWithBarcodeContaining(key)) {
+        if (barcodeScanKey(p.barcode) != key)
+            continue;
+        if (p.id == exceptId)
+            return std::nullopt; // its own code, however many others carry it
+        if (!owner)
+            owner = p;
+    }
+    return owner;
 }
 
 QString ProductService::barcodeTakenText(const Product& owner) {

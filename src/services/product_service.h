@@ -6,8 +6,9 @@
 namespace selvano {
 
 // Products. A photo that a product no longer uses is deleted once the row change succeeded,
-// unless another row names it. A barcode belongs to one product: a product whose barcode a
-// scan would take for another product's is refused.
+// unless another row names it. A barcode belongs to one product: a product given a code a
+// scan would take for another product's is refused; a product keeps a code it has (a file
+// from before such codes were refused may hold twins). A barcode is stored trimmed.
 class ProductService {
 public:
     explicit ProductService(AppDatabase& db = AppDatabase::instance());
@@ -25,8 +26,9 @@ public:
     std::optional<QString> deleteProductRow(const QString& id);
 
     // The first product in name order, other than exceptId, whose barcode a scan of this one
-    // would also find (the same text, blanks aside, or a twelve-digit code and its thirteen
-    // digits with the check digit); none for an empty barcode.
+    // would also find (sameBarcode: the same text, blanks aside, or a twelve-digit code and its
+    // thirteen digits with the check digit); none for an empty barcode, and none when the
+    // stored exceptId has that code already (an unchanged code is never taken).
     std::optional<Product> productWithBarcode(const QString& barcode, const QString& exceptId = {});
     // "Bu barkod "<name>" ürününde kayıtlı", the refusal of such a barcode.
     static QString barcodeTakenText(const Product& owner);

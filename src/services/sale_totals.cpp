@@ -107,7 +107,7 @@ TypedNumber typedDiscount(const SaleChoices& choices) {
 }
 
 NumberRule discountRule(DiscountType type) {
-    return type == DiscountType::Percent ? NumberRule{2, 0, 100} : NumberRule{};
+    return type == DiscountType::Percent ? NumberRule{2, 0, 100, false} : NumberRule{};
 }
 
 QString discountTypeText(DiscountType type) {
@@ -167,11 +167,11 @@ QString discountRefusalText(DiscountRefusal refusal, double subtotal) {
     case DiscountRefusal::None:
         break;
     case DiscountRefusal::Unreadable:
-        return prefix + QStringLiteral("tutar okunamadı");
+        return prefix + QStringLiteral("tutar okunamadı (örnek: 12,50)");
     case DiscountRefusal::PointNotGroup:
-        return prefix + QStringLiteral("kuruş virgülle, binler noktayla yazılır (1.250,50)");
+        return prefix + QStringLiteral("nokta binleri üçerli ayırır (örnek: 1.250,50)");
     case DiscountRefusal::TooManyDecimals:
-        return prefix + QStringLiteral("en fazla 2 ondalık basamak alabilir");
+        return prefix + QStringLiteral("en fazla 2 ondalık basamak alabilir (örnek: 12,50)");
     case DiscountRefusal::Negative:
         return prefix + QStringLiteral("eksi olamaz");
     case DiscountRefusal::OverHundredPercent:

@@ -45,7 +45,8 @@ enum class DiscountType { Percent, Amount };
 
 // The menu texts "Yüzdelik" and "Direkt Tutar".
 QString discountTypeText(DiscountType type);
-// What "İskonto Miktarı" takes: a percent from 0 to 100, or an amount (two decimals each).
+// What "İskonto Miktarı" takes: a percent from 0 to 100 (no currency mark), or an amount (two
+// decimals each).
 NumberRule discountRule(DiscountType type);
 
 // What the sale information panel holds besides the cart.
@@ -61,7 +62,7 @@ struct SaleChoices {
 enum class DiscountRefusal {
     None,
     Unreadable,      // letters, signs, two commas
-    PointNotGroup,   // "12.50": a point groups thousands only
+    PointNotGroup,   // "1.25.000": a point neither groups thousands nor marks the kuruş
     TooManyDecimals, // "10,555"
     Negative,
     OverHundredPercent,

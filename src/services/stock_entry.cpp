@@ -32,7 +32,7 @@ int parseProductStock(const QString& text) {
 QString StockAddition::problemText() const {
     switch (kind) {
     case Kind::NotWhole:
-        return QStringLiteral("Geçerli bir tam sayı girin");
+        return QStringLiteral("Geçerli bir tam sayı girin (örnek: 12)");
     case Kind::NotPositive:
         return QStringLiteral("Eklenecek miktar en az 1 olmalı");
     case Kind::TooLarge:
@@ -45,11 +45,18 @@ QString StockAddition::problemText() const {
     }
 }
 
+namespace {
+constexpr double kMaxAddition = double(qint64(1) << 40);
+}
+
+NumberRule stockAdditionRule() {
+    return wholeNumberRule(1, kMaxAddition);
+}
+
 StockAddition readStockAddition(const QString& text, int shownStock) {
     StockAddition result;
-    // No upper bound here: a quantity past the largest stock is told apart below.
-    const TypedNumber typed =
-        readTypedNumber(text, wholeNumberRule(1, std::numeric_limits<double>::infinity()));
+    // A quantity past the largest stock is told apart below.
+    const TypedNumber typed = readTypedNumber(text, stockAdditionRule());
     switch (typed.problem) {
     case NumberProblem::Empty:
         return result;
@@ -67,8 +74,7 @@ StockAddition readStockAddition(const QString& text, int shownStock) {
         result.kind = StockAddition::Kind::NotWhole;
         return result;
     }
-    constexpr double kCap = double(qint64(1) << 40);
-    result.quantity = qint64(std::min(kCap, typed.ok() ? typed.value : kCap));
+    result.quantity = qint64(typed.ok() ? typed.value : kMaxAddition);
     if (!typed.ok() || double(shownStock) + typed.value > double(kMaxStock)) {
         result.kind = StockAddition::Kind::TooLarge;
         return result;

@@ -17,6 +17,10 @@ inline NumberRule stockRule() {
     return wholeNumberRule(0, kMaxStock);
 }
 
+// A quantity the add-stock dialog takes before it is added to the stock: a whole number from 1
+// up to a limit far past kMaxStock, so that a larger one is told apart as too large.
+NumberRule stockAdditionRule();
+
 // The texts of a product as the stock page's add card and edit dialog hold them.
 struct ProductEntry {
     QString name;

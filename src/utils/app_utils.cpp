@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -69,7 +70,7 @@ std::optional<double> parseFiniteDecimal(const QString& text) {
 }
 
 NumberRule wholeNumberRule(double min, double max) {
-    return {0, min, max};
+    return {0, min, max, false};
 }
 
 namespace {
@@ -78,31 +79,67 @@ bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-// The digits before the comma: plain ("1250") or grouped by points in threes after a first
-// group of one to three digits that does not start with 0 ("1.250", "12.345.678"). Any other
-// point is one a reader could take for a decimal mark.
+// A blank between groups of thousands: a space, and the no-break spaces a copied amount brings.
+bool isGroupBlank(QChar c) {
+    return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+bool allDigits(QStringView text) {
+    for (QChar c : text)
+        if (!isDigit(c))
+            return false;
+    return true;
+}
+
+// The digits before the decimal mark: plain ("1250"), or grouped in threes by points or by
+// blanks (one of the two) after a first group of one to three digits that does not start with
+// 0 ("1.250", "12.345.678", "1 250"). A point anywhere else is no thousands point; a blank
+// anywhere else stands between two numbers.
 NumberProblem readWholePart(QStringView whole, QString& digits) {
-    if (!whole.contains(u'.')) {
-        for (QChar c : whole)
-            if (!isDigit(c))
-                return NumberProblem::Unreadable;
+    const bool points = whole.contains(u'.');
+    const bool blanks = std::any_of(whole.begin(), whole.end(), isGroupBlank);
+    if (!points && !blanks) {
+        if (!allDigits(whole))
+            return NumberProblem::Unreadable;
         digits = whole.toString();
         return NumberProblem::None;
     }
-    const QList<QStringView> groups = whole.split(u'.');
+    if (points && blanks)
+        return NumberProblem::Unreadable;
+    const NumberProblem misplaced =
+        points ? NumberProblem::PointNotGroup : NumberProblem::Unreadable;
+    QList<QStringView> groups;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= whole.size(); ++i) {
+        if (i == whole.size() || whole[i] == u'.' || isGroupBlank(whole[i])) {
+            groups << whole.mid(from, i - from);
+            from = i + 1;
+        }
+    }
     for (QStringView g : groups)
-        for (QChar c : g)
-            if (!isDigit(c))
-                return NumberProblem::Unreadable;
+        if (!allDigits(g))
+            return NumberProblem::Unreadable;
     const QStringView first = groups.first();
     if (first.isEmpty() || first.size() > 3 || first[0] == u'0')
-        return NumberProblem::PointNotGroup;
+        return misplaced;
     for (qsizetype i = 1; i < groups.size(); ++i)
         if (groups[i].size() != 3)
-            return NumberProblem::PointNotGroup;
+            return misplaced;
     for (QStringView g : groups)
         digits += g;
     return NumberProblem::None;
+}
+
+// A currency mark a shop writes around an amount: "₺" or "TL" (in any case).
+qsizetype currencyMarkAtStart(QStringView t) {
+    if (t.startsWith(u'₺'))
+        return 1;
+    return t.startsWith(u"TL", Qt::CaseInsensitive) ? 2 : 0;
+}
+qsizetype currencyMarkAtEnd(QStringView t) {
+    if (t.endsWith(u'₺'))
+        return 1;
+    return t.endsWith(u"TL", Qt::CaseInsensitive) ? 2 : 0;
 }
 
 } // namespace
@@ -115,25 +152,46 @@ TypedNumber readTypedNumber(const QString& text, const NumberRule& rule) {
     QStringView t = QStringView(text).trimmed();
     if (t.isEmpty())
         return result;
-    const bool negative = t.startsWith(u'-');
+    // "-₺12,50", "₺-12,50", "12,50 TL": one mark, before or after, blanks between it and the
+    // number; the minus stands at the very start or right after a mark in front.
+    bool negative = t.startsWith(u'-');
     if (negative)
         t = t.mid(1);
-    const qsizetype comma = t.indexOf(u',');
-    const QStringView whole = comma < 0 ? t : t.left(comma);
-    const QStringView fraction = comma < 0 ? QStringView() : t.mid(comma + 1);
+    bool marked = false;
+    if (const qsizetype mark = rule.currency ? currencyMarkAtStart(t) : 0) {
+        t = t.mid(mark).trimmed();
+        marked = true;
+        if (!negative && t.startsWith(u'-')) {
+            negative = true;
+            t = t.mid(1);
+        }
+    }
+    if (const qsizetype mark = rule.currency && !marked ? currencyMarkAtEnd(t) : 0)
+        t = t.left(t.size() - mark).trimmed();
+
+    // The decimal mark: a comma; without one, a last point with at most two digits after it
+    // ("12.50", "1250.5", "5."), since a point before three digits groups thousands.
+    qsizetype mark = t.indexOf(u',');
+    if (mark >= 0 && t.indexOf(u',', mark + 1) >= 0)
+        return result; // "12,345,6" is two numbers
+    if (mark < 0) {
+        const qsizetype point = t.lastIndexOf(u'.');
+        if (point >= 0 && t.size() - point - 1 <= 2 && allDigits(t.mid(point + 1)))
+            mark = point;
+    }
+    const QStringView whole = mark < 0 ? t : t.left(mark);
+    const QStringView fraction = mark < 0 ? QStringView() : t.mid(mark + 1);
     QString digits;
     result.problem = readWholePart(whole, digits);
     if (result.problem != NumberProblem::None)
         return result;
-    for (QChar c : fraction) {
-        if (!isDigit(c)) {
-            // A second comma, a point after the comma, a letter, a blank inside.
-            result.problem = NumberProblem::Unreadable;
-            return result;
-        }
+    if (!allDigits(fraction)) {
+        // A point or a blank after the comma, a letter.
+        result.problem = NumberProblem::Unreadable;
+        return result;
     }
     if (digits.isEmpty() && fraction.isEmpty()) {
-        result.problem = NumberProblem::Unreadable; // "-", "," alone
+        result.problem = NumberProblem::Unreadable; // "-", ",", "." alone
         return result;
     }
     if (fraction.size() > rule.decimals) {
@@ -150,7 +208,7 @@ TypedNumber readTypedNumber(const QString& text, const NumberRule& rule) {
     value += 0.0; // "-0" is 0
     if (value < rule.min)
         result.problem = NumberProblem::BelowMin;
-    else if (!(value <= rule.max))
+    else if (!(value <= rule.max) || !std::isfinite(value)) // nothing typed reads as infinite
         result.problem = NumberProblem::AboveMax;
     else {
         result.problem = NumberProblem::None;
@@ -169,6 +227,19 @@ QString limitText(double limit) {
     return (limit < 0 ? QStringLiteral("-") : QString()) + digits;
 }
 
+// How to write a number the rule takes, after a refusal of how it was written. A whole number
+// refused for its decimals is shown one with no point in it.
+QString exampleText(const NumberRule& rule, NumberProblem problem) {
+    QString example;
+    if (rule.decimals == 0)
+        example = rule.max >= 1250 && problem != NumberProblem::TooManyDecimals
+                      ? QStringLiteral("1.250")
+                      : QStringLiteral("12");
+    else
+        example = rule.max >= 1250.5 ? QStringLiteral("1.250,50") : QStringLiteral("12,50");
+    return QStringLiteral(" (örnek: ") + example + QLatin1Char(')');
+}
+
 } // namespace
 
 QString numberProblemText(const QString& what, const NumberRule& rule, NumberProblem problem) {
@@ -176,13 +247,14 @@ QString numberProblemText(const QString& what, const NumberRule& rule, NumberPro
     case NumberProblem::None:
         return {};
     case NumberProblem::PointNotGroup:
-        return what + QStringLiteral(" okunamadı: kuruş virgülle, binler noktayla yazılır "
-                                     "(1.250,50)");
+        return what + QStringLiteral(" okunamadı: nokta binleri üçerli ayırır") +
+               exampleText(rule, problem);
     case NumberProblem::TooManyDecimals:
-        return rule.decimals == 0
-                   ? what + QStringLiteral(" tam sayı olmalı")
-                   : what + QStringLiteral(" en fazla ") + QString::number(rule.decimals) +
-                         QStringLiteral(" ondalık basamak alabilir");
+        return (rule.decimals == 0
+                    ? what + QStringLiteral(" tam sayı olmalı")
+                    : what + QStringLiteral(" en fazla ") + QString::number(rule.decimals) +
+                          QStringLiteral(" ondalık basamak alabilir")) +
+               exampleText(rule, problem);
     case NumberProblem::BelowMin:
         return rule.min == 0 ? what + QStringLiteral(" negatif olamaz")
                              : what + QStringLiteral(" en az ") + limitText(rule.min) +
@@ -194,7 +266,7 @@ QString numberProblemText(const QString& what, const NumberRule& rule, NumberPro
     case NumberProblem::Unreadable:
         break;
     }
-    return unreadableAmountText(what);
+    return unreadableAmountText(what) + exampleText(rule, problem);
 }
 
 double requireAmount(const QString& text, const QString& what) {

@@ -46,21 +46,23 @@ std::optional<double> parseFiniteDecimal(const QString& text);
 
 // What an amount, quantity or duration input takes.
 struct NumberRule {
-    int decimals = 2; // at most this many after the comma; 0: a whole number
+    int decimals = 2; // at most this many after the decimal mark; 0: a whole number
     double min = 0;
-    double max = kMaxAmount;
+    double max = kMaxAmount; // finite: nothing typed reads as more
+    bool currency = true;    // a money amount: "₺" or "TL" may stand before or after it
 };
-// A whole number of minutes, quantities of stock.
+// A whole number of minutes, quantities of stock (no currency mark).
 NumberRule wholeNumberRule(double min, double max);
 
 enum class NumberProblem {
     None,
     Empty,           // nothing typed
-    Unreadable,      // blanks only, letters, signs, two commas, "1e5", "nan"
-    PointNotGroup,   // a point that does not stand before a group of three digits ("12.50")
-    TooManyDecimals, // "12,345" for money, "1,5" for a whole number
+    Unreadable,      // blanks only, letters, signs, two commas, "12 50", "1e5", "nan"
+    PointNotGroup,   // a point neither before a group of three digits nor a decimal point
+                     // ("1.25.000", "0.500", "1.2500")
+    TooManyDecimals, // "12,345" for money, "1,5" or "12.50" for a whole number
     BelowMin,        // "-12,5"
-    AboveMax,        // "1000000000000000"
+    AboveMax,        // "1000000000000000", and anything past the largest double
 };
 
 struct TypedNumber {
@@ -69,14 +71,17 @@ struct TypedNumber {
     bool ok() const { return problem == NumberProblem::None; }
 };
 
-// A number as a Turkish user types it: a decimal comma and points as thousands separators
-// ("1.250,50" is 1250.5, "2.500" is 2500, "1250,5" and ",5" read too), blanks around it
-// ignored. Text that is not such a number, or that could mean another amount ("12.50",
-// "12,345,6"), is refused with its problem, never read as some other number; so is a number
-// outside the rule.
+// A number as a shop types it. A comma is the decimal mark; without a comma, a point followed
+// by at most two digits at the end is ("12.50", "1250.5", "5."); any other point groups
+// thousands before exactly three digits ("1.250" is 1250, "1.250,50" 1250.5), and so may
+// blanks (" 1 250,50 "). Under a currency rule a "₺" or "TL" before or after it is read too
+// ("₺1.250", "1.250 TL"). Text that reads as no one number ("1.25.000", "12 50", "12,345,6")
+// is refused with its problem, never read as some other number; so is a number outside the
+// rule, and nothing reads as infinite.
 TypedNumber readTypedNumber(const QString& text, const NumberRule& rule = {});
 // The message under the input for a refused number: "<what> geçerli bir sayı olmalı" (also
-// for Empty), "<what> negatif olamaz", "<what> en fazla 1.000.000.000.000 olabilir", ...
+// for Empty), "<what> negatif olamaz", "<what> en fazla 1.000.000.000.000 olabilir", ...; a
+// refusal of how it was written ends with an example the rule takes, " (örnek: 1.250,50)".
 QString numberProblemText(const QString& what, const NumberRule& rule, NumberProblem problem);
 
 // A money amount read from a dialog by readTypedNumber, or an AppError with its

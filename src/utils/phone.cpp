@@ -25,22 +25,30 @@ QString phoneDigits(const QString& text) {
     return digits;
 }
 
-InternationalForm internationalForm(qsizetype digitCount, QChar firstDigit) {
-    if (digitCount == 11 && firstDigit == u'0')
-        return {.dropsNationalZero = true, .addsCountryCode = true};
-    if (digitCount == 10 && firstDigit == u'5')
-        return {.addsCountryCode = true};
-    return {};
+InternationalForm internationalForm(qsizetype digitCount, QStringView leadingDigits) {
+    InternationalForm form;
+    if (digitCount >= 10 && leadingDigits.startsWith(u"00")) {
+        form.droppedZeros = 2;
+        digitCount -= 2;
+        leadingDigits = leadingDigits.mid(2);
+    }
+    const QChar first = leadingDigits.isEmpty() ? QChar() : leadingDigits.front();
+    if (digitCount == 11 && first == u'0') {
+        ++form.droppedZeros;
+        form.addsCountryCode = true;
+    } else if (digitCount == 10 && first == u'5') {
+        form.addsCountryCode = true;
+    }
+    return form;
 }
 
 QString chatDigits(const QString& phone) {
     const QString digits = phoneDigits(phone);
-    if (digits.isEmpty())
+    const InternationalForm form = internationalForm(digits.size(), QStringView(digits).left(3));
+    if (form.droppedZeros == 0 && !form.addsCountryCode)
         return digits;
-    const InternationalForm form = internationalForm(digits.size(), digits.front());
-    if (!form.addsCountryCode)
-        return digits;
-    return QStringLiteral("90") + digits.mid(form.dropsNationalZero ? 1 : 0);
+    return (form.addsCountryCode ? QStringLiteral("90") : QString()) +
+           digits.mid(form.droppedZeros);
 }
 
 QString normalizePhone(const QString& text) {

@@ -94,10 +94,14 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
         if (item->isEmpty())
             continue;
         QSize hint = item->sizeHint();
-        // A block that wraps its own content (a form's custom fields) is as tall as it needs
-        // at its width, not as its one-line hint.
-        if (item->hasHeightForWidth())
-            hint.setHeight(std::max(hint.height(), item->heightForWidth(hint.width())));
+        // A block that wraps its own content (a form's custom fields, a slot with a wrapped
+        // reason under its input) is as tall as it needs at its width, not as its hint: a
+        // wrapped label's hint is a guess at a narrower width.
+        if (item->hasHeightForWidth()) {
+            const int needed = item->heightForWidth(hint.width());
+            if (needed >= 0)
+                hint.setHeight(needed);
+        }
         // A new line only when something is on this one already: an item wider than the
         // whole width gets a line of its own instead of an endless loop of empty lines.
         if (x > area.x() && x + hint.width() > area.right() + 1) {

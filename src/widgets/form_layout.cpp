@@ -177,6 +177,8 @@ QLabel* makeErrorLabel(QWidget* parent, const QString& text, const QString& obje
     auto* error = new QLabel(text, parent);
     error->setObjectName(objectName);
     error->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor(scheme::kError))));
+    // A reason with its example is longer than a narrow input: it goes on under it, whole.
+    error->setWordWrap(true);
     // Its line is kept while it is hidden: an error that shows or goes moves no input.
     keepPlaceWhenHidden(error);
     error->hide();

@@ -42,8 +42,9 @@ QWidget* labelledSlot(QWidget* parent, const QString& label, QWidget* input,
 // plain text input, a choice in a dropdown, a picked day or time. The check runs again at the
 // next save.
 void hideErrorOnEdit(QWidget* input, QLabel* error);
-// The hidden error text under an input, in the error colour. Its line stays reserved while
-// it is hidden, so an error that shows or goes moves none of the inputs below it.
+// The hidden error text under an input, in the error colour, wrapped to the input's width so
+// a long reason shows whole. Its line stays reserved while it is hidden, so an error that
+// shows or goes moves none of the inputs below it.
 QLabel* makeErrorLabel(QWidget* parent, const QString& text, const QString& objectName);
 // The widget keeps its place in its layout while hidden (a text that comes and goes).
 void keepPlaceWhenHidden(QWidget* widget);

@@ -184,6 +184,13 @@ void TestCampaignRecipients::numbersToldApart_data() {
     QTest::newRow("national and international spelling are one customer")
         << QStringList{"0532 000 00 00", "+90 532 000 00 00", "532 000 00 00", "05320000000"}
         << QStringList{"905320000000"};
+    QTest::newRow("the call prefix 00 is a plus")
+        << QStringList{"0090 532 000 00 00", "00905320000000", "+90 532 000 00 00",
+                       "0049 30 1234567", "+49 30 1234567"}
+        << QStringList{"905320000000", "49301234567"};
+    QTest::newRow("00 before a number too long to pack")
+        << QStringList{"00 1234567890123456", "+1234567890123456"}
+        << QStringList{"1234567890123456"};
     QTest::newRow("national landline and its 90 form")
         << QStringList{"902125554433", "0212 555 44 33"} << QStringList{"902125554433"};
     QTest::newRow("one digit") << QStringList{"7", "x7", "77"} << QStringList{"7", "77"};

@@ -172,41 +172,50 @@ void TestEan13::guards() {
 void TestEan13::scanner_data() {
     QTest::addColumn<QString>("scan");
     QTest::addColumn<QString>("found"); // product name; empty: none
+    QTest::addColumn<int>("sharing");   // products of the shelf with the scan's code
     QTest::newRow("spaces around the scan") << "  5901234123457\t"
-                                            << "Silgi";
+                                            << "Silgi" << 2;
     QTest::newRow("spaces around the stored code") << "4006381333931"
-                                                   << "Kalem";
+                                                   << "Kalem" << 1;
     QTest::newRow("two products, first by name") << "5901234123457"
-                                                 << "Silgi";
+                                                 << "Silgi" << 2;
     QTest::newRow("case-sensitive: same case") << "ABC-12"
-                                               << "Bardak";
+                                               << "Bardak" << 1;
     QTest::newRow("case-sensitive: other case") << "abc-12"
-                                                << "";
+                                                << "" << 0;
     QTest::newRow("unknown") << "8690000000000"
-                             << "";
+                             << "" << 0;
     QTest::newRow("part of a code") << "59012341"
-                                    << "";
+                                    << "" << 0;
     QTest::newRow("blank") << "   "
-                           << "";
+                           << "" << 0;
     QTest::newRow("empty") << ""
-                           << "";
+                           << "" << 0;
     QTest::newRow("label of a 12-digit code") << "9780201633610"
-                                              << "Kutu";
+                                              << "Kutu" << 1;
     QTest::newRow("12-digit code, wrong check digit") << "9780201633611"
-                                                      << "";
+                                                      << "" << 0;
     QTest::newRow("an exact match beats the fallback") << "1234567890128"
-                                                       << "açacak";
+                                                       << "açacak" << 2;
     QTest::newRow("12 digits typed as stored") << "123456789012"
-                                               << "Defter";
-    QTest::newRow("13-digit stored code needs all 13") << "590123412345"
-                                                       << "";
+                                               << "Defter" << 2;
+    // The stock page takes a code and its first twelve digits for one: so does the scanner.
+    QTest::newRow("the twelve digits of a stored thirteen") << "590123412345"
+                                                            << "Silgi" << 2;
+    QTest::newRow("the twelve digits of a stored thirteen with blanks") << " 400638133393 "
+                                                                        << "Kalem" << 1;
 }
 
 void TestEan13::scanner() {
     QFETCH(QString, scan);
     QFETCH(QString, found);
+    QFETCH(int, sharing);
     const std::optional<Product> p = findProductByScan(kShelf, scan);
     QCOMPARE(p ? p->name : QString(), found);
+    QCOMPARE(productsWithCode(kShelf, scan), qsizetype(sharing));
+    // The code the scan found is the same code as the scan, whichever way each is written.
+    if (p)
+        QVERIFY(sameBarcode(p->barcode, scan));
 }
 
 QTEST_GUILESS_MAIN(TestEan13)

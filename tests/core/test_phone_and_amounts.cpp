@@ -1,3 +1,7 @@
+#include "services/appointment_booking.h"
+#include "services/sale_totals.h"
+#include "services/stock_entry.h"
+#include "typed_amounts.h"
 #include "utils/app_error.h"
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
@@ -9,9 +13,11 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 using namespace selvano;
+using namespace selvano::test;
 
 Q_DECLARE_METATYPE(std::optional<double>)
 
@@ -106,6 +112,16 @@ private slots:
                                       << "0532111";
         QTest::newRow("foreign") << "+49 30 1234567"
                                  << "49301234567";
+        QTest::newRow("00 90, no blanks") << "00905321234567"
+                                          << "905321234567";
+        QTest::newRow("00 90 in groups") << "0090 532 123 45 67"
+                                         << "905321234567";
+        QTest::newRow("00 before a mobile without 90") << "00 532 123 45 67"
+                                                       << "905321234567";
+        QTest::newRow("00 before a foreign number") << "0049 30 1234567"
+                                                    << "49301234567";
+        QTest::newRow("00 before a short number") << "00 532 111"
+                                                  << "00532111";
         QTest::newRow("letters only") << "yok"
                                       << "";
         QTest::newRow("empty") << ""
@@ -148,83 +164,27 @@ private slots:
         QTest::addColumn<std::optional<double>>("value");
         QTest::addColumn<QString>("refusal"); // for what = "Tutar"; empty when read
         const auto none = std::optional<double>();
-        const QString unreadable = QStringLiteral("Tutar geçerli bir sayı olmalı");
-        const QString point =
-            QStringLiteral("Tutar okunamadı: kuruş virgülle, binler noktayla yazılır (1.250,50)");
-        QTest::newRow("thousands and kuruş") << "1.250,50"
-                                             << "money" << std::optional(1250.5) << "";
-        QTest::newRow("a thousands point alone") << "2.500"
-                                                 << "money" << std::optional(2500.0) << "";
-        QTest::newRow("12.345") << "12.345"
-                                << "money" << std::optional(12345.0) << "";
-        QTest::newRow("millions") << "1.234.567,89"
-                                  << "money" << std::optional(1234567.89) << "";
-        QTest::newRow("decimal comma") << "1250,50"
-                                       << "money" << std::optional(1250.5) << "";
-        QTest::newRow("plain") << "42"
-                               << "money" << std::optional(42.0) << "";
-        QTest::newRow("blanks around") << " 7,5 "
-                                       << "money" << std::optional(7.5) << "";
-        QTest::newRow("comma first") << ",5"
-                                     << "money" << std::optional(0.5) << "";
-        QTest::newRow("comma last") << "12,"
-                                    << "money" << std::optional(12.0) << "";
-        QTest::newRow("zero") << "0"
-                              << "money" << std::optional(0.0) << "";
-        QTest::newRow("minus zero is zero") << "-0"
-                                            << "money" << std::optional(0.0) << "";
-        QTest::newRow("the largest amount") << "1.000.000.000.000"
-                                            << "money" << std::optional(1e12) << "";
-        QTest::newRow("a point before two digits") << "12.50"
-                                                   << "money" << none << point;
-        QTest::newRow("1.25") << "1.25"
-                              << "money" << none << point;
-        QTest::newRow("groups of two") << "1.25.000"
-                                       << "money" << none << point;
-        QTest::newRow("a group starting with 0") << "0.500"
-                                                 << "money" << none << point;
-        QTest::newRow("a first group of four") << "1250.500"
-                                               << "money" << none << point;
-        QTest::newRow("two commas") << "12,345,6"
-                                    << "money" << none << unreadable;
-        QTest::newRow("a point after the comma") << "1,250.50"
-                                                 << "money" << none << unreadable;
-        QTest::newRow("three decimals")
-            << "12,345"
-            << "money" << none << "Tutar en fazla 2 ondalık basamak alabilir";
-        QTest::newRow("minus") << "-12,5"
-                               << "money" << none << "Tutar negatif olamaz";
-        QTest::newRow("exponent") << "1e400"
-                                  << "money" << none << unreadable;
-        QTest::newRow("nan") << "nan"
-                             << "money" << none << unreadable;
-        QTest::newRow("inf") << "inf"
-                             << "money" << none << unreadable;
-        QTest::newRow("letters") << "abc"
-                                 << "money" << none << unreadable;
-        QTest::newRow("a blank inside") << "1 250"
-                                        << "money" << none << unreadable;
-        QTest::newRow("plus") << "+5"
-                              << "money" << none << unreadable;
-        QTest::newRow("a currency sign") << "₺50"
-                                         << "money" << none << unreadable;
-        QTest::newRow("non-ASCII digits") << "١٢"
-                                          << "money" << none << unreadable;
+        // Money: the table every amount input of the program is driven with too.
+        for (const TypedNumberCase& c : typedAmountCases())
+            QTest::newRow(c.name.constData())
+                << c.text << "money" << c.value << c.refusalFor(QStringLiteral("Tutar"));
         QTest::newRow("empty") << ""
-                               << "money" << none << unreadable;
-        QTest::newRow("blanks only") << "   "
-                                     << "money" << none << unreadable;
-        QTest::newRow("past the largest amount")
-            << "1.000.000.000.001"
-            << "money" << none << "Tutar en fazla 1.000.000.000.000 olabilir";
-        QTest::newRow("400 digits") << "1" + QString(400, u'0') << "money" << none
-                                    << "Tutar en fazla 1.000.000.000.000 olabilir";
-        QTest::newRow("minus 400 digits")
-            << "-1" + QString(400, u'0') << "money" << none << "Tutar negatif olamaz";
+                               << "money" << none
+                               << "Tutar geçerli bir sayı olmalı (örnek: 1.250,50)";
         QTest::newRow("percent") << "12,5"
                                  << "percent" << std::optional(12.5) << "";
         QTest::newRow("percent above 100") << "100,01"
                                            << "percent" << none << "Tutar en fazla 100 olabilir";
+        QTest::newRow("percent with a decimal point") << "12.5"
+                                                      << "percent" << std::optional(12.5) << "";
+        QTest::newRow("percent with a point at the end") << "5."
+                                                         << "percent" << std::optional(5.0) << "";
+        QTest::newRow("percent with a lira sign")
+            << "₺5"
+            << "percent" << none << "Tutar geçerli bir sayı olmalı (örnek: 12,50)";
+        QTest::newRow("percent, three decimals")
+            << "12,345"
+            << "percent" << none << "Tutar en fazla 2 ondalık basamak alabilir (örnek: 12,50)";
         QTest::newRow("minutes") << "90"
                                  << "minutes" << std::optional(90.0) << "";
         QTest::newRow("a day of minutes") << "1.440"
@@ -236,7 +196,12 @@ private slots:
         QTest::newRow("thirty digits of minutes")
             << QString(30, u'9') << "minutes" << none << "Tutar en fazla 1.440 olabilir";
         QTest::newRow("half a minute") << "1,5"
-                                       << "minutes" << none << "Tutar tam sayı olmalı";
+                                       << "minutes" << none << "Tutar tam sayı olmalı (örnek: 12)";
+        QTest::newRow("minutes with a decimal point")
+            << "12.50"
+            << "minutes" << none << "Tutar tam sayı olmalı (örnek: 12)";
+        QTest::newRow("minutes with a point at the end") << "45."
+                                                         << "minutes" << std::optional(45.0) << "";
         QTest::newRow("a stock of a thousand") << "1.000"
                                                << "stock" << std::optional(1000.0) << "";
         QTest::newRow("a stock below 0") << "-5"
@@ -250,7 +215,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(std::optional<double>, value);
         QFETCH(QString, refusal);
-        const NumberRule rule = kind == "percent"   ? NumberRule{2, 0, 100}
+        const NumberRule rule = kind == "percent"   ? discountRule(DiscountType::Percent)
                                 : kind == "minutes" ? wholeNumberRule(1, 1440)
                                 : kind == "stock"   ? wholeNumberRule(0, 2147483647)
                                                     : NumberRule{};
@@ -277,6 +242,39 @@ private slots:
         } else if (!typed.isEmpty()) {
             QVERIFY_THROWS_EXCEPTION(AppError, storedAmountText(typed, QStringLiteral("Tutar")));
         }
+    }
+
+    // Every rule an input reads by has a finite limit: a text of 309 digits, past the largest
+    // double, is too large, never infinite.
+    void nothingReadsAsInfinite_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("programRule"); // one the program's inputs use
+        QTest::newRow("money") << "money" << true;
+        QTest::newRow("percent discount") << "percent discount" << true;
+        QTest::newRow("amount discount") << "amount discount" << true;
+        QTest::newRow("stock") << "stock" << true;
+        QTest::newRow("stock to add") << "stock to add" << true;
+        QTest::newRow("minutes") << "minutes" << true;
+        QTest::newRow("a rule without a limit") << "no limit" << false;
+    }
+    void nothingReadsAsInfinite() {
+        QFETCH(QString, kind);
+        QFETCH(bool, programRule);
+        const NumberRule rule =
+            kind == "percent discount"  ? discountRule(DiscountType::Percent)
+            : kind == "amount discount" ? discountRule(DiscountType::Amount)
+            : kind == "stock"           ? stockRule()
+            : kind == "stock to add"    ? stockAdditionRule()
+            : kind == "minutes"         ? appointmentDurationRule()
+            : kind == "no limit" ? NumberRule{0, 0, std::numeric_limits<double>::infinity(), false}
+                                 : NumberRule{};
+        if (programRule)
+            QVERIFY(std::isfinite(rule.max));
+        const QString digits(309, u'9');
+        const TypedNumber read = readTypedNumber(digits, rule);
+        QCOMPARE(read.ok(), false);
+        QCOMPARE(int(read.problem), int(NumberProblem::AboveMax));
+        QCOMPARE(int(readTypedNumber("-" + digits, rule).problem), int(NumberProblem::BelowMin));
     }
 
     // What an edit dialog presets reads back as the same amount when saved unchanged, also

@@ -152,13 +152,32 @@ void TestSaleTotals::panel_data() {
                                          << ""
                                          << "KDV (%20): TL20,00"
                                          << "TL120,00";
-    // A point only groups thousands: "5.5" could be 5,5 or 55, so it is no discount at all.
+    // A point before one or two digits at the end is the decimal point, as a keypad types it.
     QTest::newRow("a point before one digit") << QStringList{"100"} << "percent"
                                               << "5.5" << 0.0 << "Ürün Tutarı"
                                               << "TL100,00"
+                                              << "-TL5,50"
                                               << ""
-                                              << ""
-                                              << "TL100,00";
+                                              << "TL94,50";
+    QTest::newRow("a point at the end") << QStringList{"100"} << "percent"
+                                        << "5." << 0.0 << "Ürün Tutarı"
+                                        << "TL100,00"
+                                        << "-TL5,00"
+                                        << ""
+                                        << "TL95,00";
+    QTest::newRow("direct, a decimal point") << QStringList{"30", "70"} << "direct"
+                                             << "12.5" << 0.0 << "Ara Toplam"
+                                             << "TL100,00"
+                                             << "-TL12,50"
+                                             << ""
+                                             << "TL87,50";
+    // A point that neither groups thousands nor marks the kuruş gives no discount at all.
+    QTest::newRow("a point before four digits") << QStringList{"100"} << "percent"
+                                                << "5.5000" << 0.0 << "Ürün Tutarı"
+                                                << "TL100,00"
+                                                << ""
+                                                << ""
+                                                << "TL100,00";
     QTest::newRow("thousands and kuruş") << QStringList{"2000"} << "direct"
                                          << "1.250,50" << 0.0 << "Ürün Tutarı"
                                          << "TL2000,00"
@@ -228,10 +247,15 @@ void TestSaleTotals::refusedDiscount_data() {
     row("none typed", "percent", "  ", DiscountRefusal::None, {});
     row("applied", "direct", "100", DiscountRefusal::None, {});
     row("unreadable", "percent", "on", DiscountRefusal::Unreadable,
-        "İskonto uygulanmadı: tutar okunamadı");
+        "İskonto uygulanmadı: tutar okunamadı (örnek: 12,50)");
+    row("a lira sign on a percent", "percent", "₺5", DiscountRefusal::Unreadable,
+        "İskonto uygulanmadı: tutar okunamadı (örnek: 12,50)");
+    row("three decimals", "direct", "10,555", DiscountRefusal::TooManyDecimals,
+        "İskonto uygulanmadı: en fazla 2 ondalık basamak alabilir (örnek: 12,50)");
     row("negative", "direct", "-5", DiscountRefusal::Negative, "İskonto uygulanmadı: eksi olamaz");
-    row("a point that groups nothing", "direct", "12.50", DiscountRefusal::PointNotGroup,
-        "İskonto uygulanmadı: kuruş virgülle, binler noktayla yazılır (1.250,50)");
+    row("a point that groups nothing", "direct", "1.25.00", DiscountRefusal::PointNotGroup,
+        "İskonto uygulanmadı: nokta binleri üçerli ayırır (örnek: 1.250,50)");
+    row("a lira sign on an amount", "direct", "₺12.50", DiscountRefusal::None, {});
     row("above 100 %", "percent", "100,5", DiscountRefusal::OverHundredPercent,
         "İskonto uygulanmadı: yüzde 100'den fazla olamaz");
     row("a cent above the subtotal", "direct", "100,01", DiscountRefusal::OverSubtotal,

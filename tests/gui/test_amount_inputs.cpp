@@ -1,30 +1,38 @@
-// Every amount, quantity and duration input of the program, driven as a user: a text that
-// could mean another number is refused under its input and nothing is stored; "1.250,50" is
-// stored as 1250.50 wherever it is typed.
+// Every amount, quantity and duration input of the program, driven as a user with one table
+// of texts: what reads as one number is stored as that number wherever it is typed ("1.250,50"
+// and "1250.50" as 1250.50), what does not is refused under its input, whole, with an example,
+// and nothing is stored.
 
 #include "builders.h"
 #include "database/app_database.h"
 #include "fakes.h"
 #include "models/product.h"
 #include "providers/app_provider.h"
+#include "screens/main_screen.h"
 #include "screens/pages/appointments/appointment_edit_dialog.h"
 #include "screens/pages/appointments/appointment_form.h"
+#include "screens/pages/appointments/page6_appointments.h"
 #include "screens/pages/expenses/expense_edit_dialog.h"
 #include "screens/pages/expenses/expense_form.h"
 #include "screens/pages/expenses/page5_expense_management.h"
+#include "screens/pages/quotes/page8_quotes.h"
 #include "screens/pages/quotes/quote_edit_dialog.h"
 #include "screens/pages/quotes/quote_form.h"
 #include "screens/pages/sales/page2_sales.h"
 #include "screens/pages/service/page1_service_device_management.h"
 #include "screens/pages/service/service_edit_dialog.h"
 #include "screens/pages/stock/add_stock_dialog.h"
+#include "screens/pages/stock/page_stok_management.h"
 #include "screens/pages/stock/product_add_card.h"
 #include "screens/pages/stock/product_edit_dialog.h"
 #include "screens/pages/trade/device_trade_edit_dialog.h"
 #include "screens/pages/trade/page7_device_buy_sell.h"
 #include "test_support.h"
+#include "typed_amounts.h"
 #include "utils/app_error.h"
+#include "widgets/form_layout.h"
 #include "widgets/message_bar.h"
+#include "widgets/record_form.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -34,6 +42,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -73,9 +82,10 @@ struct Shop {
     FakePlatform platform;
     std::unique_ptr<AppProvider> provider = loadedProvider();
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QWidget* form = nullptr;          // the form, page or dialog
+    QPointer<QWidget> form;           // the form, page or dialog
     QPushButton* save = nullptr;      // its "Kaydet" (or "Satışı Tamamla")
     std::function<void()> beforeSave; // what a user does again before each press
+    bool keepsForm = false;           // the form is ready for the next text after a save
 
     Shop() {
         auto* layout = new QVBoxLayout(window.get());
@@ -83,8 +93,13 @@ struct Shop {
         new MessageBar(window.get());
         window->resize(1366, 900);
     }
+    // The form replaces the one shown before it.
     void show(QWidget* w) {
+        delete form.data();
         form = w;
+        save = nullptr;
+        beforeSave = nullptr;
+        keepsForm = false;
         if (!qobject_cast<QDialog*>(w)) // a dialog has the window as its parent already
             window->layout()->addWidget(w);
         window->show();
@@ -108,7 +123,20 @@ struct Shop {
     }
 };
 
+// Opens the form afresh on the shop; an edit dialog's record is stored again as it started.
 using Opener = std::function<void(Shop&)>;
+// Shows a page or a dialog on the shop and gives it.
+using FormOpener = std::function<QWidget*(Shop&)>;
+
+template <class Record>
+void storeAgain(const QList<Record>& stored, const Record& record,
+                const std::function<void(const Record&)>& add,
+                const std::function<void(const Record&)>& update) {
+    if (stored.isEmpty())
+        add(record);
+    else
+        update(record);
+}
 
 Opener serviceIntake() {
     return [](Shop& s) {
@@ -124,11 +152,15 @@ Opener serviceIntake() {
 
 Opener serviceEdit() {
     return [](Shop& s) {
-        s.provider->addDevice(
+        AppProvider& p = *s.provider;
+        storeAgain<Device>(
+            p.devices(),
             job(QStringLiteral("1"), QStringLiteral("Ayşe"), kDay,
-                {.extra = extras(QStringLiteral("repairPrice=100;partPrice=40"))}));
-        s.show(new ServiceEditDialog(*s.provider, s.provider->devices().first(),
-                                     s.provider->serviceFormSettings().fields, s.window.get()));
+                {.extra = extras(QStringLiteral("repairPrice=100;partPrice=40"))}),
+            [&p](const Device& d) { p.addDevice(d); },
+            [&p](const Device& d) { p.updateDevice(d); });
+        s.show(new ServiceEditDialog(p, p.devices().first(), p.serviceFormSettings().fields,
+                                     s.window.get()));
         s.save = s.child<QPushButton>(QStringLiteral("editSaveButton"));
     };
 }
@@ -157,10 +189,14 @@ Opener tradeForm(const QString& type) {
 
 Opener tradeEdit() {
     return [](Shop& s) {
-        s.provider->addDeviceTransaction(trade(QStringLiteral("1"), QStringLiteral("Ayşe"), kDay,
-                                               {.type = kTradeSale, .price = 100}));
-        s.show(new DeviceTradeEditDialog(*s.provider, s.provider->deviceTransactions().first(),
-                                         s.window.get()));
+        AppProvider& p = *s.provider;
+        storeAgain<DeviceTransaction>(
+            p.deviceTransactions(),
+            trade(QStringLiteral("1"), QStringLiteral("Ayşe"), kDay,
+                  {.type = kTradeSale, .price = 100}),
+            [&p](const DeviceTransaction& t) { p.addDeviceTransaction(t); },
+            [&p](const DeviceTransaction& t) { p.updateDeviceTransaction(t); });
+        s.show(new DeviceTradeEditDialog(p, p.deviceTransactions().first(), s.window.get()));
         s.save = s.child<QPushButton>(QStringLiteral("editSaveButton"));
     };
 }
@@ -181,13 +217,16 @@ Opener appointmentForm(bool series) {
 
 Opener appointmentEdit() {
     return [](Shop& s) {
-        s.provider->addAppointment(
+        AppProvider& p = *s.provider;
+        storeAgain<Appointment>(
+            p.appointments(),
             appointment(QStringLiteral("1"), QStringLiteral("Ayşe"), kDay,
                         {.time = QStringLiteral("10:00"),
                          .duration = 45,
-                         .extra = extras(QStringLiteral("fee=100;partPrice=40"))}));
-        s.show(new AppointmentEditDialog(*s.provider, s.provider->appointments().first(),
-                                         s.window.get()));
+                         .extra = extras(QStringLiteral("fee=100;partPrice=40"))}),
+            [&p](const Appointment& a) { p.addAppointment(a); },
+            [&p](const Appointment& a) { p.updateAppointment(a); });
+        s.show(new AppointmentEditDialog(p, p.appointments().first(), s.window.get()));
         s.save = s.child<QPushButton>(QStringLiteral("editSaveButton"));
     };
 }
@@ -206,9 +245,13 @@ Opener quoteForm() {
 
 Opener quoteEdit() {
     return [](Shop& s) {
-        s.provider->addQuote(quote(QStringLiteral("1"), QStringLiteral("Ayşe"), kDay,
-                                   {.extra = extras(QStringLiteral("fee=100;partPrice=40"))}));
-        s.show(new QuoteEditDialog(*s.provider, s.provider->quotes().first(), s.window.get()));
+        AppProvider& p = *s.provider;
+        storeAgain<Quote>(
+            p.quotes(),
+            quote(QStringLiteral("1"), QStringLiteral("Ayşe"), kDay,
+                  {.extra = extras(QStringLiteral("fee=100;partPrice=40"))}),
+            [&p](const Quote& q) { p.addQuote(q); }, [&p](const Quote& q) { p.updateQuote(q); });
+        s.show(new QuoteEditDialog(p, p.quotes().first(), s.window.get()));
         s.save = s.child<QPushButton>(QStringLiteral("editSaveButton"));
     };
 }
@@ -224,16 +267,22 @@ Opener expenseForm() {
 
 Opener expenseEdit() {
     return [](Shop& s) {
-        s.provider->addExpense(expense(QStringLiteral("1"), QStringLiteral("Kira"), kDay,
-                                       {.amount = 100, .description = QStringLiteral("Ocak")}));
-        s.show(new ExpenseEditDialog(*s.provider, s.provider->expenses().first(), s.window.get()));
+        AppProvider& p = *s.provider;
+        storeAgain<Expense>(
+            p.expenses(),
+            expense(QStringLiteral("1"), QStringLiteral("Kira"), kDay,
+                    {.amount = 100, .description = QStringLiteral("Ocak")}),
+            [&p](const Expense& e) { p.addExpense(e); },
+            [&p](const Expense& e) { p.updateExpense(e); });
+        s.show(new ExpenseEditDialog(p, p.expenses().first(), s.window.get()));
         s.save = s.child<QPushButton>(QStringLiteral("editSaveButton"));
     };
 }
 
 Opener productAdd() {
     return [](Shop& s) {
-        s.provider->addProductCategory(QStringLiteral("Aksesuar"));
+        if (s.provider->productCategories().isEmpty())
+            s.provider->addProductCategory(QStringLiteral("Aksesuar"));
         auto* card = new ProductAddCard(*s.provider);
         card->setCategories(s.provider->productCategories());
         s.show(card);
@@ -247,9 +296,15 @@ Opener productAdd() {
     };
 }
 
+void storeShopProduct(AppProvider& p, const Product& product) {
+    storeAgain<Product>(
+        p.products(), product, [&p](const Product& x) { p.addProduct(x); },
+        [&p](const Product& x) { p.updateProduct(x); });
+}
+
 Opener productEdit() {
     return [](Shop& s) {
-        s.provider->addProduct(shopProduct());
+        storeShopProduct(*s.provider, shopProduct());
         s.show(new ProductEditDialog(*s.provider, s.provider->products().first(),
                                      {QStringLiteral("Aksesuar")}, s.window.get()));
         s.save = s.child<QPushButton>(QStringLiteral("editSaveButton"));
@@ -258,7 +313,7 @@ Opener productEdit() {
 
 Opener addStock() {
     return [](Shop& s) {
-        s.provider->addProduct(shopProduct());
+        storeShopProduct(*s.provider, shopProduct());
         s.show(new AddStockDialog(*s.provider, s.provider->products().first(), s.window.get()));
         s.save = s.child<QPushButton>(QStringLiteral("editSaveButton"));
     };
@@ -266,15 +321,20 @@ Opener addStock() {
 
 Opener saleDiscount() {
     return [](Shop& s) {
-        s.provider->addProduct(shopProduct());
+        // Dear enough for the largest discount, in stock for every sale of the table.
+        Product product = shopProduct();
+        product.sellPrice = kMaxAmount;
+        product.stock = 1000;
+        if (s.provider->products().isEmpty())
+            s.provider->addProduct(product);
         auto* page = new SalesPage(*s.provider);
         s.show(page);
         QCoreApplication::processEvents(); // the first frame's step
         choose(page->discountTypeBox(), QStringLiteral("Direkt Tutar"));
         s.save = page->completeButton();
-        // Each sale: a new moment, the completed overlay closed, one product scanned in.
-        s.beforeSave = [&s, page] {
-            s.platform.clock.fixed = s.platform.clock.fixed.addSecs(1);
+        // Each sale: the completed one closed, one product scanned in.
+        s.keepsForm = true;
+        s.beforeSave = [page] {
             if (page->closeButton()->isVisible())
                 page->closeButton()->click();
             typeText(page->scannerField(), QStringLiteral("111"));
@@ -283,9 +343,21 @@ Opener saleDiscount() {
     };
 }
 
+// What the query gives for the value of the newest row of the table.
+QString newest(const QString& table, const QString& value) {
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT 1").arg(value, table);
+}
+QString extra(const char* key) {
+    return QStringLiteral("json_extract(extra_fields, '$.%1')").arg(QLatin1String(key));
+}
+QString real(const char* column) {
+    return QStringLiteral("printf('%.2f', %1)").arg(QLatin1String(column));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Opener)
+Q_DECLARE_METATYPE(FormOpener)
 
 class TestAmountInputs : public QObject {
     Q_OBJECT
@@ -294,269 +366,459 @@ private slots:
     void init() { MessageBar::clearLastMessage(); }
     void everyInputReadsAsMeant_data();
     void everyInputReadsAsMeant();
+    void refusalShowsWhole_data();
+    void refusalShowsWhole();
+    void reasonOfOneLineMovesNoInput_data();
+    void reasonOfOneLineMovesNoInput();
     void storedKdvRateOfNoNumberRefusesTheSale();
     void impossibleStoredValuesShowAsUnreadable();
 };
 
-// One row per input: a text the program must refuse (with the reason under the input and the
-// stored value unchanged), then one it must store, as the query reads it back.
+// One row per input, each driven with every text of the shared table (money or whole
+// numbers) as a user types it: what reads is stored as the number meant, what does not is
+// refused under the input with its reason and nothing is stored. Then the input's own limit.
 void TestAmountInputs::everyInputReadsAsMeant_data() {
     QTest::addColumn<Opener>("open");
     QTest::addColumn<QString>("input");
-    QTest::addColumn<QString>("errorLabel"); // empty: no refusal of its own (the discount)
-    QTest::addColumn<QString>("refusedText");
-    QTest::addColumn<QString>("refusal");
-    QTest::addColumn<QString>("acceptedText");
-    QTest::addColumn<QString>("query");
-    QTest::addColumn<QString>("before"); // what the query gives before any save
-    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("errorLabel"); // the sales discount: its refusal line
+    QTest::addColumn<QString>("what");       // the caption in the reason; empty: a reason
+    QTest::addColumn<QString>("kind");       // "money", "whole", or "added" (to a stock of 10)
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("value"); // the stored value of the newest row, as SQL
+    QTest::addColumn<bool>("adds");     // each save adds a row; else it changes the one there
+    QTest::addColumn<QString>("limitText");
+    QTest::addColumn<QString>("limitRefusal");
 
-    const QString money = QStringLiteral("1.250,50");
-    auto extra = [](const char* table, const char* key) {
-        return QStringLiteral("SELECT json_extract(extra_fields, '$.%1') FROM %2")
-            .arg(QLatin1String(key), QLatin1String(table));
-    };
-    auto real = [](const char* table, const char* column) {
-        return QStringLiteral("SELECT printf('%.2f', %1) FROM %2")
-            .arg(QLatin1String(column), QLatin1String(table));
-    };
-    const QString point =
-        QStringLiteral(" okunamadı: kuruş virgülle, binler noktayla yazılır (1.250,50)");
-
+    const QString none;
     QTest::newRow("service intake, Ücret")
         << serviceIntake() << "repairPriceInput"
         << "repairPriceError"
-        << "12.50"
-        << "Ücret" + point << money << extra("devices", "repairPrice") << ""
-        << "1250.50";
+        << "Ücret"
+        << "money"
+        << "devices" << extra("repairPrice") << true << none << none;
     QTest::newRow("service intake, Gider")
         << serviceIntake() << "partPriceInput"
         << "partPriceError"
-        << "-12,5"
-        << "Gider negatif olamaz" << money << extra("devices", "partPrice") << ""
-        << "1250.50";
+        << "Gider"
+        << "money"
+        << "devices" << extra("partPrice") << true << none << none;
     QTest::newRow("service edit, Ücret")
         << serviceEdit() << "editRepairPriceInput"
         << "editRepairPriceInputError"
-        << "1e400"
-        << "Ücret geçerli bir sayı olmalı" << money << extra("devices", "repairPrice") << "100"
-        << "1250.50";
-    QTest::newRow("service edit, Gider") << serviceEdit() << "editPartPriceInput"
-                                         << "editPartPriceInputError"
-                                         << "12,345,6"
-                                         << "Gider geçerli bir sayı olmalı"
-                                         << "2.500" << extra("devices", "partPrice") << "40"
-                                         << "2500.00";
+        << "Ücret"
+        << "money"
+        << "devices" << extra("repairPrice") << false << none << none;
+    QTest::newRow("service edit, Gider")
+        << serviceEdit() << "editPartPriceInput"
+        << "editPartPriceInputError"
+        << "Gider"
+        << "money"
+        << "devices" << extra("partPrice") << false << none << none;
     QTest::newRow("trade form, sale price")
         << tradeForm(kTradeSale) << "sellPriceInput"
         << "sellPriceError"
-        << "1.25"
-        << "Satış Fiyatı" + point << money << real("device_transactions", "price") << ""
-        << "1250.50";
+        << "Satış Fiyatı"
+        << "money"
+        << "device_transactions" << real("price") << true << none << none;
     QTest::newRow("trade form, purchase price")
         << tradeForm(kTradePurchase) << "buyPriceInput"
         << "buyPriceError"
-        << "-12,5"
-        << "Alış Fiyatı negatif olamaz" << money << real("device_transactions", "price") << ""
-        << "1250.50";
+        << "Alış Fiyatı"
+        << "money"
+        << "device_transactions" << real("price") << true << none << none;
     QTest::newRow("trade form, purchase price of a sale")
         << tradeForm(kTradeSale) << "buyPriceInput"
         << "buyPriceError"
-        << "12,345"
-        << "Alış Fiyatı en fazla 2 ondalık basamak alabilir" << money
-        << extra("device_transactions", "buyPrice") << ""
-        << "1250.50";
+        << "Alış Fiyatı"
+        << "money"
+        << "device_transactions" << extra("buyPrice") << true << none << none;
     QTest::newRow("trade edit, Fiyat")
         << tradeEdit() << "editPriceInput"
         << "editPriceInputError"
-        << "12.50"
-        << "Fiyat" + point << money << real("device_transactions", "price") << "100.00"
-        << "1250.50";
+        << "Fiyat"
+        << "money"
+        << "device_transactions" << real("price") << false << none << none;
     QTest::newRow("appointment form, Ücret")
         << appointmentForm(false) << "feeInput"
         << "feeError"
-        << "12.50"
-        << "Ücret" + point << money << extra("appointments", "fee") << ""
-        << "1250.50";
+        << "Ücret"
+        << "money"
+        << "appointments" << extra("fee") << true << none << none;
     QTest::newRow("appointment form, Gider")
         << appointmentForm(false) << "partPriceInput"
         << "partPriceError"
-        << "1e400"
-        << "Gider geçerli bir sayı olmalı" << money << extra("appointments", "partPrice") << ""
-        << "1250.50";
+        << "Gider"
+        << "money"
+        << "appointments" << extra("partPrice") << true << none << none;
     QTest::newRow("appointment form, Tahmini Süre")
         << appointmentForm(false) << "durationInput"
-        << "durationError" << QString(30, u'9') << "Süre (dakika) en fazla 1.440 olabilir"
-        << "90"
-        << "SELECT estimated_duration FROM appointments"
-        << ""
-        << "90";
+        << "durationError"
+        << "Süre (dakika)"
+        << "whole"
+        << "appointments"
+        << "estimated_duration" << true << QString(30, u'9')
+        << "Süre (dakika) en fazla 1.440 olabilir";
     QTest::newRow("appointment series, Randevu Süresi")
         << appointmentForm(true) << "seriesDurationInput_1"
         << "seriesDurationError_1"
-        << "0"
-        << "Süre (dakika) en az 1 olmalı"
-        << "1.440"
-        << "SELECT estimated_duration FROM appointments"
-        << ""
-        << "1440";
+        << "Süre (dakika)"
+        << "whole"
+        << "appointments"
+        << "estimated_duration" << true << "0"
+        << "Süre (dakika) en az 1 olmalı";
     QTest::newRow("appointment edit, Ücret")
         << appointmentEdit() << "editFeeInput"
         << "editFeeInputError"
-        << "12.50"
-        << "Ücret" + point << money << extra("appointments", "fee") << "100"
-        << "1250.50";
+        << "Ücret"
+        << "money"
+        << "appointments" << extra("fee") << false << none << none;
     QTest::newRow("appointment edit, Gider")
         << appointmentEdit() << "editPartPriceInput"
         << "editPartPriceInputError"
-        << "-1"
-        << "Gider negatif olamaz" << money << extra("appointments", "partPrice") << "40"
-        << "1250.50";
+        << "Gider"
+        << "money"
+        << "appointments" << extra("partPrice") << false << none << none;
     QTest::newRow("appointment edit, Tahmini Süre") << appointmentEdit() << "editDurationInput"
                                                     << "editDurationInputError"
-                                                    << "123456"
-                                                    << "Süre (dakika) en fazla 1.440 olabilir"
-                                                    << "90"
-                                                    << "SELECT estimated_duration FROM appointments"
-                                                    << "45"
-                                                    << "90";
+                                                    << "Süre (dakika)"
+                                                    << "whole"
+                                                    << "appointments"
+                                                    << "estimated_duration" << false << "123456"
+                                                    << "Süre (dakika) en fazla 1.440 olabilir";
     QTest::newRow("quote form, Ücret") << quoteForm() << "feeInput"
                                        << "feeError"
-                                       << "12.50"
-                                       << "Ücret" + point << money << extra("quotes", "fee") << ""
-                                       << "1250.50";
-    QTest::newRow("quote form, Gider")
-        << quoteForm() << "partPriceInput"
-        << "partPriceError"
-        << "-12,5"
-        << "Gider negatif olamaz" << money << extra("quotes", "partPrice") << ""
-        << "1250.50";
-    QTest::newRow("quote edit, Ücret")
-        << quoteEdit() << "editFeeInput"
-        << "editFeeInputError"
-        << "1e400"
-        << "Ücret geçerli bir sayı olmalı" << money << extra("quotes", "fee") << "100"
-        << "1250.50";
-    QTest::newRow("quote edit, Gider")
-        << quoteEdit() << "editPartPriceInput"
-        << "editPartPriceInputError"
-        << "12.50"
-        << "Gider" + point << money << extra("quotes", "partPrice") << "40"
-        << "1250.50";
+                                       << "Ücret"
+                                       << "money"
+                                       << "quotes" << extra("fee") << true << none << none;
+    QTest::newRow("quote form, Gider") << quoteForm() << "partPriceInput"
+                                       << "partPriceError"
+                                       << "Gider"
+                                       << "money"
+                                       << "quotes" << extra("partPrice") << true << none << none;
+    QTest::newRow("quote edit, Ücret") << quoteEdit() << "editFeeInput"
+                                       << "editFeeInputError"
+                                       << "Ücret"
+                                       << "money"
+                                       << "quotes" << extra("fee") << false << none << none;
+    QTest::newRow("quote edit, Gider") << quoteEdit() << "editPartPriceInput"
+                                       << "editPartPriceInputError"
+                                       << "Gider"
+                                       << "money"
+                                       << "quotes" << extra("partPrice") << false << none << none;
     QTest::newRow("expense form, Tutar (TL)")
         << expenseForm() << "expenseAmountInput"
         << "amountError"
-        << "12.50"
-        << "Tutar" + point << money << real("expenses", "amount") << ""
-        << "1250.50";
-    QTest::newRow("expense edit, Tutar")
-        << expenseEdit() << "editAmountInput"
-        << "editAmountInputError"
-        << "-12,5"
-        << "Tutar negatif olamaz" << money << real("expenses", "amount") << "100.00"
-        << "1250.50";
+        << "Tutar"
+        << "money"
+        << "expenses" << real("amount") << true << none << none;
+    QTest::newRow("expense edit, Tutar") << expenseEdit() << "editAmountInput"
+                                         << "editAmountInputError"
+                                         << "Tutar"
+                                         << "money"
+                                         << "expenses" << real("amount") << false << none << none;
     QTest::newRow("product card, buying price")
         << productAdd() << "buyPriceInput"
         << "buyPriceError"
-        << "12.50"
-        << "Alış Fiyatı" + point << money << real("products", "buy_price") << ""
-        << "1250.50";
+        << "Alış Fiyatı"
+        << "money"
+        << "products" << real("buy_price") << true << none << none;
     QTest::newRow("product card, selling price")
         << productAdd() << "sellPriceInput"
         << "sellPriceError"
-        << "1e400"
-        << "Satış Fiyatı geçerli bir sayı olmalı" << money << real("products", "sell_price") << ""
-        << "1250.50";
+        << "Satış Fiyatı"
+        << "money"
+        << "products" << real("sell_price") << true << none << none;
     QTest::newRow("product card, stock") << productAdd() << "stockInput"
                                          << "stockError"
-                                         << "-5"
-                                         << "Stok negatif olamaz"
-                                         << "1.000"
-                                         << "SELECT stock FROM products"
-                                         << ""
-                                         << "1000";
+                                         << "Stok"
+                                         << "whole"
+                                         << "products"
+                                         << "stock" << true << "-5"
+                                         << "Stok negatif olamaz";
     QTest::newRow("product edit, buying price")
         << productEdit() << "editBuyPriceInput"
         << "editBuyPriceInputError"
-        << "12.50"
-        << "Alış Fiyatı" + point << money << real("products", "buy_price") << "1000.00"
-        << "1250.50";
+        << "Alış Fiyatı"
+        << "money"
+        << "products" << real("buy_price") << false << none << none;
     QTest::newRow("product edit, selling price")
         << productEdit() << "editSellPriceInput"
         << "editSellPriceInputError"
-        << "-12,5"
-        << "Satış Fiyatı negatif olamaz" << money << real("products", "sell_price") << "2000.00"
-        << "1250.50";
+        << "Satış Fiyatı"
+        << "money"
+        << "products" << real("sell_price") << false << none << none;
     QTest::newRow("product edit, stock") << productEdit() << "editStockInput"
                                          << "editStockInputError"
-                                         << "2,5"
-                                         << "Stok tam sayı olmalı"
-                                         << "1.000"
-                                         << "SELECT stock FROM products"
-                                         << "10"
-                                         << "1000";
+                                         << "Stok"
+                                         << "whole"
+                                         << "products"
+                                         << "stock" << false << "2147483648"
+                                         << "Stok en fazla 2.147.483.647 olabilir";
+    // Its own reason for any text that is no whole number.
     QTest::newRow("add stock, quantity") << addStock() << "addStockInput"
-                                         << "addStockProblem"
-                                         << "-5"
-                                         << "Eklenecek miktar en az 1 olmalı"
-                                         << "1.000"
-                                         << "SELECT stock FROM products"
-                                         << "10"
-                                         << "1010";
-    // An unreadable discount gives no discount (its message is the page's); never 1.25.
+                                         << "addStockProblem" << none << "added"
+                                         << "products"
+                                         << "stock" << false << "-5"
+                                         << "Eklenecek miktar en az 1 olmalı";
+    // A refused discount gives no discount (its line says why); never another amount.
     QTest::newRow("sales, İskonto Miktarı")
-        << saleDiscount() << "discountField" << QString() << "1.25" << QString() << money
-        << "SELECT printf('%.2f', discount_amount) FROM sales_transactions ORDER BY date DESC "
-           "LIMIT 1"
-        << ""
-        << "1250.50";
+        << saleDiscount() << "discountField"
+        << "discountRefused" << none << "money"
+        << "sales_transactions" << real("discount_amount") << true << none << none;
 }
 
 void TestAmountInputs::everyInputReadsAsMeant() {
     QFETCH(Opener, open);
     QFETCH(QString, input);
     QFETCH(QString, errorLabel);
-    QFETCH(QString, refusedText);
-    QFETCH(QString, refusal);
-    QFETCH(QString, acceptedText);
-    QFETCH(QString, query);
-    QFETCH(QString, before);
-    QFETCH(QString, stored);
-    Shop s;
-    open(s);
-    QVERIFY(s.save);
-    auto* edit = s.child<QLineEdit>(input);
-    QVERIFY(edit);
-    QCOMPARE(storedValue(query), before);
+    QFETCH(QString, what);
+    QFETCH(QString, kind);
+    QFETCH(QString, table);
+    QFETCH(QString, value);
+    QFETCH(bool, adds);
+    QFETCH(QString, limitText);
+    QFETCH(QString, limitRefusal);
+    const bool discount = input == QStringLiteral("discountField");
+    QList<TypedNumberCase> cases = kind == "money" ? typedAmountCases() : typedWholeNumberCases();
+    if (!limitText.isEmpty())
+        cases << TypedNumberCase{"the input's limit", limitText, std::nullopt, limitRefusal};
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM ") + table;
+    const QString stored = newest(table, value);
 
-    auto press = [&](const QString& text) {
+    Shop s;
+    QStringList wrong;    // every case the input did not take as meant
+    bool refused = false; // the text before was refused: the form is still open, as typed
+    for (const TypedNumberCase& c : std::as_const(cases)) {
+        const QString name = QString::fromUtf8(c.name);
+        // A record's id is the moment it is made: each save makes it a moment later.
+        s.platform.clock.fixed = s.platform.clock.fixed.addSecs(1);
+        if (!s.form || !s.form->isVisible() || !(refused || s.keepsForm))
+            open(s);
+        refused = !c.value;
+        QVERIFY(s.save);
+        auto* edit = s.child<QLineEdit>(input);
+        QVERIFY(edit);
         if (s.beforeSave)
             s.beforeSave();
+        const QString countBefore = storedValue(count);
+        const QString before = storedValue(stored);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
-        typeText(edit, text);
+        typeText(edit, c.text);
         // The input keeps every character typed: the save reads it, no filter cuts it.
-        QCOMPARE(edit->text(), text);
+        if (edit->text() != c.text)
+            wrong << name + ": the input holds " + edit->text();
+        // The reason under the input, found again: a save may build the form's inputs anew.
+        const auto shownReason = [&s, &errorLabel]() -> std::optional<QString> {
+            QLabel* error = s.form ? s.form->findChild<QLabel*>(errorLabel) : nullptr;
+            if (!error || !error->isVisibleTo(s.form))
+                return std::nullopt;
+            return error->text();
+        };
+        // The discount says at once why it gives none.
+        const QString discountReason = discount ? shownReason().value_or(QString()) : QString();
         QTest::mouseClick(s.save, Qt::LeftButton);
-    };
 
-    press(refusedText);
-    if (errorLabel.isEmpty()) {
-        QCOMPARE(storedValue(query), QStringLiteral("0.00"));
-    } else {
-        auto* error = s.child<QLabel>(errorLabel);
-        QVERIFY(error);
-        QVERIFY(error->isVisibleTo(s.form));
-        QCOMPARE(error->text(), refusal);
-        QCOMPARE(storedValue(query), before);
-        QCOMPARE(edit->text(), refusedText);
-        QVERIFY(s.form->isVisible());
+        const QString countAfter = storedValue(count);
+        const QString now = storedValue(stored);
+        const auto added = [&](int n) { return QString::number(countBefore.toInt() + n); };
+        if (discount) {
+            // A sale is made either way, with the discount meant or none.
+            const QString meant = QString::number(c.value.value_or(0), 'f', 2);
+            if (countAfter != added(1) || now != meant)
+                wrong << name + ": stored " + now + " in " + countAfter + " sales";
+            if (!c.value && !c.text.trimmed().isEmpty() &&
+                !discountReason.startsWith("İskonto uygulanmadı: "))
+                wrong << name + ": no reason shown, but " + discountReason;
+            continue;
+        }
+        if (c.value) {
+            const QString meant = kind == "money"   ? QString::number(*c.value, 'f', 2)
+                                  : kind == "added" ? QString::number(10 + qint64(*c.value))
+                                                    : QString::number(qint64(*c.value));
+            if (countAfter != added(adds ? 1 : 0) || now != meant)
+                wrong << name + ": stored " + now + " in " + countAfter + " rows, meant " + meant;
+            if (const auto reason = shownReason())
+                wrong << name + ": refused with " + *reason;
+            continue;
+        }
+        const QString reason = what.isEmpty() && c.refusal.contains("%1")
+                                   ? QStringLiteral("Geçerli bir tam sayı girin (örnek: 12)")
+                                   : c.refusalFor(what);
+        if (shownReason() != reason)
+            wrong << name + ": the reason shown is " + shownReason().value_or("none");
+        if (countAfter != countBefore || now != before)
+            wrong << name + ": stored " + now + " in " + countAfter + " rows";
+        if (edit->text() != c.text || !s.form->isVisible())
+            wrong << name + ": the form lost what was typed";
     }
+    QCOMPARE(wrong.join(QLatin1Char('\n')), QString());
+}
 
-    press(acceptedText);
-    QCOMPARE(storedValue(query), stored);
-    if (!errorLabel.isEmpty())
-        QVERIFY(!s.child<QLabel>(errorLabel)->isVisibleTo(s.form));
+// A refusal is read whole under its input, with its example, on a laptop's screen and a
+// smaller one: in the appointment form's three columns, the trade form's and the product
+// card's side-by-side prices, and every edit dialog.
+void TestAmountInputs::refusalShowsWhole_data() {
+    QTest::addColumn<FormOpener>("open");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QSize>("screen");
+    using Open = FormOpener;
+    const auto page = [](auto make) -> Open {
+        return [make](Shop& s) {
+            QWidget* w = make(*s.provider);
+            s.show(w);
+            return w;
+        };
+    };
+    const auto dialog = [](Opener open) -> Open {
+        return [open](Shop& s) {
+            open(s);
+            return s.form.data();
+        };
+    };
+    const QStringList fee{"feeInput", "partPriceInput"};
+    const QList<std::tuple<QByteArray, Open, QStringList>> forms{
+        {"service intake",
+         page([](AppProvider& p) { return new ServiceDeviceManagement(p); }),
+         {"repairPriceInput", "partPriceInput"}},
+        {"trade form",
+         page([](AppProvider& p) { return new DeviceBuySell(p); }),
+         {"buyPriceInput", "sellPriceInput"}},
+        {"appointment form", page([](AppProvider& p) { return new Appointments(p); }),
+         fee + QStringList{"durationInput"}},
+        {"quote form", page([](AppProvider& p) { return new QuotesPage(p); }), fee},
+        {"expense form",
+         page([](AppProvider& p) { return new ExpenseManagement(p); }),
+         {"expenseAmountInput"}},
+        {"product card",
+         [](Shop& s) -> QWidget* {
+             auto* stock = new StokManagementPage(*s.provider);
+             s.show(stock);
+             stock->findChild<QPushButton*>(QStringLiteral("addProductButton"))->click();
+             return stock;
+         },
+         {"buyPriceInput", "sellPriceInput", "stockInput"}},
+        {"service edit", dialog(serviceEdit()), {"editRepairPriceInput", "editPartPriceInput"}},
+        {"trade edit", dialog(tradeEdit()), {"editPriceInput"}},
+        {"appointment edit",
+         dialog(appointmentEdit()),
+         {"editFeeInput", "editPartPriceInput", "editDurationInput"}},
+        {"quote edit", dialog(quoteEdit()), {"editFeeInput", "editPartPriceInput"}},
+        {"expense edit", dialog(expenseEdit()), {"editAmountInput"}},
+        {"product edit",
+         dialog(productEdit()),
+         {"editBuyPriceInput", "editSellPriceInput", "editStockInput"}},
+    };
+    for (const auto& [name, open, inputs] : forms) {
+        QTest::newRow(name + " at 1366x768") << open << inputs << QSize(1366, 768);
+        QTest::newRow(name + " at 1024x768") << open << inputs << QSize(1024, 768);
+    }
+}
+
+void TestAmountInputs::refusalShowsWhole() {
+    QFETCH(FormOpener, open);
+    QFETCH(QStringList, inputs);
+    QFETCH(QSize, screen);
+    Shop s;
+    // The page's part of the screen: the rail at its left, the message strip at its foot.
+    s.window->resize(screen - QSize(MainScreen::kRailWidth, MessageBar::kHeight));
+    QWidget* form = open(s);
+    QVERIFY(form);
+    QTRY_VERIFY(form->isVisible());
+    QPushButton* save = nullptr;
+    for (const QString& name : inputs) {
+        auto* edit = form->findChild<QLineEdit*>(name);
+        QVERIFY2(edit, qPrintable(name));
+        QTRY_VERIFY(edit->isVisible());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        typeText(edit, QStringLiteral("1.25.000")); // "… okunamadı: …", the longest reason
+    }
+    // The entry form's own save, or the dialog's.
+    if (auto* entry = form->findChild<RecordForm*>())
+        save = entry->submitButton();
+    else
+        save = form->findChild<QPushButton*>(QStringLiteral("editSaveButton"));
+    QVERIFY(save);
+    QTest::mouseClick(save, Qt::LeftButton);
+    // Each input's reason, laid out: as high as its lines at its width, inside its slot.
+    const auto cutReasons = [&] {
+        QStringList wrong;
+        for (const QString& name : inputs) {
+            auto* edit = form->findChild<QLineEdit*>(name);
+            QLabel* reason = nullptr;
+            for (auto* label :
+                 edit->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+                if (label->isVisible() && label->text().contains(QStringLiteral("(örnek: ")))
+                    reason = label;
+            if (!reason) {
+                wrong << name + QStringLiteral(": no reason with an example");
+                continue;
+            }
+            const QRect room = reason->parentWidget()->rect();
+            const int needed = reason->wordWrap() ? reason->heightForWidth(reason->width())
+                                                  : reason->sizeHint().height();
+            if ((!reason->wordWrap() && reason->width() < reason->sizeHint().width()) ||
+                reason->height() < needed || !room.contains(reason->geometry()))
+                wrong << QStringLiteral("%1: \"%2\" in %3×%4 of %5")
+                             .arg(name, reason->text())
+                             .arg(reason->width())
+                             .arg(reason->height())
+                             .arg(reason->sizeHint().width());
+        }
+        return wrong.join(QLatin1Char('\n'));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(cutReasons(), QString(), 2000);
+}
+
+// A reason that fits one line takes the line kept for it under its input, as "Zorunlu alan"
+// does: no input of the form moves when it shows.
+void TestAmountInputs::reasonOfOneLineMovesNoInput_data() {
+    QTest::addColumn<Opener>("open");
+    QTest::addColumn<QString>("input");
+    QTest::newRow("service intake, Ücret") << serviceIntake() << "repairPriceInput";
+    QTest::newRow("appointment form, Tahmini Süre") << appointmentForm(false) << "durationInput";
+    QTest::newRow("expense form, Tutar (TL)") << expenseForm() << "expenseAmountInput";
+}
+
+void TestAmountInputs::reasonOfOneLineMovesNoInput() {
+    QFETCH(Opener, open);
+    QFETCH(QString, input);
+    Shop s;
+    s.window->resize(QSize(1366, 768) - QSize(MainScreen::kRailWidth, MessageBar::kHeight));
+    open(s);
+    auto* form = s.form->findChild<RecordForm*>();
+    if (!form)
+        form = qobject_cast<RecordForm*>(s.form.data());
+    QVERIFY(form);
+    const auto places = [form] {
+        QStringList out;
+        for (QWidget* w : tabStopsIn(form))
+            if (w->isVisible())
+                out << w->objectName() + QStringLiteral(" at ") +
+                           QString::number(w->mapTo(form, QPoint(0, 0)).y());
+        return out;
+    };
+    // Laid out: the same places twice.
+    QStringList before;
+    QTRY_VERIFY([&] {
+        const QStringList now = places();
+        const bool settled = now == before;
+        before = now;
+        return settled;
+    }());
+    auto* edit = s.child<QLineEdit>(input);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    typeText(edit, QStringLiteral("abc"));
+    QTest::mouseClick(s.save, Qt::LeftButton);
+    auto* reason = s.child<QLabel>(input == "repairPriceInput" ? "repairPriceError"
+                                   : input == "durationInput"  ? "durationError"
+                                                               : "amountError");
+    QTRY_VERIFY(reason->isVisible());
+    QVERIFY(reason->text().endsWith(QStringLiteral(")")));
+    QCoreApplication::processEvents();
+    QCOMPARE(places().join(" | "), before.join(" | "));
 }
 
 // A restored row's KDV rate of 1e308 would store infinity as the sale's KDV and total: the

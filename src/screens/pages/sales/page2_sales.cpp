@@ -572,7 +572,15 @@ void SalesPage::handleBarcodeScan(const QString& text) {
             m_cart.increment(found->id);
             cartChanged();
             revealTile(found->id);
-            showMessage(this, found->name + QStringLiteral(" eklendi"), {}, 1000);
+            // Twins from a file made before a code was refused to a second product.
+            if (const qsizetype sharing = productsWithCode(m_provider.products(), text);
+                sharing > 1)
+                showMessage(this,
+                            found->name + QStringLiteral(" eklendi; bu barkod ") +
+                                QString::number(sharing) + QStringLiteral(" üründe kayıtlı"),
+                            QColor(material::kOrange), 3000);
+            else
+                showMessage(this, found->name + QStringLiteral(" eklendi"), {}, 1000);
         } else {
             showMessage(this, QStringLiteral("Ürün bulunamadı"), QColor(material::kRed), 2000);
         }

@@ -564,25 +564,30 @@ void TestAppointmentDialogs::editAmounts_data() {
                                 << ""
                                 << ""
                                 << "";
-    QTest::newRow("decimal point in the fee")
-        << "1250.50"
+    QTest::newRow("decimal point in the fee") << "1250.50"
+                                              << "75"
+                                              << ""
+                                              << "1250.50"
+                                              << "75.00";
+    QTest::newRow("a point that reads as no amount")
+        << "1.25.000"
         << "75"
-        << "Ücret okunamadı: kuruş virgülle, binler noktayla yazılır (1.250,50)"
+        << "Ücret okunamadı: nokta binleri üçerli ayırır (örnek: 1.250,50)"
         << ""
         << "";
     QTest::newRow("letters in the fee") << "12a"
                                         << "75"
-                                        << "Ücret geçerli bir sayı olmalı"
+                                        << "Ücret geçerli bir sayı olmalı (örnek: 1.250,50)"
                                         << ""
                                         << "";
     QTest::newRow("blanks in the fee") << " "
                                        << "75"
-                                       << "Ücret geçerli bir sayı olmalı"
+                                       << "Ücret geçerli bir sayı olmalı (örnek: 1.250,50)"
                                        << ""
                                        << "";
     QTest::newRow("two commas in the cost") << "100"
                                             << "1,250,75"
-                                            << "Gider geçerli bir sayı olmalı"
+                                            << "Gider geçerli bir sayı olmalı (örnek: 1.250,50)"
                                             << ""
                                             << "";
 }
@@ -635,8 +640,9 @@ void TestAppointmentDialogs::editDuration_data() {
     QTest::newRow("a day") << "1.440" << 1440 << "";
     QTest::newRow("zero") << "0" << 45 << "Süre (dakika) en az 1 olmalı";
     QTest::newRow("more than a day") << "123456" << 45 << "Süre (dakika) en fazla 1.440 olabilir";
-    QTest::newRow("letters") << "abc" << 45 << "Süre (dakika) geçerli bir sayı olmalı";
-    QTest::newRow("emptied") << "" << 45 << "Süre (dakika) geçerli bir sayı olmalı";
+    QTest::newRow("letters") << "abc" << 45
+                             << "Süre (dakika) geçerli bir sayı olmalı (örnek: 1.250)";
+    QTest::newRow("emptied") << "" << 45 << "Süre (dakika) geçerli bir sayı olmalı (örnek: 1.250)";
 }
 
 // The duration is stored as typed when it reads as minutes of a day; anything else is refused

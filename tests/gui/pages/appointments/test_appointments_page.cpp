@@ -501,8 +501,10 @@ void TestAppointmentsPage::amountInputsTakeADecimalComma_data() {
                                    << "1250.50";
     QTest::newRow("thousands") << "1.250,50"
                                << "1250.50";
+    QTest::newRow("decimal point") << "1250.50"
+                                   << "1250.50";
     // Kept as typed and refused: no longer cut to another amount.
-    QTest::newRow("decimal point") << "1250.50" << QString();
+    QTest::newRow("a point that reads as no amount") << "1.25.000" << QString();
     QTest::newRow("a third decimal") << "12,345" << QString();
     QTest::newRow("abc") << "abc" << QString();
     QTest::newRow("nan") << "nan" << QString();

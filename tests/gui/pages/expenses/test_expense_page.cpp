@@ -508,14 +508,18 @@ private slots:
                                            << "12.345" << QStringList() << "12345";
         QTest::newRow("letters refused") << "Çay"
                                          << "7a5" << QStringList{"amountError"} << QString();
-        // A Turkish decimal comma is the decimal point, points group thousands; a text that
-        // could mean another amount is refused under the input.
+        // A decimal comma, or a point before one or two digits, is the decimal mark; points
+        // before three digits group thousands; a text that reads as no one amount is refused
+        // under the input.
         QTest::newRow("decimal comma") << "Kira"
                                        << "1250,50" << QStringList() << "1250.5";
         QTest::newRow("thousands") << "Kira"
                                    << "1.250,50" << QStringList() << "1250.5";
         QTest::newRow("decimal point") << "Kira"
-                                       << "1250.50" << QStringList{"amountError"} << QString();
+                                       << "1250.50" << QStringList() << "1250.5";
+        QTest::newRow("a point that reads as no amount")
+            << "Kira"
+            << "1.25.000" << QStringList{"amountError"} << QString();
         QTest::newRow("comma, third decimal")
             << "Kira"
             << "12,345" << QStringList{"amountError"} << QString();
@@ -711,13 +715,14 @@ private slots:
             QStringList());
     }
 
-    // The edit dialog reads the amount as meant and refuses what could mean another one,
+    // The edit dialog reads the amount as meant and refuses what reads as no one amount,
     // staying open.
     void editAmount_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<std::optional<double>>("stored"); // none: refused
         QTest::newRow("decimal comma") << "150,75" << std::optional<double>(150.75);
-        QTest::newRow("decimal point") << "150.75" << std::optional<double>();
+        QTest::newRow("decimal point") << "150.75" << std::optional<double>(150.75);
+        QTest::newRow("a point before four digits") << "150.7500" << std::optional<double>();
         QTest::newRow("blanks around") << " 99 " << std::optional<double>(99);
         QTest::newRow("negative") << "-20,5" << std::optional<double>();
         QTest::newRow("exponent") << "1e3" << std::optional<double>();

@@ -561,25 +561,30 @@ void TestQuoteDialogs::editAmounts_data() {
                                 << ""
                                 << ""
                                 << "";
-    QTest::newRow("decimal point in the fee")
-        << "1250.50"
+    QTest::newRow("decimal point in the fee") << "1250.50"
+                                              << "75"
+                                              << ""
+                                              << "1250.50"
+                                              << "75.00";
+    QTest::newRow("a point that reads as no amount")
+        << "1.25.000"
         << "75"
-        << "Ücret okunamadı: kuruş virgülle, binler noktayla yazılır (1.250,50)"
+        << "Ücret okunamadı: nokta binleri üçerli ayırır (örnek: 1.250,50)"
         << ""
         << "";
     QTest::newRow("letters in the fee") << "12a"
                                         << "75"
-                                        << "Ücret geçerli bir sayı olmalı"
+                                        << "Ücret geçerli bir sayı olmalı (örnek: 1.250,50)"
                                         << ""
                                         << "";
     QTest::newRow("not a finite number") << "inf"
                                          << "75"
-                                         << "Ücret geçerli bir sayı olmalı"
+                                         << "Ücret geçerli bir sayı olmalı (örnek: 1.250,50)"
                                          << ""
                                          << "";
     QTest::newRow("two commas in the cost") << "100"
                                             << "1,250,75"
-                                            << "Gider geçerli bir sayı olmalı"
+                                            << "Gider geçerli bir sayı olmalı (örnek: 1.250,50)"
                                             << ""
                                             << "";
 }

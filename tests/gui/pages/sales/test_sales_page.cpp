@@ -396,14 +396,19 @@ void TestSalesPage::scanner_data() {
                                      << "Ürün bulunamadı";
     QTest::newRow("case matching") << QStringList{"AbC"} << "Çay:1"
                                    << "Çay eklendi";
-    QTest::newRow("shared code: first by name") << QStringList{"555"} << "Elma:1"
-                                                << "Elma eklendi";
+    // Twins of an older file: the first by name, and the code is said to be two products'.
+    QTest::newRow("shared code: first by name, said so")
+        << QStringList{"555"} << "Elma:1"
+        << "Elma eklendi; bu barkod 2 üründe kayıtlı";
     QTest::newRow("unknown") << QStringList{"999"} << ""
                              << "Ürün bulunamadı";
     QTest::newRow("label of a twelve-digit code") << QStringList{checked} << "Kalem:1"
                                                   << "Kalem eklendi";
     QTest::newRow("wrong check digit") << QStringList{wrongCheck} << ""
                                        << "Ürün bulunamadı";
+    // The stock page takes a code and its first twelve digits for one code: so does a scan.
+    QTest::newRow("twelve digits of a stored thirteen") << QStringList{"590123412345"} << "Defter:1"
+                                                        << "Defter eklendi";
     QTest::newRow("blank: nothing, no message") << QStringList{"   "} << ""
                                                 << "";
 }
@@ -419,6 +424,7 @@ void TestSalesPage::scanner() {
     provider->addProduct(shopProduct("p3", "Çay", 10, 5, "AbC"));
     provider->addProduct(shopProduct("p4", "Zeytin", 10, 5, "555"));
     provider->addProduct(shopProduct("p6", "Kalem", 10, 5, "869123456789"));
+    provider->addProduct(shopProduct("p7", "Defter", 10, 5, "5901234123457"));
     // Two products of one barcode, as a shop may hold them from before such a barcode was
     // refused (an older version, a restored backup).
     AppDatabase::instance().database().exec(
@@ -434,6 +440,9 @@ void TestSalesPage::scanner() {
     if (message == "Ürün bulunamadı") {
         QCOMPARE(MessageBar::lastMessage().color, QColor(material::kRed));
         QCOMPARE(MessageBar::lastMessage().durationMs, 2000);
+    } else if (message.endsWith("üründe kayıtlı")) {
+        QCOMPARE(MessageBar::lastMessage().color, QColor(material::kOrange));
+        QCOMPARE(MessageBar::lastMessage().durationMs, 3000);
     } else if (!message.isEmpty()) {
         QCOMPARE(MessageBar::lastMessage().durationMs, 1000);
     }

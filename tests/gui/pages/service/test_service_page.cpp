@@ -471,8 +471,8 @@ private slots:
     }
 
     // The fee inputs keep what was typed and the save reads it as a Turkish user means it
-    // ("1.250,50" is 1250.5, stored as "1250.50", which every reader takes); a text that could
-    // mean another amount stores nothing.
+    // ("1.250,50" and "1250.50" are 1250.5, stored as "1250.50", which every reader takes); a
+    // text that reads as no one amount stores nothing.
     void feeInputsTakeDecimalComma_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored"); // empty: refused
@@ -482,7 +482,9 @@ private slots:
         QTest::newRow("thousands point") << "1.250,50"
                                          << "1250.50" << 1250.5;
         QTest::newRow("point before two digits") << "1250.50"
-                                                 << "" << 0.0;
+                                                 << "1250.50" << 1250.5;
+        QTest::newRow("point before four digits") << "1250.5000"
+                                                  << "" << 0.0;
         QTest::newRow("third decimal") << "12,345"
                                        << "" << 0.0;
         QTest::newRow("letters") << "abc"
@@ -770,23 +772,27 @@ private slots:
                                             << ""
                                             << "1250.50";
         QTest::newRow("fee with a point") << fee << "1250.50"
-                                          << "Ücret okunamadı: kuruş virgülle, binler noktayla "
-                                             "yazılır (1.250,50)"
-                                          << "";
-        QTest::newRow("fee, three decimals") << fee << "12,345"
-                                             << "Ücret en fazla 2 ondalık basamak alabilir"
-                                             << "";
+                                          << ""
+                                          << "1250.50";
+        QTest::newRow("fee with a point that reads as no amount")
+            << fee << "1.25.000"
+            << "Ücret okunamadı: nokta binleri üçerli ayırır (örnek: 1.250,50)"
+            << "";
+        QTest::newRow("fee, three decimals")
+            << fee << "12,345"
+            << "Ücret en fazla 2 ondalık basamak alabilir (örnek: 1.250,50)"
+            << "";
         QTest::newRow("fee emptied") << fee << ""
                                      << ""
                                      << "";
         QTest::newRow("fee in letters") << fee << "abc"
-                                        << "Ücret geçerli bir sayı olmalı"
+                                        << "Ücret geçerli bir sayı olmalı (örnek: 1.250,50)"
                                         << "";
         QTest::newRow("fee nan") << fee << "nan"
-                                 << "Ücret geçerli bir sayı olmalı"
+                                 << "Ücret geçerli bir sayı olmalı (örnek: 1.250,50)"
                                  << "";
         QTest::newRow("fee in words") << fee << "yüz,50"
-                                      << "Ücret geçerli bir sayı olmalı"
+                                      << "Ücret geçerli bir sayı olmalı (örnek: 1.250,50)"
                                       << "";
         QTest::newRow("cost with a comma") << cost << "80,25"
                                            << ""
@@ -795,10 +801,10 @@ private slots:
                                       << ""
                                       << "";
         QTest::newRow("cost in letters") << cost << "abc"
-                                         << "Gider geçerli bir sayı olmalı"
+                                         << "Gider geçerli bir sayı olmalı (örnek: 1.250,50)"
                                          << "";
         QTest::newRow("cost nan") << cost << "nan"
-                                  << "Gider geçerli bir sayı olmalı"
+                                  << "Gider geçerli bir sayı olmalı (örnek: 1.250,50)"
                                   << "";
     }
     void editDialogFees() {

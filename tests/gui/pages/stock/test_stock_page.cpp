@@ -158,6 +158,10 @@ private slots:
     void photoCopiesNoProductTookAreRemoved();
     void barcodeOfAnotherProductIsRefused_data();
     void barcodeOfAnotherProductIsRefused();
+    void twinsOfAnOlderFileCanBeEdited_data();
+    void twinsOfAnOlderFileCanBeEdited();
+    void barcodeTypedWithBlanksPrintsItsLabel_data();
+    void barcodeTypedWithBlanksPrintsItsLabel();
 
 private:
     template <class T> T* child(QWidget* parent, const QString& name) {
@@ -485,8 +489,8 @@ void TestStockPage::addStock_data() {
     QTest::newRow("0") << "0" << 12 << false << "Eklenecek miktar en az 1 olmalı";
     QTest::newRow("-3") << "-3" << 12 << false << "Eklenecek miktar en az 1 olmalı";
 
-    QTest::newRow("abc") << "abc" << 12 << false << "Geçerli bir tam sayı girin";
-    QTest::newRow("2.5") << "2.5" << 12 << false << "Geçerli bir tam sayı girin";
+    QTest::newRow("abc") << "abc" << 12 << false << "Geçerli bir tam sayı girin (örnek: 12)";
+    QTest::newRow("2.5") << "2.5" << 12 << false << "Geçerli bir tam sayı girin (örnek: 12)";
     QTest::newRow("20 digits") << "12345678901234567890" << 12 << false
                                << "Bu miktar eklenemez: stok en fazla 2147483647 olabilir";
     QTest::newRow("just past the column") << "2147483636" << 12 << false
@@ -792,14 +796,15 @@ void TestStockPage::inputFilters() {
 }
 
 // Both prices, in the add card and in the edit dialog, read as the Turkish user means them;
-// a text that could mean another amount is refused: the card shows the reason under each
+// a text that reads as no one amount is refused: the card shows the reason under each
 // price, the dialog stays open with it, nothing is stored and no success is shown.
 void TestStockPage::pricesTakeADecimalComma_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("price"); // < 0: nothing stored
     QTest::newRow("decimal comma") << "1250,50" << 1250.5;
     QTest::newRow("thousands") << "1.250,50" << 1250.5;
-    QTest::newRow("decimal point") << "1250.50" << -1.0;
+    QTest::newRow("decimal point") << "1250.50" << 1250.5;
+    QTest::newRow("a point that reads as no amount") << "1.25.000" << -1.0;
     QTest::newRow("a third decimal") << "12,345" << -1.0;
     QTest::newRow("abc") << "abc" << -1.0;
     QTest::newRow("nan") << "nan" << -1.0;
@@ -1307,6 +1312,106 @@ void TestStockPage::barcodeOfAnotherProductIsRefused() {
             QCOMPARE(lastMessage(), QStringLiteral("Ürün güncellendi"));
         }
     }
+}
+
+// Two products of one code, as a file from before a code was refused to a second product
+// holds them: each opens in "Ürünü Düzenle" and saves whatever field is changed; only giving
+// the code to another product is refused.
+void TestStockPage::twinsOfAnOlderFileCanBeEdited_data() {
+    QTest::addColumn<int>("row"); // in name order: Kablo, Kalem (the twins), Priz
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the first twin's price") << 0 << "editSellPriceInput"
+                                            << "12.50" << false;
+    QTest::newRow("the second twin's price") << 1 << "editSellPriceInput"
+                                             << "12,50" << false;
+    QTest::newRow("the second twin's name") << 1 << "editNameInput"
+                                            << "Kalem Mavi" << false;
+    QTest::newRow("another product to the twins' code") << 2 << "editBarcodeInput"
+                                                        << "869123456789" << true;
+}
+
+void TestStockPage::twinsOfAnOlderFileCanBeEdited() {
+    QFETCH(int, row);
+    QFETCH(QString, input);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    add(product(QStringLiteral("3"), QStringLiteral("Priz"), 3));
+    AppDatabase::instance().database().exec(
+        "INSERT INTO products (id, name, category, buy_price, sell_price, stock, barcode) VALUES "
+        "('1', 'Kablo', 'Aksesuar', 5, 10, 4, '8691234567890'), "
+        "('2', 'Kalem', 'Aksesuar', 5, 10, 4, '8691234567890')");
+    m_provider->loadAllData();
+    open();
+    QApplication::setActiveWindow(m_page.get());
+    QPointer<ProductEditDialog> dialog = openEdit(row);
+    QVERIFY(dialog);
+    const QString id = QString::number(row + 1);
+    const StoredProduct before = *stored(id);
+    auto* edit = child<QLineEdit>(dialog.data(), input);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    typeText(edit, typed);
+    dialog->saveButton()->click();
+    if (refused) {
+        QCOMPARE(lastMessage(), QStringLiteral("Bu barkod \u201CKablo\u201D ürününde kayıtlı"));
+        QTest::qWait(0);
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(stored(id)->barcode, before.barcode);
+        dialog->close();
+        return;
+    }
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(lastMessage(), QStringLiteral("Ürün güncellendi"));
+    const StoredProduct after = *stored(id);
+    QCOMPARE(after.barcode, QStringLiteral("8691234567890"));
+    if (input == QStringLiteral("editSellPriceInput"))
+        QCOMPARE(after.sellPrice, 12.5);
+    else
+        QCOMPARE(after.name, typed);
+}
+
+// A code typed with blanks around it is stored without them, so its label prints.
+void TestStockPage::barcodeTypedWithBlanksPrintsItsLabel_data() {
+    QTest::addColumn<QString>("where"); // "add" or "edit"
+    QTest::newRow("the edit dialog") << "edit";
+    QTest::newRow("the add card") << "add";
+}
+
+void TestStockPage::barcodeTypedWithBlanksPrintsItsLabel() {
+    QFETCH(QString, where);
+    if (where == QStringLiteral("edit"))
+        add(product(QStringLiteral("1"), QStringLiteral("Priz"), 3));
+    open();
+    QApplication::setActiveWindow(m_page.get());
+    const QString typed = QStringLiteral(" 869123456789 ");
+    if (where == QStringLiteral("edit")) {
+        QPointer<ProductEditDialog> dialog = openEdit(0);
+        QVERIFY(dialog);
+        auto* input = child<QLineEdit>(dialog.data(), QStringLiteral("editBarcodeInput"));
+        input->selectAll();
+        QTest::keyClick(input, Qt::Key_Backspace);
+        typeText(input, typed);
+        dialog->saveButton()->click();
+        QTRY_VERIFY(!dialog);
+    } else {
+        child<QPushButton>(m_page.get(), QStringLiteral("addProductButton"))->click();
+        fillCard(QStringLiteral("Priz"));
+        auto* input = child<QLineEdit>(card(), QStringLiteral("barcodeInput"));
+        input->clear();
+        typeText(input, typed);
+        card()->saveButton()->click();
+        QCOMPARE(lastMessage(), QStringLiteral("Ürün eklendi"));
+    }
+    QCOMPARE(m_provider->products().size(), 1);
+    QCOMPARE(stored(m_provider->products().first().id)->barcode, QStringLiteral("869123456789"));
+    MessageBar::clearLastMessage();
+    rowButton(0, QStringLiteral("printBarcodeButton"))->click();
+    QCOMPARE(lastMessage(), QString());
+    QCOMPARE(m_platform->print.jobs.size(), 1);
+    QCOMPARE(m_platform->save.requests.first().suggestedName,
+             QStringLiteral("barkod_869123456789.pdf"));
 }
 
 QTEST_MAIN(TestStockPage)

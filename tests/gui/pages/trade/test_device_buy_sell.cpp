@@ -568,9 +568,11 @@ private slots:
                                << "1250,50" << 1250.5;
         QTest::newRow("thousands") << "1.250,50"
                                    << "1.250,50" << 1250.5;
-        // Kept as typed, and refused at the save: never cut to another amount.
         QTest::newRow("point") << "1250.50"
-                               << "1250.50" << -1.0;
+                               << "1250.50" << 1250.5;
+        // Kept as typed, and refused at the save: never cut to another amount.
+        QTest::newRow("a point that reads as no amount") << "1.25.000"
+                                                         << "1.25.000" << -1.0;
         QTest::newRow("third decimal") << "12,345"
                                        << "12,345" << -1.0;
         QTest::newRow("letters") << "abc"

@@ -486,7 +486,8 @@ void TestDeviceTradeDialogs::editPrice_data() {
     QTest::addColumn<bool>("refused");
     QTest::newRow("comma") << "1250,50" << 1250.5 << false;
     QTest::newRow("grouped") << "1.250,50" << 1250.5 << false;
-    QTest::newRow("point") << "1250.50" << 1000.0 << true;
+    QTest::newRow("point") << "1250.50" << 1250.5 << false;
+    QTest::newRow("a point before four digits") << "1250.5000" << 1000.0 << true;
     QTest::newRow("comma, three decimals") << "12,345" << 1000.0 << true;
     QTest::newRow("blanks around") << "  99,5 " << 99.5 << false;
     QTest::newRow("minus") << "-12,5" << 1000.0 << true;
