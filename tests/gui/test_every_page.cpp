@@ -641,22 +641,38 @@ private slots:
     }
 
     // Tab runs through a page's form as the eye reads it, left to right and line by line,
-    // custom fields included, every input once, and ends at the form's submit button.
+    // custom fields included, every input once, and ends at the form's submit button; also
+    // when the custom fields arrive while the page shows (settings saved meanwhile), which
+    // makes their inputs anew.
     void tabFollowsTheForm_data() {
         QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("fieldsWhileOpen");
         for (Kind kind : {Kind::Service, Kind::Trade, Kind::Stock, Kind::Appointments, Kind::Quotes,
-                          Kind::Expenses})
-            QTest::newRow(kindName(kind).toUtf8()) << kind;
+                          Kind::Expenses}) {
+            QTest::newRow(kindName(kind).toUtf8()) << kind << false;
+            if (kind != Kind::Stock && kind != Kind::Expenses)
+                QTest::newRow((kindName(kind) + QStringLiteral(" fields while open")).toUtf8())
+                    << kind << true;
+        }
     }
     void tabFollowsTheForm() {
         QFETCH(Kind, kind);
+        QFETCH(bool, fieldsWhileOpen);
         Shop shop;
-        if (kind != Kind::Stock && kind != Kind::Expenses)
-            for (int i = 1; i <= 3; ++i)
-                addFormField(*shop.provider, kind,
-                             field(QStringLiteral("f%1").arg(i),
-                                   {.name = QStringLiteral("Alan %1").arg(i), .order = i}));
+        const auto addFields = [&] {
+            if (kind != Kind::Stock && kind != Kind::Expenses)
+                for (int i = 1; i <= 3; ++i)
+                    addFormField(*shop.provider, kind,
+                                 field(QStringLiteral("f%1").arg(i),
+                                       {.name = QStringLiteral("Alan %1").arg(i), .order = i}));
+        };
+        if (!fieldsWhileOpen)
+            addFields();
         QVERIFY(shop.open(kind, QSize(1366, 768)));
+        if (fieldsWhileOpen) {
+            addFields();
+            QTRY_VERIFY(shop.page->findChild<QWidget*>(QStringLiteral("customField_f3")));
+        }
         if (kind == Kind::Stock)
             shop.page->findChild<QPushButton*>(QStringLiteral("addProductButton"))->click();
         auto* form = shop.page->findChild<RecordForm*>();
@@ -670,7 +686,8 @@ private slots:
         // every input.
         QTRY_VERIFY([&] {
             for (QWidget* w : tabStopsIn(form))
-                if (w->isVisible() && at(w).top() > at(form->submitButton()).bottom())
+                if (w->isVisible() && w != form->submitButton() && w != form->cancelButton() &&
+                    at(w).bottom() > at(form->submitButton()).top())
                     return false;
             return true;
         }());

@@ -81,14 +81,6 @@ ExpenseForm::ExpenseForm(AppProvider& provider, QWidget* parent)
     addFull(m_documentButton);
     showDocumentState();
 
-    // The eye's order: the two rows of inputs, the note, the document, then "Kaydet".
-    QWidget::setTabOrder(m_description, m_category);
-    QWidget::setTabOrder(m_category, m_amount);
-    QWidget::setTabOrder(m_amount, m_dateButton);
-    QWidget::setTabOrder(m_dateButton, m_note);
-    QWidget::setTabOrder(m_note, m_documentButton);
-    QWidget::setTabOrder(m_documentButton, submitButton());
-
     connect(m_dateButton, &DateButton::datePicked, this,
             [this](const QDate& day) { m_selectedDate = QDateTime(day, QTime(0, 0)); });
     connect(m_documentButton, &QPushButton::clicked, this, [this] { pickDocument(); });

@@ -102,19 +102,6 @@ void QuoteForm::refresh() {
     m_fieldsSignature = signature;
     m_custom->setFields(fields);
     relayout();
-    chainTabOrder();
-}
-
-void QuoteForm::chainTabOrder() {
-    // The eye's order: the rows of the card, the custom fields in stored order, "Kaydet".
-    QList<QWidget*> chain{m_customerName, m_phone, m_quoteDateButton, m_validUntilButton,
-                          m_service,      m_fee,   m_partPrice,       m_notes};
-    for (const FormFieldDefinition& f : m_custom->shownFields())
-        if (QWidget* input = m_custom->inputWidget(f.id))
-            chain << input;
-    chain << submitButton();
-    for (int i = 0; i + 1 < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
 bool QuoteForm::validate() {

@@ -40,7 +40,6 @@ private:
     Quote buildQuote() const;
     void save();
     void reset();
-    void chainTabOrder();
 
     AppProvider& m_provider;
 

@@ -137,17 +137,6 @@ ProductAddCard::ProductAddCard(AppProvider& provider, QWidget* parent)
     connect(m_barcode, &QLineEdit::textChanged, barcodeError, &QWidget::hide);
     m_form->addFull(slot(QStringLiteral("Açıklama"), m_description, nullptr));
 
-    setTabOrder(m_photo->tile(), m_name);
-    setTabOrder(m_name, m_category);
-    setTabOrder(m_category, m_buyPrice);
-    setTabOrder(m_buyPrice, m_sellPrice);
-    setTabOrder(m_sellPrice, m_stock);
-    setTabOrder(m_stock, m_barcode);
-    setTabOrder(m_barcode, generate);
-    setTabOrder(generate, m_description);
-    setTabOrder(m_description, m_form->cancelButton());
-    setTabOrder(m_form->cancelButton(), m_form->submitButton());
-
     connect(generate, &QToolButton::clicked, this, [this] { generateBarcode(); });
     connect(m_form->cancelButton(), &QPushButton::clicked, this, [this] { emit cancelled(); });
     connect(m_form->submitButton(), &QPushButton::clicked, this, [this] { save(); });
