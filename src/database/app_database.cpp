@@ -3,6 +3,7 @@
 #include "database/data_folder_recovery.h"
 #include "database/stored_files.h"
 #include "utils/app_error.h"
+#include "utils/file_system.h"
 #include "utils/log.h"
 
 #include <QCoreApplication>
@@ -222,10 +223,6 @@ const std::initializer_list<ColumnStep> kCompanyInfoSizeSteps = {
 const ColumnStep kCompanyInfoKdvStep = {
     "kdv_rate", "ALTER TABLE company_info ADD COLUMN kdv_rate REAL NOT NULL DEFAULT 20.0",
     "Added kdv_rate column to company_info"};
-
-QString joinPath(const QString& folder, const QString& name) {
-    return QDir::cleanPath(folder + QLatin1Char('/') + name);
-}
 
 } // namespace
 

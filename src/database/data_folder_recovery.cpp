@@ -23,10 +23,6 @@ const QString kJournalName = QStringLiteral(".restore.journal");
 const QString kDatabaseName = QStringLiteral("app.db");
 const char* const kDatabaseJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 
-QString joinPath(const QString& folder, const QString& name) {
-    return QDir::cleanPath(folder + QLatin1Char('/') + name);
-}
-
 QString stagingPrefix() {
     const QString pattern = QString::fromLatin1(kRestoreStagingTemplate);
     return pattern.left(pattern.indexOf(QLatin1Char('X')));

@@ -39,10 +39,6 @@ constexpr NamingColumn kNamingColumns[] = {
     {"devices", "photos", true},       {"device_transactions", "photos", true},
 };
 
-QString joinPath(const QString& folder, const QString& name) {
-    return QDir::cleanPath(folder + QLatin1Char('/') + name);
-}
-
 // The file a path leads to in the files folder, as one text: its place found
 // (storedFileLocation), its folder resolved (links, dots), then its name. Folders are resolved
 // once per call through `folders`.

@@ -65,10 +65,6 @@ const QString kRestoreIncomplete = QStringLiteral(
 const QString kRestoreUnfinished =
     QStringLiteral("Önceki bir geri yükleme henüz bitmedi; programı yeniden başlatıp deneyin");
 
-QString joinPath(const QString& folder, const QString& name) {
-    return QDir::cleanPath(folder + QLatin1Char('/') + name);
-}
-
 std::string fsPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }

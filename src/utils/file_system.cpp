@@ -1,5 +1,6 @@
 #include "utils/file_system.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -40,6 +41,10 @@ void syncPath(const QString& path, int flags) {
 }
 
 } // namespace
+
+QString joinPath(const QString& folder, const QString& name) {
+    return QDir::cleanPath(folder + QLatin1Char('/') + name);
+}
 
 PathKind pathKind(const QString& path) {
     std::error_code ec;

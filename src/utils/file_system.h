@@ -7,6 +7,9 @@
 
 namespace selvano {
 
+// folder + "/" + name, cleaned (one separator between them, no "." or "..").
+QString joinPath(const QString& folder, const QString& name);
+
 // What is at the path itself, without following a link there.
 enum class PathKind { Missing, Regular, Directory, SymLink, Other };
 PathKind pathKind(const QString& path);
