@@ -290,10 +290,12 @@ QString AppDatabase::dataFolderForExecutable(const QString& executablePath) {
     const QString folder = QFileInfo(executablePath).absolutePath();
     if (folder.isEmpty())
         throw std::runtime_error("the executable's folder cannot be read");
+    // By folder names, not text: "rebuild" or "mybuilds" is no build folder.
+    const QStringList names = QDir::cleanPath(folder).split(QLatin1Char('/'));
+    const qsizetype at = names.lastIndexOf(QStringLiteral("build"));
     QString root;
-    const int at = folder.lastIndexOf(QStringLiteral("build"));
     if (at >= 0) {
-        root = folder.left(at);
+        root = names.first(at).join(QLatin1Char('/')) + QLatin1Char('/'); // "/" for "/build"
     } else {
         // By text, not QDir::cdUp, which refuses folders that do not exist.
         root = QDir::cleanPath(folder);

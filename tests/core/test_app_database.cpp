@@ -455,8 +455,17 @@ void TestAppDatabase::dataFolderRule_data() {
                                   << "/home/usta/shop/data";
     QTest::newRow("build twice: the last one") << "/srv/build/app/build/x/selvano"
                                                << "/srv/build/app/data";
-    QTest::newRow("inside a longer name") << "/opt/rebuilder/bin/selvano"
-                                          << "/opt/re/data";
+    // Only a folder named exactly "build" counts, not one whose name holds the word.
+    QTest::newRow("rebuild: fourth ancestor") << "/home/usta/rebuild/shop/bin/x64/selvano"
+                                              << "/home/usta/data";
+    QTest::newRow("mybuilds: fourth ancestor") << "/srv/mybuilds/a/b/c/selvano"
+                                               << "/srv/data";
+    QTest::newRow("rebuilder near the root") << "/opt/rebuilder/bin/selvano"
+                                             << "/data";
+    QTest::newRow("build, then a longer name") << "/w/build/rebuild/x/selvano"
+                                               << "/w/data";
+    QTest::newRow("build at the root") << "/build/x/selvano"
+                                       << "/data";
     QTest::newRow("capital Build: fourth ancestor") << "/a/Build/b/c/d/e/selvano"
                                                     << "/a/Build/data";
     QTest::newRow("fourth ancestor") << "/home/usta/apps/shop/bin/x64/selvano"
