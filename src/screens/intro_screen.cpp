@@ -24,8 +24,6 @@ namespace selvano {
 
 namespace {
 
-constexpr QRgb kDarkGrey = 0xFF616161;  // grey 700
-constexpr QRgb kLightGrey = 0xFFE0E0E0; // grey 300
 constexpr int kMaxContentWidth = 900;
 
 QLabel* textLabel(const QString& text, int pixelSize, QFont::Weight weight, QRgb color,
@@ -46,7 +44,7 @@ QLabel* headline(const QString& text, QWidget* parent) {
 }
 
 QLabel* body(const QString& text, QWidget* parent) {
-    return textLabel(text, 14, QFont::Normal, kDarkGrey, parent);
+    return textLabel(text, 14, QFont::Normal, material::kGrey700, parent);
 }
 
 void drawCentred(QPainter& painter, const QPixmap& glyph, const QPointF& centre) {
@@ -98,7 +96,7 @@ void VideoThumbnail::paintEvent(QPaintEvent*) {
         const QRectF target(frame.center() - QPointF(scaled.width(), scaled.height()) / 2, scaled);
         painter.drawImage(target, m_image);
     } else if (m_state == State::Failed) {
-        painter.fillRect(frame, QColor(kLightGrey));
+        painter.fillRect(frame, QColor(material::kGrey300));
         drawCentred(painter,
                     materialPixmap(QStringLiteral("play_circle_filled"), QColor(material::kRed), 64,
                                    devicePixelRatioF()),

@@ -1,5 +1,6 @@
 #include "services/sales_documents.h"
 
+#include "constants/palette.h"
 #include "services/ean13.h"
 #include "utils/app_utils.h"
 
@@ -11,9 +12,6 @@
 namespace selvano {
 
 namespace {
-
-const QColor kDiscountColor(0xF4, 0x43, 0x36); // red
-const QColor kKdvColor(0x21, 0x96, 0xF3);      // blue
 
 constexpr double kLabelMarginMm = 2;
 const QSizeF kDefaultLabelMm(60, 40);
@@ -100,7 +98,8 @@ SalesDocument buildSalesReceipt(const CompanyInfo& company, const QList<Product>
         QColor colour = Qt::black;
         if (row.kind != SaleAmountRow::Kind::Subtotal) {
             builder.addGap(mmToPt(2));
-            colour = row.kind == SaleAmountRow::Kind::Discount ? kDiscountColor : kKdvColor;
+            colour = row.kind == SaleAmountRow::Kind::Discount ? QColor(material::kRed)
+                                                               : QColor(material::kBlue);
         }
         builder.addRow(row.caption, row.amount, false, 9, 0, colour);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "constants/palette.h"
+
 #include <QColor>
 #include <QPoint>
 #include <QString>
@@ -16,7 +18,7 @@ namespace selvano {
 // The look of a white card: the forms, lists, totals and settings sections of the pages.
 struct CardStyle {
     QColor background = Qt::white;
-    QColor border = QColor(0xFFE0E0E0); // one pixel
+    QColor border = QColor(material::kGrey300); // one pixel
     int radius = 12;
     // A soft shadow under the card; 0: no shadow.
     int shadowBlur = 0;

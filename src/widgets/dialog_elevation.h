@@ -1,5 +1,7 @@
 #pragma once
 
+#include "constants/palette.h"
+
 #include <QColor>
 
 class QApplication;
@@ -9,7 +11,7 @@ namespace selvano {
 // The look that lifts a dialog off what lies under it.
 struct DialogElevationStyle {
     // One pixel drawn inside the dialog's edge ("dialogBorder"), above its contents.
-    QColor border = QColor(0xFF9E9E9E); // grey 500
+    QColor border = QColor(material::kGrey); // grey 500
     // A soft shadow, painted on each window below the dialog ("dialogShadow"): spread pixels
     // wide around its frame, offsetY lower, darkest (alpha) at the dialog's edge.
     int spread = 16;

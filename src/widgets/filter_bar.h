@@ -67,8 +67,8 @@ struct FilterDayDef {
 struct FilterRangeButtonDef {
     QString text = QStringLiteral("Tarih");
     QString iconName = QStringLiteral("date_range");
-    QColor background = QColor(0xFFEEEEEE);
-    QColor textColor = QColor(0xFF424242);
+    QColor background = QColor(material::kGrey200);
+    QColor textColor = QColor(material::kGrey800);
     QSize minSize = QSize(120, 50);
     int clearSpacing = 8; // between the button and its clear button
 };

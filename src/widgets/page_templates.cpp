@@ -48,7 +48,7 @@ TemplateEditorConfig detailTemplateBox(const QString& statusLabel,
     }
     config.chips = std::move(chips);
     config.chipInsert = TemplateEditorConfig::ChipInsert::AtCaret;
-    config.tint = QColor(0xFFF5F5F5); // light grey
+    config.tint = QColor(material::kGrey100); // light grey
     config.chipColor = chipColor;
     config.chipTextColor = chipTextColor;
     config.chipPt = 12;

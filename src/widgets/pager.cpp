@@ -161,7 +161,7 @@ void PageNumbers::paintEvent(QPaintEvent* event) {
             continue;
         const int page = m_entries[i];
         if (page == 0) {
-            painter.setPen(QColor(0xFF757575));
+            painter.setPen(QColor(material::kGrey600));
             painter.setFont(normal);
             painter.drawText(r, Qt::AlignCenter, QStringLiteral("…"));
             continue;
@@ -170,7 +170,7 @@ void PageNumbers::paintEvent(QPaintEvent* event) {
         painter.setPen(QPen(current ? m_style.accent : QColor(0xFFD0D0D0), 1));
         painter.setBrush(current ? QBrush(tint) : QBrush(Qt::NoBrush));
         painter.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        painter.setPen(current ? m_style.accent : QColor(0xFF424242));
+        painter.setPen(current ? m_style.accent : QColor(material::kGrey800));
         painter.setFont(current ? bold : normal);
         painter.drawText(r, Qt::AlignCenter, QString::number(page));
     }

@@ -90,7 +90,7 @@ void PhotoListEditor::refresh() {
         add->setFixedSize(m_config.tileSize, m_config.tileSize);
         add->setStyleSheet(
             QStringLiteral("QToolButton { background: #E0E0E0; border-radius: 8px; }"));
-        setMaterialIcon(add, QStringLiteral("add_a_photo"), QColor(0xFF757575), 28);
+        setMaterialIcon(add, QStringLiteral("add_a_photo"), QColor(material::kGrey600), 28);
         connect(add, &QToolButton::clicked, this, [this] { pickAndCopy(); });
         m_flow->addWidget(add);
         m_add = add;

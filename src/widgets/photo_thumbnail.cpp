@@ -28,8 +28,6 @@ namespace selvano {
 namespace {
 
 constexpr int kRadius = 8;
-const QColor kTileGround(0xEE, 0xEE, 0xEE);
-const QColor kBadgeRed(material::kRed);
 
 QImage readFull(const QString& path) {
     QImageReader reader(AppDatabase::instance().locateStoredFile(path));
@@ -173,7 +171,7 @@ void PhotoThumbnail::setRemovable(bool removable) {
     m_badge->setCursor(Qt::ArrowCursor);
     m_badge->setStyleSheet(
         QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }")
-            .arg(cssColor(kBadgeRed))
+            .arg(cssColor(QColor(material::kRed)))
             .arg(badge / 2));
     setMaterialIcon(m_badge, QStringLiteral("close"), Qt::white, badge - 6);
     connect(m_badge, &QToolButton::clicked, this, [this] { emit removeRequested(); });
@@ -213,7 +211,7 @@ void PhotoThumbnail::paintEvent(QPaintEvent*) {
 
 void PhotoThumbnail::paintGround(QPainter& painter, qreal dpr) {
     const QRectF tile(0, 0, m_size, m_size);
-    painter.fillRect(tile, kTileGround);
+    painter.fillRect(tile, QColor(material::kGrey200));
     if (m_state == State::Loading)
         return;
     // The broken-image (or placeholder) icon with its caption lines, centred together.
@@ -397,7 +395,7 @@ PhotoViewerDialog::PhotoViewerDialog(const QString& source, QWidget* parent,
     column->setSpacing(8);
     auto* tools = new QHBoxLayout;
     tools->addStretch(1);
-    const QColor light(0xEE, 0xEE, 0xEE);
+    const QColor light(material::kGrey200);
     auto* zoomOut = makeIconButton(this, QStringLiteral("photoZoomOut"), QStringLiteral("zoom_out"),
                                    light, 24, QStringLiteral("Uzaklaş"));
     auto* zoomIn = makeIconButton(this, QStringLiteral("photoZoomIn"), QStringLiteral("zoom_in"),

@@ -54,7 +54,7 @@ RecordForm::RecordForm(RecordFormConfig config, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
     CardStyle style;
-    style.border = QColor(0xFFEEEEEE);
+    style.border = QColor(material::kGrey200);
     style.radius = 16;
     m_card = makeCard(this, m_config.cardName, style);
     m_card->setMaximumWidth(m_config.maxWidth);

@@ -54,7 +54,7 @@ QPalette schemePalette() {
     palette.setColor(QPalette::Highlight, QColor(scheme::kPrimary));
     palette.setColor(QPalette::HighlightedText, QColor(scheme::kOnPrimary));
     palette.setColor(QPalette::Link, QColor(scheme::kPrimary));
-    palette.setColor(QPalette::ToolTipBase, QColor(0xFF616161));
+    palette.setColor(QPalette::ToolTipBase, QColor(material::kGrey700));
     palette.setColor(QPalette::ToolTipText, Qt::white);
     palette.setColor(QPalette::PlaceholderText, QColor(scheme::kOnSurfaceVariant));
     palette.setColor(QPalette::Light, Qt::white);

@@ -32,8 +32,6 @@ namespace selvano {
 
 namespace {
 
-const QColor kPurple = QColor(material::kPurple);
-
 CustomFieldsConfig formFieldsConfig() {
     // The service intake form's inputs; another type takes no slot.
     CustomFieldsConfig c = CustomFieldsConfig::serviceIntake();
@@ -64,7 +62,7 @@ QPushButton* makeChip(const QString& text, const QString& name, QWidget* parent)
                                        " border-radius: 14px; background: white; }"
                                        "QPushButton:checked { background: #E1BEE7; border-color: "
                                        "%1; color: %1; }")
-                            .arg(cssColor(kPurple)));
+                            .arg(cssColor(QColor(material::kPurple))));
     return chip;
 }
 
@@ -90,7 +88,7 @@ AppointmentForm::AppointmentForm(AppProvider& provider, QWidget* parent)
     RecordFormConfig config =
         RecordFormConfig::entry(QStringLiteral("appointment"), QStringLiteral("Yeni Randevu Ekle"));
     config.titlePointSize = 20;
-    config.titleColor = kPurple;
+    config.titleColor = QColor(material::kPurple);
     config.columns = 3;
     config.submitName = QStringLiteral("saveButton");
     config.submitMinSize = QSize(160, 50);

@@ -41,9 +41,6 @@ namespace selvano {
 
 namespace {
 
-const QColor kPurple = QColor(material::kPurple);
-const QColor kGrey = QColor(material::kGrey);
-
 QList<PageTemplateText> templateTexts() {
     // The message text, then the receipt text, both under "appointment_" + status.
     QList<PageTemplateText> texts;
@@ -81,10 +78,10 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const bool focused = hasFocus();
         const qreal pen = focused ? 2 : 1;
-        painter.setPen(QPen(focused ? kPurple : QColor(0xFFE0E0E0), pen));
-        painter.setBrush(isDown()       ? QColor(0xFFEEEEEE)
+        painter.setPen(QPen(focused ? QColor(material::kPurple) : QColor(material::kGrey300), pen));
+        painter.setBrush(isDown()       ? QColor(material::kGrey200)
                          : underMouse() ? QColor(0xFFF3E5F5)
-                                        : QColor(0xFFFAFAFA));
+                                        : QColor(material::kGrey50));
         painter.drawRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), 8,
                                 8);
     }
@@ -263,14 +260,15 @@ void Appointments::buildDayRow(QFrame* card) {
     auto* inside = new QHBoxLayout(m_day.button);
     inside->setContentsMargins(12, 4, 12, 4);
     auto* icon = new QLabel(m_day.button);
-    icon->setPixmap(materialIcon(QStringLiteral("calendar_today"), kPurple, 18).pixmap(18, 18));
+    icon->setPixmap(materialIcon(QStringLiteral("calendar_today"), QColor(material::kPurple), 18)
+                        .pixmap(18, 18));
     inside->addWidget(icon);
     m_day.label = makeTextLabel(m_day.button, QString(), QStringLiteral("dayFilterLabel"), 0);
     inside->addWidget(m_day.label);
     m_day.badge = makeTextLabel(m_day.button, QString(), QStringLiteral("dayFilterBadge"), 0, true);
     m_day.badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 9px; "
                                               "padding: 1px 7px;")
-                                   .arg(cssColor(kPurple)));
+                                   .arg(cssColor(QColor(material::kPurple))));
     inside->addWidget(m_day.badge);
     inside->addStretch(1);
     for (QLabel* l : {icon, m_day.label, m_day.badge})
@@ -341,7 +339,7 @@ void Appointments::updateDayRow() {
     m_day.button->setStyleSheet(
         QStringLiteral("QPushButton#dayFilterButton { border: 2px solid %1; border-radius: 8px; "
                        "background: white; text-align: left; }")
-            .arg(set ? cssColor(kPurple) : QStringLiteral("#E0E0E0")));
+            .arg(set ? cssColor(QColor(material::kPurple)) : QStringLiteral("#E0E0E0")));
     m_day.clear->setVisible(set);
 }
 
@@ -352,7 +350,7 @@ void Appointments::showCalendar() {
             // Taken once: the dialog works on the list as it was when it opened.
             const QMap<QDate, QStringList> days = statusesByDay(m_records);
             MonthCalendarConfig config;
-            config.accent = kPurple;
+            config.accent = QColor(material::kPurple);
             config.dotColor = [days](const QDate& day) -> std::optional<QColor> {
                 const auto it = days.constFind(day);
                 if (it == days.constEnd())
@@ -398,7 +396,8 @@ void Appointments::rebuildUpcoming() {
     m_upcoming.column->addWidget(m_upcoming.body);
     auto* title = new QHBoxLayout;
     auto* icon = new QLabel(m_upcoming.body);
-    icon->setPixmap(materialIcon(QStringLiteral("event"), kPurple, 22).pixmap(22, 22));
+    icon->setPixmap(
+        materialIcon(QStringLiteral("event"), QColor(material::kPurple), 22).pixmap(22, 22));
     title->addWidget(icon);
     title->addWidget(makeTextLabel(m_upcoming.body, QStringLiteral("Yaklaşan Randevular"),
                                    QStringLiteral("upcomingTitle"), 16, true));
@@ -422,7 +421,7 @@ void Appointments::rebuildUpcoming() {
         dayLabel->setFont(bold);
         dayLabel->setStyleSheet(QStringLiteral("color: %1;")
                                     .arg(label == QStringLiteral("Bugün")
-                                             ? cssColor(kPurple)
+                                             ? cssColor(QColor(material::kPurple))
                                              : QStringLiteral("#424242")));
         head->addWidget(dayLabel, 1);
         QLabel* badge =
@@ -430,7 +429,7 @@ void Appointments::rebuildUpcoming() {
                           QStringLiteral("upcomingDayBadge"), 0);
         badge->setStyleSheet(QStringLiteral("background: #F3E5F5; color: %1; border-radius: 8px; "
                                             "padding: 1px 8px;")
-                                 .arg(cssColor(kPurple)));
+                                 .arg(cssColor(QColor(material::kPurple))));
         head->addWidget(badge);
         lines->addLayout(head);
         for (int i = 0; i < std::min<int>(3, int(group.records.size())); ++i) {

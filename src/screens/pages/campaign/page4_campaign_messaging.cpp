@@ -36,12 +36,6 @@ namespace selvano {
 
 namespace {
 
-const QColor kBlue = QColor(material::kBlue);
-const QColor kGreen = QColor(material::kGreen);
-const QColor kPurple = QColor(material::kPurple);
-const QColor kGrey = QColor(material::kGrey);
-const QColor kRed = QColor(material::kRed);
-
 // The window width from which the sections stand side by side: its width less 260 (the rail
 // and the margins) above 700.
 constexpr int kSideBySideAllowance = 260;
@@ -136,12 +130,12 @@ void CampaignMessaging::updateLayout() {
 QWidget* CampaignMessaging::buildTargetingSection() {
     auto* section = new QWidget(this);
     section->setObjectName(QStringLiteral("targetingSection"));
-    QVBoxLayout* column =
-        buildSectionCard(section, QStringLiteral("Hedefleme"), QStringLiteral("people"), kBlue);
+    QVBoxLayout* column = buildSectionCard(section, QStringLiteral("Hedefleme"),
+                                           QStringLiteral("people"), QColor(material::kBlue));
 
     QFrame* categoryBox = filterBox(section, QStringLiteral("categoryBox"));
     categoryBox->layout()->addWidget(
-        makeIconLabel(QStringLiteral("group"), kBlue, 20, categoryBox));
+        makeIconLabel(QStringLiteral("group"), QColor(material::kBlue), 20, categoryBox));
     m_categoryBox = new QComboBox(categoryBox);
     m_categoryBox->setObjectName(QStringLiteral("categoryFilter"));
     m_categoryBox->setFrame(false);
@@ -155,7 +149,7 @@ QWidget* CampaignMessaging::buildTargetingSection() {
     FilterBarConfig search;
     search.objectName = QStringLiteral("recipientSearch");
     search.searchPlaceholder = QStringLiteral("İsim veya telefon ara");
-    search.searchIconColor = kGrey;
+    search.searchIconColor = QColor(material::kGrey);
     m_search = new FilterBar(search, section);
     searchRow->addWidget(m_search, 1);
     m_selectedOnlyChip = new Chip(QStringLiteral("Seçileni göster"), Chip::Kind::Choice, section,
@@ -194,8 +188,8 @@ QWidget* CampaignMessaging::buildTargetingSection() {
 QWidget* CampaignMessaging::buildMessageSection() {
     auto* section = new QWidget(this);
     section->setObjectName(QStringLiteral("messageSection"));
-    QVBoxLayout* column =
-        buildSectionCard(section, QStringLiteral("Mesaj"), QStringLiteral("message"), kPurple);
+    QVBoxLayout* column = buildSectionCard(section, QStringLiteral("Mesaj"),
+                                           QStringLiteral("message"), QColor(material::kPurple));
 
     column->addWidget(makeTextLabel(section, QStringLiteral("Kullanılabilir Değişkenler"),
                                     QStringLiteral("variablesCaption"), 0, true));
@@ -237,8 +231,8 @@ QWidget* CampaignMessaging::buildMessageSection() {
 QWidget* CampaignMessaging::buildSummarySection() {
     auto* section = new QWidget(this);
     section->setObjectName(QStringLiteral("summarySection"));
-    QVBoxLayout* column =
-        buildSectionCard(section, QStringLiteral("Özet"), QStringLiteral("assignment"), kGreen);
+    QVBoxLayout* column = buildSectionCard(section, QStringLiteral("Özet"),
+                                           QStringLiteral("assignment"), QColor(material::kGreen));
     auto* rows = new QGridLayout;
     rows->setHorizontalSpacing(16);
     rows->setVerticalSpacing(8);
@@ -259,7 +253,7 @@ QWidget* CampaignMessaging::buildSummarySection() {
     m_sendButton->setObjectName(QStringLiteral("sendCampaignButton"));
     m_sendButton->setMinimumHeight(48);
     m_sendButton->setAutoDefault(false);
-    styleFilledButton(m_sendButton, kGreen, Qt::white, true);
+    styleFilledButton(m_sendButton, QColor(material::kGreen), Qt::white, true);
     setMaterialIcon(m_sendButton, QStringLiteral("send"), Qt::white, 20);
     column->addSpacing(4);
     column->addWidget(m_sendButton);
@@ -274,7 +268,7 @@ QWidget* CampaignMessaging::buildSummarySection() {
     m_stopButton = new QPushButton(QStringLiteral("Durdur"), section);
     m_stopButton->setObjectName(QStringLiteral("stopCampaignButton"));
     m_stopButton->setAutoDefault(false);
-    styleFilledButton(m_stopButton, kRed, Qt::white, true);
+    styleFilledButton(m_stopButton, QColor(material::kRed), Qt::white, true);
     setMaterialIcon(m_stopButton, QStringLiteral("stop"), Qt::white, 20);
     m_stopButton->hide();
     progress->addWidget(m_stopButton);
@@ -424,7 +418,7 @@ void CampaignMessaging::sendCampaign() {
                            "Göndermek istediğinize emin misiniz?")
                 .arg(QLocale(QLocale::Turkish).toString(qint64(recipients.size())));
         question.confirmText = QStringLiteral("Gönder");
-        question.confirmColor = kGreen;
+        question.confirmColor = QColor(material::kGreen);
         if (!confirm(this, question))
             return;
     }

@@ -46,7 +46,7 @@ ExpenseDocumentPreview::ExpenseDocumentPreview(const QString& path, int height, 
     setStyleSheet(
         QStringLiteral("QFrame#documentPreview { border: 1px solid %1; "
                        "border-radius: 8px; background: %2; }")
-            .arg(cssColor(QColor(scheme::kOutlineVariant)), cssColor(QColor(0xFFFAFAFA))));
+            .arg(cssColor(QColor(scheme::kOutlineVariant)), cssColor(QColor(material::kGrey50))));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(8);

@@ -25,13 +25,10 @@ namespace selvano {
 
 namespace {
 
-const QColor kGreen = QColor(material::kGreen);
-const QColor kGrey = QColor(material::kGrey);
-
 RecordFormConfig formConfig() {
     RecordFormConfig c =
         RecordFormConfig::entry(QStringLiteral("expense"), QStringLiteral("Yeni Gider Ekle"));
-    c.accent = kGreen;
+    c.accent = QColor(material::kGreen);
     c.submitMinSize = QSize(140, 44);
     return c;
 }
@@ -121,7 +118,7 @@ void ExpenseForm::save() {
     if (!guardedSave(this, submitButton(), QStringLiteral("Gider eklenirken hata oluştu: "),
                      [&] { m_provider.addExpense(expense); }))
         return;
-    showMessage(this, QStringLiteral("Gider eklendi"), kGreen);
+    showMessage(this, QStringLiteral("Gider eklendi"), QColor(material::kGreen));
     reset();
 }
 
@@ -154,13 +151,13 @@ void ExpenseForm::pickDocument() {
             m_provider.discardUnsavedFile(*m_documentPath);
         m_documentPath = copy;
         showDocumentState();
-        showMessage(this, QStringLiteral("Belge kaydedildi"), kGreen);
+        showMessage(this, QStringLiteral("Belge kaydedildi"), QColor(material::kGreen));
     });
 }
 
 void ExpenseForm::showDocumentState() {
     const bool attached = m_documentPath.has_value();
-    const QColor color = attached ? kGreen : kGrey;
+    const QColor color = attached ? QColor(material::kGreen) : QColor(material::kGrey);
     m_documentButton->setText(attached ? QStringLiteral("Dosya Yüklendi")
                                        : QStringLiteral("Belge Ekle (Opsiyonel)"));
     m_documentButton->setToolTip(attached ? QFileInfo(*m_documentPath).fileName() : QString());

@@ -22,9 +22,6 @@ namespace selvano {
 
 namespace {
 
-const QColor kRed = QColor(material::kRed);
-const QColor kBlue = QColor(material::kBlue);
-
 const QString kTotal = QStringLiteral("total");
 const QString kMonth = QStringLiteral("month");
 const QString kTop = QStringLiteral("top");
@@ -34,7 +31,7 @@ FilterBarConfig filterConfig() {
     FilterBarConfig c;
     c.objectName = QStringLiteral("expenseFilters");
     c.search = false;
-    c.iconColor = kRed;
+    c.iconColor = QColor(material::kRed);
     c.choice = FilterChoiceDef::categories(expenseCategories(), QStringLiteral("Tümü"));
     FilterRangeDef range;
     range.label = QStringLiteral("Tarih Filtresi:");
@@ -43,7 +40,7 @@ FilterBarConfig filterConfig() {
     range.chained = false; // a start after the end lists nothing
     range.width = 170;
     range.button.flat = true;
-    range.button.iconColor = kRed;
+    range.button.iconColor = QColor(material::kRed);
     range.button.dateColor = QColor(Qt::black);
     range.button.placeholderColor = QColor(material::kGrey);
     range.button.lastIsToday = true;
@@ -71,11 +68,11 @@ RecordPageConfig ExpenseManagement::pageSettings(ExpenseManagement* page) {
     PagedTableConfig& t = c.table;
     t.headerBold = true;
     t.maxHeight = 400;
-    t.pager.accent = kRed;
+    t.pager.accent = QColor(material::kRed);
     DetailColumnDef detail;
     detail.position = 5;
     detail.header = QStringLiteral("Belge");
-    detail.color = kBlue;
+    detail.color = QColor(material::kBlue);
     detail.minWidth = 100;
     detail.maxWidth = 150;
     t.detail = detail;
@@ -97,15 +94,16 @@ ExpenseManagement::ExpenseManagement(AppProvider& provider, QWidget* parent)
 // --- Totals -----------------------------------------------------------------------------------
 
 QWidget* ExpenseManagement::buildSummary() {
-    m_totals = new SummaryCardRow(
-        {{kTotal, QStringLiteral("Toplam Gider"), kRed, QStringLiteral("account_balance_wallet"),
-          false},
-         {kMonth, QStringLiteral("Bu Ay"), QColor(material::kOrange),
-          QStringLiteral("calendar_month"), false},
-         {kTop, QStringLiteral("En Fazla Kategori"), kBlue, QStringLiteral("category"), false},
-         {kCount, QStringLiteral("Gider Sayısı"), QColor(material::kPurple),
-          QStringLiteral("receipt_long"), false}},
-        {}, this);
+    m_totals =
+        new SummaryCardRow({{kTotal, QStringLiteral("Toplam Gider"), QColor(material::kRed),
+                             QStringLiteral("account_balance_wallet"), false},
+                            {kMonth, QStringLiteral("Bu Ay"), QColor(material::kOrange),
+                             QStringLiteral("calendar_month"), false},
+                            {kTop, QStringLiteral("En Fazla Kategori"), QColor(material::kBlue),
+                             QStringLiteral("category"), false},
+                            {kCount, QStringLiteral("Gider Sayısı"), QColor(material::kPurple),
+                             QStringLiteral("receipt_long"), false}},
+                           {}, this);
     m_totals->setObjectName(QStringLiteral("expenseSummary"));
     // A long category typed in the edit dialog wraps inside its card instead of widening it.
     m_totals->amountLabel(kTop)->setWordWrap(true);
@@ -118,13 +116,13 @@ std::vector<ColumnDef> ExpenseManagement::columns(const QList<FormFieldDefinitio
     ColumnDef amount = fixedColumn(QStringLiteral("Tutar"), 100, 150, [this](int r) {
         return AppUtils::formatStoredCurrency(m_records[r].amount);
     });
-    amount.style = [](int) { return CellStyle{kRed, true}; };
+    amount.style = [](int) { return CellStyle{QColor(material::kRed), true}; };
     ColumnDef actions;
     actions.header = QStringLiteral("İşlemler");
     actions.minWidth = 90;
     actions.maxWidth = 130;
     actions.cellWidget = actionsCell(
-        {{{QStringLiteral("delete"), kRed, QStringLiteral("Sil"),
+        {{{QStringLiteral("delete"), QColor(material::kRed), QStringLiteral("Sil"),
            QStringLiteral("deleteExpenseButton"), [this](int r) { deleteExpense(r); }}}});
     return {
         fixedColumn(QStringLiteral("Tarih"), 90, 130,
@@ -172,7 +170,7 @@ void ExpenseManagement::deleteExpense(int record) {
     deletion.question.title = QStringLiteral("Gideri sil");
     deletion.question.message =
         QStringLiteral("Bu gider kaydını silmek istediğinize emin misiniz?");
-    deletion.question.confirmColor = kRed;
+    deletion.question.confirmColor = QColor(material::kRed);
     deletion.failurePrefix = QStringLiteral("Gider silinirken hata oluştu: ");
     // The row goes first, then its document (AppProvider::deleteExpense).
     deletion.remove = [this, id] { m_provider.deleteExpense(id); };

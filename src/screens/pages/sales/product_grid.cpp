@@ -30,10 +30,6 @@ constexpr int kCompactBadgeHeight = 16; // on the photo
 constexpr int kControlsHeight = 28;
 constexpr int kGap = 4;
 constexpr int kRadius = 10;
-const QColor kPhotoGround(0xF5, 0xF5, 0xF5);
-const QColor kIconGrey(material::kGrey);
-const QColor kBorderGrey(0xE0, 0xE0, 0xE0);
-const QColor kCartOrange(material::kOrange);
 
 } // namespace
 
@@ -233,12 +229,13 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     // The frame: an orange border and glow for a product in the cart.
     if (inCart) {
         for (int i = 3; i >= 1; --i) {
-            painter->setPen(QPen(withAlpha(kCartOrange, 0.12 * (4 - i)), 2));
+            painter->setPen(QPen(withAlpha(QColor(material::kOrange), 0.12 * (4 - i)), 2));
             painter->setBrush(Qt::NoBrush);
             painter->drawRoundedRect(t.frame.adjusted(-i, -i, i, i), kRadius + i, kRadius + i);
         }
     }
-    painter->setPen(inCart ? QPen(kCartOrange, 2) : QPen(kBorderGrey, 1));
+    painter->setPen(inCart ? QPen(QColor(material::kOrange), 2)
+                           : QPen(QColor(material::kGrey300), 1));
     painter->setBrush(Qt::white);
     painter->drawRoundedRect(t.frame, kRadius, kRadius);
 
@@ -246,7 +243,7 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     if (t.photo.height() >= 12) {
         QPainterPath clip;
         clip.addRoundedRect(t.photo, 6, 6);
-        painter->fillPath(clip, kPhotoGround);
+        painter->fillPath(clip, QColor(material::kGrey100));
         const ProductGridModel::TilePhoto photo = model->photo(product, t.photo.size());
         if (photo.state == ProductGridModel::Photo::Shown) {
             painter->save();
@@ -259,8 +256,8 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             const QString icon = photo.state == ProductGridModel::Photo::Broken
                                      ? QStringLiteral("broken_image")
                                      : QStringLiteral("image");
-            const QPixmap pixmap =
-                materialPixmap(icon, kIconGrey, iconSize, painter->device()->devicePixelRatioF());
+            const QPixmap pixmap = materialPixmap(icon, QColor(material::kGrey), iconSize,
+                                                  painter->device()->devicePixelRatioF());
             const QRect iconRect(0, 0, iconSize, iconSize);
             painter->drawPixmap(iconRect.translated(t.photo.center() - iconRect.center()), pixmap);
         }

@@ -26,8 +26,6 @@ namespace selvano {
 
 namespace {
 
-const QColor kGreyText(0x75, 0x75, 0x75);
-
 constexpr int kCardGap = 8;   // between two cards
 constexpr int kCardPadH = 16; // inside a card, left and right
 constexpr int kCardPadV = 12; // inside a card, top and bottom
@@ -185,7 +183,7 @@ void SearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                       boldMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
                                              g.text.width()));
     painter->setFont(option.font);
-    painter->setPen(kGreyText);
+    painter->setPen(QColor(material::kGrey600));
     painter->drawText(
         QRect(g.text.left(), top + boldMetrics.height() + 2, g.text.width(), plainMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter,
@@ -421,7 +419,8 @@ SearchPage::SearchPage(AppProvider& provider, QWidget* parent)
     m_emptyText = new QLabel(kPromptText, m_stack);
     m_emptyText->setObjectName(QStringLiteral("searchEmptyText"));
     m_emptyText->setAlignment(Qt::AlignCenter);
-    m_emptyText->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kGreyText)));
+    m_emptyText->setStyleSheet(
+        QStringLiteral("color: %1;").arg(cssColor(QColor(material::kGrey600))));
     QFont emptyFont = m_emptyText->font();
     emptyFont.setPointSize(12);
     m_emptyText->setFont(emptyFont);

@@ -32,7 +32,7 @@ FilterBarConfig filterConfig() {
     day.button.iconSize = 20;
     day.button.flat = true;
     day.button.dateColor = QColor(material::kPurple);
-    day.button.placeholderColor = QColor(0xFF757575);
+    day.button.placeholderColor = QColor(material::kGrey600);
     day.button.format = formatRecordDay;
     c.day = day;
     return c;

@@ -28,8 +28,6 @@ namespace selvano {
 namespace {
 
 constexpr int kLogoSize = 80;
-constexpr QRgb kLightGrey = 0xFFE0E0E0; // grey 300
-constexpr QRgb kPaleGrey = 0xFFEEEEEE;  // grey 200
 
 // The picture scaled to fill the square, cropped to it and given rounded corners; nothing
 // when the file cannot be read as a picture. Read without Qt's pixmap cache, which would keep
@@ -121,10 +119,10 @@ CompanyInfoSettings::CompanyInfoSettings(AppProvider& provider, QWidget* parent)
     m_logoPreview->setIconSize(QSize(kLogoSize, kLogoSize));
     m_logoPreview->setCursor(Qt::PointingHandCursor);
     // The square is part of the style: the row would squash it to the buttons' height.
-    m_logoPreview->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; border: "
-                       "1px solid %1; border-radius: 8px; %2}")
-            .arg(cssColor(QColor(kLightGrey)), fixedSizeCss(kLogoSize + 2, kLogoSize + 2, 1)));
+    m_logoPreview->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: "
+                                                "1px solid %1; border-radius: 8px; %2}")
+                                     .arg(cssColor(QColor(material::kGrey300)),
+                                          fixedSizeCss(kLogoSize + 2, kLogoSize + 2, 1)));
     m_logoPreview->setFixedSize(kLogoSize + 2, kLogoSize + 2);
     m_logoPlaceholder = new QLabel(card);
     m_logoPlaceholder->setObjectName(QStringLiteral("logoPlaceholder"));
@@ -132,8 +130,8 @@ CompanyInfoSettings::CompanyInfoSettings(AppProvider& provider, QWidget* parent)
     m_logoPlaceholder->setAlignment(Qt::AlignCenter);
     m_logoPlaceholder->setPixmap(
         materialPixmap(QStringLiteral("image"), QColor(material::kGrey), 40, devicePixelRatioF()));
-    m_logoPlaceholder->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 8px;").arg(cssColor(QColor(kPaleGrey))));
+    m_logoPlaceholder->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
+                                         .arg(cssColor(QColor(material::kGrey200))));
     auto* addLogo = new QPushButton(QStringLiteral("Logo Ekle"), card);
     addLogo->setObjectName(QStringLiteral("logoAddButton"));
     styleFilledButton(addLogo, QColor(material::kBlue));

@@ -283,7 +283,7 @@ void PersonnelSettings::redrawList() {
 QWidget* PersonnelSettings::makeStaffCard(const Personnel& person) {
     auto* card = new QFrame(m_listHost);
     card->setObjectName(QStringLiteral("personnelCard_") + person.id);
-    const QColor ground = person.isActive ? QColor(0xE3, 0xF2, 0xFD) : QColor(0xEE, 0xEE, 0xEE);
+    const QColor ground = person.isActive ? QColor(0xE3, 0xF2, 0xFD) : QColor(material::kGrey200);
     card->setStyleSheet(
         QStringLiteral("#%1 { background: %2; border: 1px solid %3; "
                        "border-radius: 8px; }")

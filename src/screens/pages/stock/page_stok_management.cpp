@@ -30,19 +30,13 @@ namespace selvano {
 
 namespace {
 
-const QColor kGreen = QColor(material::kGreen);
-const QColor kBlue = QColor(material::kBlue);
-const QColor kPurple = QColor(material::kPurple);
-const QColor kRed = QColor(material::kRed);
-const QColor kGrey = QColor(material::kGrey);
-
 FilterBarConfig filterConfig(const QStringList& categories) {
     FilterBarConfig c;
     c.objectName = QStringLiteral("stockFilters");
     c.spacing = 16;
     c.searchPlaceholder = QStringLiteral("Ürün ara...");
-    c.searchIconColor = kGrey;
-    c.iconColor = kGreen;
+    c.searchIconColor = QColor(material::kGrey);
+    c.iconColor = QColor(material::kGreen);
     c.choice = FilterChoiceDef::categories(categories, QStringLiteral("Tüm Kategoriler"));
     c.toggle = FilterToggleDef{QStringLiteral("lowStockToggle"),
                                QStringLiteral("Düşük stokları göster (<5)")};
@@ -64,7 +58,7 @@ RecordPageConfig StokManagementPage::pageSettings(AppProvider& provider, StokMan
     t.headerPointSize = 15;
     t.headerHeight = 56;
     t.rowHeight = 72;
-    t.pager.accent = kGreen;
+    t.pager.accent = QColor(material::kGreen);
     // No empty text: with no matching product only the header row shows. The query is
     // lower-cased, not trimmed; the barcode is compared as stored.
     t.searchTexts = [page](int record) { return QStringList{page->m_records[record].name}; };
@@ -85,7 +79,7 @@ StokManagementPage::StokManagementPage(AppProvider& provider, QWidget* parent)
     m_addButton->setObjectName(QStringLiteral("addProductButton"));
     m_addButton->setAutoDefault(false);
     setMaterialIcon(m_addButton, QStringLiteral("add"), Qt::white, 20);
-    styleFilledButton(m_addButton, kGreen, Qt::white, true);
+    styleFilledButton(m_addButton, QColor(material::kGreen), Qt::white, true);
     filterRow()->addWidget(m_addButton);
     finish();
 
@@ -125,19 +119,21 @@ std::vector<ColumnDef> StokManagementPage::columns(const QList<FormFieldDefiniti
             (this->*action)(chosen);
         };
     };
-    actions.cellWidget = actionsCell(
-        {.actions = {
-             {QStringLiteral("visibility"), kBlue, QString(), QStringLiteral("detailButton"),
-              act(&StokManagementPage::editProduct), QStringLiteral("Detay")},
-             {QStringLiteral("add_circle_outline"), kGreen, QStringLiteral("Stok Ekle"),
-              QStringLiteral("addStockButton"), act(&StokManagementPage::addStock), QString()},
-             {QStringLiteral("print"), kPurple, QStringLiteral("Barkod Yazdır"),
-              QStringLiteral("printBarcodeButton"), act(&StokManagementPage::printBarcode),
-              QString()},
-             {QStringLiteral("delete"), kRed, QStringLiteral("Sil"),
-              QStringLiteral("deleteProductButton"), act(&StokManagementPage::deleteProduct),
-              QString()},
-         }});
+    actions.cellWidget =
+        actionsCell({.actions = {
+                         {QStringLiteral("visibility"), QColor(material::kBlue), QString(),
+                          QStringLiteral("detailButton"), act(&StokManagementPage::editProduct),
+                          QStringLiteral("Detay")},
+                         {QStringLiteral("add_circle_outline"), QColor(material::kGreen),
+                          QStringLiteral("Stok Ekle"), QStringLiteral("addStockButton"),
+                          act(&StokManagementPage::addStock), QString()},
+                         {QStringLiteral("print"), QColor(material::kPurple),
+                          QStringLiteral("Barkod Yazdır"), QStringLiteral("printBarcodeButton"),
+                          act(&StokManagementPage::printBarcode), QString()},
+                         {QStringLiteral("delete"), QColor(material::kRed), QStringLiteral("Sil"),
+                          QStringLiteral("deleteProductButton"),
+                          act(&StokManagementPage::deleteProduct), QString()},
+                     }});
     return {
         photo,
         name,
@@ -199,7 +195,7 @@ void StokManagementPage::deleteProduct(const Product& product) {
     ConfirmOptions question;
     question.title = QStringLiteral("Ürünü Sil?");
     question.message = product.name + QStringLiteral(" ürününü silmek istediğinize emin misiniz?");
-    question.confirmColor = kRed;
+    question.confirmColor = QColor(material::kRed);
     const QString id = product.id;
     if (confirmThenRun(this, question, QStringLiteral("Ürün silinirken hata oluştu: "),
                        [this, &id] { m_provider.deleteProduct(id); }))

@@ -26,8 +26,6 @@ namespace selvano {
 
 namespace {
 
-const QColor kGreen = QColor(material::kGreen);
-
 RecordFormConfig cardConfig() {
     RecordFormConfig c =
         RecordFormConfig::entry(QStringLiteral("product"), QStringLiteral("Yeni Ürün Ekle"));
@@ -36,7 +34,7 @@ RecordFormConfig cardConfig() {
     c.formName = QStringLiteral("productAddForm");
     c.titleName = QStringLiteral("productAddTitle");
     c.submitName = QStringLiteral("saveProductButton");
-    c.accent = kGreen;
+    c.accent = QColor(material::kGreen);
     c.submitMinSize = QSize(120, 40);
     c.cancelText = QStringLiteral("Vazgeç");
     c.cancelName = QStringLiteral("cancelProductButton");
@@ -127,9 +125,9 @@ ProductAddCard::ProductAddCard(AppProvider& provider, QWidget* parent)
     barcodeLayout->setContentsMargins(0, 0, 0, 0);
     barcodeLayout->setSpacing(4);
     barcodeLayout->addWidget(m_barcode, 1);
-    QToolButton* generate =
-        makeIconButton(barcodeRow, QStringLiteral("generateBarcodeButton"),
-                       QStringLiteral("refresh"), kGreen, 22, QStringLiteral("Barkod Oluştur"));
+    QToolButton* generate = makeIconButton(barcodeRow, QStringLiteral("generateBarcodeButton"),
+                                           QStringLiteral("refresh"), QColor(material::kGreen), 22,
+                                           QStringLiteral("Barkod Oluştur"));
     barcodeLayout->addWidget(generate);
     QLabel* barcodeError = required(QStringLiteral("barcodeError"));
     m_form->addFull(slot(QStringLiteral("Barkod *"), barcodeRow, barcodeError));

@@ -29,17 +29,11 @@ const QString kPurchases = QStringLiteral("purchases");
 const QString kSales = QStringLiteral("sales");
 const QString kProfit = QStringLiteral("profit");
 
-const QColor kPurple = QColor(material::kPurple);
-const QColor kBlue = QColor(material::kBlue);
-const QColor kGreen = QColor(material::kGreen);
-const QColor kRed = QColor(material::kRed);
-const QColor kGrey = QColor(material::kGrey);
-
 FilterBarConfig filterConfig() {
     FilterBarConfig c;
     c.spacing = 16;
     c.searchPlaceholder = QStringLiteral("Müşteri adı, telefon, TC kimlik no ile ara...");
-    c.searchIconColor = kGrey;
+    c.searchIconColor = QColor(material::kGrey);
     c.searchClear = false;
     FilterChoiceDef type;
     type.name = QStringLiteral("type");
@@ -56,7 +50,7 @@ FilterBarConfig filterConfig() {
     range.button.iconAtEnd = true;
     range.button.flat = true;
     range.button.dateColor = QColor(Qt::black);
-    range.button.placeholderColor = kGrey;
+    range.button.placeholderColor = QColor(material::kGrey);
     range.button.lastIsToday = true;
     c.range = range;
     FilterClearAllDef clear;
@@ -103,7 +97,7 @@ RecordPageConfig DeviceBuySell::pageSettings(DeviceBuySell* page) {
     c.listCardName = QStringLiteral("transactionListCard");
     c.listSpacing = 12;
     c.listTitle = QStringLiteral("İşlem Listesi");
-    c.listTitleColor = kBlue;
+    c.listTitleColor = QColor(material::kBlue);
     c.filters = filterConfig();
     c.templateTexts = templateTexts();
     c.templateStatuses = {kTradePurchase, kTradeSale};
@@ -112,7 +106,7 @@ RecordPageConfig DeviceBuySell::pageSettings(DeviceBuySell* page) {
     PagedTableConfig& t = c.table;
     t.objectName = QStringLiteral("transactionTable");
     t.headerBold = true;
-    t.pager.accent = kBlue;
+    t.pager.accent = QColor(material::kBlue);
     t.emptyText = [](bool, bool) -> std::optional<QString> {
         return QStringLiteral("Henüz işlem yok.");
     };
@@ -148,11 +142,13 @@ bool DeviceBuySell::templatesLoaded() const {
 // --- Totals --------------------------------------------------------------------------------------
 
 QWidget* DeviceBuySell::buildSummary() {
-    m_totals = new SummaryCardRow(
-        {{kPurchases, QStringLiteral("Toplam Alış"), kBlue, QStringLiteral("shopping_cart")},
-         {kSales, QStringLiteral("Toplam Satış"), kGreen, QStringLiteral("shopping_bag")},
-         {kProfit, QStringLiteral("Kar/Zarar"), kRed, QStringLiteral("trending_up"), false, true}},
-        {}, this);
+    m_totals = new SummaryCardRow({{kPurchases, QStringLiteral("Toplam Alış"),
+                                    QColor(material::kBlue), QStringLiteral("shopping_cart")},
+                                   {kSales, QStringLiteral("Toplam Satış"),
+                                    QColor(material::kGreen), QStringLiteral("shopping_bag")},
+                                   {kProfit, QStringLiteral("Kar/Zarar"), QColor(material::kRed),
+                                    QStringLiteral("trending_up"), false, true}},
+                                  {}, this);
     m_totals->setObjectName(QStringLiteral("tradeSummary"));
     return m_totals;
 }
@@ -165,7 +161,8 @@ void DeviceBuySell::refreshParts() {
     m_totals->setCount(kSales, totals.sales);
     m_totals->setAmount(kSales, AppUtils::formatCurrency(totals.saleSum));
     m_totals->setAmount(kProfit, AppUtils::formatCurrency(totals.profit()),
-                        totals.saleSum > totals.purchaseSum ? kGreen : kRed);
+                        totals.saleSum > totals.purchaseSum ? QColor(material::kGreen)
+                                                            : QColor(material::kRed));
 }
 
 // --- List ----------------------------------------------------------------------------------------
@@ -182,7 +179,9 @@ std::vector<ColumnDef> DeviceBuySell::columns(const QList<FormFieldDefinition>& 
         return AppUtils::formatStoredCurrency(m_records[r].price);
     });
     price.style = [this](int r) {
-        return CellStyle{m_records[r].type == kTradeSale ? kGreen : kRed, true};
+        return CellStyle{m_records[r].type == kTradeSale ? QColor(material::kGreen)
+                                                         : QColor(material::kRed),
+                         true};
     };
     std::vector<ColumnDef> columns = {
         fixedColumn(QStringLiteral("Ad Soyad"), 90, 180,
@@ -264,11 +263,11 @@ void DeviceBuySell::showTemplateEditor(QWidget* over, const DeviceTransaction& t
         config.form = TemplateEditorConfig::Form::Dialog;
         config.title = type == kTradePurchase ? QStringLiteral("Alım Şablonları")
                                               : QStringLiteral("Satış Şablonları");
-        config.titleColor = kPurple;
+        config.titleColor = QColor(material::kPurple);
         const QString hint = QStringLiteral("Şablon metnini buraya yazın...");
         TemplateEditorSlot whatsapp;
         whatsapp.title = QStringLiteral("WhatsApp Mesaj Şablonu");
-        whatsapp.color = kGreen;
+        whatsapp.color = QColor(material::kGreen);
         whatsapp.chipsCaption = QStringLiteral("Değişkenler");
         whatsapp.lines = 6;
         whatsapp.hint = hint;
@@ -285,7 +284,7 @@ void DeviceBuySell::showTemplateEditor(QWidget* over, const DeviceTransaction& t
         config.chipColor = QColor(0xFFE1F5FE);     // light blue
         config.chipTextColor = QColor(0xFF0D47A1); // dark blue
         config.chipPt = 12;
-        config.saveColor = kGreen;
+        config.saveColor = QColor(material::kGreen);
         config.saveMinSize = QSize(120, 45);
         config.failurePrefix = QStringLiteral("Şablonlar kaydedilemedi: ");
         config.closeOnSave = true;

@@ -28,14 +28,12 @@ namespace selvano {
 
 namespace {
 
-const QColor kPurple = QColor(material::kPurple);
-
 RecordFormConfig formConfig() {
     RecordFormConfig c =
         RecordFormConfig::entry(QStringLiteral("trade"), QStringLiteral("Alım Satım Kaydı"));
     c.spacing = 16;
     c.titlePointSize = 20;
-    c.titleColor = kPurple;
+    c.titleColor = QColor(material::kPurple);
     c.submitName = QStringLiteral("saveButton");
     c.submitMinSize = QSize(160, 50);
     return c;
@@ -71,7 +69,8 @@ TradeForm::TradeForm(AppProvider& provider, QWidget* parent)
                        "border-radius: 18px; padding: 8px 20px; }"
                        "QPushButton:hover { background: %2; }"
                        "QPushButton:checked { background: %1; color: white; font-weight: bold; }")
-            .arg(cssColor(kPurple), cssColor(withAlpha(kPurple, 0.08)));
+            .arg(cssColor(QColor(material::kPurple)),
+                 cssColor(withAlpha(QColor(material::kPurple), 0.08)));
     for (QPushButton* b : {m_saleSegment, m_purchaseSegment}) {
         b->setCheckable(true);
         b->setAutoExclusive(true);
