@@ -1,54 +1,31 @@
 #include "widgets/count_card_row.h"
 
-#include "widgets/card.h"
-#include "widgets/icons.h"
-#include "widgets/theme.h"
-
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
-
 namespace selvano {
 
+namespace {
+
+QList<SummaryCardDef> summaryCards(const QList<CountCardDef>& cards) {
+    QList<SummaryCardDef> defs;
+    for (const CountCardDef& card : cards)
+        defs.append({card.key, card.caption, card.color, card.iconName, false});
+    return defs;
+}
+
+} // namespace
+
 CountCardRow::CountCardRow(QList<CountCardDef> cards, int spacing, QWidget* parent)
-    : QWidget(parent), m_cards(std::move(cards)) {
-    setObjectName(QStringLiteral("countCards"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
-    for (const auto& card : m_cards) {
-        CardStyle look;
-        look.border = withAlpha(card.color, 0.3);
-        QFrame* box = makeCard(this, QStringLiteral("countCard_") + card.key, look);
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(16, 12, 16, 12);
-        auto* top = new QHBoxLayout;
-        auto* caption = new QLabel(card.caption, box);
-        caption->setObjectName(QStringLiteral("countCardCaption_") + card.key);
-        caption->setStyleSheet(QStringLiteral("font-size: 12pt; color: #616161; border: none;"));
-        top->addWidget(caption, 1);
-        auto* icon = makeIconLabel(card.iconName, card.color, 24, box);
-        icon->setStyleSheet(icon->styleSheet() + QStringLiteral(" border: none;"));
-        top->addWidget(icon);
-        column->addLayout(top);
-        auto* value = new QLabel(QStringLiteral("0"), box);
-        value->setObjectName(QStringLiteral("countCardValue_") + card.key);
-        value->setStyleSheet(QStringLiteral("font-size: 28pt; font-weight: bold; color: %1; "
-                                            "border: none;")
-                                 .arg(cssColor(card.color)));
-        column->addWidget(value);
-        row->addWidget(box, 1);
-        m_values << value;
-        m_counts << 0;
-    }
+    : SummaryCardRow(summaryCards(cards), SummaryCardStyle::countCards(spacing), parent) {
+    for (const CountCardDef& card : std::as_const(cards))
+        m_keys << card.key;
+    setCounts({});
 }
 
 void CountCardRow::setCounts(const QList<int>& counts) {
-    for (int i = 0; i < m_values.size(); ++i) {
+    m_counts.clear();
+    for (int i = 0; i < m_keys.size(); ++i) {
         const int n = i < counts.size() ? counts[i] : 0;
-        m_values[i]->setText(QString::number(n));
-        m_counts[i] = n;
+        setAmount(m_keys[i], QString::number(n));
+        m_counts << n;
     }
 }
 

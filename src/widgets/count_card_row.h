@@ -1,13 +1,13 @@
 #pragma once
 
+#include "widgets/summary_card_row.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
-#include <QWidget>
+#include <QStringList>
 
 #include <functional>
-
-class QLabel;
 
 namespace selvano {
 
@@ -19,8 +19,9 @@ struct CountCardDef {
     QString iconName;
 };
 
-// A row of equally wide count cards.
-class CountCardRow : public QWidget {
+// A row of equally wide count cards: the totals cards in their count look
+// (SummaryCardStyle::countCards), a card's amount being its count.
+class CountCardRow : public SummaryCardRow {
     Q_OBJECT
 
 public:
@@ -33,8 +34,7 @@ public:
                                  const std::function<QString(int)>& statusOf);
 
 private:
-    QList<CountCardDef> m_cards;
-    QList<QLabel*> m_values;
+    QStringList m_keys;
     QList<int> m_counts;
 };
 

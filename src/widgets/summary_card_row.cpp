@@ -12,51 +12,75 @@
 
 namespace selvano {
 
+SummaryCardStyle SummaryCardStyle::countCards(int spacing) {
+    SummaryCardStyle s;
+    s.spacing = spacing;
+    s.captionColor = QColor(material::kGrey700);
+    s.iconSize = 24;
+    s.amountPt = 28;
+    s.padding = QMargins(16, 12, 16, 12);
+    s.lineSpacing = 6;
+    s.shadow = false;
+    s.rowName = QStringLiteral("countCards");
+    s.cardName = QStringLiteral("countCard_");
+    s.captionName = QStringLiteral("countCardCaption_");
+    s.amountName = QStringLiteral("countCardValue_");
+    return s;
+}
+
 SummaryCardRow::SummaryCardRow(QList<SummaryCardDef> cards, SummaryCardStyle style, QWidget* parent)
-    : QWidget(parent), m_cards(std::move(cards)) {
-    setObjectName(QStringLiteral("summaryCards"));
+    : QWidget(parent), m_cards(std::move(cards)), m_style(std::move(style)) {
+    setObjectName(m_style.rowName);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(style.spacing);
+    row->setSpacing(m_style.spacing);
+    const QString greyText =
+        QStringLiteral("color: %1; border: none;").arg(cssColor(m_style.captionColor));
     for (const SummaryCardDef& def : std::as_const(m_cards)) {
-        QFrame* box =
-            makeCard(this, QStringLiteral("summaryCard_") + def.key, colouredCardStyle(def.color));
+        QFrame* box = makeCard(this, m_style.cardName + def.key, cardStyle(def.color));
         m_boxes.insert(def.key, box);
         auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(16, 16, 16, 16);
-        column->setSpacing(12);
+        column->setContentsMargins(m_style.padding);
+        column->setSpacing(m_style.lineSpacing);
         auto* top = new QHBoxLayout;
-        QLabel* caption = makeTextLabel(
-            box, def.caption, QStringLiteral("summaryCaption_") + def.key, style.captionPt);
-        caption->setStyleSheet(QStringLiteral("color: #757575; border: none;"));
+        QLabel* caption =
+            makeTextLabel(box, def.caption, m_style.captionName + def.key, m_style.captionPt);
+        caption->setStyleSheet(greyText);
         QFont captionFont = caption->font();
-        captionFont.setWeight(style.captionWeight);
+        captionFont.setWeight(m_style.captionWeight);
         caption->setFont(captionFont);
         m_captions.insert(def.key, caption);
         top->addWidget(caption);
         top->addStretch(1);
         if (!def.iconName.isEmpty()) {
-            QLabel* icon = makeIconLabel(def.iconName, def.color, style.iconSize, box);
+            QLabel* icon = makeIconLabel(def.iconName, def.color, m_style.iconSize, box);
             icon->setStyleSheet(icon->styleSheet() + QStringLiteral(" border: none;"));
             top->addWidget(icon);
             m_icons.insert(def.key, icon);
         }
         column->addLayout(top);
         if (def.count) {
-            QLabel* count = makeTextLabel(box, QString(), QStringLiteral("summaryCount_") + def.key,
-                                          style.countPt);
-            count->setStyleSheet(QStringLiteral("color: #757575; border: none;"));
+            QLabel* count =
+                makeTextLabel(box, QString(), m_style.countName + def.key, m_style.countPt);
+            count->setStyleSheet(greyText);
             column->addWidget(count);
             m_counts.insert(def.key, count);
         }
-        QLabel* amount = makeTextLabel(box, QString(), QStringLiteral("summaryAmount_") + def.key,
-                                       style.amountPt, true);
+        QLabel* amount =
+            makeTextLabel(box, QString(), m_style.amountName + def.key, m_style.amountPt, true);
         column->addWidget(amount);
         m_amounts.insert(def.key, amount);
         row->addWidget(box, 1);
         box->setProperty("cardColor", def.color);
         setAmount(def.key, QString());
     }
+}
+
+CardStyle SummaryCardRow::cardStyle(const QColor& color) const {
+    CardStyle style = colouredCardStyle(color);
+    if (!m_style.shadow)
+        style.shadowBlur = 0;
+    return style;
 }
 
 void SummaryCardRow::setCaption(const QString& key, const QString& caption) {
@@ -85,6 +109,10 @@ void SummaryCardRow::setAmount(const QString& key, const QString& text, const QC
     if (follows)
         paintCard(key, shown);
     label->setText(text);
+    // A count row is set at every redraw of its page: its colour sheet is set only when it
+    // changes.
+    if (label->property("amountColor").value<QColor>() == shown && !label->styleSheet().isEmpty())
+        return;
     label->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(cssColor(shown)));
     label->setProperty("amountColor", shown);
 }
@@ -93,7 +121,7 @@ void SummaryCardRow::paintCard(const QString& key, const QColor& color) {
     QFrame* box = m_boxes.value(key);
     if (!box || box->property("cardColor").value<QColor>() == color)
         return;
-    setCardStyle(box, colouredCardStyle(color));
+    setCardStyle(box, cardStyle(color));
     if (QLabel* icon = m_icons.value(key)) {
         QPalette palette = icon->palette();
         palette.setColor(QPalette::WindowText, color);
