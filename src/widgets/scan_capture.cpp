@@ -176,11 +176,7 @@ bool ScanCapture::onKey(QWidget* focus, QKeyEvent* key) {
     }
     const KeyTime at = timeOf(key);
     if (digit) {
-        if (m_target != focus || !soonAfterLast(at))
-            startBurst(focus);
-        if (m_digits.size() <= m_config.maxDigits)
-            m_digits += key->text();
-        m_last = at;
+        addDigit(focus, key, at);
         return false; // the input takes it; it is given back if the burst is a scan
     }
     const bool scan = isEnterKey(key) && m_target == focus && soonAfterLast(at) &&
@@ -209,11 +205,7 @@ bool ScanCapture::onKeyOverThePage(QWidget* focus, QKeyEvent* key, bool digit) {
     // burst is kept whole and goes to the page as a scan; a person's Enter still answers.
     const KeyTime at = timeOf(key);
     if (digit) {
-        if (m_target != focus || !soonAfterLast(at))
-            startBurst(focus);
-        if (m_digits.size() <= m_config.maxDigits)
-            m_digits += key->text();
-        m_last = at;
+        addDigit(focus, key, at);
         return true;
     }
     if (!isEnterKey(key) || m_target != focus || !soonAfterLast(at) || m_digits.isEmpty()) {
@@ -240,6 +232,14 @@ void ScanCapture::startBurst(QWidget* target) {
             m_before.selectionLength = edit->selectionLength();
         }
     }
+}
+
+void ScanCapture::addDigit(QWidget* target, const QKeyEvent* key, KeyTime at) {
+    if (m_target != target || !soonAfterLast(at))
+        startBurst(target);
+    if (m_digits.size() <= m_config.maxDigits)
+        m_digits += key->text();
+    m_last = at;
 }
 
 void ScanCapture::endBurst() {

@@ -75,6 +75,8 @@ private:
     bool isOverThePage(const QWidget* focus) const;
     void giveScannerTheKeyboard();
     void startBurst(QWidget* target);
+    // A digit typed at `at` into target: it goes on the burst there, or begins a new one.
+    void addDigit(QWidget* target, const QKeyEvent* key, KeyTime at);
     void endBurst();
     static KeyTime timeOf(const QKeyEvent* key);
     bool soonAfterLast(KeyTime at) const;
