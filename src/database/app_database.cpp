@@ -309,9 +309,33 @@ QString AppDatabase::dataFolderForExecutable(const QString& executablePath) {
     return joinPath(root, QStringLiteral("data"));
 }
 
+namespace {
+// The data folder as the root was cut before folder names counted: before the last text
+// "build"; empty where there is none.
+QString earlierDataFolderForExecutable(const QString& executablePath) {
+    const QString folder = QFileInfo(executablePath).absolutePath();
+    const int at = folder.lastIndexOf(QStringLiteral("build"));
+    if (executablePath.isEmpty() || at < 0)
+        return {};
+    return joinPath(folder.left(at), QStringLiteral("data"));
+}
+} // namespace
+
 QString AppDatabase::dataFolder(bool logFailure) const {
     try {
-        return dataFolderForExecutable(executablePath());
+        const QString path = executablePath();
+        const QString folder = dataFolderForExecutable(path);
+        const QString earlier = earlierDataFolderForExecutable(path);
+        // An installation made while the root was cut at the text "build" ("mybuilds" gave
+        // "my") keeps finding its shop there until this rule's folder holds one.
+        if (!earlier.isEmpty() && earlier != folder &&
+            !QFileInfo::exists(joinPath(folder, QStringLiteral("app.db"))) &&
+            QFileInfo::exists(joinPath(earlier, QStringLiteral("app.db")))) {
+            if (logFailure)
+                logLine(QStringLiteral("Using the data folder of the earlier rule: ") + earlier);
+            return earlier;
+        }
+        return folder;
     } catch (const std::exception& e) {
         if (logFailure)
             logLine(QStringLiteral("Error finding project path: ") + errorText(e) +

@@ -91,6 +91,7 @@ private slots:
     void dataFolderRule_data();
     void dataFolderRule();
     void pathGetters();
+    void earlierRuleFolderKeptWhileItHoldsTheShop();
 };
 
 void TestAppDatabase::freshInstallCreatesFoldersSchemaAndSeedRows() {
@@ -491,6 +492,32 @@ void TestAppDatabase::pathGetters() {
     QCOMPARE(db.getDocumentsDirectory(), tmp.dataFolder() + "/files/documents");
     QVERIFY(!QFileInfo::exists(tmp.dataFolder())); // paths only, nothing created
     QVERIFY_THROWS_EXCEPTION(std::exception, AppDatabase::dataFolderForExecutable(QString()));
+}
+
+// An installation under "mybuilds" kept its shop where the root was cut at the text "build";
+// it goes on finding it there, and the rule's own folder wins once it holds a shop.
+void TestAppDatabase::earlierRuleFolderKeptWhileItHoldsTheShop() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString earlier = dir.path() + QStringLiteral("/my/data");
+    const QString ruled = dir.path() + QStringLiteral("/data");
+    auto& db = AppDatabase::instance();
+    db.setExecutablePathForTesting(dir.path() + QStringLiteral("/mybuilds/a/b/c/selvano"));
+    QCOMPARE(db.getDatabasePath(), ruled); // nothing anywhere yet
+
+    QVERIFY(QDir().mkpath(earlier));
+    QFile old(earlier + QStringLiteral("/app.db"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    QCOMPARE(db.getDatabasePath(), earlier);
+    QCOMPARE(db.getDatabaseFilePath(), earlier + QStringLiteral("/app.db"));
+
+    QVERIFY(QDir().mkpath(ruled));
+    QFile current(ruled + QStringLiteral("/app.db"));
+    QVERIFY(current.open(QIODevice::WriteOnly));
+    current.close();
+    QCOMPARE(db.getDatabasePath(), ruled);
+    db.setExecutablePathForTesting(QString());
 }
 
 QTEST_GUILESS_MAIN(TestAppDatabase)
