@@ -4,6 +4,13 @@
 
 namespace selvano {
 
+QStringList statusKeys(const QList<RecordStatus>& statuses) {
+    QStringList keys;
+    for (const RecordStatus& s : statuses)
+        keys << s.key;
+    return keys;
+}
+
 const RecordStatus* findStatus(const QList<RecordStatus>& statuses, const QString& key) {
     for (const auto& s : statuses)
         if (s.key == key)

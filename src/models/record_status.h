@@ -17,6 +17,8 @@ struct RecordStatus {
     QString iconName;
 };
 
+// The statuses' keys in their order.
+QStringList statusKeys(const QList<RecordStatus>& statuses);
 // The status of the key in the list, or null for a key the list does not know.
 const RecordStatus* findStatus(const QList<RecordStatus>& statuses, const QString& key);
 // The status's label; an unknown key is shown as it is stored.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -97,12 +98,11 @@ template <class T, class Load> void replaceList(QList<T>& list, Load&& load) {
 }
 
 // One record list's full read for the load: what it could not read goes to `unread`. A
-// failure (only the staff read passes one on) is logged after failureText and leaves the list
-// empty, and is kept in `failure` when given.
+// failure is logged after failureText and leaves the list empty, and is kept in `failure`
+// when given.
 template <class T, class Load>
-void readList(QList<T>& list, UnreadRows& unread, Load&& load,
-              const char* failureText = "Error loading list: ",
-              std::exception_ptr* failure = nullptr) {
+void readList(QList<T>& list, UnreadRows& unread, Load&& load, const char* failureText,
+              std::exception_ptr* failure) {
     const UnreadRowsReport report;
     try {
         replaceList(list, std::forward<Load>(load));
@@ -116,19 +116,13 @@ void readList(QList<T>& list, UnreadRows& unread, Load&& load,
     }
 }
 
-// The load's record lists in the order of loadAllDataOrThrow: one record, and the list.
-struct ListNames {
-    const char* record;
-    const char* list;
+// What the load met in one record list, and what the notice calls its records and itself.
+struct ListRead {
+    const void* held; // the provider's list
+    const char* recordName;
+    const char* listName;
+    UnreadRows unread;
 };
-constexpr std::array<ListNames, 8> kListNames{{{"servis kaydı", "Servis kayıtları"},
-                                               {"randevu", "Randevular"},
-                                               {"gider", "Giderler"},
-                                               {"ürün", "Ürünler"},
-                                               {"alım-satım kaydı", "Alım-satım kayıtları"},
-                                               {"satış satırı", "Satış kayıtları"},
-                                               {"teklif", "Teklifler"},
-                                               {"personel kaydı", "Personel listesi"}}};
 
 QString settingsListName(AppProvider::SettingsList list) {
     switch (list) {
@@ -151,18 +145,18 @@ QString settingsListName(AppProvider::SettingsList list) {
 // What the user is told after a load: the records left out and those read with defaults,
 // counted by kind, then the lists that could not be read at all; empty when all was read.
 // The product categories count their left-out rows, the sector row its unread device types.
-QString loadNoticeText(const std::array<UnreadRows, 8>& unread,
+QString loadNoticeText(const std::vector<ListRead>& reads,
                        const std::array<std::optional<QString>, 6>& settingsFailures,
                        const UnreadRows& categories, const UnreadRows& sector) {
     QStringList leftOut, defaulted, lists;
-    for (std::size_t i = 0; i < unread.size(); ++i) {
-        const QString record = QString::fromUtf8(kListNames[i].record);
-        if (unread[i].leftOut > 0)
-            leftOut << QString::number(unread[i].leftOut) + QLatin1Char(' ') + record;
-        if (unread[i].defaulted > 0)
-            defaulted << QString::number(unread[i].defaulted) + QLatin1Char(' ') + record;
-        if (unread[i].failed)
-            lists << QString::fromUtf8(kListNames[i].list);
+    for (const ListRead& read : reads) {
+        const QString record = QString::fromUtf8(read.recordName);
+        if (read.unread.leftOut > 0)
+            leftOut << QString::number(read.unread.leftOut) + QLatin1Char(' ') + record;
+        if (read.unread.defaulted > 0)
+            defaulted << QString::number(read.unread.defaulted) + QLatin1Char(' ') + record;
+        if (read.unread.failed)
+            lists << QString::fromUtf8(read.listName);
     }
     if (categories.leftOut > 0)
         leftOut << QString::number(categories.leftOut) + QStringLiteral(" ürün kategorisi");
@@ -190,63 +184,6 @@ QString loadNoticeText(const std::array<UnreadRows, 8>& unread,
 
 std::optional<QString> AppProvider::settingsReadFailure(SettingsList list) const {
     return m_settingsReadFailures[std::size_t(list)];
-}
-
-void AppProvider::loadAllDataOrThrow() {
-    // Every read runs whatever another one met. The record lists are read at once on worker
-    // threads, each list into its own member; their log lines still come in this order.
-    std::array<UnreadRows, 8> unread;
-    std::exception_ptr databaseFailure;
-    runReadsInParallel(
-        AppDatabase::instance(),
-        {[&] {
-             readList(m_devices, unread[0], [this] { return m_deviceService.getAllDevices(); });
-         },
-         [&] {
-             readList(m_appointments, unread[1],
-                      [this] { return m_appointmentService.getAllAppointments(); });
-         },
-         [&] {
-             readList(m_expenses, unread[2], [this] { return m_expenseService.getAllExpenses(); });
-         },
-         [&] {
-             readList(m_products, unread[3], [this] { return m_productService.getAllProducts(); });
-         },
-         [&] {
-             readList(m_deviceTransactions, unread[4],
-                      [this] { return m_deviceTransactionService.getAllTransactions(); });
-         },
-         [&] {
-             readList(m_salesTransactions, unread[5],
-                      [this] { return m_salesTransactionService.getAllTransactions(); });
-         },
-         [&] { readList(m_quotes, unread[6], [this] { return m_quoteService.getAllQuotes(); }); }});
-    readList(
-        m_personnel, unread[7], [this] { return m_personnelService.getAllPersonnel(); },
-        "Error loading personnel: ", &databaseFailure);
-    loadCompanyInfo(&databaseFailure);
-    UnreadRows sectorUnread;
-    {
-        const UnreadRowsReport report;
-        m_sectorSettings = m_sectorSettingsService.getSectorSettings();
-        sectorUnread = report.rows();
-    }
-    loadForms(&databaseFailure);
-    UnreadRows categoriesUnread;
-    {
-        const UnreadRowsReport report;
-        loadProductCategories(&databaseFailure);
-        categoriesUnread = report.rows();
-    }
-    // Staff names are taken over only into a staff list that was read.
-    if (!unread[7].failed)
-        migratePersonnelIfNeeded();
-    m_loadNotice = loadNoticeText(unread, m_settingsReadFailures, categoriesUnread, sectorUnread);
-    ++m_loadCount;
-    emit changed();
-    // A restore keeps its data only when the database itself could be read.
-    if (databaseFailure)
-        std::rethrow_exception(databaseFailure);
 }
 
 template <class T, class Read>
@@ -469,6 +406,13 @@ template <class Record, class Service> struct AppProvider::RecordList {
     const char* addText;
     const char* updateText;
     const char* deleteText;
+    // For the load's notice: what one record is called, and the list when it cannot be read.
+    const char* recordName;
+    const char* listName;
+    const char* loadText = "Error loading list: ";
+    // A failed read is the database's failure, passed on after the load (a restore keeps its
+    // data only when the database could be read): read last, on the program's connection.
+    bool loadFailurePassedOn = false;
 };
 
 template <class Settings> struct AppProvider::FormList {
@@ -494,7 +438,9 @@ struct AppProvider::Lists {
         .date = &Device::date,
         .addText = "Error adding device: ",
         .updateText = "Error updating device: ",
-        .deleteText = "Error deleting device: "};
+        .deleteText = "Error deleting device: ",
+        .recordName = "servis kaydı",
+        .listName = "Servis kayıtları"};
     static constexpr RecordList<Appointment, AppointmentService> appointments{
         .list = &AppProvider::m_appointments,
         .service = &AppProvider::m_appointmentService,
@@ -507,7 +453,9 @@ struct AppProvider::Lists {
         .date = &Appointment::appointmentDate,
         .addText = "Error adding appointment: ",
         .updateText = "Error updating appointment: ",
-        .deleteText = "Error deleting appointment: "};
+        .deleteText = "Error deleting appointment: ",
+        .recordName = "randevu",
+        .listName = "Randevular"};
     static constexpr RecordList<Quote, QuoteService> quotes{.list = &AppProvider::m_quotes,
                                                             .service = &AppProvider::m_quoteService,
                                                             .loadAll = &QuoteService::getAllQuotes,
@@ -518,7 +466,9 @@ struct AppProvider::Lists {
                                                             .date = &Quote::quoteDate,
                                                             .addText = "Error adding quote: ",
                                                             .updateText = "Error updating quote: ",
-                                                            .deleteText = "Error deleting quote: "};
+                                                            .deleteText = "Error deleting quote: ",
+                                                            .recordName = "teklif",
+                                                            .listName = "Teklifler"};
     static constexpr RecordList<Expense, ExpenseService> expenses{
         .list = &AppProvider::m_expenses,
         .service = &AppProvider::m_expenseService,
@@ -530,7 +480,9 @@ struct AppProvider::Lists {
         .date = &Expense::date,
         .addText = "Error adding expense: ",
         .updateText = "Error updating expense: ",
-        .deleteText = "Error deleting expense: "};
+        .deleteText = "Error deleting expense: ",
+        .recordName = "gider",
+        .listName = "Giderler"};
     static constexpr RecordList<DeviceTransaction, DeviceTransactionService> deviceTransactions{
         .list = &AppProvider::m_deviceTransactions,
         .service = &AppProvider::m_deviceTransactionService,
@@ -542,7 +494,9 @@ struct AppProvider::Lists {
         .date = &DeviceTransaction::date,
         .addText = "Error adding device transaction: ",
         .updateText = "Error updating device transaction: ",
-        .deleteText = "Error deleting device transaction: "};
+        .deleteText = "Error deleting device transaction: ",
+        .recordName = "alım-satım kaydı",
+        .listName = "Alım-satım kayıtları"};
     static constexpr RecordList<SalesTransaction, SalesTransactionService> salesTransactions{
         .list = &AppProvider::m_salesTransactions,
         .service = &AppProvider::m_salesTransactionService,
@@ -555,7 +509,9 @@ struct AppProvider::Lists {
         .date = &SalesTransaction::date,
         .addText = "Error adding sales transaction: ",
         .updateText = nullptr,
-        .deleteText = "Error deleting sales transaction: "};
+        .deleteText = "Error deleting sales transaction: ",
+        .recordName = "satış satırı",
+        .listName = "Satış kayıtları"};
     // In name order: reloaded whole.
     static constexpr RecordList<Product, ProductService> products{
         .list = &AppProvider::m_products,
@@ -566,7 +522,9 @@ struct AppProvider::Lists {
         .remove = &ProductService::deleteProduct,
         .addText = "Error adding product: ",
         .updateText = "Error updating product: ",
-        .deleteText = "Error deleting product: "};
+        .deleteText = "Error deleting product: ",
+        .recordName = "ürün",
+        .listName = "Ürünler"};
     static constexpr RecordList<Personnel, PersonnelService> personnel{
         .list = &AppProvider::m_personnel,
         .service = &AppProvider::m_personnelService,
@@ -576,7 +534,15 @@ struct AppProvider::Lists {
         .remove = &PersonnelService::deletePersonnel,
         .addText = "Error adding personnel: ",
         .updateText = "Error updating personnel: ",
-        .deleteText = "Error deleting personnel: "};
+        .deleteText = "Error deleting personnel: ",
+        .recordName = "personel kaydı",
+        .listName = "Personel listesi",
+        .loadText = "Error loading personnel: ",
+        .loadFailurePassedOn = true};
+    // Every record list, in the order the load tells of them; a new list joins here.
+    static constexpr std::tuple records{&devices,  &appointments,       &expenses,
+                                        &products, &deviceTransactions, &salesTransactions,
+                                        &quotes,   &personnel};
 
     static constexpr FormList<ServiceFormSettings> serviceForm{
         .list = SettingsList::ServiceForm,
@@ -615,6 +581,57 @@ struct AppProvider::Lists {
         .updateText = "Error updating device transaction form field: ",
         .removeText = "Error removing device transaction form field: "};
 };
+
+void AppProvider::loadAllDataOrThrow() {
+    // Every read runs whatever another one met. The record lists are read at once on worker
+    // threads, each list into its own member; their log lines still come in this order.
+    std::vector<ListRead> reads;
+    reads.reserve(std::tuple_size_v<decltype(Lists::records)>); // `read` below stays put
+    std::vector<std::function<void()>> parallel, last;
+    std::exception_ptr databaseFailure;
+    const auto queue = [&](const auto& list) {
+        ListRead& read = reads.emplace_back(ListRead{.held = &(this->*list.list),
+                                                     .recordName = list.recordName,
+                                                     .listName = list.listName,
+                                                     .unread = {}});
+        (list.loadFailurePassedOn ? last : parallel)
+            .push_back([this, &list, &read, &databaseFailure] {
+                readList(
+                    this->*list.list, read.unread,
+                    [&] { return ((this->*list.service).*list.loadAll)(); }, list.loadText,
+                    list.loadFailurePassedOn ? &databaseFailure : nullptr);
+            });
+    };
+    std::apply([&](const auto*... lists) { (queue(*lists), ...); }, Lists::records);
+    runReadsInParallel(AppDatabase::instance(), parallel);
+    for (const auto& read : last)
+        read();
+    loadCompanyInfo(&databaseFailure);
+    UnreadRows sectorUnread;
+    {
+        const UnreadRowsReport report;
+        m_sectorSettings = m_sectorSettingsService.getSectorSettings();
+        sectorUnread = report.rows();
+    }
+    loadForms(&databaseFailure);
+    UnreadRows categoriesUnread;
+    {
+        const UnreadRowsReport report;
+        loadProductCategories(&databaseFailure);
+        categoriesUnread = report.rows();
+    }
+    // Staff names are taken over only into a staff list that was read.
+    if (std::none_of(reads.cbegin(), reads.cend(), [this](const ListRead& r) {
+            return r.held == &m_personnel && r.unread.failed;
+        }))
+        migratePersonnelIfNeeded();
+    m_loadNotice = loadNoticeText(reads, m_settingsReadFailures, categoriesUnread, sectorUnread);
+    ++m_loadCount;
+    emit changed();
+    // A restore keeps its data only when the database itself could be read.
+    if (databaseFailure)
+        std::rethrow_exception(databaseFailure);
+}
 
 template <class R, class S> void AppProvider::reloadRecords(const RecordList<R, S>& list) {
     this->*list.list = ((this->*list.service).*list.loadAll)();
@@ -911,11 +928,6 @@ QString AppProvider::saveCompanyLogoFile(const QString& sourcePath) {
 
 QString AppProvider::saveStoredFile(const QString& sourcePath) {
     return guardedStore("Error saving file: ", [&] { return m_fileService.saveFile(sourcePath); });
-}
-
-QString AppProvider::saveDocumentFile(const QString& sourcePath) {
-    return guardedStore("Error saving document: ",
-                        [&] { return m_fileService.saveDocument(sourcePath); });
 }
 
 void AppProvider::deleteStoredFile(const QString& path) {

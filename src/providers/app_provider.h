@@ -187,7 +187,6 @@ public:
     QString saveCompanyLogoFile(const QString& sourcePath);
     // PDF and Word files into the documents folder, anything else into the images folder.
     QString saveStoredFile(const QString& sourcePath);
-    QString saveDocumentFile(const QString& sourcePath);
     // Only a regular file inside the files folder that no stored row names is deleted;
     // anything else is left alone.
     void deleteStoredFile(const QString& path);

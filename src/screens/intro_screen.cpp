@@ -56,7 +56,7 @@ void drawCentred(QPainter& painter, const QPixmap& glyph, const QPointF& centre)
 
 // ---- VideoThumbnail ----
 
-VideoThumbnail::VideoThumbnail(QWidget* parent) : QWidget(parent) {
+VideoThumbnail::VideoThumbnail(QWidget* parent) : ClickableFrame(parent) {
     setObjectName(QStringLiteral("videoThumbnail"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -118,20 +118,6 @@ void VideoThumbnail::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(QColor(scheme::kPrimary), 2));
         painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), 12, 12);
     }
-}
-
-void VideoThumbnail::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
-void VideoThumbnail::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter) {
-        emit clicked();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 // ---- VideoCard ----

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/clickable_frame.h"
+
 #include <QFrame>
 #include <QImage>
 #include <QUrl>
@@ -21,7 +23,7 @@ inline constexpr const char* kIntroThumbnailUrl =
 
 // The video's still in a 16:9 frame with a play mark over it. Empty while the image loads; a
 // grey box with a red play icon when it could not be loaded. Clicking anywhere emits clicked().
-class VideoThumbnail : public QWidget {
+class VideoThumbnail : public ClickableFrame {
     Q_OBJECT
 
 public:
@@ -36,13 +38,8 @@ public:
     int heightForWidth(int width) const override { return width * 9 / 16; }
     QSize sizeHint() const override { return {320, 180}; }
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     State m_state = State::Loading;

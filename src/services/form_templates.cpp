@@ -31,13 +31,6 @@ FormTemplateTexts pageTexts(const TokenTable<Record>& table, const MessageTempla
     return page;
 }
 
-QStringList keysOf(const QList<RecordStatus>& statuses) {
-    QStringList keys;
-    for (const RecordStatus& s : statuses)
-        keys << s.key;
-    return keys;
-}
-
 QString token(const QString& name) {
     return QLatin1Char('{') + name + QLatin1Char('}');
 }
@@ -58,20 +51,18 @@ const FormFieldDefinition* fieldFilling(const QString& text, const FormTemplateT
 } // namespace
 
 FormTemplateTexts serviceFormTemplateTexts() {
-    QStringList statuses;
-    for (const auto& s : serviceStatuses())
-        statuses << s.key;
-    return pageTexts(serviceTokenTable(), MessageTemplates::service(), statuses);
+    return pageTexts(serviceTokenTable(), MessageTemplates::service(),
+                     statusKeys(serviceStatuses()));
 }
 
 FormTemplateTexts appointmentFormTemplateTexts() {
     return pageTexts(appointmentTokenTable(), appointmentTemplates(),
-                     keysOf(appointmentStatuses()));
+                     statusKeys(appointmentStatuses()));
 }
 
 FormTemplateTexts quoteFormTemplateTexts() {
     FormTemplateTexts page;
-    for (const QString& status : keysOf(quoteStatuses()))
+    for (const QString& status : statusKeys(quoteStatuses()))
         for (QuoteText text : kQuoteTexts)
             page.texts.append({quoteTextKind(text), quoteTemplateKey(text, status)});
     page.fixedTokens = fixedTokensOf(quoteTokenTable());

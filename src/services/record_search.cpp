@@ -171,9 +171,12 @@ struct TextIndex {
             byIndex[std::size_t(i)] = sortKey(dateOf(list[i]));
         listIndex.resize(count);
         std::iota(listIndex.begin(), listIndex.end(), 0);
-        std::stable_sort(listIndex.begin(), listIndex.end(), [&byIndex](int a, int b) {
+        // The provider's lists come newest first already and are taken as they are.
+        const auto newer = [&byIndex](int a, int b) {
             return byIndex[std::size_t(a)] > byIndex[std::size_t(b)];
-        });
+        };
+        if (!std::is_sorted(listIndex.begin(), listIndex.end(), newer))
+            std::stable_sort(listIndex.begin(), listIndex.end(), newer);
         std::vector<QString> texts(count);
         qsizetype total = 0;
         for (int i = 0; i < n; ++i) {

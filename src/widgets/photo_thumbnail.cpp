@@ -29,22 +29,26 @@ namespace {
 
 constexpr int kRadius = 8;
 
-QImage readFull(const QString& path) {
+} // namespace
+
+QImage readStoredPicture(const QString& path,
+                         const std::function<std::optional<QSize>(QSize full)>& decodeAt) {
     QImageReader reader(AppDatabase::instance().locateStoredFile(path));
     reader.setAutoTransform(true);
+    if (decodeAt) {
+        if (const QSize full = reader.size(); full.isValid())
+            if (const std::optional<QSize> size = decodeAt(full))
+                reader.setScaledSize(*size);
+    }
     return reader.read();
 }
 
-} // namespace
-
 QImage readPhotoScaled(const QString& path, QSize needed) {
-    QImageReader reader(AppDatabase::instance().locateStoredFile(path));
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid() && !needed.isEmpty() &&
-        (full.width() > needed.width() && full.height() > needed.height()))
-        reader.setScaledSize(full.scaled(needed, Qt::KeepAspectRatioByExpanding));
-    return reader.read();
+    return readStoredPicture(path, [needed](QSize full) -> std::optional<QSize> {
+        if (!needed.isEmpty() && full.width() > needed.width() && full.height() > needed.height())
+            return full.scaled(needed, Qt::KeepAspectRatioByExpanding);
+        return std::nullopt;
+    });
 }
 
 QImage croppedToFill(const QImage& image, QSize size) {
@@ -93,7 +97,7 @@ bool isWebPhoto(const QString& source) {
 // --- PhotoThumbnail ---------------------------------------------------------------------------
 
 PhotoThumbnail::PhotoThumbnail(const QString& source, int size, QWidget* parent)
-    : QWidget(parent), m_source(source), m_size(std::max(1, size)) {
+    : ClickableFrame(parent), m_source(source), m_size(std::max(1, size)) {
     setObjectName(QStringLiteral("photoThumbnail"));
     setFixedSize(m_size, m_size);
     setCursor(Qt::PointingHandCursor);
@@ -237,33 +241,13 @@ void PhotoThumbnail::paintGround(QPainter& painter, qreal dpr) {
     }
 }
 
-void PhotoThumbnail::mousePressEvent(QMouseEvent* event) {
-    m_click.press(event);
-}
-
-void PhotoThumbnail::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_click.release(event, rect()))
-        emit clicked();
-}
-
-void PhotoThumbnail::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (focusPolicy() != Qt::NoFocus && event->modifiers() == Qt::NoModifier &&
-        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        event->accept();
-        emit clicked();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void PhotoThumbnail::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
+    ClickableFrame::focusInEvent(event);
     update();
 }
 
 void PhotoThumbnail::focusOutEvent(QFocusEvent* event) {
-    QWidget::focusOutEvent(event);
+    ClickableFrame::focusOutEvent(event);
     update();
 }
 
@@ -438,7 +422,7 @@ PhotoViewerDialog::PhotoViewerDialog(const QString& source, QWidget* parent,
                 alive->showImage(image);
         });
     } else {
-        const QImage image = source.isEmpty() ? QImage() : readFull(source);
+        const QImage image = source.isEmpty() ? QImage() : readStoredPicture(source);
         showImage(image.isNull() ? std::nullopt : std::optional<QImage>(image));
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/click_tracker.h"
+#include "widgets/clickable_frame.h"
 
 #include <QDialog>
 #include <QImage>
@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -21,7 +22,12 @@ namespace selvano {
 // True for an "http://" or "https://" address; anything else is a stored file path.
 bool isWebPhoto(const QString& source);
 
-// A stored photo (found where AppDatabase::locateStoredFile says) decoded no larger than
+// A stored picture (found where AppDatabase::locateStoredFile says) turned upright, decoded at
+// the size decodeAt gives for its full size, or whole when it gives none or the full size is
+// not known; null when it cannot be read.
+QImage readStoredPicture(const QString& path,
+                         const std::function<std::optional<QSize>(QSize full)>& decodeAt = {});
+// A stored photo decoded no larger than
 // needed to fill `needed` (stored photos may be large camera pictures); null when it cannot be
 // read.
 QImage readPhotoScaled(const QString& path, QSize needed);
@@ -32,7 +38,7 @@ QImage croppedToFill(const QImage& image, QSize size);
 // cropped to fill, with rounded corners. A photo that cannot be read shows a light grey tile
 // with a broken-image icon and the optional caption lines under it. A stored file is decoded
 // at twice the tile's size at most, so a page of camera photos stays light.
-class PhotoThumbnail : public QWidget {
+class PhotoThumbnail : public ClickableFrame {
     Q_OBJECT
 
 public:
@@ -67,16 +73,12 @@ public:
     QSize sizeHint() const override { return {m_size, m_size}; }
 
 signals:
-    void clicked();
     void removeRequested();
     // After a web photo has answered (shown or broken).
     void loaded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -95,7 +97,6 @@ private:
     QStringList m_placeholderCaption;
     QToolButton* m_badge = nullptr;
     bool m_editMark = false;
-    ClickTracker m_click;
 };
 
 // The picture of a photo, fitted into the view: the wheel and the buttons zoom between the

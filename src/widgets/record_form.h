@@ -17,8 +17,14 @@
 
 class QFrame;
 class QHBoxLayout;
+// The other inputs of the forms built on it, and the state they store through.
+class QComboBox;
+class QPlainTextEdit;
 
 namespace selvano {
+
+class AppProvider;
+class DateButton;
 
 struct RecordFormConfig {
     QString cardName = QStringLiteral("formCard"); // objectName of the white card

@@ -54,13 +54,6 @@ QList<CountCardDef> statusCountCards(const QList<RecordStatus>& statuses) {
     return cards;
 }
 
-QStringList statusKeys(const QList<RecordStatus>& statuses) {
-    QStringList keys;
-    for (const RecordStatus& s : statuses)
-        keys << s.key;
-    return keys;
-}
-
 RecordPage::RecordPage(AppProvider& provider, RecordPageConfig config, QWidget* parent)
     : QWidget(parent), m_provider(provider), m_config(std::move(config)) {
     setObjectName(m_config.objectName);

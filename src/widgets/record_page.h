@@ -92,8 +92,6 @@ FilterChoiceDef statusChoiceFilter(const QList<RecordStatus>& statuses, int widt
 
 // A count card per status in the order given (key, caption, colour, icon).
 QList<CountCardDef> statusCountCards(const QList<RecordStatus>& statuses);
-// The statuses' keys in their order.
-QStringList statusKeys(const QList<RecordStatus>& statuses);
 
 // The parts every record page has, built from its config: the page column, the count cards,
 // the list card with its filter bar and table, the template copy, and the wiring (a provider

@@ -220,6 +220,8 @@ private slots:
     void unreadableRowIsLeftOutAlone_data();
     void unreadableRowIsLeftOutAlone();
     void noticeCountsEveryKind();
+    void eachUnreadableListIsTold_data();
+    void eachUnreadableListIsTold();
     void aFailedReadStopsNoOtherRead_data();
     void aFailedReadStopsNoOtherRead();
     void readBackOfAnUnreadableRowKeepsTheList_data();
@@ -492,6 +494,51 @@ void TestAppProvider::noticeCountsEveryKind() {
     provider->loadAllData();
     QCOMPARE(provider->loadCount(), loads + 1);
     QCOMPARE(provider->loadNotice(), QString());
+}
+
+// Every record list that cannot be read is named in the notice on its own, the other lists
+// still load, and its rows stay stored: once its table reads again, a load shows them.
+void TestAppProvider::eachUnreadableListIsTold_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("list"); // what the notice calls it
+    const auto row = [](const char* kind, const char* table, const char* list) {
+        QTest::newRow(kind) << QString(kind) << QString(table) << QString::fromUtf8(list);
+    };
+    row("device", "devices", "Servis kayıtları");
+    row("appointment", "appointments", "Randevular");
+    row("expense", "expenses", "Giderler");
+    row("product", "products", "Ürünler");
+    row("device transaction", "device_transactions", "Alım-satım kayıtları");
+    row("sale line", "sales_transactions", "Satış kayıtları");
+    row("quote", "quotes", "Teklifler");
+    row("staff member", "personnel", "Personel listesi");
+}
+
+void TestAppProvider::eachUnreadableListIsTold() {
+    QFETCH(QString, kind);
+    QFETCH(QString, table);
+    QFETCH(QString, list);
+    TempDataFolder tmp;
+    const QStringList kinds{"device",    "appointment",        "expense", "product",
+                            "sale line", "device transaction", "quote",   "staff member"};
+    QMap<QString, QStringList> stored;
+    {
+        auto provider = loadedProvider();
+        for (const QString& k : kinds) {
+            kindNamed(k).add(*provider, "r0", 1, "Ali");
+            stored[k] = kindNamed(k).texts(*provider);
+        }
+    }
+    exec("ALTER TABLE " + table + " RENAME TO gone");
+    auto provider = loadedProvider();
+    QCOMPARE(provider->loadNotice(), "Okunamayan listeler: " + list + ".");
+    for (const QString& k : kinds)
+        QCOMPARE(kindNamed(k).texts(*provider), k == kind ? QStringList() : stored[k]);
+    exec("ALTER TABLE gone RENAME TO " + table);
+    provider->loadAllData();
+    QCOMPARE(provider->loadNotice(), QString());
+    QCOMPARE(kindNamed(kind).texts(*provider), stored[kind]);
 }
 
 // A read that fails, whole or in part, never keeps the others from running: the company row,

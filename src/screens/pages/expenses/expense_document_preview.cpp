@@ -1,13 +1,11 @@
 #include "screens/pages/expenses/expense_document_preview.h"
 
-#include "database/app_database.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
+#include "widgets/photo_thumbnail.h"
 #include "widgets/theme.h"
 
-#include <QImageReader>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace selvano {
@@ -19,12 +17,11 @@ namespace {
 constexpr int kLongestRead = 1600;
 
 QImage readFitted(const QString& path) {
-    QImageReader reader(AppDatabase::instance().locateStoredFile(path));
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid() && std::max(full.width(), full.height()) > kLongestRead)
-        reader.setScaledSize(full.scaled(kLongestRead, kLongestRead, Qt::KeepAspectRatio));
-    return reader.read();
+    return readStoredPicture(path, [](QSize full) -> std::optional<QSize> {
+        if (std::max(full.width(), full.height()) > kLongestRead)
+            return full.scaled(kLongestRead, kLongestRead, Qt::KeepAspectRatio);
+        return std::nullopt;
+    });
 }
 
 } // namespace
@@ -38,7 +35,7 @@ ExpenseDocumentPreview::Kind ExpenseDocumentPreview::kindOf(const QString& path)
 }
 
 ExpenseDocumentPreview::ExpenseDocumentPreview(const QString& path, int height, QWidget* parent)
-    : QFrame(parent), m_path(path), m_kind(kindOf(path)) {
+    : ClickableFrame(parent), m_path(path), m_kind(kindOf(path)) {
     setObjectName(QStringLiteral("documentPreview"));
     setFixedHeight(height);
     setCursor(Qt::PointingHandCursor);
@@ -116,17 +113,8 @@ void ExpenseDocumentPreview::fitPicture() {
 }
 
 void ExpenseDocumentPreview::resizeEvent(QResizeEvent* event) {
-    QFrame::resizeEvent(event);
+    ClickableFrame::resizeEvent(event);
     fitPicture();
-}
-
-void ExpenseDocumentPreview::mousePressEvent(QMouseEvent* event) {
-    m_click.press(event);
-}
-
-void ExpenseDocumentPreview::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_click.release(event, rect()))
-        emit clicked();
 }
 
 } // namespace selvano

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "widgets/click_tracker.h"
+#include "widgets/clickable_frame.h"
 
-#include <QFrame>
 #include <QImage>
 #include <QString>
 
@@ -13,7 +12,7 @@ namespace selvano {
 // The preview box of an expense's stored document: a picture fitted inside it ("Fotoğraf
 // yüklenemedi" when it cannot be read), or an icon with "PDF Belgesi" or "Belge" and
 // "Tıklayarak görüntüle". A click anywhere on it emits clicked().
-class ExpenseDocumentPreview : public QFrame {
+class ExpenseDocumentPreview : public ClickableFrame {
     Q_OBJECT
 
 public:
@@ -30,12 +29,7 @@ public:
     // A picture that could not be read.
     bool isBroken() const { return m_kind == Kind::Image && m_image.isNull(); }
 
-signals:
-    void clicked();
-
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -48,7 +42,6 @@ private:
     Kind m_kind;
     QImage m_image;
     QLabel* m_picture = nullptr;
-    ClickTracker m_click;
 };
 
 } // namespace selvano

@@ -8,13 +8,7 @@
 
 #include <optional>
 
-class QComboBox;
-class QPlainTextEdit;
-
 namespace selvano {
-
-class AppProvider;
-class DateButton;
 
 // "Yeni Gider Ekle": description, category, amount, date, note and one document, copied into
 // the stored files as soon as it is picked (a missing file, a folder or a kind that would not

@@ -56,7 +56,7 @@ FilterBarConfig filterConfig() {
 
 } // namespace
 
-RecordPageConfig ExpenseManagement::pageSettings(ExpenseManagement* page) {
+RecordPageConfig ExpenseManagement::pageSettings() {
     RecordPageConfig c =
         RecordPageConfig::named(QStringLiteral("ExpenseManagement"), QStringLiteral("expense"));
     c.listSpacing = 12;
@@ -77,14 +77,12 @@ RecordPageConfig ExpenseManagement::pageSettings(ExpenseManagement* page) {
     detail.maxWidth = 150;
     t.detail = detail;
     // No empty text: a list without rows keeps its header row.
-    t.before = [page](int a, int b) {
-        return page->m_moments[size_t(a)] > page->m_moments[size_t(b)];
-    };
+    // No order of its own: the provider keeps the list newest first, as the table shows it.
     return c;
 }
 
 ExpenseManagement::ExpenseManagement(AppProvider& provider, QWidget* parent)
-    : RecordPageOf(provider, &AppProvider::expenses, pageSettings(this), parent) {
+    : RecordPageOf(provider, &AppProvider::expenses, pageSettings(), parent) {
     addPart(buildSummary());
     m_form = new ExpenseForm(m_provider, content());
     addPart(m_form);
@@ -139,12 +137,6 @@ std::vector<ColumnDef> ExpenseManagement::columns(const QList<FormFieldDefinitio
         amount,
         actions,
     };
-}
-
-void ExpenseManagement::listRead() {
-    m_moments.resize(size_t(m_records.size()));
-    for (qsizetype i = 0; i < m_records.size(); ++i)
-        m_moments[size_t(i)] = m_records[i].date.toMSecsSinceEpoch();
 }
 
 void ExpenseManagement::refreshParts() {

@@ -31,17 +31,15 @@ protected:
     void openDetail(const Expense& expense) override;
     QList<FormFieldDefinition> columnFields() const override { return {}; }
     std::vector<ColumnDef> columns(const QList<FormFieldDefinition>& fields) override;
-    void listRead() override;
     void refreshParts() override;
     // The category must match exactly; the range counts whole local days.
     QString filterKey(const Expense& expense) const override { return expense.category; }
     QDateTime filterDate(const Expense& expense) const override { return expense.date; }
 
 private:
-    static RecordPageConfig pageSettings(ExpenseManagement* page);
+    static RecordPageConfig pageSettings();
     QWidget* buildSummary();
 
-    std::vector<qint64> m_moments; // their dates in milliseconds, for the order
     SummaryCardRow* m_totals = nullptr;
     ExpenseForm* m_form = nullptr;
 };

@@ -79,10 +79,7 @@ RecordPageConfig QuotesPage::pageSettings(QuotesPage* page) {
     t.searchTextsAsStored = [page](int record) {
         return QStringList{page->m_records[record].phone};
     };
-    // Newest first.
-    t.before = [page](int a, int b) {
-        return page->m_moments[size_t(a)] > page->m_moments[size_t(b)];
-    };
+    // No order of its own: the provider keeps the list newest first, as the table shows it.
     return c;
 }
 
@@ -147,12 +144,6 @@ void QuotesPage::printQuote(const Quote& quote) {
 }
 
 // --- List -------------------------------------------------------------------------------------
-
-void QuotesPage::listRead() {
-    m_moments.resize(size_t(m_records.size()));
-    for (qsizetype i = 0; i < m_records.size(); ++i)
-        m_moments[size_t(i)] = m_records[i].quoteDate.toMSecsSinceEpoch();
-}
 
 void QuotesPage::refreshParts() {
     m_form->refresh();

@@ -38,7 +38,6 @@ protected:
     void openDetail(const Quote& quote) override;
     QList<FormFieldDefinition> columnFields() const override;
     std::vector<ColumnDef> columns(const QList<FormFieldDefinition>& fields) override;
-    void listRead() override;
     void refreshParts() override;
     QDateTime filterDate(const Quote& quote) const override { return quote.quoteDate; }
 
@@ -46,7 +45,6 @@ private:
     static RecordPageConfig pageSettings(QuotesPage* page);
     QString filledText(const Quote& quote, int text) const;
 
-    std::vector<qint64> m_moments; // quote dates of the list, for the order
     QuoteForm* m_form = nullptr;
 };
 

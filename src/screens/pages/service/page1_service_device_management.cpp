@@ -94,11 +94,7 @@ RecordPageConfig ServiceDeviceManagement::pageSettings(ServiceDeviceManagement* 
     };
     // The texts only read the page's list, which nothing changes during a reload.
     t.searchTextsFromAnyThread = true;
-    // The dates as numbers, read once per redraw: a sort of 50,000 jobs compares them about a
-    // million times.
-    t.before = [page](int a, int b) {
-        return page->m_moments[size_t(a)] > page->m_moments[size_t(b)];
-    };
+    // No order of its own: the provider keeps the list newest first, as the table shows it.
     return c;
 }
 
@@ -119,12 +115,6 @@ const Device& ServiceDeviceManagement::deviceAt(int record) const {
 void ServiceDeviceManagement::openDetail(const Device& device) {
     ServiceDetailDialog::showFor(m_provider, device, this,
                                  [this](const Device& job) { showEditDeviceDialog(job); });
-}
-
-void ServiceDeviceManagement::listRead() {
-    m_moments.resize(size_t(m_records.size()));
-    for (qsizetype i = 0; i < m_records.size(); ++i)
-        m_moments[size_t(i)] = m_records[i].date.toMSecsSinceEpoch();
 }
 
 void ServiceDeviceManagement::refreshParts() {

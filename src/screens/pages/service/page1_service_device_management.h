@@ -35,7 +35,6 @@ protected:
     void openDetail(const Device& device) override;
     QList<FormFieldDefinition> columnFields() const override;
     std::vector<ColumnDef> columns(const QList<FormFieldDefinition>& fields) override;
-    void listRead() override;
     void refreshParts() override;
     QDateTime filterDate(const Device& device) const override { return device.date; }
 
@@ -43,7 +42,6 @@ private:
     static RecordPageConfig pageSettings(ServiceDeviceManagement* page);
 
     std::vector<std::string> m_fieldKeys; // the fields' ids as the records' maps hold them
-    std::vector<qint64> m_moments;        // the jobs' dates in milliseconds, for the order
     ServiceIntakeForm* m_form = nullptr;
 };
 

@@ -9,13 +9,7 @@
 
 #include <optional>
 
-class QComboBox;
-class QPlainTextEdit;
-
 namespace selvano {
-
-class AppProvider;
-class DateButton;
 
 // "Hizmet Kaydı Formu": customer, phone, fees, date, staff member, description and the
 // service form's custom fields. "Hizmet Kaydı Oluştur" stores a new job as received and empties

@@ -118,7 +118,7 @@ RecordPageConfig DeviceBuySell::pageSettings(DeviceBuySell* page) {
         const DeviceTransaction& tr = page->m_records[record];
         return QStringList{tr.customerPhone, tr.customerTc};
     };
-    t.before = [page](int a, int b) { return page->m_records[a].date > page->m_records[b].date; };
+    // No order of its own: the provider keeps the list newest first, as the table shows it.
     return c;
 }
 

@@ -11,13 +11,8 @@
 
 #include <optional>
 
-class QComboBox;
-class QPlainTextEdit;
-
 namespace selvano {
 
-class AppProvider;
-class DateButton;
 class PhotoListEditor;
 
 // "Alım Satım Kaydı": one purchase or sale with the customer, at least two photos, the
