@@ -10,7 +10,9 @@ LayoutButton::LayoutButton(const LayoutButtonStyle& style, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
-    // Its texts in the text colour, not a button's.
+    // Its texts in the text colour, not a button's: a child label takes its colour from the
+    // ground it stands on, a button's ground giving the button-text colour.
+    setBackgroundRole(QPalette::Window);
     setForegroundRole(QPalette::WindowText);
     // As tall as its layout; a long text is cut to the width it gets, never widens the row.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

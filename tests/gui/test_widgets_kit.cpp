@@ -651,8 +651,8 @@ void TestWidgetsKit::layoutButtonHoldsItsTextsAndPresses_data() {
 }
 
 // Under the program's style sheet, whose push buttons are 20 pixels high, a layout button is as
-// tall as its two lines of text in a column squeezed below its wish; it is pressed once by a
-// click, Enter or Space.
+// tall as its two lines of text in a column squeezed below its wish, and they are in the text
+// colour; it is pressed once by a click, Enter or Space.
 void TestWidgetsKit::layoutButtonHoldsItsTextsAndPresses() {
     QFETCH(int, key);
     QScrollArea window;
@@ -675,6 +675,9 @@ void TestWidgetsKit::layoutButtonHoldsItsTextsAndPresses() {
     QCoreApplication::processEvents();
     QVERIFY(button->height() >= lines->minimumSize().height());
     for (QLabel* label : {first, second}) {
+        // In the text colour, not the buttons' blue.
+        QCOMPARE(label->palette().color(label->foregroundRole()),
+                 qApp->palette().color(QPalette::WindowText));
         const QRect r(label->mapTo(button, QPoint(0, 0)), label->size());
         QVERIFY2(r.height() >= label->fontMetrics().height(), qPrintable(label->text()));
         QVERIFY2(button->rect().contains(r), qPrintable(label->text()));
