@@ -15,8 +15,8 @@ namespace selvano {
 
 namespace {
 
-const QColor kPanelBorder(0xE0, 0xE0, 0xE0);
-const QColor kDivider(0xEE, 0xEE, 0xEE);
+const QColor kPanelBorder(material::kGrey300);
+const QColor kDivider(material::kGrey200);
 
 // A line's ground: clear, grey under the pointer, darker grey with the focus.
 LayoutButtonStyle entryLineStyle() {
@@ -122,7 +122,7 @@ ReportBucketPanel::ReportBucketPanel(QWidget* parent) : QFrame(parent) {
 
     m_empty = makeTextLabel(this, QStringLiteral("Bu tarih için kayıt bulunamadı."),
                             QStringLiteral("bucketEmptyText"), 0);
-    m_empty->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor(material::kGrey))));
     column->addWidget(m_empty);
 
     m_list = new QWidget(this);
