@@ -2,18 +2,46 @@
 #include "fakes.h"
 #include "test_support.h"
 
+#include "platform/clock.h"
 #include "providers/app_provider.h"
 #include "screens/intro_screen.h"
 #include "screens/main_screen.h"
+#include "screens/pages/reports/page3_reports_analytics.h"
+#include "screens/pages/reports/report_bucket_panel.h"
+#include "screens/pages/reports/report_chart.h"
 #include "screens/startup_screen.h"
 #include "services/intro_service.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QScrollArea>
 #include <QtTest>
 
 using namespace selvano;
 using namespace selvano::test;
+
+namespace {
+
+// Whether a widget has stopped moving: it has drawn the same picture for a while.
+class Stillness {
+public:
+    bool restsFor(QWidget* widget, int ms) {
+        const QImage now = widget->grab().toImage();
+        if (now != m_last || !m_since.isValid()) {
+            m_last = now;
+            m_since.start();
+            return false;
+        }
+        return m_since.elapsed() >= ms;
+    }
+
+private:
+    QImage m_last;
+    QElapsedTimer m_since;
+};
+
+} // namespace
 
 // Saves pictures of the start screens under the build folder, so the look can be checked by
 // eye after every build.
@@ -35,20 +63,35 @@ void TestScreenshot::screens_data() {
     QTest::addColumn<bool>("introSeen");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("page"); // rail label, empty for the first page
-    QTest::newRow("main screen") << true << "main_screen.png" << QString();
+    QTest::addColumn<QSize>("size");   // of the window, for a page's picture
+    // The report's point of today chosen on the chart, which lists its records.
+    QTest::addColumn<bool>("chosenDay");
+    const QSize laptop(1366, 768);
+    QTest::newRow("main screen") << true << "main_screen.png" << QString() << laptop << false;
     QTest::newRow("settings page") << true << "settings_page.png"
-                                   << "Ayarlar";
-    QTest::newRow("introduction") << false << "intro_screen.png" << QString();
+                                   << "Ayarlar" << laptop << false;
+    QTest::newRow("introduction") << false << "intro_screen.png" << QString() << laptop << false;
     // Every page of the rail at the common laptop size, over one record of each kind.
     for (const NavigationItem& item : navigationItems())
         QTest::newRow(qPrintable(QStringLiteral("page ") + item.label))
-            << true << QStringLiteral("page_%1_1366x768.png").arg(item.icon) << item.label;
+            << true << QStringLiteral("page_%1_1366x768.png").arg(item.icon) << item.label << laptop
+            << false;
+    // Today's records of four kinds under the report's chart, at both laptop sizes.
+    for (const QSize& size : {laptop, QSize(1024, 768)})
+        QTest::newRow(qPrintable(QStringLiteral("page Raporlar, chosen day, %1").arg(size.width())))
+            << true
+            << QStringLiteral("page_bar_chart_chosen_day_%1x%2.png")
+                   .arg(size.width())
+                   .arg(size.height())
+            << "Raporlar" << size << true;
 }
 
 void TestScreenshot::screens() {
     QFETCH(bool, introSeen);
     QFETCH(QString, file);
     QFETCH(QString, page);
+    QFETCH(QSize, size);
+    QFETCH(bool, chosenDay);
     FakePlatform platform;
     TempDataFolder data;
     if (introSeen)
@@ -66,8 +109,9 @@ void TestScreenshot::screens() {
         QTRY_VERIFY(provider.isDatabaseReady() && !provider.isLoading());
         provider.updateCompanyInfo(provider.companyInfo().copyWith({.name = "Usta Servis"}));
         if (file.startsWith(QLatin1String("page_"))) {
-            app.resize(1366, 768);
-            const QDateTime day = QDateTime::currentDateTime();
+            app.resize(size);
+            // The program's today, so the report's chart and lists show these records.
+            const QDateTime day = appClock().now();
             provider.addDevice(job(QStringLiteral("d1"), QStringLiteral("Ayşe Yılmaz"), day,
                                    {.phone = QStringLiteral("0532 111 22 33"),
                                     .issue = QStringLiteral("Ekran kırık")}));
@@ -100,6 +144,26 @@ void TestScreenshot::screens() {
             QTest::qWait(50);
         }
         QVERIFY(startup->mainScreen()->currentPage());
+        if (chosenDay) {
+            auto* reports = qobject_cast<ReportsAnalytics*>(startup->mainScreen()->currentPage());
+            QVERIFY(reports);
+            ReportChart* chart = reports->chart();
+            QTRY_VERIFY(chart->plotArea().width() > 100);
+            // The pointer comes onto today's point, the last of the week.
+            QPoint at = chart->pointPosition(ReportChart::Revenue, 6);
+            at.setY(chart->plotArea().center().y());
+            QTest::mouseMove(chart->view()->viewport(), at - QPoint(0, 20));
+            QTest::mouseMove(chart->view()->viewport(), at);
+            QCOMPARE(reports->chosenBucket(), std::optional<QDate>(appClock().now().date()));
+            QCOMPARE(reports->entries().size(), 4);
+            // The list in sight below the chart, as the wheel brings it.
+            auto* scroll = reports->findChild<QScrollArea*>(QStringLiteral("reportsScroll"));
+            QVERIFY(scroll);
+            scroll->ensureWidgetVisible(reports->bucketPanel(), 0, 16);
+            // The chart's lines have come to their places (they move there for 150 ms).
+            Stillness still;
+            QTRY_VERIFY(still.restsFor(chart, 200));
+        }
     } else {
         QTRY_COMPARE(startup->stage(), StartupScreen::Stage::Introduction);
         QTRY_COMPARE(startup->introScreen()->videoCard()->thumbnail()->state(),

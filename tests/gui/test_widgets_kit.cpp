@@ -8,6 +8,7 @@
 #include "widgets/disabled_while_running.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icons.h"
+#include "widgets/layout_button.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
@@ -127,6 +128,8 @@ private slots:
     void flowLayoutWraps();
     void chipClick_data();
     void chipClick();
+    void layoutButtonHoldsItsTextsAndPresses_data();
+    void layoutButtonHoldsItsTextsAndPresses();
 
     void iconNamesBecomeOneGlyph_data();
     void iconNamesBecomeOneGlyph();
@@ -637,6 +640,56 @@ void TestWidgetsKit::chipClick() {
     QCOMPARE(clicks.size(), checkedAfterClicks.size());
     // A selected choice chip leads with a check mark.
     QCOMPARE(!chip.icon().isNull(), choice && chip.isChecked());
+}
+
+void TestWidgetsKit::layoutButtonHoldsItsTextsAndPresses_data() {
+    QTest::addColumn<int>("key"); // 0: a mouse click
+    QTest::newRow("click") << 0;
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+// Under the program's style sheet, whose push buttons are 20 pixels high, a layout button is as
+// tall as its two lines of text in a column squeezed below its wish, and they are in the text
+// colour; it is pressed once by a click, Enter or Space.
+void TestWidgetsKit::layoutButtonHoldsItsTextsAndPresses() {
+    QFETCH(int, key);
+    QScrollArea window;
+    window.setWidgetResizable(true);
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    auto* button = new LayoutButton;
+    auto* lines = new QVBoxLayout(button);
+    lines->setContentsMargins(8, 8, 8, 8);
+    auto* first = new QLabel(QStringLiteral("Ayşe Yılmaz"), button);
+    auto* second = new QLabel(QStringLiteral("Hizmet • Ekran kırık"), button);
+    lines->addWidget(first);
+    lines->addWidget(second);
+    layout->addWidget(button);
+    layout->addWidget(new QPushButton(QStringLiteral("Kaydet")));
+    window.setWidget(column);
+    window.resize(300, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    QVERIFY(button->height() >= lines->minimumSize().height());
+    for (QLabel* label : {first, second}) {
+        // In the text colour, not the buttons' blue.
+        QCOMPARE(label->palette().color(label->foregroundRole()),
+                 qApp->palette().color(QPalette::WindowText));
+        const QRect r(label->mapTo(button, QPoint(0, 0)), label->size());
+        QVERIFY2(r.height() >= label->fontMetrics().height(), qPrintable(label->text()));
+        QVERIFY2(button->rect().contains(r), qPrintable(label->text()));
+    }
+
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+    button->setFocus();
+    if (key == 0)
+        QTest::mouseClick(second, Qt::LeftButton);
+    else
+        QTest::keyClick(button, Qt::Key(key));
+    QCOMPARE(clicks.size(), 1);
 }
 
 void TestWidgetsKit::iconNamesBecomeOneGlyph_data() {

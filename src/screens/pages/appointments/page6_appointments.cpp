@@ -16,6 +16,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
+#include "widgets/layout_button.h"
 #include "widgets/message_bar.h"
 #include "widgets/month_calendar.h"
 #include "widgets/page_action.h"
@@ -26,10 +27,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayoutItem>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -58,41 +57,17 @@ QString dayKey(const QDate& day) {
     return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// A coming day's tile: as tall as its lines (a push button would take the application's
-// button height and draw its lines over each other), pressed by a click, Space or Enter.
-class DayTile : public QAbstractButton {
-public:
-    explicit DayTile(QWidget* parent) : QAbstractButton(parent) {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setAttribute(Qt::WA_Hover);
-        // Its lines in the text colour, not a button's.
-        setForegroundRole(QPalette::WindowText);
-        // The grid shares its width out; the height is the lines'.
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool focused = hasFocus();
-        const qreal pen = focused ? 2 : 1;
-        painter.setPen(QPen(focused ? QColor(material::kPurple) : QColor(material::kGrey300), pen));
-        painter.setBrush(isDown()       ? QColor(material::kGrey200)
-                         : underMouse() ? QColor(0xFFF3E5F5)
-                                        : QColor(material::kGrey50));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), 8,
-                                8);
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            click();
-            return;
-        }
-        QAbstractButton::keyPressEvent(event);
-    }
-};
+// A coming day's tile: framed, tinted purple under the pointer and framed purple with the focus.
+LayoutButtonStyle dayTileStyle() {
+    LayoutButtonStyle style;
+    style.background = QColor(material::kGrey50);
+    style.hover = QColor(0xFFF3E5F5);
+    style.pressed = QColor(material::kGrey200);
+    style.border = QColor(material::kGrey300);
+    style.focusBorder = QColor(material::kPurple);
+    style.radius = 8;
+    return style;
+}
 
 // The tiles side by side, as many a row as are at least kMinTileWidth wide, rows as tall as
 // their tallest tile.
@@ -407,7 +382,9 @@ void Appointments::rebuildUpcoming() {
     grid->setObjectName(QStringLiteral("upcomingDays"));
     const QDate today = m_now.date();
     for (const UpcomingDay& group : days) {
-        auto* tile = new DayTile(grid);
+        auto* tile = new LayoutButton(dayTileStyle(), grid);
+        // The grid shares its width out; the height is the lines'.
+        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         tile->setObjectName(QStringLiteral("upcomingDay_") + dayKey(group.day));
         auto* lines = new QVBoxLayout(tile);
         lines->setContentsMargins(12, 8, 12, 8);

@@ -6,52 +6,31 @@
 #include "widgets/theme.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QResizeEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace selvano {
 
 namespace {
 
-const QColor kPanelBorder(0xE0, 0xE0, 0xE0);
-const QColor kDivider(0xEE, 0xEE, 0xEE);
+const QColor kPanelBorder(material::kGrey300);
+const QColor kDivider(material::kGrey200);
 
-// A one-line text of record data: plain text, cut with "…" to the width it gets (the whole
-// text is its tooltip), so a long description never widens the page.
-class ElidedLabel : public QLabel {
-public:
-    ElidedLabel(const QString& text, const QString& objectName, QWidget* parent)
-        : QLabel(parent), m_full(text) {
-        setObjectName(objectName);
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        // A tooltip takes markup when it looks like markup: escaped inside <qt> it shows as typed.
-        setToolTip(QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped()));
-        setText(text);
-    }
-    const QString& fullText() const { return m_full; }
+// A line's ground: clear, grey under the pointer, darker grey with the focus.
+LayoutButtonStyle entryLineStyle() {
+    LayoutButtonStyle style;
+    style.hover = QColor(material::kGrey100);
+    style.focusBackground = QColor(material::kGrey200);
+    style.radius = 4;
+    return style;
+}
 
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, event->size().width()));
-        QLabel::resizeEvent(event);
-    }
-
-private:
-    QString m_full;
-};
-
-// The look of every line, set once on the list: a style sheet of each widget's own costs a
-// parse and a polish per widget, most of the time a page of thirty lines took to draw.
+// The colours of every line's texts, set once on the list: a style sheet of each widget's own
+// costs a parse and a polish per widget, most of the time a page of thirty lines took to draw.
 QString entryListCss() {
     QString css = QStringLiteral(
-        "QPushButton[entryLine=\"true\"] { background: transparent; border: none; "
-        "border-radius: 4px; padding: 0; text-align: left; } "
-        "QPushButton[entryLine=\"true\"]:hover { background: #F5F5F5; } "
-        "QPushButton[entryLine=\"true\"]:focus { background: #EEEEEE; } "
         "QLabel#entryTitle { color: #212121; } QLabel#entrySecondLine { color: #757575; } ");
     // The amount green, red for a cost; the dot in its kind's colour.
     for (bool cost : {false, true}) {
@@ -69,17 +48,16 @@ QString entryListCss() {
 // --- One line ----------------------------------------------------------------------------------
 
 ReportEntryLine::ReportEntryLine(const ReportEntry& entry, bool divided, QWidget* parent)
-    : QPushButton(parent), m_dotColour(entry.colour), m_divided(divided) {
-    setAutoDefault(false);
-    setCursor(Qt::PointingHandCursor);
-    setProperty("entryLine", true);
+    : LayoutButton(entryLineStyle(), parent), m_dotColour(entry.colour), m_divided(divided) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(12);
     // The dot and the divider above the line are painted (paintEvent): a widget each would
     // be a third of a page's widgets, and every widget costs its polish.
     setProperty("dotColor", entry.colour);
-    m_dot = new QSpacerItem(kDotSize, kDotSize, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A layout puts no spacing after a spacer: the gap to the texts is the slot's own.
+    m_dot = new QSpacerItem(kDotSize + row->spacing(), kDotSize, QSizePolicy::Fixed,
+                            QSizePolicy::Fixed);
     row->addItem(m_dot);
 
     auto* texts = new QVBoxLayout;
@@ -105,7 +83,7 @@ ReportEntryLine::ReportEntryLine(const ReportEntry& entry, bool divided, QWidget
 }
 
 void ReportEntryLine::paintEvent(QPaintEvent* event) {
-    QPushButton::paintEvent(event);
+    LayoutButton::paintEvent(event);
     QPainter painter(this);
     if (m_divided)
         painter.fillRect(QRect(0, 0, width(), 1), kDivider);
@@ -115,22 +93,6 @@ void ReportEntryLine::paintEvent(QPaintEvent* event) {
     const QRect slot = m_dot->geometry();
     painter.drawEllipse(
         QRect(slot.left(), slot.center().y() - kDotSize / 2 + 1, kDotSize, kDotSize));
-}
-
-QSize ReportEntryLine::sizeHint() const {
-    return layout()->sizeHint();
-}
-
-QSize ReportEntryLine::minimumSizeHint() const {
-    return layout()->minimumSize();
-}
-
-void ReportEntryLine::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
 }
 
 // --- Panel -------------------------------------------------------------------------------------
@@ -160,7 +122,7 @@ ReportBucketPanel::ReportBucketPanel(QWidget* parent) : QFrame(parent) {
 
     m_empty = makeTextLabel(this, QStringLiteral("Bu tarih için kayıt bulunamadı."),
                             QStringLiteral("bucketEmptyText"), 0);
-    m_empty->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor(material::kGrey))));
     column->addWidget(m_empty);
 
     m_list = new QWidget(this);
@@ -193,7 +155,7 @@ void ReportBucketPanel::setEntries(const QDate& bucket, const QList<ReportEntry>
     for (qsizetype i = page.first; i < page.end; ++i) {
         auto* line = new ReportEntryLine(entries[i], i > page.first, m_list);
         line->setObjectName(QStringLiteral("reportEntry_%1").arg(i - page.first));
-        connect(line, &QPushButton::clicked, this, [this, i] { emit entryOpened(i); });
+        connect(line, &QAbstractButton::clicked, this, [this, i] { emit entryOpened(i); });
         m_listColumn->addWidget(line);
         m_lines.append(line);
     }

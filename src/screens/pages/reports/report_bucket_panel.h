@@ -1,11 +1,12 @@
 #pragma once
 
 #include "services/report_calculations.h"
+#include "widgets/elided_label.h"
+#include "widgets/layout_button.h"
 
 #include <QDate>
 #include <QFrame>
 #include <QList>
-#include <QPushButton>
 
 class QLabel;
 class QSpacerItem;
@@ -16,24 +17,20 @@ namespace selvano {
 class Pager;
 
 // One line of a bucket's list: the kind's dot, the title, the kind and subtitle under it and
-// the amount at the right (green, red for a cost). A press, Enter or Space opens the entry.
-class ReportEntryLine : public QPushButton {
+// the amount at the right (green, red for a cost), as tall as its texts. A press, Enter or
+// Space opens the entry.
+class ReportEntryLine : public LayoutButton {
     Q_OBJECT
 
 public:
     // divided: a divider above it (every line of a page but the first).
     ReportEntryLine(const ReportEntry& entry, bool divided, QWidget* parent = nullptr);
 
-    QLabel* titleLabel() const { return m_title; }
-    QLabel* secondLineLabel() const { return m_secondLine; }
+    ElidedLabel* titleLabel() const { return m_title; }
+    ElidedLabel* secondLineLabel() const { return m_secondLine; }
     QLabel* amountLabel() const { return m_amount; }
 
-    // As tall as its two lines of text: a button's own hint knows nothing of its layout.
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -41,8 +38,8 @@ private:
     QColor m_dotColour;
     bool m_divided;
     QSpacerItem* m_dot; // the dot's place in the row
-    QLabel* m_title;
-    QLabel* m_secondLine;
+    ElidedLabel* m_title;
+    ElidedLabel* m_secondLine;
     QLabel* m_amount;
 };
 

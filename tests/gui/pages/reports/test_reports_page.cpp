@@ -288,12 +288,6 @@ private slots:
                                               "Zeynep Ak | Randevu • Bakım | ₺0 green",
                                               "Kira | Gider • ofis | -₺250 red"}));
         QCOMPARE(p.panel()->lines()[2]->titleLabel()->textFormat(), Qt::PlainText);
-        // Each line is tall enough for its two texts.
-        for (ReportEntryLine* line : p.panel()->lines()) {
-            QTRY_VERIFY(line->titleLabel()->height() >= line->titleLabel()->fontMetrics().height());
-            QTRY_VERIFY(line->secondLineLabel()->height() >=
-                        line->secondLineLabel()->fontMetrics().height());
-        }
         QVERIFY(p.panel()->pager()->isHidden());
 
         // Passing the point two days back moves the choice there.
@@ -306,6 +300,61 @@ private slots:
                           Qt::LeftButton);
         QVERIFY(p.panel()->isHidden());
         QCOMPARE(p.page->chosenBucket(), std::nullopt);
+    }
+
+    // Every listed record reads, a day of the week and a month of the year alike, at the page's
+    // part of each screen a shop has (the rail and the message strip take theirs): each line is
+    // as tall as its texts and lies below the one before it; its title, its kind line and its
+    // amount each take at least their font's line height inside it, the first two apart.
+    void entryLinesHoldTheirTexts_data() {
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<int>("bucket");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QSize>("size");
+        for (const QSize& screen : {QSize(1024, 768), QSize(1366, 768), QSize(1400, 900)}) {
+            const QSize page = screen - QSize(70, 40);
+            const QString name = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+            // Today: a sale, a quote, two service jobs, an appointment and an expense.
+            QTest::newRow(qPrintable(QStringLiteral("day, ") + name))
+                << "Haftalık" << 6 << 6 << page;
+            // December adds the week's device trades and the appointment of two days ago.
+            QTest::newRow(qPrintable(QStringLiteral("month, ") + name))
+                << "Yıllık" << 11 << 9 << page;
+        }
+    }
+    void entryLinesHoldTheirTexts() {
+        QFETCH(QString, period);
+        QFETCH(int, bucket);
+        QFETCH(int, count);
+        QFETCH(QSize, size);
+        Page p;
+        p.seedWeek();
+        p.open(size);
+        p.choosePeriod(period);
+        p.hover(bucket);
+        QCOMPARE(p.panel()->lines().size(), count);
+        // The new lines are laid out from the event loop.
+        QCoreApplication::processEvents();
+        int below = 0;
+        for (ReportEntryLine* line : p.panel()->lines()) {
+            const QString name = line->titleLabel()->text();
+            QVERIFY2(line->isVisible(), qPrintable(name));
+            QVERIFY2(line->height() >= line->layout()->minimumSize().height(), qPrintable(name));
+            const int top = line->mapTo(p.panel(), QPoint(0, 0)).y();
+            QVERIFY2(top >= below, qPrintable(name));
+            below = top + line->height();
+            QList<QRect> texts;
+            const QList<QLabel*> labels = {line->titleLabel(), line->secondLineLabel(),
+                                           line->amountLabel()};
+            for (QLabel* label : labels) {
+                const QString what = name + QStringLiteral(": ") + label->objectName();
+                const QRect r(label->mapTo(line, QPoint(0, 0)), label->size());
+                QVERIFY2(r.height() >= label->fontMetrics().height(), qPrintable(what));
+                QVERIFY2(line->rect().contains(r), qPrintable(what));
+                texts << r;
+            }
+            QVERIFY2(!texts[0].intersects(texts[1]), qPrintable(name));
+        }
     }
 
     // Only the chosen category's kinds are listed; a choice of category or period closes the
