@@ -2,6 +2,7 @@
 
 #include "utils/app_error.h"
 #include "utils/log.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/page_action.h"
 #include "widgets/record_detail_dialog.h"
 
@@ -115,15 +116,6 @@ public:
                 [this](const QString& key) { chooseStatus(key); });
         connect(this, &RecordDetailDialog::editRequested, this, [this] { edit(); });
         rebuild();
-    }
-
-    // Opens a dialog of the type without waiting; it deletes itself when closed. Not
-    // Qt-modal: it blocks the window below itself, so a press there closes it.
-    template <class Dialog, class... Args> static Dialog* showNew(Args&&... args) {
-        auto* dialog = new Dialog(std::forward<Args>(args)...);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->show();
-        return dialog;
     }
 
     // The record as the provider holds it now, else as opened.
