@@ -227,14 +227,7 @@ void RecordDetailDialog::refreshIfChanged() {
     scheduleRebuild();
 }
 
-bool confirmedRemoval(QWidget* context, const DetailDeletion& deletion) {
-    return confirmThenRun(context, deletion.question, deletion.failurePrefix, [&] {
-        if (deletion.remove)
-            deletion.remove();
-    });
-}
-
-bool RecordDetailDialog::deleteAfterConfirm(const DetailDeletion& deletion) {
+bool RecordDetailDialog::deleteAfterConfirm(const Deletion& deletion) {
     QPointer<RecordDetailDialog> alive(this);
     if (!confirmedRemoval(this, deletion))
         return false;

@@ -108,22 +108,6 @@ struct RecordDetailConfig {
     bool closeOnOutsideClick = true;
 };
 
-// The delete of a row or a detail dialog: the question, the removal and what is shown after it.
-struct DetailDeletion {
-    ConfirmOptions question;
-    QString failurePrefix; // a failed removal: this + the error, and the question again
-    std::function<void()> remove;
-    QString deletedMessage; // shown on the window below once removed; empty: nothing
-    QColor deletedColor;    // invalid: the message bar's own colour
-};
-
-// Every delete of the program asks and removes through this: the deletion's question over
-// context, then its removal guarded (confirmThenRun): a failure shows failurePrefix + the
-// error there and asks again, as if the question had stayed open, so nothing passes for
-// removed; a no ends it. True once the removal stood. The caller shows deletedMessage where it
-// belongs.
-bool confirmedRemoval(QWidget* context, const DetailDeletion& deletion);
-
 // What one build of the dialog shows.
 struct DetailContent {
     DetailRows rows;
@@ -162,7 +146,7 @@ public:
     // confirmedRemoval; once removed shows the deleted message below and closes. "İptal" or
     // any other way of closing the question (after a failed removal too) leave the dialog
     // open. True once the record was removed.
-    bool deleteAfterConfirm(const DetailDeletion& deletion);
+    bool deleteAfterConfirm(const Deletion& deletion);
 
 signals:
     // A status chip was chosen (also the selected one).

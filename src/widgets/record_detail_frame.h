@@ -178,7 +178,7 @@ private:
 
     void deleteRecord() {
         const DetailFrameDeletion& d = *m_frame.deletion;
-        DetailDeletion deletion;
+        Deletion deletion;
         deletion.question.title = d.title;
         deletion.question.message =
             m_frame.deletionMessage ? m_frame.deletionMessage(current()) : d.message;

@@ -134,7 +134,7 @@ QFrame* RecordPage::addList() {
     return m_listCard;
 }
 
-bool RecordPage::deleteAfterConfirm(const DetailDeletion& deletion) {
+bool RecordPage::deleteAfterConfirm(const Deletion& deletion) {
     if (!confirmedRemoval(this, deletion))
         return false;
     if (!deletion.deletedMessage.isEmpty())

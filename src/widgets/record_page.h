@@ -140,7 +140,7 @@ protected:
 
     // A row's delete: confirmedRemoval (a failed removal shows failurePrefix + error and asks
     // again), then the deleted message on the page. "İptal" changes nothing. True once removed.
-    bool deleteAfterConfirm(const DetailDeletion& deletion);
+    bool deleteAfterConfirm(const Deletion& deletion);
 
     // The provider's list read again and everything shown made from it.
     virtual void redraw() = 0;

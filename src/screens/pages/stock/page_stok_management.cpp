@@ -187,7 +187,7 @@ void StokManagementPage::printBarcode(const Product& product) {
 }
 
 void StokManagementPage::deleteProduct(const Product& product) {
-    DetailDeletion deletion;
+    Deletion deletion;
     deletion.question.title = QStringLiteral("Ürünü Sil?");
     deletion.question.message =
         product.name + QStringLiteral(" ürününü silmek istediğinize emin misiniz?");
