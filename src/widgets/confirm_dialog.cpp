@@ -96,6 +96,13 @@ bool confirmThenRun(QWidget* context, const ConfirmOptions& question, const QStr
     return false;
 }
 
+bool confirmedRemoval(QWidget* context, const Deletion& deletion) {
+    return confirmThenRun(context, deletion.question, deletion.failurePrefix, [&] {
+        if (deletion.remove)
+            deletion.remove();
+    });
+}
+
 Confirmer& confirmer() {
     static DialogConfirmer real;
     return slot().get(real);

@@ -60,6 +60,22 @@ bool confirm(QWidget* parent, const ConfirmOptions& question);
 // or context gone, ends it. True when act finished.
 bool confirmThenRun(QWidget* context, const ConfirmOptions& question, const QString& failurePrefix,
                     const std::function<void()>& act);
+// The delete of a row or a detail dialog: the question, the removal and what is shown after it.
+struct Deletion {
+    ConfirmOptions question;
+    QString failurePrefix; // a failed removal: this + the error, and the question again
+    std::function<void()> remove;
+    QString deletedMessage; // shown on the window below once removed; empty: nothing
+    QColor deletedColor;    // invalid: the message bar's own colour
+};
+
+// Every delete of the program asks and removes through this: the deletion's question over
+// context, then its removal guarded (confirmThenRun): a failure shows failurePrefix + the
+// error there and asks again, as if the question had stayed open, so nothing passes for
+// removed; a no ends it. True once the removal stood. The caller shows deletedMessage where it
+// belongs.
+bool confirmedRemoval(QWidget* context, const Deletion& deletion);
+
 Confirmer& confirmer();
 // nullptr restores the dialog; returns the replacement installed before.
 Confirmer* setConfirmerForTesting(Confirmer* replacement);

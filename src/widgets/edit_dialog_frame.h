@@ -5,6 +5,7 @@
 #include "utils/json_map.h"
 #include "widgets/custom_form_fields.h"
 #include "widgets/date_button.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/theme.h"
 
 #include <QColor>
@@ -135,13 +136,6 @@ public:
     void fitHeight();
     // Once every input is in: the room left goes under the inputs, then fitHeight.
     void finishInputs();
-
-    // Opens dialog over its parent without waiting; it deletes itself when closed.
-    template <class Dialog> static Dialog* openModeless(Dialog* dialog) {
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->open();
-        return dialog;
-    }
 
 signals:
     // After a successful store, before the dialog closes.

@@ -2,6 +2,7 @@
 
 #include "database/app_database.h"
 #include "platform/web_image_loader.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/icons.h"
 #include "widgets/theme.h"
 
@@ -440,10 +441,7 @@ bool PhotoViewerDialog::isBroken() const {
 
 PhotoViewerDialog* PhotoViewerDialog::showFor(QWidget* parent, const QString& source,
                                               const QString& missingText) {
-    auto* dialog = new PhotoViewerDialog(source, parent, missingText);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-    return dialog;
+    return showDetailWindow(new PhotoViewerDialog(source, parent, missingText));
 }
 
 } // namespace selvano

@@ -3,6 +3,7 @@
 #include "platform/print_dialog.h"
 #include "platform/save_dialog.h"
 #include "services/roll_receipt.h"
+#include "services/sales_documents.h"
 #include "utils/app_error.h"
 #include "utils/log.h"
 #include "widgets/page_action.h"
@@ -51,17 +52,22 @@ void printThenShare(const ReceiptDocument& document, const QString& fileName,
     printThenShare(document.pdf, document.pageSizeMm(), fileName, document.paint, output);
 }
 
-void outputDocument(QWidget* context, const DocumentAction& action, const QString& fileName,
-                    const std::function<ReceiptDocument()>& make) {
+void outputDocument(QWidget* context, const DocumentAction& action,
+                    const std::function<SalesDocument()>& make) {
     guarded(context, action.failurePrefix, [&] {
         try {
-            const ReceiptDocument document = make();
-            printThenShare(document, fileName, action.output);
+            const SalesDocument named = make();
+            printThenShare(named.document, named.fileName, action.output);
         } catch (...) {
             logLine(action.logPrefix + currentErrorText());
             throw;
         }
     });
+}
+
+void outputDocument(QWidget* context, const DocumentAction& action, const QString& fileName,
+                    const std::function<ReceiptDocument()>& make) {
+    outputDocument(context, action, [&] { return SalesDocument{make(), fileName}; });
 }
 
 } // namespace selvano

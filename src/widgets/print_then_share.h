@@ -12,6 +12,7 @@ class QWidget;
 namespace selvano {
 
 struct ReceiptDocument;
+struct SalesDocument;
 
 // What a page does with a finished document.
 enum class DocumentOutput { PrintThenShare, ShareOnly, PrintOnly };
@@ -39,10 +40,14 @@ struct DocumentAction {
     QString logPrefix;     // logged with the error ("Error printing receipt: ")
     DocumentOutput output = DocumentOutput::PrintThenShare;
 };
-// make() builds the document (the filled text through the page's builder; it may throw), then
-// printThenShare hands it on as fileName. A failure of either is logged and shown on context,
-// so it never passes for a saved or printed document; never throws.
+// Every print, PDF and label button of the program goes through this. make() builds the
+// document (the filled text through the page's builder; it may throw), then printThenShare
+// hands it on as fileName. A failure of either is logged and shown on context, so it never
+// passes for a saved or printed document; never throws.
 void outputDocument(QWidget* context, const DocumentAction& action, const QString& fileName,
                     const std::function<ReceiptDocument()>& make);
+// The same for a document that comes with its own file name (a sale's receipt, a label).
+void outputDocument(QWidget* context, const DocumentAction& action,
+                    const std::function<SalesDocument()>& make);
 
 } // namespace selvano

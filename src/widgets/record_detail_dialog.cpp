@@ -86,6 +86,36 @@ QFrame* tintedBox(const QString& objectName, const QColor& tint, QWidget* parent
 
 } // namespace
 
+RecordDetailConfig RecordDetailConfig::record(const QString& title,
+                                              const QList<RecordStatus>& statuses) {
+    RecordDetailConfig c;
+    c.title = title;
+    c.titleColor = QColor(material::kPurple);
+    c.infoTitleColor = QColor(material::kBlue);
+    c.infoTint = withAlpha(material::kBlue, 0.08);
+    c.statusTitleColor = QColor(material::kPurple);
+    c.photoTitleColor = QColor(material::kBlue);
+    for (const RecordStatus& s : statuses)
+        c.statuses.append({s.key, s.label, QColor(s.color)});
+    return c;
+}
+
+DetailAction chatAction() {
+    return {QStringLiteral("WhatsApp Gönder"),
+            QStringLiteral("chat"),
+            QColor(material::kGreen),
+            QStringLiteral("whatsappSendButton"),
+            {}};
+}
+
+DetailAction receiptAction() {
+    return {QStringLiteral("Fiş Yazdır"),
+            QStringLiteral("print"),
+            QColor(material::kBlue),
+            QStringLiteral("printReceiptButton"),
+            {}};
+}
+
 QFrame* makeDetailDivider(QWidget* parent) {
     auto* divider = new QFrame(parent);
     divider->setFrameShape(QFrame::HLine);
@@ -197,16 +227,7 @@ void RecordDetailDialog::refreshIfChanged() {
     scheduleRebuild();
 }
 
-bool confirmedRemoval(QWidget* context, const DetailDeletion& deletion) {
-    if (!confirm(context, deletion.question))
-        return false;
-    return guardedOk(context, deletion.failurePrefix, [&] {
-        if (deletion.remove)
-            deletion.remove();
-    });
-}
-
-bool RecordDetailDialog::deleteAfterConfirm(const DetailDeletion& deletion) {
+bool RecordDetailDialog::deleteAfterConfirm(const Deletion& deletion) {
     QPointer<RecordDetailDialog> alive(this);
     if (!confirmedRemoval(this, deletion))
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/record_status.h"
 #include "widgets/confirm_dialog.h"
 
 #include <QColor>
@@ -49,7 +50,18 @@ struct DetailAction {
     bool outlined = false;
 };
 
+// The click-to-chat button every detail dialog shows ("whatsappSendButton"): "WhatsApp
+// Gönder", green, a speech bubble. A dialog changes only what its page draws otherwise.
+DetailAction chatAction();
+// The roll-receipt button likewise ("printReceiptButton"): "Fiş Yazdır", blue, a printer.
+DetailAction receiptAction();
+
 struct RecordDetailConfig {
+    // A record page's detail dialog: the title in purple, "Bilgiler" in blue on a light blue
+    // box, "Durum" in purple with a chip per status in its colour.
+    static RecordDetailConfig record(const QString& title,
+                                     const QList<RecordStatus>& statuses = {});
+
     QString title;
     QColor titleColor;
     int width = 860;
@@ -71,16 +83,19 @@ struct RecordDetailConfig {
     QColor statusTint; // the "Durum" box's ground (with the info box's radius); invalid: none
     QList<DetailStatus> statuses; // empty: no "Durum" box
     double chipOpacity = 0.2;
+    // The action row's look: these defaults are the one preset of the record detail dialogs
+    // (three buttons of one width in 860 with 18-pt bold text); a dialog sets only what its
+    // own row needs otherwise (four buttons, the trade's 14-pt labels).
     int actionMinHeight = 48;
     int actionMinWidth = 0;
     int actionPt = 18;
     int actionIconSize = 22;
     int actionPadding = 12; // left and right of the icon and text
     // Every action button as wide as the others, whatever its text.
-    bool equalActionWidths = false;
+    bool equalActionWidths = true;
     // An action button is disabled while its action runs (a print or save dialog, a question),
     // so a second press cannot start it again meanwhile.
-    bool disableActionsWhileRunning = false;
+    bool disableActionsWhileRunning = true;
     // The record's photos at the foot of the "Bilgiler" box, under a divider and this heading.
     QString photoTitle = QStringLiteral("Fotoğraflar");
     QColor photoTitleColor;
@@ -89,23 +104,9 @@ struct RecordDetailConfig {
     // A press on the window below (the parent's window and those it stands over) closes the
     // dialog and reaches nothing there; a press in any other window, such as a print or save
     // dialog opened from it, is that window's. The dialog then blocks the window below itself,
-    // so it is not a Qt-modal window.
-    bool closeOnOutsideClick = false;
+    // so it is not a Qt-modal window. False: a Qt-modal dialog (or the caller's own popup).
+    bool closeOnOutsideClick = true;
 };
-
-// "Kaydı Sil" of a detail dialog: the question, the removal and what is shown after it.
-struct DetailDeletion {
-    ConfirmOptions question;
-    QString failurePrefix; // a failed removal: this + the error; the dialog stays open
-    std::function<void()> remove;
-    QString deletedMessage; // shown on the window below once removed; empty: nothing
-    QColor deletedColor;    // invalid: the message bar's own colour
-};
-
-// The deletion's question over context, then its removal guarded (a failure shows
-// failurePrefix + the error there); true once the removal stood. The caller shows
-// deletedMessage where it belongs.
-bool confirmedRemoval(QWidget* context, const DetailDeletion& deletion);
 
 // What one build of the dialog shows.
 struct DetailContent {
@@ -142,10 +143,10 @@ public:
     void setShownState(std::function<QString()> state) { m_shownState = std::move(state); }
     // A provider notification: scheduleRebuild() unless the shown state is unchanged.
     void refreshIfChanged();
-    // Asks; on yes removes the record, shows the deleted message below and closes. "İptal",
-    // any other way of closing the question, or a failed removal leave the dialog open. True
-    // once the record was removed.
-    bool deleteAfterConfirm(const DetailDeletion& deletion);
+    // confirmedRemoval; once removed shows the deleted message below and closes. "İptal" or
+    // any other way of closing the question (after a failed removal too) leave the dialog
+    // open. True once the record was removed.
+    bool deleteAfterConfirm(const Deletion& deletion);
 
 signals:
     // A status chip was chosen (also the selected one).

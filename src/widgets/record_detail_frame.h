@@ -2,6 +2,7 @@
 
 #include "utils/app_error.h"
 #include "utils/log.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/page_action.h"
 #include "widgets/record_detail_dialog.h"
 
@@ -117,15 +118,6 @@ public:
         rebuild();
     }
 
-    // Opens a dialog of the type without waiting; it deletes itself when closed. Not
-    // Qt-modal: it blocks the window below itself, so a press there closes it.
-    template <class Dialog, class... Args> static Dialog* showNew(Args&&... args) {
-        auto* dialog = new Dialog(std::forward<Args>(args)...);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->show();
-        return dialog;
-    }
-
     // The record as the provider holds it now, else as opened.
     Record current() const {
         if (m_frame.list)
@@ -186,7 +178,7 @@ private:
 
     void deleteRecord() {
         const DetailFrameDeletion& d = *m_frame.deletion;
-        DetailDeletion deletion;
+        Deletion deletion;
         deletion.question.title = d.title;
         deletion.question.message =
             m_frame.deletionMessage ? m_frame.deletionMessage(current()) : d.message;

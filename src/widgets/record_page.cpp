@@ -127,7 +127,7 @@ QFrame* RecordPage::addList() {
     return m_listCard;
 }
 
-bool RecordPage::deleteAfterConfirm(const DetailDeletion& deletion) {
+bool RecordPage::deleteAfterConfirm(const Deletion& deletion) {
     if (!confirmedRemoval(this, deletion))
         return false;
     if (!deletion.deletedMessage.isEmpty())

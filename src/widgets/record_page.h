@@ -136,9 +136,9 @@ protected:
     // The table, the template copy, the wiring and the first redraw.
     void finish();
 
-    // A row's delete: asks; on yes removes, then shows the deleted message on the page. "İptal"
-    // or a failed removal (failurePrefix + error) change nothing. True once removed.
-    bool deleteAfterConfirm(const DetailDeletion& deletion);
+    // A row's delete: confirmedRemoval (a failed removal shows failurePrefix + error and asks
+    // again), then the deleted message on the page. "İptal" changes nothing. True once removed.
+    bool deleteAfterConfirm(const Deletion& deletion);
 
     // The provider's list read again and everything shown made from it.
     virtual void redraw() = 0;

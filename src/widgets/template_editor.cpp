@@ -3,6 +3,7 @@
 #include "utils/app_error.h"
 #include "utils/log.h"
 #include "widgets/chip.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/disabled_while_running.h"
 #include "widgets/flow_layout.h"
 #include "widgets/form_layout.h"
@@ -200,9 +201,7 @@ QDialog* TemplateEditor::openDialog(TemplateEditorConfig config, const QStringLi
     config.form = TemplateEditorConfig::Form::Dialog;
     auto* dialog = new QDialog(over);
     dialog->setObjectName(QStringLiteral("templateEditorDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(config.title);
-    dialog->setModal(true);
     const QWidget* window = over ? over->window() : nullptr;
     const int height = window ? int(window->height() * config.dialogHeightFraction) : 600;
     dialog->resize(config.dialogWidth, std::max(300, height));
@@ -215,8 +214,7 @@ QDialog* TemplateEditor::openDialog(TemplateEditorConfig config, const QStringLi
     connect(editor, &TemplateEditor::closeRequested, dialog, &QDialog::reject);
     if (closeOnSave)
         connect(editor, &TemplateEditor::saved, dialog, &QDialog::accept);
-    dialog->open();
-    return dialog;
+    return openWindowModal(dialog);
 }
 
 void TemplateEditor::setTexts(const QStringList& texts) {

@@ -1133,6 +1133,52 @@ private slots:
         QTRY_VERIFY(!detail || !detail->isVisible());
     }
 
+    // An action of every detail dialog takes no second press while its print dialog or its
+    // question is open: the button is disabled meanwhile and a press on it starts nothing.
+    void detailActionTakesNoSecondPress_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("button");
+        const QList<QPair<Kind, QString>> actions{
+            {Kind::Service, "printReceiptButton"},      {Kind::Service, "deleteRecordButton"},
+            {Kind::Trade, "printReceiptButton"},        {Kind::Trade, "deleteRecordButton"},
+            {Kind::Appointments, "printReceiptButton"}, {Kind::Quotes, "printQuoteButton"}};
+        for (const auto& [kind, button] : actions)
+            QTest::newRow((kindName(kind) + ", " + button).toUtf8()) << kind << button;
+    }
+    void detailActionTakesNoSecondPress() {
+        QFETCH(Kind, kind);
+        QFETCH(QString, button);
+        Shop shop;
+        addRecord(*shop.provider, kind, QStringLiteral("1"), QStringLiteral("Ayşe"));
+        QVERIFY(shop.open(kind, QSize(1366, 768)));
+        QPointer<RecordDetailDialog> detail = openListedDetail(shop.page.get());
+        QVERIFY(detail);
+        QPointer<QPushButton> action = detail->findChild<QPushButton*>(button);
+        QVERIFY(action);
+        QList<bool> enabledWhileOpen;
+        auto pressAgain = [&] {
+            // Once: a press that is taken opens the dialog again.
+            if (!enabledWhileOpen.isEmpty())
+                return;
+            enabledWhileOpen << action->isEnabled();
+            QTest::mouseClick(action, Qt::LeftButton);
+        };
+        const bool question = button == QStringLiteral("deleteRecordButton");
+        if (question) {
+            shop.platform.confirmer.answer = false;
+            shop.platform.confirmer.whileAsked = [&](const ConfirmOptions&) { pressAgain(); };
+        } else {
+            shop.platform.print.whileOpen = [&](const PrintJob&) { pressAgain(); };
+        }
+        QTest::mouseClick(action, Qt::LeftButton);
+        QCOMPARE(enabledWhileOpen, QList<bool>{false});
+        QCOMPARE(question ? shop.platform.confirmer.asked.size() : shop.platform.print.jobs.size(),
+                 1);
+        QVERIFY(detail && detail->isVisible());
+        QVERIFY(action && action->isEnabled());
+        detail->close();
+    }
+
     // "WhatsApp Gönder" of every detail dialog: a link the system cannot open (no handler for
     // it, though it was thought openable) shows "WhatsApp açılamadı".
     void detailDialogReportsUnopenedWhatsAppLink_data() {

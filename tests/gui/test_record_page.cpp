@@ -220,11 +220,10 @@ private slots:
         p.provider->addQuote(quote(QStringLiteral("1"), QStringLiteral("Ayşe"), march(1)));
         p.open();
         QStringList acted;
-        QPointer<RecordDetailFrame<Quote>> dialog =
-            RecordDetailFrame<Quote>::showNew<RecordDetailFrame<Quote>>(
-                *p.provider, p.provider->quotes().first(),
-                frameConfig(*p.provider, [&acted](const Quote& q) { acted << q.customerName; }),
-                p.page.get());
+        QPointer<RecordDetailFrame<Quote>> dialog = showDetailWindow(new RecordDetailFrame<Quote>(
+            *p.provider, p.provider->quotes().first(),
+            frameConfig(*p.provider, [&acted](const Quote& q) { acted << q.customerName; }),
+            p.page.get()));
         QCOMPARE(dialog->objectName(), QStringLiteral("bareDetail"));
         Quote renamed = p.provider->quotes().first();
         renamed.customerName = QStringLiteral("Ayşe Işık");
@@ -253,10 +252,8 @@ private slots:
         p.provider->addQuote(quote(QStringLiteral("1"), QStringLiteral("Ayşe"), march(1)));
         p.open();
         p.platform.confirmer.answer = answer;
-        QPointer<RecordDetailFrame<Quote>> dialog =
-            RecordDetailFrame<Quote>::showNew<RecordDetailFrame<Quote>>(
-                *p.provider, p.provider->quotes().first(), frameConfig(*p.provider, {}),
-                p.page.get());
+        QPointer<RecordDetailFrame<Quote>> dialog = showDetailWindow(new RecordDetailFrame<Quote>(
+            *p.provider, p.provider->quotes().first(), frameConfig(*p.provider, {}), p.page.get()));
         dialog->findChild<QPushButton*>(QStringLiteral("deleteRecordButton"))->click();
         QCOMPARE(p.platform.confirmer.asked.size(), 1);
         QCOMPARE(p.platform.confirmer.asked[0].message, QStringLiteral("Silinsin mi?"));
@@ -268,6 +265,36 @@ private slots:
             QVERIFY(dialog->isVisible());
             dialog->close();
         }
+    }
+
+    // A failed removal shows its failure and asks again, as if the question had stayed open:
+    // nothing passes for removed while it fails, and the removal that then stands closes the
+    // dialog with its message.
+    void failedRemovalAsksAgain() {
+        Page p;
+        p.provider->addQuote(quote(QStringLiteral("1"), QStringLiteral("Ayşe"), march(1)));
+        p.open();
+        QPointer<RecordDetailFrame<Quote>> dialog = showDetailWindow(new RecordDetailFrame<Quote>(
+            *p.provider, p.provider->quotes().first(), frameConfig(*p.provider, {}), p.page.get()));
+        AppDatabase::instance().database().exec("CREATE TRIGGER keep BEFORE DELETE ON quotes "
+                                                "BEGIN SELECT RAISE(ABORT, 'kilitli'); END");
+        QStringList shownWhileAsked;
+        p.platform.confirmer.whileAsked = [&](const ConfirmOptions&) {
+            shownWhileAsked << MessageBar::lastMessage().text;
+            if (shownWhileAsked.size() == 2)
+                AppDatabase::instance().database().exec("DROP TRIGGER keep");
+        };
+        p.platform.confirmer.answer = true;
+        MessageBar::clearLastMessage();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("deleteRecordButton")),
+                          Qt::LeftButton);
+        QCOMPARE(shownWhileAsked.size(), 2);
+        QCOMPARE(shownWhileAsked[0], QString());
+        QVERIFY2(shownWhileAsked[1].startsWith(QStringLiteral("Silinemedi: ")),
+                 qPrintable(shownWhileAsked[1]));
+        QCOMPARE(p.provider->quotes().size(), 0);
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Silindi"));
     }
 
     // A document that cannot be made is shown with the prefix and handed to no dialog.

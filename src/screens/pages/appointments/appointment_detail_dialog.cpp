@@ -17,22 +17,7 @@ DetailFrameConfig<Appointment> detailConfig(AppProvider& provider,
                                             DetailActions<Appointment> actions) {
     DetailFrameConfig<Appointment> f;
     f.objectName = QStringLiteral("appointmentDetailDialog");
-    RecordDetailConfig& c = f.dialog;
-    c.title = QStringLiteral("Randevu Detayı");
-    c.titleColor = QColor(material::kPurple);
-    c.infoTitleColor = QColor(material::kBlue);
-    c.infoTint = withAlpha(material::kBlue, 0.08);
-    c.statusTitleColor = QColor(material::kPurple);
-    for (const auto& s : appointmentStatuses())
-        c.statuses.append({s.key, s.label, QColor(s.color)});
-    c.actionMinHeight = 48;
-    c.actionPt = 16;
-    c.actionIconSize = 20;
-    c.equalActionWidths = true;
-    // A second press while a question, the print dialog or the save dialog is open starts
-    // nothing.
-    c.disableActionsWhileRunning = true;
-    c.closeOnOutsideClick = true;
+    f.dialog = RecordDetailConfig::record(QStringLiteral("Randevu Detayı"), appointmentStatuses());
 
     f.list = &AppProvider::appointments;
     f.rows = [&provider](const Appointment& a) {
@@ -56,18 +41,8 @@ DetailFrameConfig<Appointment> detailConfig(AppProvider& provider,
     };
     f.statusFailurePrefix = QStringLiteral("Randevu güncellenirken hata oluştu: ");
     f.actions = {
-        {{QStringLiteral("WhatsApp Gönder"),
-          QStringLiteral("chat"),
-          QColor(material::kGreen),
-          QStringLiteral("whatsappSendButton"),
-          {}},
-         std::move(actions.message)},
-        {{QStringLiteral("Fiş Yazdır"),
-          QStringLiteral("print"),
-          QColor(material::kBlue),
-          QStringLiteral("printReceiptButton"),
-          {}},
-         std::move(actions.print)},
+        {chatAction(), std::move(actions.message)},
+        {receiptAction(), std::move(actions.print)},
     };
     DetailFrameDeletion deletion;
     deletion.message = QStringLiteral("Bu randevu kaydını silmek istiyor musunuz?");
@@ -115,7 +90,8 @@ AppointmentDetailDialog::AppointmentDetailDialog(AppProvider& provider,
 AppointmentDetailDialog* AppointmentDetailDialog::showFor(QWidget* parent, AppProvider& provider,
                                                           const Appointment& appointment,
                                                           DetailActions<Appointment> actions) {
-    return showNew<AppointmentDetailDialog>(provider, appointment, std::move(actions), parent);
+    return showDetailWindow(
+        new AppointmentDetailDialog(provider, appointment, std::move(actions), parent));
 }
 
 DetailRows AppointmentDetailDialog::detailRows(const Appointment& a,

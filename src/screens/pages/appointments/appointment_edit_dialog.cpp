@@ -81,7 +81,7 @@ AppointmentEditDialog::AppointmentEditDialog(AppProvider& provider, const Appoin
 
 AppointmentEditDialog* AppointmentEditDialog::showFor(QWidget* parent, AppProvider& provider,
                                                       const Appointment& appointment) {
-    return openModeless(new AppointmentEditDialog(provider, appointment, parent));
+    return openWindowModal(new AppointmentEditDialog(provider, appointment, parent));
 }
 
 std::optional<QString> AppointmentEditDialog::staffChoice() const {

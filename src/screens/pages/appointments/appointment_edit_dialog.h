@@ -29,7 +29,7 @@ public:
     AppointmentEditDialog(AppProvider& provider, const Appointment& appointment,
                           QWidget* parent = nullptr);
 
-    // Opens it over parent without waiting; it deletes itself when closed.
+    // Opens it window-modal over parent without waiting; it deletes itself when closed.
     static AppointmentEditDialog* showFor(QWidget* parent, AppProvider& provider,
                                           const Appointment& appointment);
 

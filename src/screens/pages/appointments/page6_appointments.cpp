@@ -13,6 +13,7 @@
 #include "utils/log.h"
 #include "widgets/card.h"
 #include "widgets/chat_message.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/elided_label.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
@@ -340,12 +341,11 @@ void Appointments::showCalendar() {
             };
             auto* dialog = new MonthCalendarDialog(std::move(config),
                                                    m_filterDate.value_or(appClock().now()), this);
-            dialog->setAttribute(Qt::WA_DeleteOnClose);
             m_calendar = dialog;
             connect(dialog, &MonthCalendarDialog::chosen, this, [this](const QDateTime& day) {
                 guardedSilent([this, &day] { setFilterDate(day); });
             });
-            dialog->open();
+            openWindowModal(dialog);
         } catch (...) {
             logLine(QStringLiteral("Error showing calendar: ") + currentErrorText());
             throw;

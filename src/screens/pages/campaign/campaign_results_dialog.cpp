@@ -1,5 +1,6 @@
 #include "screens/pages/campaign/campaign_results_dialog.h"
 
+#include "widgets/dialog_opening.h"
 #include "widgets/form_layout.h"
 #include "widgets/theme.h"
 
@@ -15,9 +16,7 @@ QDialog* showCampaignResults(QWidget* over, int sent, int failed, int notSent) {
     const QString title = QStringLiteral("Kampanya Sonuçları");
     auto* dialog = new QDialog(over);
     dialog->setObjectName(QStringLiteral("campaignResultsDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(title);
-    dialog->setModal(true);
     dialog->setMinimumWidth(320);
 
     auto* column = new QVBoxLayout(dialog);
@@ -47,7 +46,7 @@ QDialog* showCampaignResults(QWidget* over, int sent, int failed, int notSent) {
     column->addSpacing(8);
     column->addLayout(buttons);
 
-    dialog->open();
+    openWindowModal(dialog);
     ok->setFocus();
     return dialog;
 }

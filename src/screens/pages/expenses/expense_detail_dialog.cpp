@@ -46,15 +46,15 @@ QWidget* documentSection(const QString& path) {
 DetailFrameConfig<Expense> detailConfig(AppProvider& provider) {
     DetailFrameConfig<Expense> f;
     f.objectName = QStringLiteral("expenseDetailDialog");
+    f.dialog = RecordDetailConfig::record(QStringLiteral("Gider Detayı"));
     RecordDetailConfig& c = f.dialog;
-    c.title = QStringLiteral("Gider Detayı");
     c.titleColor = QColor(material::kRed);
     c.width = 600;
     c.heightFraction = 0.8;
     c.infoTitle = QString();
+    c.infoTint = QColor(); // the rows on the dialog's own ground
     c.labelWidth = 120;
     c.labelColon = true;
-    c.closeOnOutsideClick = true;
 
     // An edit stored from over it, or anywhere else, shows here as stored.
     f.list = &AppProvider::expenses;
@@ -86,7 +86,7 @@ ExpenseDetailDialog::ExpenseDetailDialog(AppProvider& provider, const Expense& e
 
 ExpenseDetailDialog* ExpenseDetailDialog::showFor(QWidget* parent, AppProvider& provider,
                                                   const Expense& expense) {
-    return showNew<ExpenseDetailDialog>(provider, expense, parent);
+    return showDetailWindow(new ExpenseDetailDialog(provider, expense, parent));
 }
 
 DetailRows ExpenseDetailDialog::detailRows(const Expense& e) {

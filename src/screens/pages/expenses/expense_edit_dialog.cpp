@@ -43,7 +43,7 @@ ExpenseEditDialog::ExpenseEditDialog(AppProvider& provider, const Expense& expen
 
 ExpenseEditDialog* ExpenseEditDialog::showFor(QWidget* parent, AppProvider& provider,
                                               const Expense& expense) {
-    return openModeless(new ExpenseEditDialog(provider, expense, parent));
+    return openWindowModal(new ExpenseEditDialog(provider, expense, parent));
 }
 
 Expense ExpenseEditDialog::changedExpense(double amount) const {

@@ -21,7 +21,7 @@ class ExpenseEditDialog : public EditDialogFrame {
 public:
     ExpenseEditDialog(AppProvider& provider, const Expense& expense, QWidget* parent = nullptr);
 
-    // Opens it over parent without waiting; it deletes itself when closed.
+    // Opens it window-modal over parent without waiting; it deletes itself when closed.
     static ExpenseEditDialog* showFor(QWidget* parent, AppProvider& provider,
                                       const Expense& expense);
 

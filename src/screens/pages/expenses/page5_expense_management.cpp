@@ -158,7 +158,7 @@ void ExpenseManagement::deleteExpense(int record) {
     if (record < 0 || record >= m_records.size())
         return;
     const QString id = m_records[record].id;
-    DetailDeletion deletion;
+    Deletion deletion;
     deletion.question.title = QStringLiteral("Gideri sil");
     deletion.question.message =
         QStringLiteral("Bu gider kaydını silmek istediğinize emin misiniz?");

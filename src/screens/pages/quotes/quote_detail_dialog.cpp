@@ -16,25 +16,21 @@ const QColor kDeepPurple = QColor(material::kDeepPurple);
 DetailFrameConfig<Quote> detailConfig(AppProvider& provider, DetailActions<Quote> actions) {
     DetailFrameConfig<Quote> f;
     f.objectName = QStringLiteral("quoteDetailDialog");
+    f.dialog = RecordDetailConfig::record(QStringLiteral("Teklif Detayı"), quoteStatuses());
     RecordDetailConfig& c = f.dialog;
-    c.title = QStringLiteral("Teklif Detayı");
     c.titleColor = kDeepPurple;
     c.infoTitleColor = kDeepPurple;
     c.infoTint = withAlpha(kDeepPurple, 0.06);
     c.statusTitleColor = kDeepPurple;
     c.statusTint = withAlpha(kDeepPurple, 0.06);
     // Every chip is deep purple when chosen, whatever its status.
-    for (const auto& s : quoteStatuses())
-        c.statuses.append({s.key, s.label, kDeepPurple});
+    for (DetailStatus& s : c.statuses)
+        s.color = kDeepPurple;
     c.actionMinHeight = 45;
+    // Four buttons in 860: "WhatsApp Gönder" whole.
     c.actionPt = 13;
-    c.actionPadding = 8; // four buttons in 860: "WhatsApp Gönder" whole
+    c.actionPadding = 8;
     c.actionIconSize = 20;
-    c.equalActionWidths = true;
-    // A second press while a question, the save dialog or the print dialog is open starts
-    // nothing.
-    c.disableActionsWhileRunning = true;
-    c.closeOnOutsideClick = true;
 
     f.list = &AppProvider::quotes;
     f.rows = [&provider](const Quote& q) {
@@ -57,11 +53,7 @@ DetailFrameConfig<Quote> detailConfig(AppProvider& provider, DetailActions<Quote
         provider.updateQuote(q.copyWith({.status = key}));
     };
     f.statusFailurePrefix = QStringLiteral("Teklif güncellenirken hata oluştu: ");
-    DetailAction whatsapp{QStringLiteral("WhatsApp Gönder"),
-                          QStringLiteral("chat"),
-                          QColor(material::kGreen),
-                          QStringLiteral("whatsappSendButton"),
-                          {}};
+    DetailAction whatsapp = chatAction();
     whatsapp.outlined = true;
     f.actions = {
         {whatsapp, std::move(actions.message)},
@@ -99,7 +91,7 @@ QuoteDetailDialog::QuoteDetailDialog(AppProvider& provider, const Quote& quote,
 
 QuoteDetailDialog* QuoteDetailDialog::showFor(QWidget* parent, AppProvider& provider,
                                               const Quote& quote, DetailActions<Quote> actions) {
-    return showNew<QuoteDetailDialog>(provider, quote, std::move(actions), parent);
+    return showDetailWindow(new QuoteDetailDialog(provider, quote, std::move(actions), parent));
 }
 
 DetailRows QuoteDetailDialog::detailRows(const Quote& q, const QList<FormFieldDefinition>& fields) {

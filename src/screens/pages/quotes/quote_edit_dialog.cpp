@@ -46,7 +46,7 @@ QuoteEditDialog::QuoteEditDialog(AppProvider& provider, const Quote& quote, QWid
 
 QuoteEditDialog* QuoteEditDialog::showFor(QWidget* parent, AppProvider& provider,
                                           const Quote& quote) {
-    return openModeless(new QuoteEditDialog(provider, quote, parent));
+    return openWindowModal(new QuoteEditDialog(provider, quote, parent));
 }
 
 Quote QuoteEditDialog::changedQuote() const {

@@ -1,5 +1,6 @@
 #include "screens/pages/reports/report_entry_dialog.h"
 
+#include "widgets/dialog_opening.h"
 #include "widgets/record_detail_dialog.h"
 #include "widgets/theme.h"
 
@@ -21,7 +22,6 @@ RecordDetailDialog* showReportEntryDialog(QWidget* parent, const ReportEntryDeta
     config.labelColon = true;
     config.actionMinHeight = 36;
     config.actionPt = 11;
-    config.closeOnOutsideClick = true;
 
     // The close action needs the dialog, which exists only once its build function does.
     auto self = std::make_shared<QPointer<RecordDetailDialog>>();
@@ -44,10 +44,8 @@ RecordDetailDialog* showReportEntryDialog(QWidget* parent, const ReportEntryDeta
         parent);
     *self = dialog;
     dialog->setObjectName(QStringLiteral("reportEntryDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->rebuild();
-    dialog->show();
-    return dialog;
+    return showDetailWindow(dialog);
 }
 
 } // namespace selvano

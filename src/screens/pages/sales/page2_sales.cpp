@@ -669,17 +669,15 @@ void SalesPage::completeSale() {
 void SalesPage::printSalesReceipt() {
     if (!m_saleCompleted)
         return;
-    guarded(this, QStringLiteral("Yazdırma hatası: "), [&] {
-        try {
-            const SalesDocument receipt = buildSalesReceipt(
-                m_provider.companyInfo(), m_completed.products, m_completed.cart,
-                m_completed.choices, m_completed.total, appClock().now().toMSecsSinceEpoch());
-            printThenShare(receipt.document, receipt.fileName);
-        } catch (...) {
-            logLine(QStringLiteral("Error printing sales receipt: ") + currentErrorText());
-            throw;
-        }
-    });
+    outputDocument(
+        this,
+        {QStringLiteral("Yazdırma hatası: "), QStringLiteral("Error printing sales receipt: "),
+         DocumentOutput::PrintThenShare},
+        [&] {
+            return buildSalesReceipt(m_provider.companyInfo(), m_completed.products,
+                                     m_completed.cart, m_completed.choices, m_completed.total,
+                                     appClock().now().toMSecsSinceEpoch());
+        });
 }
 
 void SalesPage::closeOverlay() {

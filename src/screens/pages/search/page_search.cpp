@@ -541,6 +541,8 @@ RecordDetailDialog* SearchPage::showDetail(SearchType type, const DetailRows& ro
     config.infoTitleColor = color;
     config.infoTint = withAlpha(color, 0.05);
     config.labelWidth = 180;
+    // A popup: it closes itself on a click outside.
+    config.closeOnOutsideClick = false;
 
     // The rows are taken now: the dialog shows the record as it was when opened.
     auto* dialog = new RecordDetailDialog(

@@ -148,9 +148,8 @@ std::vector<ColumnDef> ServiceDeviceManagement::columns(const QList<FormFieldDef
     return columns;
 }
 
-bool ServiceDeviceManagement::showEditDeviceDialog(const Device& device) {
-    return ServiceEditDialog::editDevice(this, m_provider, device,
-                                         m_provider.serviceFormSettings().fields);
+void ServiceDeviceManagement::showEditDeviceDialog(const Device& device) {
+    ServiceEditDialog::showFor(this, m_provider, device, m_provider.serviceFormSettings().fields);
 }
 
 } // namespace selvano

@@ -27,9 +27,9 @@ public:
     // job for an index the list does not hold.
     const Device& deviceAt(int record) const;
 
-    // Opens the edit dialog of a job and waits for it; true when a change was stored. The
-    // detail dialog's edit action calls this.
-    bool showEditDeviceDialog(const Device& device);
+    // Opens the edit dialog of a job over the page (window-modal, without waiting). The detail
+    // dialog's edit action calls this.
+    void showEditDeviceDialog(const Device& device);
 
 protected:
     void openDetail(const Device& device) override;

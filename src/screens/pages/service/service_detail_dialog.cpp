@@ -3,13 +3,12 @@
 #include "models/service_status.h"
 #include "providers/app_provider.h"
 #include "screens/pages/service/service_edit_dialog.h"
-#include "services/click_to_chat.h"
 #include "services/message_templates.h"
 #include "utils/app_error.h"
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
 #include "utils/log.h"
-#include "widgets/message_bar.h"
+#include "widgets/chat_message.h"
 #include "widgets/print_then_share.h"
 #include "widgets/template_editor.h"
 #include "widgets/theme.h"
@@ -23,37 +22,26 @@ const MessageTemplates& serviceTemplates() {
     return templates;
 }
 
-// The message of the job's status, read when pressed; a failed read sends nothing.
+// The message of the job's status, read when pressed; a failed read sends nothing and says
+// so.
 void sendWhatsapp(QWidget* context, AppProvider& provider, const Device& device,
                   const QList<FormFieldDefinition>& fields) {
-    QString text;
-    try {
+    sendChatMessage(context, ClickToChat::service(), device.phone, [&] {
         const auto& t = serviceTemplates();
-        text = t.textOr(TemplateKind::Whatsapp,
-                        provider.getWhatsappTemplate(t.key(TemplateKind::Whatsapp, device.status)));
-    } catch (...) {
-        logLine(QStringLiteral("Error loading WhatsApp template: ") + currentErrorText());
-        return;
-    }
-    const ClickToChat chat = ClickToChat::service();
-    const auto result = chat.send(device.phone, serviceTokenTable().fill(text, device, fields));
-    const QString message = chat.messageFor(result);
-    if (!message.isEmpty())
-        showMessage(context, message);
+        const QString text =
+            t.textOr(TemplateKind::Whatsapp,
+                     provider.getWhatsappTemplate(t.key(TemplateKind::Whatsapp, device.status)));
+        return serviceTokenTable().fill(text, device, fields);
+    });
 }
 
-void printReceipt(AppProvider& provider, const Device& device,
+void printReceipt(QWidget* context, AppProvider& provider, const Device& device,
                   const QList<FormFieldDefinition>& fields) {
-    try {
-        const ReceiptDocument document =
-            ServiceDetailDialog::buildReceipt(provider, device, fields);
-        if (document.pdf.isEmpty())
-            return;
-        printThenShare(document, documentFileName(QStringLiteral("servis_fis_"), device.id));
-    } catch (...) {
-        // The service page reports nothing here; the log keeps the cause.
-        logLine(QStringLiteral("Error printing receipt: ") + currentErrorText());
-    }
+    outputDocument(context,
+                   {QStringLiteral("Yazdırma hatası: "), QStringLiteral("Error printing receipt: "),
+                    DocumentOutput::PrintThenShare},
+                   documentFileName(QStringLiteral("servis_fis_"), device.id),
+                   [&] { return ServiceDetailDialog::buildReceipt(provider, device, fields); });
 }
 
 // The texts of the job's status as its messages and receipts use them (the stored one, else
@@ -117,20 +105,7 @@ ServiceDetailDialog::frameConfig(ServiceDetailDialog* dialog, AppProvider& provi
                                  std::function<void(const Device&)> openEdit) {
     DetailFrameConfig<Device> f;
     f.objectName = QStringLiteral("serviceDetailDialog");
-    RecordDetailConfig& c = f.dialog;
-    c.title = QStringLiteral("Hizmet Detayı");
-    c.titleColor = QColor(material::kPurple);
-    c.width = 860;
-    c.heightFraction = 0.9;
-    c.infoTitleColor = QColor(material::kBlue);
-    c.infoTint = withAlpha(material::kBlue, 0.08);
-    c.labelWidth = 170;
-    c.statusTitleColor = QColor(material::kPurple);
-    for (const auto& s : serviceStatuses())
-        c.statuses.append({s.key, s.label, QColor(s.color)});
-    c.actionMinHeight = 48;
-    c.actionPt = 18;
-    c.closeOnOutsideClick = true;
+    f.dialog = RecordDetailConfig::record(QStringLiteral("Hizmet Detayı"), serviceStatuses());
 
     // The form's fields as the dialog opens; every provider change rebuilds it.
     const QList<FormFieldDefinition> fields = provider.serviceFormSettings().fields;
@@ -142,21 +117,13 @@ ServiceDetailDialog::frameConfig(ServiceDetailDialog* dialog, AppProvider& provi
         provider.updateDevice(d.copyWith(changes));
     };
     f.statusFailureLog = QStringLiteral("Error saving device status: ");
+    DetailAction chat = chatAction();
+    chat.iconName = QStringLiteral("message");
     f.actions = {
-        {{QStringLiteral("WhatsApp Gönder"),
-          QStringLiteral("message"),
-          QColor(material::kGreen),
-          QStringLiteral("whatsappSendButton"),
-          {}},
-         [dialog, &provider, fields](const Device& d) {
-             sendWhatsapp(dialog, provider, d, fields);
-         }},
-        {{QStringLiteral("Fiş Yazdır"),
-          QStringLiteral("print"),
-          QColor(material::kBlue),
-          QStringLiteral("printReceiptButton"),
-          {}},
-         [&provider, fields](const Device& d) { printReceipt(provider, d, fields); }},
+        {chat, [dialog, &provider,
+                fields](const Device& d) { sendWhatsapp(dialog, provider, d, fields); }},
+        {receiptAction(), [dialog, &provider,
+                           fields](const Device& d) { printReceipt(dialog, provider, d, fields); }},
     };
     DetailFrameDeletion deletion;
     deletion.message = QStringLiteral("Bu servis kaydını silmek istediğinize emin misiniz?");
@@ -170,7 +137,7 @@ ServiceDetailDialog::frameConfig(ServiceDetailDialog* dialog, AppProvider& provi
         if (openEdit)
             openEdit(d);
         else
-            ServiceEditDialog::editDevice(below, provider, d, fields);
+            ServiceEditDialog::showFor(below, provider, d, fields);
     };
     f.footer = [&provider, fields](const Device& d) {
         return buildTemplateEditor(provider, d, fields);
@@ -187,7 +154,7 @@ ServiceDetailDialog::ServiceDetailDialog(AppProvider& provider, const Device& de
 ServiceDetailDialog* ServiceDetailDialog::showFor(AppProvider& provider, const Device& device,
                                                   QWidget* parent,
                                                   std::function<void(const Device&)> openEdit) {
-    return showNew<ServiceDetailDialog>(provider, device, parent, std::move(openEdit));
+    return showDetailWindow(new ServiceDetailDialog(provider, device, parent, std::move(openEdit)));
 }
 
 DetailRows ServiceDetailDialog::detailRows(const Device& device,

@@ -88,10 +88,10 @@ void ServiceEditDialog::store() {
     m_provider.updateDevice(changedDevice());
 }
 
-bool ServiceEditDialog::editDevice(QWidget* parent, AppProvider& provider, const Device& device,
-                                   const QList<FormFieldDefinition>& fields) {
-    ServiceEditDialog dialog(provider, device, fields, parent);
-    return dialog.exec() == QDialog::Accepted;
+ServiceEditDialog* ServiceEditDialog::showFor(QWidget* parent, AppProvider& provider,
+                                              const Device& device,
+                                              const QList<FormFieldDefinition>& fields) {
+    return openWindowModal(new ServiceEditDialog(provider, device, fields, parent));
 }
 
 } // namespace selvano

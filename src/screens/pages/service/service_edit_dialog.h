@@ -30,9 +30,10 @@ public:
     ServiceEditDialog(AppProvider& provider, const Device& device,
                       const QList<FormFieldDefinition>& fields, QWidget* parent = nullptr);
 
-    // Opens the dialog and waits; true when the change was stored.
-    static bool editDevice(QWidget* parent, AppProvider& provider, const Device& device,
-                           const QList<FormFieldDefinition>& fields);
+    // Opens the dialog over parent's window, which takes no input while it is open, without
+    // waiting; it deletes itself when closed.
+    static ServiceEditDialog* showFor(QWidget* parent, AppProvider& provider, const Device& device,
+                                      const QList<FormFieldDefinition>& fields);
 
     // The job as "Kaydet" stores it now.
     Device changedDevice() const;

@@ -390,17 +390,15 @@ void PersonnelSettings::editPersonnel(const Personnel& person) {
 }
 
 void PersonnelSettings::deletePersonnel(const Personnel& person) {
-    guarded(this, QStringLiteral("Personel silinemedi: "), [&] {
-        ConfirmOptions question;
-        question.title = QStringLiteral("Personel Sil");
-        question.message = QStringLiteral("\"") + shownPart(person.name) +
-                           QStringLiteral("\" personelini silmek istiyor musunuz?");
-        question.confirmColor = QColor(material::kRed);
-        if (!confirm(this, question))
-            return;
-        // The photo file stays: nothing else is removed with the staff member.
-        m_provider.deletePersonnel(person.id);
-    });
+    Deletion deletion;
+    deletion.question.title = QStringLiteral("Personel Sil");
+    deletion.question.message = QStringLiteral("\"") + shownPart(person.name) +
+                                QStringLiteral("\" personelini silmek istiyor musunuz?");
+    deletion.question.confirmColor = QColor(material::kRed);
+    deletion.failurePrefix = QStringLiteral("Personel silinemedi: ");
+    // The photo file stays: nothing else is removed with the staff member.
+    deletion.remove = [this, id = person.id] { m_provider.deletePersonnel(id); };
+    confirmedRemoval(this, deletion);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -49,7 +49,7 @@ AddStockDialog::AddStockDialog(AppProvider& provider, const Product& product, QW
 
 AddStockDialog* AddStockDialog::showFor(QWidget* parent, AppProvider& provider,
                                         const Product& product) {
-    return openModeless(new AddStockDialog(provider, product, parent));
+    return openWindowModal(new AddStockDialog(provider, product, parent));
 }
 
 bool AddStockDialog::check() {

@@ -20,7 +20,7 @@ class AddStockDialog : public EditDialogFrame {
 public:
     AddStockDialog(AppProvider& provider, const Product& product, QWidget* parent = nullptr);
 
-    // Opens it over parent without waiting; it deletes itself when closed.
+    // Opens it window-modal over parent without waiting; it deletes itself when closed.
     static AddStockDialog* showFor(QWidget* parent, AppProvider& provider, const Product& product);
 
     QLineEdit* quantityInput() const { return m_quantity; }

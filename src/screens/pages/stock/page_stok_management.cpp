@@ -180,26 +180,22 @@ void StokManagementPage::addStock(const Product& product) {
 }
 
 void StokManagementPage::printBarcode(const Product& product) {
-    guarded(this, QStringLiteral("Barkod yazdırma hatası: "), [&] {
-        try {
-            const SalesDocument label = buildBarcodeLabel(m_provider.companyInfo(), product);
-            printThenShare(label.document, label.fileName);
-        } catch (...) {
-            logLine(QStringLiteral("Error printing barcode: ") + currentErrorText());
-            throw;
-        }
-    });
+    outputDocument(this,
+                   {QStringLiteral("Barkod yazdırma hatası: "),
+                    QStringLiteral("Error printing barcode: "), DocumentOutput::PrintThenShare},
+                   [&] { return buildBarcodeLabel(m_provider.companyInfo(), product); });
 }
 
 void StokManagementPage::deleteProduct(const Product& product) {
-    ConfirmOptions question;
-    question.title = QStringLiteral("Ürünü Sil?");
-    question.message = product.name + QStringLiteral(" ürününü silmek istediğinize emin misiniz?");
-    question.confirmColor = QColor(material::kRed);
-    const QString id = product.id;
-    if (confirmThenRun(this, question, QStringLiteral("Ürün silinirken hata oluştu: "),
-                       [this, &id] { m_provider.deleteProduct(id); }))
-        showMessage(this, QStringLiteral("Ürün silindi"));
+    Deletion deletion;
+    deletion.question.title = QStringLiteral("Ürünü Sil?");
+    deletion.question.message =
+        product.name + QStringLiteral(" ürününü silmek istediğinize emin misiniz?");
+    deletion.question.confirmColor = QColor(material::kRed);
+    deletion.failurePrefix = QStringLiteral("Ürün silinirken hata oluştu: ");
+    deletion.remove = [this, id = product.id] { m_provider.deleteProduct(id); };
+    deletion.deletedMessage = QStringLiteral("Ürün silindi");
+    deleteAfterConfirm(deletion);
 }
 
 } // namespace selvano

@@ -84,7 +84,7 @@ ProductEditDialog::ProductEditDialog(AppProvider& provider, const Product& produ
 
 ProductEditDialog* ProductEditDialog::showFor(QWidget* parent, AppProvider& provider,
                                               const Product& product) {
-    return openModeless(
+    return openWindowModal(
         new ProductEditDialog(provider, product, provider.productCategories(), parent));
 }
 

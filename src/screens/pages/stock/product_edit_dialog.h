@@ -28,7 +28,7 @@ public:
     ProductEditDialog(AppProvider& provider, const Product& product, const QStringList& categories,
                       QWidget* parent = nullptr);
 
-    // Opens it over parent without waiting; it deletes itself when closed.
+    // Opens it window-modal over parent without waiting; it deletes itself when closed.
     static ProductEditDialog* showFor(QWidget* parent, AppProvider& provider,
                                       const Product& product);
 

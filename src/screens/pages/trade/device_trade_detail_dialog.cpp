@@ -16,27 +16,19 @@ DetailFrameConfig<DeviceTransaction> detailConfig(AppProvider& provider,
                                                   DeviceTradeActions actions) {
     DetailFrameConfig<DeviceTransaction> f;
     f.objectName = QStringLiteral("deviceTradeDetailDialog");
+    f.dialog = RecordDetailConfig::record(QStringLiteral("İşlem Detayı"));
     RecordDetailConfig& c = f.dialog;
-    c.title = QStringLiteral("İşlem Detayı");
-    c.titleColor = QColor(material::kPurple);
     c.width = 820;
-    c.heightFraction = 0.9;
-    c.editButton = true;
-    c.infoTitleColor = QColor(material::kBlue);
     c.infoTint = withAlpha(material::kBlue, 0.06);
     c.infoBorder = withAlpha(material::kBlue, 0.2);
     c.infoRadius = 8;
     c.labelWidth = 160;
-    c.photoTitleColor = QColor(material::kBlue);
-    c.photoSize = 120;
     c.actionMinHeight = 45;
     c.actionMinWidth = 120;
     c.actionPt = 14;
-    // Four equal buttons in 820: a smaller icon and padding leave the labels their room.
+    // Four buttons in 820: a smaller icon and padding leave the labels their room.
     c.actionIconSize = 18;
     c.actionPadding = 6;
-    c.equalActionWidths = true;
-    c.closeOnOutsideClick = true;
 
     // An edit stored from over it, or anywhere else, shows here as stored.
     f.list = &AppProvider::deviceTransactions;
@@ -60,19 +52,13 @@ DetailFrameConfig<DeviceTransaction> detailConfig(AppProvider& provider,
                            QStringLiteral("editTemplatesButton"),
                            {}};
     templates.outlined = true;
+    DetailAction chat = chatAction();
+    chat.text = QStringLiteral("WhatsApp");
+    DetailAction receipt = receiptAction();
+    receipt.text = QStringLiteral("Fiş / Yazdır");
     f.actions = {
-        {{QStringLiteral("WhatsApp"),
-          QStringLiteral("chat"),
-          QColor(material::kGreen),
-          QStringLiteral("whatsappSendButton"),
-          {}},
-         std::move(actions.sendWhatsApp)},
-        {{QStringLiteral("Fiş / Yazdır"),
-          QStringLiteral("print"),
-          QColor(material::kBlue),
-          QStringLiteral("printReceiptButton"),
-          {}},
-         std::move(actions.print)},
+        {chat, std::move(actions.sendWhatsApp)},
+        {receipt, std::move(actions.print)},
         {templates, {}, std::move(actions.editTemplates)},
     };
     DetailFrameDeletion deletion;
@@ -100,7 +86,8 @@ DeviceTradeDetailDialog::DeviceTradeDetailDialog(AppProvider& provider,
 DeviceTradeDetailDialog* DeviceTradeDetailDialog::showFor(QWidget* parent, AppProvider& provider,
                                                           const DeviceTransaction& transaction,
                                                           DeviceTradeActions actions) {
-    return showNew<DeviceTradeDetailDialog>(provider, transaction, std::move(actions), parent);
+    return showDetailWindow(
+        new DeviceTradeDetailDialog(provider, transaction, std::move(actions), parent));
 }
 
 DetailRows DeviceTradeDetailDialog::detailRows(const DeviceTransaction& t,

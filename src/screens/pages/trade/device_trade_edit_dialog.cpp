@@ -109,7 +109,7 @@ DeviceTradeEditDialog::DeviceTradeEditDialog(AppProvider& provider,
 
 DeviceTradeEditDialog* DeviceTradeEditDialog::showFor(QWidget* parent, AppProvider& provider,
                                                       const DeviceTransaction& transaction) {
-    return openModeless(new DeviceTradeEditDialog(provider, transaction, parent));
+    return openWindowModal(new DeviceTradeEditDialog(provider, transaction, parent));
 }
 
 const QStringList& DeviceTradeEditDialog::photos() const {

@@ -34,7 +34,7 @@ public:
     DeviceTradeEditDialog(AppProvider& provider, const DeviceTransaction& transaction,
                           QWidget* parent = nullptr);
 
-    // Opens it over parent without waiting; it deletes itself when closed.
+    // Opens it window-modal over parent without waiting; it deletes itself when closed.
     static DeviceTradeEditDialog* showFor(QWidget* parent, AppProvider& provider,
                                           const DeviceTransaction& transaction);
 

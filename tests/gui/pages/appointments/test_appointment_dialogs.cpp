@@ -336,6 +336,11 @@ void TestAppointmentDialogs::deleteRecord() {
     QPointer<AppointmentDetailDialog> dialog = p.openDetail(shownAppointment().id);
     auto* button = find<QPushButton>(dialog, "deleteRecordButton");
     p.platform.confirmer.answer = answer;
+    if (fails) {
+        // A failed removal asks again; the second answer is "İptal".
+        p.platform.confirmer.queued = {true};
+        p.platform.confirmer.answer = false;
+    }
     bool enabledWhileAsked = true;
     p.platform.confirmer.whileAsked = [&](const ConfirmOptions&) {
         enabledWhileAsked = button->isEnabled();
@@ -345,7 +350,7 @@ void TestAppointmentDialogs::deleteRecord() {
     MessageBar::clearLastMessage();
     QTest::mouseClick(button, Qt::LeftButton);
 
-    QCOMPARE(p.platform.confirmer.asked.size(), 1);
+    QCOMPARE(p.platform.confirmer.asked.size(), fails ? 2 : 1);
     const ConfirmOptions asked = p.platform.confirmer.asked.first();
     QCOMPARE(asked.title, QStringLiteral("Kaydı Sil"));
     QCOMPARE(asked.message, QStringLiteral("Bu randevu kaydını silmek istiyor musunuz?"));

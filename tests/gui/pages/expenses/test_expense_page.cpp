@@ -822,8 +822,14 @@ private slots:
             exec("CREATE TRIGGER keep BEFORE DELETE ON expenses "
                  "BEGIN SELECT RAISE(ABORT, 'locked'); END");
         p.platform.confirmer.answer = answer;
+        if (blocked) {
+            // A failed removal asks again; the second answer is "İptal".
+            p.platform.confirmer.queued = {true};
+            p.platform.confirmer.answer = false;
+        }
         MessageBar::clearLastMessage();
         p.child<QWidget>("rowActions_0")->findChild<QToolButton*>("deleteExpenseButton")->click();
+        QCOMPARE(p.platform.confirmer.asked.size(), blocked ? 2 : 1);
         const ConfirmOptions asked = p.platform.confirmer.asked.value(0);
         QCOMPARE(asked.title, QStringLiteral("Gideri sil"));
         QCOMPARE(asked.message,

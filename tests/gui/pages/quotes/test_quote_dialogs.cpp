@@ -397,6 +397,11 @@ void TestQuoteDialogs::deleteRecord() {
     QPointer<QuoteDetailDialog> dialog = p.openDetail();
     auto* button = find<QPushButton>(dialog, "deleteRecordButton");
     p.platform.confirmer.answer = answer;
+    if (fails) {
+        // A failed removal asks again; the second answer is "İptal".
+        p.platform.confirmer.queued = {true};
+        p.platform.confirmer.answer = false;
+    }
     bool enabledWhileAsked = true;
     p.platform.confirmer.whileAsked = [&](const ConfirmOptions&) {
         enabledWhileAsked = button->isEnabled();
@@ -406,7 +411,7 @@ void TestQuoteDialogs::deleteRecord() {
     MessageBar::clearLastMessage();
     QTest::mouseClick(button, Qt::LeftButton);
 
-    QCOMPARE(p.platform.confirmer.asked.size(), 1);
+    QCOMPARE(p.platform.confirmer.asked.size(), fails ? 2 : 1);
     const ConfirmOptions asked = p.platform.confirmer.asked.first();
     QCOMPARE(asked.title, QStringLiteral("Kaydı Sil"));
     QCOMPARE(asked.message, QStringLiteral("Bu teklif kaydını silmek istiyor musunuz?"));

@@ -4,6 +4,7 @@
 #include "providers/app_provider.h"
 #include "screens/pages/service/service_detail_dialog.h"
 #include "test_support.h"
+#include "utils/app_error.h"
 #include "widgets/chip.h"
 #include "widgets/message_bar.h"
 #include "widgets/template_editor.h"
@@ -62,8 +63,11 @@ private slots:
     void failedDeleteKeepsDialog();
     void receiptPrintedThenShared_data();
     void receiptPrintedThenShared();
+    void receiptFailureIsShown_data();
+    void receiptFailureIsShown();
     void whatsappSend_data();
     void whatsappSend();
+    void whatsappWithUnreadableTemplateSaysSo();
     void templateEditorAppendsAndSaves();
     void templateBoxesOpenWithTheTextsInUse_data();
     void templateBoxesOpenWithTheTextsInUse();
@@ -241,10 +245,15 @@ void TestServiceDetailDialog::failedDeleteKeepsDialog() {
     auto* dialog =
         ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
     AppDatabase::instance().database().exec("DROP TABLE devices");
+    // The failure asks again; "Vazgeç" then leaves the dialog as it was.
+    m_platform->confirmer.queued = {true};
+    m_platform->confirmer.answer = false;
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("deleteRecordButton")),
                       Qt::LeftButton);
+    QCOMPARE(m_platform->confirmer.asked.size(), 2);
     QVERIFY(MessageBar::lastMessage().text.startsWith(
         QStringLiteral("Kayıt silinirken hata oluştu: ")));
+    QTest::qWait(0);
     QVERIFY(dialog->isVisible());
     dialog->close();
 }
@@ -302,6 +311,38 @@ void TestServiceDetailDialog::receiptPrintedThenShared() {
     dialog->close();
 }
 
+// A receipt that cannot be made or handed on says so, like every other print button.
+void TestServiceDetailDialog::receiptFailureIsShown_data() {
+    QTest::addColumn<bool>("unreadableTemplate");
+    QTest::addColumn<int>("printJobs");
+    QTest::newRow("save dialog fails") << false << 1;
+    QTest::newRow("template unreadable") << true << 0;
+}
+
+void TestServiceDetailDialog::receiptFailureIsShown() {
+    QFETCH(bool, unreadableTemplate);
+    QFETCH(int, printJobs);
+    m_provider->addDevice(shownJob(QStringLiteral("7")));
+    auto* dialog =
+        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    if (unreadableTemplate)
+        AppDatabase::instance().database().exec("DROP TABLE templates");
+    else
+        m_platform->save.whileOpen = [](const SaveRequest&) {
+            throw AppError(QStringLiteral("disk dolu"));
+        };
+    MessageBar::clearLastMessage();
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("printReceiptButton")),
+                      Qt::LeftButton);
+    QCOMPARE(m_platform->print.jobs.size(), printJobs);
+    const QString shown = MessageBar::lastMessage().text;
+    QVERIFY2(shown.startsWith(QStringLiteral("Yazdırma hatası: ")), qPrintable(shown));
+    if (!unreadableTemplate)
+        QCOMPARE(shown, QStringLiteral("Yazdırma hatası: disk dolu"));
+    QVERIFY(dialog->isVisible());
+    dialog->close();
+}
+
 void TestServiceDetailDialog::whatsappSend_data() {
     QTest::addColumn<QString>("phone");
     QTest::addColumn<std::optional<QString>>("stored");
@@ -343,6 +384,20 @@ void TestServiceDetailDialog::whatsappSend() {
     QCOMPARE(opened, link.isEmpty() ? QStringList() : QStringList{link});
     QCOMPARE(m_platform->links.asked.size(), 0); // no can-open test on this page
     QCOMPARE(MessageBar::lastMessage().text, message);
+    dialog->close();
+}
+
+// A message whose template cannot be read opens no link and says so, as on the other pages.
+void TestServiceDetailDialog::whatsappWithUnreadableTemplateSaysSo() {
+    m_provider->addDevice(shownJob(QStringLiteral("7")));
+    auto* dialog =
+        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    AppDatabase::instance().database().exec("DROP TABLE templates");
+    MessageBar::clearLastMessage();
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("whatsappSendButton")),
+                      Qt::LeftButton);
+    QVERIFY(m_platform->links.opened.isEmpty());
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("WhatsApp açılamadı"));
     dialog->close();
 }
 

@@ -424,6 +424,18 @@ private slots:
         QCOMPARE(f.platform.confirmer.asked.last().confirmText, QString("Sil"));
         QCOMPARE(names(f.provider->personnel()), (QStringList{"Ali", "Zeynep"}));
 
+        // A failed removal says so and asks again; "İptal" then keeps the staff member.
+        AppDatabase::instance().database().exec(
+            "CREATE TRIGGER keep BEFORE DELETE ON personnel BEGIN SELECT RAISE(ABORT, 'kilitli'); "
+            "END");
+        f.platform.confirmer.queued = {true};
+        clickDelete();
+        QTRY_COMPARE(f.platform.confirmer.asked.size(), 3);
+        QVERIFY2(lastText().startsWith("Personel silinemedi: "), qPrintable(lastText()));
+        QCOMPARE(names(f.provider->personnel()), (QStringList{"Ali", "Zeynep"}));
+        AppDatabase::instance().database().exec("DROP TRIGGER keep");
+        MessageBar::clearLastMessage();
+
         f.platform.confirmer.answer = true;
         clickDelete();
         QTRY_COMPARE(names(f.provider->personnel()), QStringList{"Zeynep"});

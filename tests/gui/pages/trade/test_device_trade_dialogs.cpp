@@ -404,7 +404,11 @@ void TestDeviceTradeDialogs::failedDeleteKeepsDialog() {
     m_provider->addDeviceTransaction(shownTrade(QStringLiteral("7")));
     QPointer<DeviceTradeDetailDialog> dialog = openDetail(shownTrade(QStringLiteral("7")));
     AppDatabase::instance().database().exec("DROP TABLE device_transactions");
+    // The failure asks again; "İptal" then leaves the dialog as it was.
+    m_platform->confirmer.queued = {true};
+    m_platform->confirmer.answer = false;
     QTest::mouseClick(child<QPushButton>(dialog, "deleteRecordButton"), Qt::LeftButton);
+    QCOMPARE(m_platform->confirmer.asked.size(), 2);
     QVERIFY(MessageBar::lastMessage().text.startsWith(QStringLiteral("Silinirken hata oluştu: ")));
     QVERIFY(MessageBar::lastMessage().text.size() > 26); // the error text follows
     QTest::qWait(0);
