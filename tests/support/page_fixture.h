@@ -30,10 +30,7 @@ template <class PageT> struct PageFixture {
     }
     // The page's child of that name; a missing one is named in the log (the caller's check fails).
     template <class T> T* child(const QString& name) const {
-        T* w = page->template findChild<T*>(name);
-        if (!w)
-            qWarning("no child %s", qPrintable(name));
-        return w;
+        return childNamed<T>(page.get(), name);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "database/app_database.h"
 #include "providers/app_provider.h"
 #include "utils/log.h"
+#include "widgets/chip.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -71,6 +72,12 @@ std::unique_ptr<AppProvider> loadedProvider() {
     return provider;
 }
 
+void settleEvents() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 void typeText(QWidget* widget, const QString& text) {
     for (QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -111,6 +118,13 @@ void wheelOver(QWidget* widget, int notches) {
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &event);
     }
+}
+
+QString checkedStatusChip(const QWidget* dialog) {
+    for (const Chip* chip : dialog->findChildren<Chip*>())
+        if (chip->isChecked() && chip->objectName().startsWith(QStringLiteral("statusChip_")))
+            return chip->objectName();
+    return {};
 }
 
 QStringList shownDetailRows(QWidget* dialog) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -70,6 +71,10 @@ private:
 // An AppProvider whose start-up load has finished (it loads from the event loop).
 std::unique_ptr<AppProvider> loadedProvider();
 
+// Delivers what waits in the event loop now, deferred deletes too, and returns without
+// waiting for anything further (a timer's time passes only on the fake clock).
+void settleEvents();
+
 // Types text key by key, letters outside ASCII included (QTest::keyClicks takes ASCII only).
 void typeText(QWidget* widget, const QString& text);
 // Chooses an item the way a user does: the box changes, then reports the choice.
@@ -80,6 +85,17 @@ void pickWithMouse(QComboBox* box, const QString& text);
 // Turns the mouse wheel over the middle of the widget: notches down (up when negative), each
 // a real wheel event for the widget under the mouse.
 void wheelOver(QWidget* widget, int notches);
+
+// The child of that name; a missing one is named in the log (the caller's check then fails).
+template <class T> T* childNamed(const QObject* parent, const QString& name) {
+    T* found = parent->findChild<T*>(name);
+    if (!found)
+        qWarning("no child %s", qPrintable(name));
+    return found;
+}
+
+// The object name of the dialog's checked status chip ("statusChip_<key>"); empty when none.
+QString checkedStatusChip(const QWidget* dialog);
 
 // The "Bilgiler" rows a detail dialog shows, as "label=value".
 QStringList shownDetailRows(QWidget* dialog);

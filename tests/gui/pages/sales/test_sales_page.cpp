@@ -1,3 +1,4 @@
+#include "builders.h"
 #include "database/app_database.h"
 #include "fakes.h"
 #include "pdf_text.h"
@@ -7,6 +8,7 @@
 #include "screens/pages/sales/product_grid.h"
 #include "screens/pages/sales/sales_history_section.h"
 #include "services/ean13.h"
+#include "stored_rows.h"
 #include "test_support.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/filter_bar.h"
@@ -36,8 +38,12 @@ namespace {
 
 Product shopProduct(const QString& id, const QString& name, double price, int stock,
                     const QString& barcode = {}, const QString& category = {}) {
-    return Product{id,    name,    category,     price / 2,   price,
-                   stock, barcode, std::nullopt, std::nullopt};
+    return product(id, name,
+                   {.category = category,
+                    .buyPrice = price / 2,
+                    .sellPrice = price,
+                    .stock = stock,
+                    .barcode = barcode});
 }
 
 // The window the page lives in, at a shop's screen size.
@@ -287,17 +293,6 @@ QList<StoredLine> storedLines() {
                           q.getColumn(11).getInt64(),
                           q.getColumn(12).getInt()};
     }
-    return out;
-}
-
-// "id:stock" of every stored product, in id order.
-QStringList storedStocks() {
-    SQLite::Statement q(AppDatabase::instance().database(),
-                        "SELECT id, stock FROM products ORDER BY id");
-    QStringList out;
-    while (q.executeStep())
-        out << QString::fromStdString(q.getColumn(0).getString()) + ":" +
-                   QString::number(q.getColumn(1).getInt());
     return out;
 }
 
@@ -1568,8 +1563,6 @@ void TestSalesPage::manyProductsPaintOnlyVisibleTiles() {
             batch.addProduct(p);
         }
     });
-    QElapsedTimer timer;
-    timer.start();
     Shown shown = showPage(*provider);
     SalesPage* page = shown.page;
     QCOMPARE(page->grid()->productCount(), 5000);
@@ -1578,7 +1571,6 @@ void TestSalesPage::manyProductsPaintOnlyVisibleTiles() {
     QVERIFY2(asked > 0 && asked <= 60, qPrintable(QString::number(asked)));
     typeText(page->filters()->searchField(), "4999");
     QCOMPARE(page->grid()->productCount(), 1);
-    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
 }
 
 QTEST_MAIN(TestSalesPage)

@@ -36,13 +36,6 @@ Device shownJob(const QString& id, const QString& phone = QStringLiteral("+90 53
                 .extra = extras(QStringLiteral("repairPrice=1500;garanti=Var"))});
 }
 
-QString checkedChip(QWidget* dialog) {
-    for (auto* chip : dialog->findChildren<Chip*>())
-        if (chip->isChecked())
-            return chip->objectName();
-    return {};
-}
-
 } // namespace
 
 class TestServiceDetailDialog : public QObject {
@@ -159,7 +152,7 @@ void TestServiceDetailDialog::chipStoresStatusAtOnce() {
     m_provider->setWhatsappTemplate(key, QStringLiteral("metin ") + key);
     auto* dialog =
         ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
-    QCOMPARE(checkedChip(dialog), QStringLiteral("statusChip_servise-alindi"));
+    QCOMPARE(checkedStatusChip(dialog), QStringLiteral("statusChip_servise-alindi"));
 
     auto* chip = dialog->findChild<Chip*>(QStringLiteral("statusChip_") + key);
     QVERIFY(chip);
@@ -172,7 +165,7 @@ void TestServiceDetailDialog::chipStoresStatusAtOnce() {
         fresh.loadAllData();
         QCOMPARE(fresh.devices().value(0).status, key);
     }
-    QTRY_COMPARE(checkedChip(dialog), QStringLiteral("statusChip_") + key);
+    QTRY_COMPARE(checkedStatusChip(dialog), QStringLiteral("statusChip_") + key);
     QTRY_COMPARE(dialog->findChild<QLabel*>(QStringLiteral("templateEditorTitle"))->text(), title);
     QCOMPARE(
         dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsappTemplateInput"))->toPlainText(),
@@ -190,7 +183,7 @@ void TestServiceDetailDialog::failedStatusSaveShowsNothing() {
     QTest::mouseClick(dialog->findChild<Chip*>(QStringLiteral("statusChip_tamamlandi")),
                       Qt::LeftButton);
     QVERIFY(!log.startingWith(QStringLiteral("Error saving device status: ")).isEmpty());
-    QTRY_COMPARE(checkedChip(dialog), QStringLiteral("statusChip_servise-alindi"));
+    QTRY_COMPARE(checkedStatusChip(dialog), QStringLiteral("statusChip_servise-alindi"));
     QVERIFY(dialog->isVisible());
     QCOMPARE(MessageBar::lastMessage().text, QString());
     dialog->close();
@@ -488,7 +481,7 @@ void TestServiceDetailDialog::clickOutsideCloses() {
     QVERIFY(dialog->isVisible());
     // A press inside keeps it open.
     QTest::mouseClick(dialog->findChild<QLabel*>(QStringLiteral("detailValue_0")), Qt::LeftButton);
-    QTest::qWait(0);
+    settleEvents();
     QVERIFY(dialog && dialog->isVisible());
 
     // A press on the window below closes it and does not reach that window.
