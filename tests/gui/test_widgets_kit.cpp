@@ -28,24 +28,11 @@ using namespace selvano;
 using selvano::test::FakePlatform;
 using selvano::test::LogCapture;
 using selvano::test::settleEvents;
+using selvano::test::whenDialogShows;
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
 namespace {
-
-// Runs check on the modal dialog as soon as exec() has shown it.
-void whenModalShown(std::function<void(QWidget*)> check) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, check] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            check(modal);
-        }
-    });
-    timer->start();
-}
 
 // A one-request HTTP server on the loopback with a canned answer.
 class CannedHttpServer : public QTcpServer {
@@ -409,7 +396,7 @@ void TestWidgetsKit::confirmDialogAnswers() {
     const ConfirmOptions options = question(QStringLiteral("Yedeklemeyi Geri Yükle"),
                                             QStringLiteral("Geri Yükle"), material::kBlue);
     QString seenCancel, seenConfirm, seenTitle;
-    whenModalShown([&](QWidget* modal) {
+    whenDialogShows([&](QWidget* modal) {
         auto* dialog = qobject_cast<ConfirmDialog*>(modal);
         QVERIFY(dialog);
         seenTitle = dialog->findChild<QLabel*>("confirmTitle")->text();
@@ -1036,7 +1023,7 @@ void TestWidgetsKit::desktopDatePickerOpensInsideItsRange() {
     QFETCH(QDate, initial);
     QFETCH(QDate, expected);
     QDate shown;
-    whenModalShown([&shown](QWidget* modal) {
+    whenDialogShows([&shown](QWidget* modal) {
         shown = modal->findChild<QCalendarWidget*>("datePickerCalendar")->selectedDate();
         modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
@@ -1045,7 +1032,7 @@ void TestWidgetsKit::desktopDatePickerOpensInsideItsRange() {
     QCOMPARE(shown, expected);
     QCOMPARE(picked, std::optional<QDate>(expected));
 
-    whenModalShown([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    whenDialogShows([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     QCOMPARE(picker.pickDate(initial, QDate(2020, 1, 1), QDate(2026, 12, 16)),
              std::optional<QDate>());
 }

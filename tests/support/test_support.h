@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace SQLite {
@@ -12,6 +13,7 @@ class Database;
 }
 
 class QComboBox;
+class QDialog;
 class QWidget;
 
 namespace selvano {
@@ -74,6 +76,10 @@ std::unique_ptr<AppProvider> loadedProvider();
 // Delivers what waits in the event loop now, deferred deletes too, and returns without
 // waiting for anything further (a timer's time passes only on the fake clock).
 void settleEvents();
+
+// Runs drive on the next modal dialog as soon as its exec() has shown it, from the dialog's
+// own event loop (no time passes: the check runs at every turn of that loop).
+void whenDialogShows(std::function<void(QDialog*)> drive);
 
 // Types text key by key, letters outside ASCII included (QTest::keyClicks takes ASCII only).
 void typeText(QWidget* widget, const QString& text);

@@ -8,6 +8,7 @@
 #include "screens/pages/appointments/appointment_edit_dialog.h"
 #include "screens/pages/appointments/page6_appointments.h"
 #include "test_support.h"
+#include "typed_amounts.h"
 #include "widgets/chip.h"
 #include "widgets/custom_form_fields.h"
 #include "widgets/message_bar.h"
@@ -520,52 +521,7 @@ void TestAppointmentDialogs::editSavesEveryInput() {
 }
 
 void TestAppointmentDialogs::editAmounts_data() {
-    QTest::addColumn<QString>("fee");
-    QTest::addColumn<QString>("partPrice");
-    QTest::addColumn<QString>("refusal"); // empty: stored
-    QTest::addColumn<QString>("storedFee");
-    QTest::addColumn<QString>("storedCost");
-    QTest::newRow("decimal comma") << "1250,50"
-                                   << "75"
-                                   << ""
-                                   << "1250.50"
-                                   << "75.00";
-    QTest::newRow("thousands point") << "1.250,50"
-                                     << "0"
-                                     << ""
-                                     << "1250.50"
-                                     << "0.00";
-    QTest::newRow("both empty") << ""
-                                << ""
-                                << ""
-                                << ""
-                                << "";
-    QTest::newRow("decimal point in the fee") << "1250.50"
-                                              << "75"
-                                              << ""
-                                              << "1250.50"
-                                              << "75.00";
-    QTest::newRow("a point that reads as no amount")
-        << "1.25.000"
-        << "75"
-        << "Ücret okunamadı: nokta binleri üçerli ayırır (örnek: 1.250,50)"
-        << ""
-        << "";
-    QTest::newRow("letters in the fee") << "12a"
-                                        << "75"
-                                        << "Ücret geçerli bir sayı olmalı (örnek: 1.250,50)"
-                                        << ""
-                                        << "";
-    QTest::newRow("blanks in the fee") << " "
-                                       << "75"
-                                       << "Ücret geçerli bir sayı olmalı (örnek: 1.250,50)"
-                                       << ""
-                                       << "";
-    QTest::newRow("two commas in the cost") << "100"
-                                            << "1,250,75"
-                                            << "Gider geçerli bir sayı olmalı (örnek: 1.250,50)"
-                                            << ""
-                                            << "";
+    addFeeAndCostRows();
 }
 
 // "Ücret" and "Gider" are stored (as "1250.50") only when they read as the amounts meant (or

@@ -69,21 +69,6 @@ QWidget* withProperty(QWidget* parent, const QString& objectName, const char* pr
     return nullptr;
 }
 
-// Runs `drive` on the next modal dialog once it is shown (it is opened from a queued call).
-void whenDialogShows(std::function<void(QDialog*)> drive) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        drive(dialog);
-    });
-    timer->start();
-}
-
 QString lastText() {
     return MessageBar::lastMessage().text;
 }
