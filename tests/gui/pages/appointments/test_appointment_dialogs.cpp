@@ -1,5 +1,6 @@
 #include "builders.h"
 #include "database/app_database.h"
+#include "dialog_checks.h"
 #include "fakes.h"
 #include "page_fixture.h"
 #include "pdf_text.h"
@@ -310,45 +311,12 @@ void TestAppointmentDialogs::deleteRecord() {
     Page p;
     p.provider->addAppointment(shownAppointment());
     p.openLoaded();
-    QPointer<AppointmentDetailDialog> dialog = p.openDetail(shownAppointment().id);
-    auto* button = childNamed<QPushButton>(dialog, "deleteRecordButton");
-    p.platform.confirmer.answer = answer;
-    bool enabledWhileAsked = true;
-    p.platform.confirmer.whileAsked = [&](const ConfirmOptions&) {
-        enabledWhileAsked = button->isEnabled();
-    };
-    if (fails)
-        AppDatabase::instance().database().exec("DROP TABLE appointments");
-    MessageBar::clearLastMessage();
-    QTest::mouseClick(button, Qt::LeftButton);
-
-    QCOMPARE(p.platform.confirmer.asked.size(), 1);
-    const ConfirmOptions asked = p.platform.confirmer.asked.first();
-    QCOMPARE(asked.title, QStringLiteral("Kaydı Sil"));
-    QCOMPARE(asked.message, QStringLiteral("Bu randevu kaydını silmek istiyor musunuz?"));
-    QCOMPARE(asked.cancelText, QStringLiteral("İptal"));
-    QCOMPARE(asked.confirmText, QStringLiteral("Sil"));
-    QCOMPARE(asked.confirmColor, QColor(material::kRed));
-    // A second press while the question is open asks nothing more.
-    QVERIFY(!enabledWhileAsked);
-
-    const bool deleted = answer && !fails;
-    if (!fails)
-        QCOMPARE(p.provider->appointments().size(), deleted ? 0 : 1);
-    if (deleted) {
-        QTRY_VERIFY(!dialog);
-        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Randevu silindi"));
-        return;
-    }
-    QVERIFY(dialog && dialog->isVisible());
-    QVERIFY(button->isEnabled());
-    if (fails)
-        QVERIFY2(
-            MessageBar::lastMessage().text.startsWith(QStringLiteral("Randevu silinirken hata: ")),
-            qPrintable(MessageBar::lastMessage().text));
-    else
-        QCOMPARE(MessageBar::lastMessage().text, QString());
-    dialog->close();
+    checkDetailDelete(p.platform, p.openDetail(shownAppointment().id), answer, fails,
+                      {.dropTable = QStringLiteral("appointments"),
+                       .question = QStringLiteral("Bu randevu kaydını silmek istiyor musunuz?"),
+                       .deletedMessage = QStringLiteral("Randevu silindi"),
+                       .failurePrefix = QStringLiteral("Randevu silinirken hata: "),
+                       .listed = [&] { return p.provider->appointments().size(); }});
 }
 
 // A series paid in advance keeps its fee on its first appointment: deleting that one hands

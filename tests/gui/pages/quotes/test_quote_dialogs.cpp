@@ -1,5 +1,6 @@
 #include "builders.h"
 #include "database/app_database.h"
+#include "dialog_checks.h"
 #include "fakes.h"
 #include "page_fixture.h"
 #include "pdf_text.h"
@@ -371,46 +372,14 @@ void TestQuoteDialogs::deleteRecord() {
     Page p;
     p.provider->addQuote(shownQuote());
     p.openLoaded();
-    QPointer<QuoteDetailDialog> dialog = p.openDetail();
-    auto* button = childNamed<QPushButton>(dialog, "deleteRecordButton");
-    p.platform.confirmer.answer = answer;
-    bool enabledWhileAsked = true;
-    p.platform.confirmer.whileAsked = [&](const ConfirmOptions&) {
-        enabledWhileAsked = button->isEnabled();
-    };
-    if (fails)
-        AppDatabase::instance().database().exec("DROP TABLE quotes");
-    MessageBar::clearLastMessage();
-    QTest::mouseClick(button, Qt::LeftButton);
-
-    QCOMPARE(p.platform.confirmer.asked.size(), 1);
-    const ConfirmOptions asked = p.platform.confirmer.asked.first();
-    QCOMPARE(asked.title, QStringLiteral("Kaydı Sil"));
-    QCOMPARE(asked.message, QStringLiteral("Bu teklif kaydını silmek istiyor musunuz?"));
-    QCOMPARE(asked.cancelText, QStringLiteral("İptal"));
-    QCOMPARE(asked.confirmText, QStringLiteral("Sil"));
-    QCOMPARE(asked.confirmColor, QColor(material::kRed));
-    // A second press while the question is open asks nothing more.
-    QVERIFY(!enabledWhileAsked);
-
-    const bool deleted = answer && !fails;
-    if (!fails)
-        QCOMPARE(p.provider->quotes().size(), deleted ? 0 : 1);
-    if (deleted) {
-        QTRY_VERIFY(!dialog);
-        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Teklif silindi"));
+    checkDetailDelete(p.platform, p.openDetail(), answer, fails,
+                      {.dropTable = QStringLiteral("quotes"),
+                       .question = QStringLiteral("Bu teklif kaydını silmek istiyor musunuz?"),
+                       .deletedMessage = QStringLiteral("Teklif silindi"),
+                       .failurePrefix = QStringLiteral("Teklif silinirken hata: "),
+                       .listed = [&] { return p.provider->quotes().size(); }});
+    if (answer && !fails && !QTest::currentTestFailed())
         QCOMPARE(storedQuote().id, QString());
-        return;
-    }
-    QVERIFY(dialog && dialog->isVisible());
-    QVERIFY(button->isEnabled());
-    if (fails)
-        QVERIFY2(
-            MessageBar::lastMessage().text.startsWith(QStringLiteral("Teklif silinirken hata: ")),
-            qPrintable(MessageBar::lastMessage().text));
-    else
-        QCOMPARE(MessageBar::lastMessage().text, QString());
-    dialog->close();
 }
 
 // Seven custom fields, two of them with the ids "fee" and "partPrice": every input is stored

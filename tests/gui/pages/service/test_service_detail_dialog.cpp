@@ -1,6 +1,7 @@
 #include "builders.h"
 #include "database/app_database.h"
 #include "fakes.h"
+#include "page_fixture.h"
 #include "providers/app_provider.h"
 #include "screens/pages/service/service_detail_dialog.h"
 #include "test_support.h"
@@ -38,7 +39,7 @@ Device shownJob(const QString& id, const QString& phone = QStringLiteral("+90 53
 
 } // namespace
 
-class TestServiceDetailDialog : public QObject {
+class TestServiceDetailDialog : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -67,28 +68,16 @@ private slots:
     void saveKeepsScrollPosition();
 
 private:
-    std::unique_ptr<TempDataFolder> m_tmp;
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<AppProvider> m_provider;
-    std::unique_ptr<QWidget> m_window;
 };
 
 void TestServiceDetailDialog::init() {
-    m_tmp = std::make_unique<TempDataFolder>();
-    m_platform = std::make_unique<FakePlatform>();
-    m_provider = loadedProvider();
+    setUpWindow(QSize(1000, 800));
     m_provider->addServiceFormField(field(QStringLiteral("garanti"), QStringLiteral("Garanti")));
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(1000, 800);
     m_window->show();
 }
 
 void TestServiceDetailDialog::cleanup() {
-    m_window.reset();
-    m_provider.reset();
-    m_platform.reset();
-    AppDatabase::instance().closeDatabase();
-    m_tmp.reset();
+    tearDownWindow();
 }
 
 void TestServiceDetailDialog::rows_data() {

@@ -1,6 +1,7 @@
 #include "builders.h"
 #include "database/app_database.h"
 #include "fakes.h"
+#include "page_fixture.h"
 #include "providers/app_provider.h"
 #include "screens/pages/trade/device_trade_detail_dialog.h"
 #include "screens/pages/trade/device_trade_edit_dialog.h"
@@ -54,7 +55,7 @@ DeviceTransaction shownTrade(const QString& id, const QString& type = QStringLit
 
 } // namespace
 
-class TestDeviceTradeDialogs : public QObject {
+class TestDeviceTradeDialogs : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -91,28 +92,15 @@ private:
     QString storedPhoto(const QString& name);
     DeviceTradeDetailDialog* openDetail(const DeviceTransaction& t, DeviceTradeActions a = {});
     DeviceTradeEditDialog* openEdit(DeviceTradeDetailDialog* detail);
-
-    std::unique_ptr<TempDataFolder> m_tmp;
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<AppProvider> m_provider;
-    std::unique_ptr<QWidget> m_window;
 };
 
 void TestDeviceTradeDialogs::init() {
-    m_tmp = std::make_unique<TempDataFolder>();
-    m_platform = std::make_unique<FakePlatform>();
-    m_provider = loadedProvider();
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(1000, 800);
+    setUpWindow(QSize(1000, 800));
     m_window->show();
 }
 
 void TestDeviceTradeDialogs::cleanup() {
-    m_window.reset();
-    m_provider.reset();
-    m_platform.reset();
-    AppDatabase::instance().closeDatabase();
-    m_tmp.reset();
+    tearDownWindow();
 }
 
 // A picture copied into the stored images, as the entry form does it.
