@@ -784,22 +784,9 @@ void TestAmountInputs::reasonOfOneLineMovesNoInput() {
     if (!form)
         form = qobject_cast<RecordForm*>(s.form.data());
     QVERIFY(form);
-    const auto places = [form] {
-        QStringList out;
-        for (QWidget* w : tabStopsIn(form))
-            if (w->isVisible())
-                out << w->objectName() + QStringLiteral(" at ") +
-                           QString::number(w->mapTo(form, QPoint(0, 0)).y());
-        return out;
-    };
     // Laid out: the same places twice.
-    QStringList before;
-    QTRY_VERIFY([&] {
-        const QStringList now = places();
-        const bool settled = now == before;
-        before = now;
-        return settled;
-    }());
+    const QStringList before = settledTabStops(form);
+    QVERIFY(!before.isEmpty());
     auto* edit = s.child<QLineEdit>(input);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
@@ -811,7 +798,7 @@ void TestAmountInputs::reasonOfOneLineMovesNoInput() {
     QTRY_VERIFY(reason->isVisible());
     QVERIFY(reason->text().endsWith(QStringLiteral(")")));
     QCoreApplication::processEvents();
-    QCOMPARE(places().join(" | "), before.join(" | "));
+    QCOMPARE(tabStopPlaces(form).join(" | "), before.join(" | "));
 }
 
 // A restored row's KDV rate of 1e308 would store infinity as the sale's KDV and total: the

@@ -981,33 +981,20 @@ private slots:
         QVERIFY(form);
         QTRY_VERIFY(form->isVisible());
         QCoreApplication::processEvents();
-        const auto places = [form] {
-            QStringList out;
-            for (QWidget* w : tabStopsIn(form))
-                if (w->isVisible())
-                    out << w->objectName() + QStringLiteral(" at ") +
-                               QString::number(w->mapTo(form, QPoint(0, 0)).y());
-            return out;
-        };
         // Laid out (a card just opened settles from the event loop): the same places twice.
-        QStringList before;
-        QTRY_VERIFY([&] {
-            const QStringList now = places();
-            const bool settled = now == before;
-            before = now;
-            return settled;
-        }());
+        const QStringList before = settledTabStops(form);
+        QVERIFY(!before.isEmpty());
         form->submitButton()->click();
         QCoreApplication::processEvents();
         QVERIFY(!shownErrors(form).isEmpty());
-        QCOMPARE(places(), before);
+        QCOMPARE(tabStopPlaces(form), before);
         auto* first = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(first);
         const qsizetype errors = shownErrors(form).size();
         typeText(first, QStringLiteral("Ali"));
         QCoreApplication::processEvents();
         QCOMPARE(shownErrors(form).size(), errors - 1);
-        QCOMPARE(places(), before);
+        QCOMPARE(tabStopPlaces(form), before);
     }
 
     // No text of a page is cut at 1366×768: no label narrower than its text, no button than

@@ -4,6 +4,7 @@
 #include "providers/app_provider.h"
 #include "utils/log.h"
 #include "widgets/chip.h"
+#include "widgets/form_layout.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -24,6 +25,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace selvano::test {
 
@@ -134,6 +136,24 @@ void wheelOver(QWidget* widget, int notches) {
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &event);
     }
+}
+
+QStringList tabStopPlaces(QWidget* form) {
+    QStringList out;
+    for (QWidget* w : tabStopsIn(form))
+        if (w->isVisible())
+            out << w->objectName() + QStringLiteral(" at ") +
+                       QString::number(w->mapTo(form, QPoint(0, 0)).y());
+    return out;
+}
+
+QStringList settledTabStops(QWidget* form) {
+    QStringList before;
+    const bool settled = QTest::qWaitFor([&] {
+        const QStringList now = tabStopPlaces(form);
+        return std::exchange(before, now) == now;
+    });
+    return settled ? before : QStringList();
 }
 
 QString checkedStatusChip(const QWidget* dialog) {

@@ -103,6 +103,12 @@ template <class T> T* childNamed(const QObject* parent, const QString& name) {
 // The object name of the dialog's checked status chip ("statusChip_<key>"); empty when none.
 QString checkedStatusChip(const QWidget* dialog);
 
+// "name at y" for each visible Tab stop of the form, y in the form, once its layout has
+// settled (the same places twice in a row); empty when it never settles.
+QStringList settledTabStops(QWidget* form);
+// The same places as they stand now.
+QStringList tabStopPlaces(QWidget* form);
+
 // The "Bilgiler" rows a detail dialog shows, as "label=value".
 QStringList shownDetailRows(QWidget* dialog);
 

@@ -219,21 +219,6 @@ void typeSlowly(FakeClock& clock, const QString& text) {
     }
 }
 
-// Chooses an item with the mouse: a click opens the list, a click on the item chooses it.
-void chooseWithMouse(QComboBox* box, const QString& text) {
-    QTest::mouseClick(box, Qt::LeftButton);
-    QAbstractItemView* list = box->view();
-    QTRY_VERIFY(list->isVisible());
-    const QModelIndex item = list->model()->index(box->findText(text), 0);
-    QVERIFY2(item.isValid(), qPrintable(text));
-    list->scrollTo(item);
-    // The list ignores a release within the double-click time after the click that opened it;
-    // a person's second click comes later. Click until it takes.
-    const QPoint at = list->visualRect(item).center();
-    QTRY_VERIFY((QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at), !list->isVisible()));
-    QCOMPARE(box->currentText(), text);
-}
-
 // Presses in quick succession, as the window system hands them on: every second press within
 // the double-click time comes as a double click.
 void pressQuickly(QWidget* widget, const QPoint& at, int presses) {
@@ -472,11 +457,11 @@ void TestSalesPage::scanAfterMouseAction() {
     } else if (action == "plus") {
         plus(page, "Bal");
     } else if (action == "category") {
-        chooseWithMouse(page->filters()->choiceBox(), "İçecek");
+        pickWithMouse(page->filters()->choiceBox(), "İçecek");
     } else if (action == "payment") {
-        chooseWithMouse(page->paymentTypeBox(), "Kredi Kartı");
+        pickWithMouse(page->paymentTypeBox(), "Kredi Kartı");
     } else if (action == "discount type") {
-        chooseWithMouse(page->discountTypeBox(), "Direkt Tutar");
+        pickWithMouse(page->discountTypeBox(), "Direkt Tutar");
     } else if (action == "kdv") {
         QTest::mouseClick(page->kdvCheck(), Qt::LeftButton, {},
                           QPoint(8, page->kdvCheck()->height() / 2));
