@@ -13,6 +13,7 @@
 #include "screens/pages/settings/page_settings.h"
 #include "screens/pages/stock/page_stok_management.h"
 #include "screens/pages/trade/page7_device_buy_sell.h"
+#include "utils/log.h"
 #include "utils/startup_timing.h"
 #include "widgets/icons.h"
 #include "widgets/theme.h"
@@ -26,6 +27,8 @@
 #include <QTimerEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace selvano {
 
@@ -405,6 +408,11 @@ void MainScreen::rebuild() {
     if (!m_page) {
         showPage();
         markStartup(StartupMark::ListsLoaded);
+        // Once a run, whether marks are asked for or not: whoever watches the log sees the
+        // start-up end, after any mark it wrote.
+        static bool started = false;
+        if (!std::exchange(started, true))
+            logLine(QStringLiteral("Start-up finished: first page shown"));
     }
 }
 

@@ -40,7 +40,7 @@ MessageBar::MessageBar(QWidget* host)
     layout->setContentsMargins(16, 0, 16, 0);
     layout->addWidget(m_label);
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &QWidget::hide);
+    connect(&m_timer, &ClockTimer::timeout, this, &QWidget::hide);
     if (host) {
         host->installEventFilter(this);
         // The host's content keeps out of the bar's strip, whether a message shows or not.
@@ -72,7 +72,7 @@ void MessageBar::display(const QString& text, const QColor& color, int durationM
     placeOverHost();
     show();
     raise();
-    m_timer.start(durationMs > 0 ? durationMs : kDefaultDurationMs);
+    m_timer.start(std::chrono::milliseconds(durationMs > 0 ? durationMs : kDefaultDurationMs));
 }
 
 QString MessageBar::text() const {

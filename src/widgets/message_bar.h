@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/clock.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QString>
-#include <QTimer>
 
 namespace selvano {
 
@@ -49,7 +50,7 @@ private:
 
     ElidedLabel* m_label;
     int m_reserved = 0; // the part of the host's bottom margin this bar added
-    QTimer m_timer;
+    ClockTimer m_timer;
     QColor m_color;
 };
 

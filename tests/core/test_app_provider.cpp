@@ -1,6 +1,7 @@
 #include "builders.h"
 #include "database/app_database.h"
 #include "providers/app_provider.h"
+#include "stored_rows.h"
 #include "test_support.h"
 #include "utils/app_error.h"
 
@@ -230,10 +231,6 @@ private slots:
 
 namespace {
 
-void exec(const QString& sql) {
-    AppDatabase::instance().database().exec(sql.toStdString());
-}
-
 QStringList idsOf(const QStringList& texts) {
     QStringList ids;
     for (const QString& t : texts)
@@ -447,7 +444,7 @@ void TestAppProvider::unreadableRowIsLeftOutAlone() {
         k.add(*provider, "r1", 2, "Veli");
         k.add(*provider, "r2", 3, "Can");
     }
-    exec("UPDATE " + table + " SET " + column + " = " + value + " WHERE id = 'r1'");
+    execSql("UPDATE " + table + " SET " + column + " = " + value + " WHERE id = 'r1'");
     LogCapture log;
     auto provider = loadedProvider();
     // Newest first, or name order for products and staff: r2 first either way.
@@ -476,10 +473,10 @@ void TestAppProvider::noticeCountsEveryKind() {
             for (int i = 0; i < 3; ++i)
                 kindNamed(kind).add(*provider, QString::number(i), i + 1, "Ad");
     }
-    exec("UPDATE products SET sell_price = 'x' WHERE id IN ('0', '2')");
-    exec("UPDATE sales_transactions SET quantity = 'x' WHERE id = '1'");
-    exec("UPDATE devices SET brand = X'00'");
-    exec("INSERT INTO form_settings (id, form_type, fields) VALUES ('quote', 'quote', '[{')");
+    execSql("UPDATE products SET sell_price = 'x' WHERE id IN ('0', '2')");
+    execSql("UPDATE sales_transactions SET quantity = 'x' WHERE id = '1'");
+    execSql("UPDATE devices SET brand = X'00'");
+    execSql("INSERT INTO form_settings (id, form_type, fields) VALUES ('quote', 'quote', '[{')");
     auto provider = loadedProvider();
     const int loads = provider->loadCount();
     QCOMPARE(provider->loadNotice(),
@@ -487,10 +484,10 @@ void TestAppProvider::noticeCountsEveryKind() {
                             "Bazı alanları okunamayan kayıtlar varsayılan değerlerle "
                             "gösteriliyor: 3 servis kaydı. Okunamayan listeler: Teklif formu "
                             "alanları."));
-    exec("DELETE FROM products WHERE sell_price = 'x'");
-    exec("DELETE FROM sales_transactions WHERE quantity = 'x'");
-    exec("UPDATE devices SET brand = 'B'");
-    exec("DELETE FROM form_settings WHERE id = 'quote'");
+    execSql("DELETE FROM products WHERE sell_price = 'x'");
+    execSql("DELETE FROM sales_transactions WHERE quantity = 'x'");
+    execSql("UPDATE devices SET brand = 'B'");
+    execSql("DELETE FROM form_settings WHERE id = 'quote'");
     provider->loadAllData();
     QCOMPARE(provider->loadCount(), loads + 1);
     QCOMPARE(provider->loadNotice(), QString());
@@ -530,12 +527,12 @@ void TestAppProvider::eachUnreadableListIsTold() {
             stored[k] = kindNamed(k).texts(*provider);
         }
     }
-    exec("ALTER TABLE " + table + " RENAME TO gone");
+    execSql("ALTER TABLE " + table + " RENAME TO gone");
     auto provider = loadedProvider();
     QCOMPARE(provider->loadNotice(), "Okunamayan listeler: " + list + ".");
     for (const QString& k : kinds)
         QCOMPARE(kindNamed(k).texts(*provider), k == kind ? QStringList() : stored[k]);
-    exec("ALTER TABLE gone RENAME TO " + table);
+    execSql("ALTER TABLE gone RENAME TO " + table);
     provider->loadAllData();
     QCOMPARE(provider->loadNotice(), QString());
     QCOMPARE(kindNamed(kind).texts(*provider), stored[kind]);
@@ -598,7 +595,7 @@ void TestAppProvider::aFailedReadStopsNoOtherRead() {
             provider->addPersonnel(p);
         }
     }
-    exec(sql);
+    execSql(sql);
     auto provider = loadedProvider();
     QStringList names;
     for (const Personnel& p : provider->personnel())
@@ -658,11 +655,11 @@ void TestAppProvider::readBackOfAnUnreadableRowKeepsTheList() {
         k.add(*provider, "r2", 3, "Can");
     }
     if (kind == "sale line")
-        exec("UPDATE sales_transactions SET quantity = 'çok' WHERE id = 'r1'");
+        execSql("UPDATE sales_transactions SET quantity = 'çok' WHERE id = 'r1'");
     else if (kind == "appointment")
-        exec("UPDATE appointments SET appointment_time = X'00' WHERE id = 'r1'");
+        execSql("UPDATE appointments SET appointment_time = X'00' WHERE id = 'r1'");
     else if (kind == "product")
-        exec("UPDATE products SET sell_price = 'x' WHERE id = 'r1'");
+        execSql("UPDATE products SET sell_price = 'x' WHERE id = 'r1'");
     auto provider = loadedProvider();
     QSignalSpy spy(provider.get(), &AppProvider::changed);
     if (write == "add far job") {

@@ -1,25 +1,22 @@
+#include "builders.h"
 #include "services/ean13.h"
 
 #include <QtTest>
 
 using namespace selvano;
+using namespace selvano::test;
 
 namespace {
 
-Product product(const QString& id, const QString& name, const QString& barcode) {
-    Product p;
-    p.id = id;
-    p.name = name;
-    p.barcode = barcode;
-    return p;
-}
-
 // In name order, as the state keeps them (binary: capitals, then "açacak").
 const QList<Product> kShelf = {
-    product("1", "Bardak", "ABC-12"),         product("2", "Defter", "123456789012"),
-    product("3", "Kalem", " 4006381333931 "), product("4", "Kutu", "978020163361"),
-    product("5", "Silgi", "5901234123457"),   product("6", "Zil", "5901234123457"),
-    product("7", "açacak", "1234567890128"),
+    product("1", "Bardak", {.barcode = "ABC-12"}),
+    product("2", "Defter", {.barcode = "123456789012"}),
+    product("3", "Kalem", {.barcode = " 4006381333931 "}),
+    product("4", "Kutu", {.barcode = "978020163361"}),
+    product("5", "Silgi", {.barcode = "5901234123457"}),
+    product("6", "Zil", {.barcode = "5901234123457"}),
+    product("7", "açacak", {.barcode = "1234567890128"}),
 };
 
 // A module string written as the symbol's parts (guards, then one seven-module code a digit).

@@ -1,5 +1,6 @@
 #include "database/app_database.h"
 #include "providers/app_provider.h"
+#include "stored_rows.h"
 #include "test_support.h"
 
 #include <QtTest>
@@ -10,10 +11,6 @@ using namespace selvano;
 using namespace selvano::test;
 
 namespace {
-
-void exec(const char* sql) {
-    AppDatabase::instance().database().exec(sql);
-}
 
 // "name=Usta Servis kdv_rate=18.0 ..." as SQLite holds the row, or "<no row>".
 QString storedRow() {
@@ -76,7 +73,7 @@ void TestKdvRateStore::rateGoesIntoTheStoredRow() {
     auto provider = loadedProvider();
     provider->updateCompanyInfo(storedCompany());
     if (!before.isEmpty())
-        exec(before.toUtf8().constData());
+        execSql(before.toUtf8().constData());
 
     provider->updateKdvRate(18);
     QCOMPARE(storedRow(), row);
@@ -89,7 +86,7 @@ void TestKdvRateStore::unreadableRowIsNotOverwritten() {
     auto provider = loadedProvider();
     provider->updateCompanyInfo(storedCompany());
     // A value of the wrong kind makes the row unreadable: the state stands on defaults.
-    exec("UPDATE company_info SET tax_info = X'00' WHERE id = 1");
+    execSql("UPDATE company_info SET tax_info = X'00' WHERE id = 1");
     provider->loadAllData();
     QCOMPARE(provider->companyInfo().name, QString());
     const QString row = storedRow();

@@ -3,6 +3,7 @@
 #include "database/transaction_scope.h"
 #include "repositories/record_table.h"
 #include "services/sales_transaction_service.h"
+#include "stored_rows.h"
 #include "test_support.h"
 #include "utils/log.h"
 
@@ -12,7 +13,10 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include <array>
 #include <atomic>
+#include <latch>
+#include <memory>
 #include <stdexcept>
 
 using namespace selvano;
@@ -21,10 +25,6 @@ using namespace selvano::test;
 namespace {
 
 constexpr qint64 kBase = 1'700'000'000'000;
-
-void exec(const std::string& sql) {
-    AppDatabase::instance().database().exec(sql);
-}
 
 // Stores one sale line per date, in this order (so rowid follows it).
 void storeLines(const QList<qint64>& dates) {
@@ -145,7 +145,7 @@ void TestParallelReads::partedLoadLeavesOutOnlyTheBadRow() {
     for (int i = 0; i < 60; ++i)
         dates << kBase + i * 1000;
     storeLines(dates);
-    exec(sql);
+    execSql(sql);
     setLoadPartsForTesting(10, 4);
     LogCapture log;
     const UnreadRowsReport report;
@@ -168,8 +168,8 @@ void TestParallelReads::partedLoadCountsBadRowsOfEveryPart() {
     for (int i = 0; i < 60; ++i)
         dates << kBase + i * 1000;
     storeLines(dates);
-    exec("UPDATE sales_transactions SET quantity = 'x' WHERE id > 'line-944'"); // 55 of them
-    exec("UPDATE sales_transactions SET product_name = X'00' WHERE id = 'line-940'");
+    execSql("UPDATE sales_transactions SET quantity = 'x' WHERE id > 'line-944'"); // 55 of them
+    execSql("UPDATE sales_transactions SET product_name = X'00' WHERE id = 'line-940'");
     setLoadPartsForTesting(10, 4);
     LogCapture log;
     const UnreadRowsReport report;
@@ -195,7 +195,7 @@ void TestParallelReads::loadInsideATransactionSeesItsWrites() {
     setLoadPartsForTesting(10, 4);
     SQLite::Database& db = AppDatabase::instance().database();
     db.exec("BEGIN");
-    exec("DELETE FROM sales_transactions WHERE id = 'line-999'");
+    execSql("DELETE FROM sales_transactions WHERE id = 'line-999'");
     // Another connection would still see the deleted row.
     QCOMPARE(AppDatabase::instance().openReader(), nullptr);
     const QStringList ids = loadedIds();
@@ -211,8 +211,14 @@ void TestParallelReads::readsLogInOrderAndPassTheFirstFailure() {
     std::atomic<int> ran{0};
     std::atomic<int> onOtherConnections{0};
     std::vector<std::function<void()>> reads;
+    // Side by side, each read ends only after the one behind it: the later reads end first.
+    std::array<std::latch, 6> ended{std::latch(1), std::latch(1), std::latch(1),
+                                    std::latch(1), std::latch(1), std::latch(1)};
     for (int i = 0; i < 6; ++i) {
         reads.emplace_back([&, i] {
+            // Counted down on the way out, also when a check fails early.
+            const std::unique_ptr<std::latch, void (*)(std::latch*)> end(
+                &ended[std::size_t(i)], [](std::latch* l) { l->count_down(); });
             logLine(QStringLiteral("read %1 begins").arg(i));
             SQLite::Database& db = AppDatabase::instance().database();
             if (db.getHandle() != main) {
@@ -220,8 +226,9 @@ void TestParallelReads::readsLogInOrderAndPassTheFirstFailure() {
                 // A reader reads and never writes.
                 QVERIFY_THROWS_EXCEPTION(SQLite::Exception,
                                          db.exec("DELETE FROM sales_transactions"));
+                if (i + 1 < 6)
+                    ended[std::size_t(i + 1)].wait();
             }
-            QThread::msleep(std::uint64_t(5 * (6 - i))); // the later reads end first
             ++ran;
             logLine(QStringLiteral("read %1 ends").arg(i));
             if (i == 2 || i == 4)

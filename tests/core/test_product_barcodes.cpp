@@ -1,3 +1,4 @@
+#include "builders.h"
 #include "database/app_database.h"
 #include "providers/app_provider.h"
 #include "services/ean13.h"
@@ -14,12 +15,7 @@ using namespace selvano::test;
 namespace {
 
 Product productWith(const QString& id, const QString& name, const QString& barcode) {
-    Product p;
-    p.id = id;
-    p.name = name;
-    p.category = QStringLiteral("Kalem");
-    p.barcode = barcode;
-    return p;
+    return product(id, name, {.category = QStringLiteral("Kalem"), .barcode = barcode});
 }
 
 QStringList barcodesOf(const AppProvider& provider) {

@@ -112,14 +112,11 @@ void TestProgramStart::startupMarksOnlyWhenAskedFor() {
     program.start(exe, {});
     QVERIFY(program.waitForStarted());
     QByteArray out;
-    // The last list of the load; the first page is built right after it.
+    // Written after the first page is built, and after any mark: no wait for one that is not
+    // written.
     QTRY_VERIFY_WITH_TIMEOUT(
-        (out += program.readAllStandardOutput()).contains("product categories"), 20000);
-    if (asked)
-        QTRY_VERIFY_WITH_TIMEOUT((out += program.readAllStandardOutput()).contains("lists loaded"),
-                                 20000);
-    else
-        QTest::qWait(1500);
+        (out += program.readAllStandardOutput()).contains("Start-up finished: first page shown"),
+        20000);
     program.kill();
     program.waitForFinished();
     out += program.readAllStandardOutput();

@@ -8,6 +8,7 @@
 #include "services/product_service.h"
 #include "services/quote_service.h"
 #include "services/sales_transaction_service.h"
+#include "stored_rows.h"
 #include "test_support.h"
 #include "utils/app_error.h"
 
@@ -398,10 +399,6 @@ QStringList pick(const QStringList& dumped, const QStringList& wanted) {
     return result;
 }
 
-void exec(const QString& sql) {
-    AppDatabase::instance().database().exec(sql.toStdString());
-}
-
 } // namespace
 
 class TestRecordRepositories : public QObject {
@@ -781,7 +778,7 @@ void TestRecordRepositories::lenientColumns() {
     TempDataFolder tmp;
     Kind k = ::kind(kind);
     k.add("r0", 0);
-    exec(sql);
+    execSql(sql);
     const QList<QStringList> loaded = k.loadAll();
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(pick(loaded.first(), expected), expected);
@@ -847,7 +844,7 @@ void TestRecordRepositories::badRowLeavesTheOthers() {
     k.add("r0", 0);
     k.add("r1", 1);
     k.add("r2", 2);
-    exec(sql);
+    execSql(sql);
     LogCapture log;
     const bool leftOut = logged.contains(QLatin1String(" left out "));
     QStringList ids = idsOf(k.loadAll());
@@ -968,8 +965,8 @@ void TestRecordRepositories::serviceFileDeletions() {
 
     if (blocked) {
         const QString event = action == "delete" ? "DELETE" : "UPDATE";
-        exec("CREATE TRIGGER block BEFORE " + event + " ON " + table +
-             " BEGIN SELECT RAISE(ABORT, 'blocked'); END");
+        execSql("CREATE TRIGGER block BEFORE " + event + " ON " + table +
+                " BEGIN SELECT RAISE(ABORT, 'blocked'); END");
         QVERIFY_THROWS_EXCEPTION(SQLite::Exception, run());
     } else {
         run();
@@ -1140,7 +1137,7 @@ void TestRecordRepositories::editKeepsUnreadColumns() {
     TempDataFolder tmp;
     Kind k = ::kind(kind);
     k.add("r0", 0);
-    exec(sql);
+    execSql(sql);
     const QStringList before = storedBytes(k.table, unread);
     editLoaded(kind, "r0", {});
     QCOMPARE(storedBytes(k.table, unread), before);
@@ -1185,7 +1182,7 @@ void TestRecordRepositories::editOfAnUnreadColumn() {
     TempDataFolder tmp;
     Kind k = ::kind(kind);
     k.add("r0", 0);
-    exec(sql);
+    execSql(sql);
     QStringList columns;
     for (const QString& entry : after)
         columns << entry.section('=', 0, 0);

@@ -1,3 +1,4 @@
+#include "builders.h"
 #include "models/stock_level.h"
 #include "services/sale_totals.h"
 #include "utils/app_error.h"
@@ -11,17 +12,15 @@ using namespace selvano;
 namespace {
 
 Product product(const QString& id, double sellPrice, int stock = 10, double buyPrice = 0) {
-    Product p;
-    p.id = id;
-    p.name = QStringLiteral("Ürün ") + id;
-    p.category = QStringLiteral("Aksesuar");
-    p.buyPrice = buyPrice;
-    p.sellPrice = sellPrice;
-    p.stock = stock;
-    p.barcode = QStringLiteral("869") + id;
-    p.description = QStringLiteral("açıklama");
-    p.imagePath = QStringLiteral("/foto/") + id + QStringLiteral(".jpg");
-    return p;
+    return selvano::test::product(
+        id, QStringLiteral("Ürün ") + id,
+        {.category = QStringLiteral("Aksesuar"),
+         .buyPrice = buyPrice,
+         .sellPrice = sellPrice,
+         .stock = stock,
+         .barcode = QStringLiteral("869") + id,
+         .imagePath = QStringLiteral("/foto/") + id + QStringLiteral(".jpg"),
+         .description = QStringLiteral("açıklama")});
 }
 
 // "price" or "price*quantity" per product, ids p0, p1, ... in cart order.

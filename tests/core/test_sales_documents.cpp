@@ -1,3 +1,4 @@
+#include "builders.h"
 #include "pdf_text.h"
 #include "services/sales_documents.h"
 #include "test_support.h"
@@ -30,9 +31,7 @@ CompanyInfo labelCompany(double w, double h) {
 
 Product product(const QString& id, const QString& name, double sellPrice,
                 const QString& barcode = {}) {
-    Product p;
-    p.id = id;
-    return p.copyWith({.name = name, .sellPrice = sellPrice, .barcode = barcode});
+    return selvano::test::product(id, name, {.sellPrice = sellPrice, .barcode = barcode});
 }
 
 const QList<Product> kProducts{product("1", "Şarj Kablosu", 12.5),

@@ -1,3 +1,4 @@
+#include "builders.h"
 #include "services/sales_history.h"
 
 #include <QRandomGenerator>
@@ -8,6 +9,7 @@
 #include <ctime>
 
 using namespace selvano;
+using namespace selvano::test;
 
 namespace {
 
@@ -38,13 +40,6 @@ SalesTransaction sold(const QString& productId, int quantity, qint64 ms, double 
     t.paymentType = QStringLiteral("Nakit");
     t.totalWithKdv = price * quantity;
     return t;
-}
-
-Product product(const QString& id, const QString& name) {
-    Product p;
-    p.id = id;
-    p.name = name;
-    return p;
 }
 
 // The index's sales as ids joined by "+", sales by " | ".

@@ -6,6 +6,7 @@
 #include "services/product_category_service.h"
 #include "services/sector_settings_service.h"
 #include "services/template_service.h"
+#include "stored_rows.h"
 #include "test_support.h"
 #include "utils/json_map.h"
 
@@ -25,19 +26,6 @@ namespace {
 struct FreshDatabase : TempDataFolder {
     FreshDatabase() { AppDatabase::instance().database(); }
 };
-
-void exec(const QString& sql) {
-    AppDatabase::instance().database().exec(sql.toStdString());
-}
-
-QString scalarText(const QString& sql) {
-    SQLite::Statement q(AppDatabase::instance().database(), sql.toStdString());
-    if (!q.executeStep())
-        return QStringLiteral("<no row>");
-    if (q.getColumn(0).isNull())
-        return QStringLiteral("<null>");
-    return QString::fromStdString(q.getColumn(0).getString());
-}
 
 QString describe(const CompanyInfo& c) {
     return QStringList{c.name,
@@ -125,7 +113,7 @@ void TestSettingsStorage::companyInfoRead() {
     QFETCH(QString, logLine);
     FreshDatabase tmp;
     if (!sql.isEmpty())
-        exec(sql);
+        execSql(sql);
     LogCapture log;
     QCOMPARE(describe(CompanyInfoService().getCompanyInfo()), expected);
     QCOMPARE(log.lines().size(), 1);
@@ -151,13 +139,13 @@ void TestSettingsStorage::companyInfoSaveReplacesRow() {
     service.updateCompanyInfo(info);
     QCOMPARE(log.lines(), QStringList({"Company info updated successfully",
                                        "Company info updated successfully"}));
-    QCOMPARE(scalarText("SELECT COUNT(*) FROM company_info"), "1");
-    QCOMPARE(scalarText("SELECT logo FROM company_info"), "<null>");
-    QCOMPARE(scalarText("SELECT typeof(kdv_rate) || typeof(receipt_width_mm) FROM company_info"),
+    QCOMPARE(storedText("SELECT COUNT(*) FROM company_info"), "1");
+    QCOMPARE(storedText("SELECT logo FROM company_info"), "<null>");
+    QCOMPARE(storedText("SELECT typeof(kdv_rate) || typeof(receipt_width_mm) FROM company_info"),
              "realreal");
     QCOMPARE(describe(service.getCompanyInfo()), "Şirket|<none>||||10|58|60|40");
 
-    exec("DROP TABLE company_info");
+    execSql("DROP TABLE company_info");
     log.clear();
     QVERIFY_THROWS_EXCEPTION(SQLite::Exception, service.updateCompanyInfo(info));
     QCOMPARE(log.lines(), QStringList{"Error updating company info: no such table: company_info"});
@@ -210,7 +198,7 @@ void TestSettingsStorage::sectorSettingsRead() {
     QFETCH(QString, unread);
     FreshDatabase tmp;
     if (!sql.isEmpty())
-        exec(sql);
+        execSql(sql);
     LogCapture log;
     const UnreadRowsReport report;
     const SectorSettings s = SectorSettingsService().getSectorSettings();
@@ -275,12 +263,12 @@ void TestSettingsStorage::formFieldsRead() {
     QCOMPARE(service.getQuoteFormSettings().fields.size(), 0);
     QCOMPARE(log.lines(), QStringList());
     if (!fields.isNull())
-        QCOMPARE(scalarText("SELECT fields FROM form_settings"), fields);
+        QCOMPARE(storedText("SELECT fields FROM form_settings"), fields);
 }
 
 void TestSettingsStorage::formDatabaseFailurePassesOn() {
     FreshDatabase tmp;
-    exec("DROP TABLE form_settings");
+    execSql("DROP TABLE form_settings");
     FormSettingsService service;
     QVERIFY_THROWS_EXCEPTION(SQLite::Exception, service.getAppointmentFormSettings());
     QVERIFY_THROWS_EXCEPTION(SQLite::Exception, service.getProductFormSettings());
@@ -341,20 +329,20 @@ void TestSettingsStorage::formSaveThenRead() {
 
     LogCapture log;
     write(fields);
-    QCOMPARE(scalarText("SELECT id || '/' || form_type FROM form_settings"), form + "/" + form);
-    QCOMPARE(scalarText("SELECT fields FROM form_settings"), fieldsJson(fields));
+    QCOMPARE(storedText("SELECT id || '/' || form_type FROM form_settings"), form + "/" + form);
+    QCOMPARE(storedText("SELECT fields FROM form_settings"), fieldsJson(fields));
     QCOMPARE(fieldsJson(read()), fieldsJson(fields));
     QCOMPARE(service.getProductFormSettings().fields.size(), 0);
 
     write({});
-    QCOMPARE(scalarText("SELECT COUNT(*) FROM form_settings"), "1");
-    QCOMPARE(scalarText("SELECT fields FROM form_settings"), "[]");
+    QCOMPARE(storedText("SELECT COUNT(*) FROM form_settings"), "1");
+    QCOMPARE(storedText("SELECT fields FROM form_settings"), "[]");
     QCOMPARE(read().size(), 0);
     QCOMPARE(log.lines(),
              QStringList({"Form settings updated successfully: " + form + " (2 fields)",
                           "Form settings updated successfully: " + form + " (0 fields)"}));
 
-    exec("DROP TABLE form_settings");
+    execSql("DROP TABLE form_settings");
     log.clear();
     QVERIFY_THROWS_EXCEPTION(SQLite::Exception, write(fields));
     QCOMPARE(log.lines(), QStringList{"Error updating form settings (" + form +
@@ -373,12 +361,12 @@ void TestSettingsStorage::templates() {
     QCOMPARE(service.getTemplate("whatsapp", "tamamlandi"), std::optional<QString>(tricky));
     QCOMPARE(service.getTemplate("receipt", "tamamlandi"), std::optional<QString>("fiş"));
     QCOMPARE(service.getTemplate("receipt", "iptal-edildi"), std::nullopt);
-    QCOMPARE(scalarText("SELECT COUNT(*) FROM templates"), "2");
+    QCOMPARE(storedText("SELECT COUNT(*) FROM templates"), "2");
     QCOMPARE(log.lines(), QStringList({"Template saved successfully: whatsapp/tamamlandi",
                                        "Template saved successfully: whatsapp/tamamlandi",
                                        "Template saved successfully: receipt/tamamlandi"}));
 
-    exec("DROP TABLE templates");
+    execSql("DROP TABLE templates");
     log.clear();
     QVERIFY_THROWS_EXCEPTION(SQLite::Exception, service.setTemplate("receipt", "a", "b"));
     QCOMPARE(log.lines(),
@@ -411,8 +399,8 @@ void TestSettingsStorage::templatesTogether() {
     service.setTemplate("whatsapp", "q_wa", "W");
     service.setTemplate("receipt", "q_rc", "R");
     if (!refused.isEmpty())
-        exec("CREATE TRIGGER refused BEFORE INSERT ON templates WHEN NEW.status = '" + refused +
-             "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        execSql("CREATE TRIGGER refused BEFORE INSERT ON templates WHEN NEW.status = '" + refused +
+                "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
     LogCapture log;
     const QList<TemplateText> texts{
         {"whatsapp", "q_wa", "W2"}, {"receipt", "q_rc", "R2"}, {"receipt", "q_pdf", "P2"}};
@@ -453,7 +441,7 @@ void TestSettingsStorage::categories() {
 void TestSettingsStorage::categoryFailures() {
     FreshDatabase tmp;
     ProductCategoryService service;
-    exec("DROP TABLE product_categories");
+    execSql("DROP TABLE product_categories");
     LogCapture log;
     QCOMPARE(service.getAllCategories(), QStringList());
     QVERIFY_THROWS_EXCEPTION(SQLite::Exception, service.addCategory("Kablo"));
@@ -475,13 +463,13 @@ void TestSettingsStorage::categoryOfWrongKindIsLeftOut() {
     QFETCH(QString, value);
     FreshDatabase tmp;
     if (value == "NULL") {
-        exec("DROP TABLE product_categories");
-        exec("CREATE TABLE product_categories (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-             "category TEXT UNIQUE)");
+        execSql("DROP TABLE product_categories");
+        execSql("CREATE TABLE product_categories (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                "category TEXT UNIQUE)");
     }
     ProductCategoryService service;
     service.addCategory("Kablo");
-    exec("INSERT INTO product_categories (id, category) VALUES (7, " + value + ")");
+    execSql("INSERT INTO product_categories (id, category) VALUES (7, " + value + ")");
     service.addCategory("Adaptör");
     LogCapture log;
     const UnreadRowsReport report;

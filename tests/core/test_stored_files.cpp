@@ -24,13 +24,10 @@ namespace {
 const QDateTime kDay(QDate(2026, 5, 4), QTime(10, 0));
 
 Product productWith(const QString& id, const QString& name, const std::optional<QString>& photo) {
-    Product p;
-    p.id = id;
-    p.name = name;
-    p.category = QStringLiteral("Kılıf");
-    p.barcode = QStringLiteral("86900000") + id;
-    p.imagePath = photo;
-    return p;
+    return product(id, name,
+                   {.category = QStringLiteral("Kılıf"),
+                    .barcode = QStringLiteral("86900000") + id,
+                    .imagePath = photo});
 }
 
 // Every file under the folder, hidden ones too, relative to it and sorted.

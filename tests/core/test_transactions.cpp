@@ -2,6 +2,7 @@
 #include "database/app_database.h"
 #include "database/transaction_scope.h"
 #include "providers/app_provider.h"
+#include "stored_rows.h"
 #include "test_support.h"
 #include "utils/app_error.h"
 
@@ -22,15 +23,6 @@ namespace {
 
 QDateTime at(int day, int hour = 10) {
     return QDateTime(QDate(2026, 6, day), QTime(hour, 0));
-}
-
-QStringList storedIds(const char* table) {
-    SQLite::Statement q(AppDatabase::instance().database(),
-                        std::string("SELECT id FROM ") + table + " ORDER BY id");
-    QStringList ids;
-    while (q.executeStep())
-        ids << QString::fromStdString(q.getColumn(0).getString());
-    return ids;
 }
 
 // Every row the batches below may touch, as stored.
@@ -66,14 +58,9 @@ QString pickedFile(const QTemporaryDir& dir, const QString& name, const QByteArr
 }
 
 Product product(const QString& id, int stock) {
-    Product p;
-    p.id = id;
-    p.name = "Ürün " + id;
-    p.category = "Aksesuar";
-    p.sellPrice = 100;
-    p.stock = stock;
-    p.barcode = "869" + id;
-    return p;
+    return selvano::test::product(
+        id, "Ürün " + id,
+        {.category = "Aksesuar", .sellPrice = 100, .stock = stock, .barcode = "869" + id});
 }
 
 SalesTransaction line(const QString& id, const QString& productId, int day) {

@@ -27,6 +27,7 @@
 #include "screens/pages/stock/product_edit_dialog.h"
 #include "screens/pages/trade/device_trade_edit_dialog.h"
 #include "screens/pages/trade/page7_device_buy_sell.h"
+#include "stored_rows.h"
 #include "test_support.h"
 #include "typed_amounts.h"
 #include "utils/app_error.h"
@@ -59,21 +60,13 @@ namespace {
 const QDateTime kDay(QDate(2026, 12, 10), QTime(0, 0));
 
 // The first value the query gives, as text; "" when it gives no row.
-QString storedValue(const QString& sql) {
-    SQLite::Statement q(AppDatabase::instance().database(), sql.toStdString());
-    return q.executeStep() ? QString::fromStdString(q.getColumn(0).getString()) : QString();
-}
-
 Product shopProduct() {
-    Product p;
-    p.id = QStringLiteral("p1");
-    p.name = QStringLiteral("Kılıf");
-    p.category = QStringLiteral("Aksesuar");
-    p.buyPrice = 1000;
-    p.sellPrice = 2000;
-    p.stock = 10;
-    p.barcode = QStringLiteral("111");
-    return p;
+    return product(QStringLiteral("p1"), QStringLiteral("Kılıf"),
+                   {.category = QStringLiteral("Aksesuar"),
+                    .buyPrice = 1000,
+                    .sellPrice = 2000,
+                    .stock = 10,
+                    .barcode = QStringLiteral("111")});
 }
 
 // One form or dialog with every input filled but the one under test, in a window of its own.
@@ -600,8 +593,8 @@ void TestAmountInputs::everyInputReadsAsMeant() {
         QVERIFY(edit);
         if (s.beforeSave)
             s.beforeSave();
-        const QString countBefore = storedValue(count);
-        const QString before = storedValue(stored);
+        const QString countBefore = storedText(count);
+        const QString before = storedText(stored);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         typeText(edit, c.text);
@@ -619,8 +612,8 @@ void TestAmountInputs::everyInputReadsAsMeant() {
         const QString discountReason = discount ? shownReason().value_or(QString()) : QString();
         QTest::mouseClick(s.save, Qt::LeftButton);
 
-        const QString countAfter = storedValue(count);
-        const QString now = storedValue(stored);
+        const QString countAfter = storedText(count);
+        const QString now = storedText(stored);
         const auto added = [&](int n) { return QString::number(countBefore.toInt() + n); };
         if (discount) {
             // A sale is made either way, with the discount meant or none.
@@ -791,22 +784,9 @@ void TestAmountInputs::reasonOfOneLineMovesNoInput() {
     if (!form)
         form = qobject_cast<RecordForm*>(s.form.data());
     QVERIFY(form);
-    const auto places = [form] {
-        QStringList out;
-        for (QWidget* w : tabStopsIn(form))
-            if (w->isVisible())
-                out << w->objectName() + QStringLiteral(" at ") +
-                           QString::number(w->mapTo(form, QPoint(0, 0)).y());
-        return out;
-    };
     // Laid out: the same places twice.
-    QStringList before;
-    QTRY_VERIFY([&] {
-        const QStringList now = places();
-        const bool settled = now == before;
-        before = now;
-        return settled;
-    }());
+    const QStringList before = settledTabStops(form);
+    QVERIFY(!before.isEmpty());
     auto* edit = s.child<QLineEdit>(input);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
@@ -818,7 +798,7 @@ void TestAmountInputs::reasonOfOneLineMovesNoInput() {
     QTRY_VERIFY(reason->isVisible());
     QVERIFY(reason->text().endsWith(QStringLiteral(")")));
     QCoreApplication::processEvents();
-    QCOMPARE(places().join(" | "), before.join(" | "));
+    QCOMPARE(tabStopPlaces(form).join(" | "), before.join(" | "));
 }
 
 // A restored row's KDV rate of 1e308 would store infinity as the sale's KDV and total: the
@@ -837,9 +817,9 @@ void TestAmountInputs::storedKdvRateOfNoNumberRefusesTheSale() {
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("totalValue"))->text(),
              QStringLiteral("Okunamadı"));
     QTest::mouseClick(page->completeButton(), Qt::LeftButton);
-    QCOMPARE(storedValue(QStringLiteral("SELECT COUNT(*) FROM sales_transactions")),
+    QCOMPARE(storedText(QStringLiteral("SELECT COUNT(*) FROM sales_transactions")),
              QStringLiteral("0"));
-    QCOMPARE(storedValue(QStringLiteral("SELECT stock FROM products")), QStringLiteral("10"));
+    QCOMPARE(storedText(QStringLiteral("SELECT stock FROM products")), QStringLiteral("10"));
     QCOMPARE(MessageBar::lastMessage().text,
              QStringLiteral("Satış tamamlanırken hata oluştu: Kayıtlı KDV oranı okunamadı; "
                             "bir oran seçip onaylayın"));
@@ -847,15 +827,15 @@ void TestAmountInputs::storedKdvRateOfNoNumberRefusesTheSale() {
 
     QVERIFY_THROWS_EXCEPTION(AppError, s.provider->updateKdvRate(qInf()));
     QVERIFY_THROWS_EXCEPTION(AppError, s.provider->updateKdvRate(-1));
-    QCOMPARE(storedValue(QStringLiteral("SELECT kdv_rate FROM company_info")),
+    QCOMPARE(storedText(QStringLiteral("SELECT kdv_rate FROM company_info")),
              QStringLiteral("1.0e+308"));
     // A rate chosen and confirmed makes the sale go through with finite figures.
     s.provider->updateKdvRate(20);
     page->findChild<QCheckBox*>(QStringLiteral("kdvCheck"))->click();
     page->findChild<QCheckBox*>(QStringLiteral("kdvCheck"))->click();
     QTest::mouseClick(page->completeButton(), Qt::LeftButton);
-    QCOMPARE(storedValue(QStringLiteral("SELECT printf('%.2f', total_with_kdv) FROM "
-                                        "sales_transactions")),
+    QCOMPARE(storedText(QStringLiteral("SELECT printf('%.2f', total_with_kdv) FROM "
+                                       "sales_transactions")),
              QStringLiteral("2400.00"));
 }
 
@@ -901,7 +881,7 @@ void TestAmountInputs::impossibleStoredValuesShowAsUnreadable() {
     typeText(add.findChild<QLineEdit*>(QStringLiteral("addStockInput")), QStringLiteral("5"));
     QTest::mouseClick(add.findChild<QPushButton*>(QStringLiteral("editSaveButton")),
                       Qt::LeftButton);
-    QCOMPARE(storedValue(QStringLiteral("SELECT stock FROM products")),
+    QCOMPARE(storedText(QStringLiteral("SELECT stock FROM products")),
              QStringLiteral("9223372036854775807"));
     QCOMPARE(add.findChild<QLabel*>(QStringLiteral("addStockProblem"))->text(),
              QStringLiteral("Mevcut stok okunamadı: stoğu ürünü düzenleyerek girin"));

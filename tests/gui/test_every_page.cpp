@@ -132,20 +132,13 @@ std::unique_ptr<QWidget> makePage(Kind kind, AppProvider& provider) {
 
 // The fake clock's now is 16 December 2026, 10:30; the list of appointments shows the coming
 // ones.
-QDateTime december(int day) {
-    return QDateTime(QDate(2026, 12, day), QTime(0, 0));
-}
-
-Product product(const QString& id, const QString& name) {
-    Product p;
-    p.id = id;
-    p.name = name;
-    p.category = QStringLiteral("Aksesuar");
-    p.buyPrice = 10;
-    p.sellPrice = 15;
-    p.stock = 30;
-    p.barcode = QStringLiteral("200000000") + id;
-    return p;
+Product shopProduct(const QString& id, const QString& name) {
+    return product(id, name,
+                   {.category = QStringLiteral("Aksesuar"),
+                    .buyPrice = 10,
+                    .sellPrice = 15,
+                    .stock = 30,
+                    .barcode = QStringLiteral("200000000") + id});
 }
 
 // Stores a record named `name` of the list the page shows.
@@ -154,7 +147,7 @@ void addRecord(AppProvider& provider, Kind kind, const QString& id, const QStrin
     switch (kind) {
     case Kind::Stock:
     case Kind::Sales:
-        provider.addProduct(product(id, name));
+        provider.addProduct(shopProduct(id, name));
         return;
     case Kind::Trade:
         provider.addDeviceTransaction(
@@ -416,12 +409,12 @@ EditDialogFrame* makeEditDialog(Edit kind, AppProvider& provider, QWidget* over)
                                     {.amount = 100, .description = QStringLiteral("Dükkan")}));
         return new ExpenseEditDialog(provider, provider.expenses().first(), over);
     case Edit::Product:
-        provider.addProduct(product(QStringLiteral("1"), QStringLiteral("Kablo")));
+        provider.addProduct(shopProduct(QStringLiteral("1"), QStringLiteral("Kablo")));
         return new ProductEditDialog(provider, provider.products().first(), {}, over);
     case Edit::AddStock:
         break;
     }
-    provider.addProduct(product(QStringLiteral("1"), QStringLiteral("Kablo")));
+    provider.addProduct(shopProduct(QStringLiteral("1"), QStringLiteral("Kablo")));
     return new AddStockDialog(provider, provider.products().first(), over);
 }
 
@@ -988,33 +981,20 @@ private slots:
         QVERIFY(form);
         QTRY_VERIFY(form->isVisible());
         QCoreApplication::processEvents();
-        const auto places = [form] {
-            QStringList out;
-            for (QWidget* w : tabStopsIn(form))
-                if (w->isVisible())
-                    out << w->objectName() + QStringLiteral(" at ") +
-                               QString::number(w->mapTo(form, QPoint(0, 0)).y());
-            return out;
-        };
         // Laid out (a card just opened settles from the event loop): the same places twice.
-        QStringList before;
-        QTRY_VERIFY([&] {
-            const QStringList now = places();
-            const bool settled = now == before;
-            before = now;
-            return settled;
-        }());
+        const QStringList before = settledTabStops(form);
+        QVERIFY(!before.isEmpty());
         form->submitButton()->click();
         QCoreApplication::processEvents();
         QVERIFY(!shownErrors(form).isEmpty());
-        QCOMPARE(places(), before);
+        QCOMPARE(tabStopPlaces(form), before);
         auto* first = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(first);
         const qsizetype errors = shownErrors(form).size();
         typeText(first, QStringLiteral("Ali"));
         QCoreApplication::processEvents();
         QCOMPARE(shownErrors(form).size(), errors - 1);
-        QCOMPARE(places(), before);
+        QCOMPARE(tabStopPlaces(form), before);
     }
 
     // No text of a page is cut at 1366×768: no label narrower than its text, no button than

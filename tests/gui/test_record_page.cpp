@@ -30,10 +30,6 @@ using namespace selvano::test;
 
 namespace {
 
-QDateTime march(int day) {
-    return QDateTime(QDate(2026, 3, day), QTime(10, 0));
-}
-
 // A record page of the kit alone: one column, no parts of its own; it records the records its
 // detail was asked for and hands out its guarded actions.
 class BarePage : public RecordPageOf<Quote> {
@@ -128,9 +124,9 @@ private slots:
     // over every record.
     void detailOfTheRowShown() {
         Page p;
-        p.provider->addQuote(quote(QStringLiteral("1"), QStringLiteral("Ayşe"), march(1),
+        p.provider->addQuote(quote(QStringLiteral("1"), QStringLiteral("Ayşe"), march(1, 10),
                                    {.status = QStringLiteral("teklif-verildi")}));
-        p.provider->addQuote(quote(QStringLiteral("2"), QStringLiteral("Işık"), march(2),
+        p.provider->addQuote(quote(QStringLiteral("2"), QStringLiteral("Işık"), march(2, 10),
                                    {.status = QStringLiteral("onaylandi")}));
         p.open();
         QSignalSpy asked(p.page.get(), &RecordPage::detailRequested);
@@ -156,23 +152,23 @@ private slots:
         const auto name = [](int n) { return QStringLiteral("Ayşe %1").arg(n); };
         QVERIFY((listStaysShared<ServiceDeviceManagement>(
             &AppProvider::devices,
-            [&](AppProvider& a, int n) { a.addDevice(job(id(n), name(n), march(n))); })));
+            [&](AppProvider& a, int n) { a.addDevice(job(id(n), name(n), march(n, 10))); })));
         QVERIFY((listStaysShared<DeviceBuySell>(
             &AppProvider::deviceTransactions, [&](AppProvider& a, int n) {
-                a.addDeviceTransaction(trade(id(n), name(n), march(n),
+                a.addDeviceTransaction(trade(id(n), name(n), march(n, 10),
                                              {.type = QStringLiteral("alış"), .price = 100}));
             })));
         QVERIFY(
             (listStaysShared<Appointments>(&AppProvider::appointments, [&](AppProvider& a, int n) {
                 a.addAppointment(
-                    appointment(id(n), name(n), march(n), {.time = QStringLiteral("10:00")}));
+                    appointment(id(n), name(n), march(n, 10), {.time = QStringLiteral("10:00")}));
             })));
         QVERIFY((listStaysShared<QuotesPage>(&AppProvider::quotes, [&](AppProvider& a, int n) {
-            a.addQuote(quote(id(n), name(n), march(n)));
+            a.addQuote(quote(id(n), name(n), march(n, 10)));
         })));
         QVERIFY(
             (listStaysShared<ExpenseManagement>(&AppProvider::expenses, [&](AppProvider& a, int n) {
-                a.addExpense(expense(id(n), QStringLiteral("Kira"), march(n), {.amount = 10}));
+                a.addExpense(expense(id(n), QStringLiteral("Kira"), march(n, 10), {.amount = 10}));
             })));
         QVERIFY((
             listStaysShared<StokManagementPage>(&AppProvider::products, [&](AppProvider& a, int n) {
@@ -188,7 +184,7 @@ private slots:
     // A dialog may outlive its page: its actions then do nothing.
     void actionsEndWithThePage() {
         Page p;
-        p.provider->addQuote(quote(QStringLiteral("1"), QStringLiteral("Ayşe"), march(1)));
+        p.provider->addQuote(quote(QStringLiteral("1"), QStringLiteral("Ayşe"), march(1, 10)));
         p.open();
         int sent = 0;
         DetailActions<Quote> actions;
@@ -217,7 +213,7 @@ private slots:
     // opened with once it is gone.
     void frameRereadsByIdUntilGone() {
         Page p;
-        p.provider->addQuote(quote(QStringLiteral("1"), QStringLiteral("Ayşe"), march(1)));
+        p.provider->addQuote(quote(QStringLiteral("1"), QStringLiteral("Ayşe"), march(1, 10)));
         p.open();
         QStringList acted;
         QPointer<RecordDetailFrame<Quote>> dialog = showDetailWindow(new RecordDetailFrame<Quote>(
@@ -249,7 +245,7 @@ private slots:
     void deleteAsksFirst() {
         QFETCH(bool, answer);
         Page p;
-        p.provider->addQuote(quote(QStringLiteral("1"), QStringLiteral("Ayşe"), march(1)));
+        p.provider->addQuote(quote(QStringLiteral("1"), QStringLiteral("Ayşe"), march(1, 10)));
         p.open();
         p.platform.confirmer.answer = answer;
         QPointer<RecordDetailFrame<Quote>> dialog = showDetailWindow(new RecordDetailFrame<Quote>(

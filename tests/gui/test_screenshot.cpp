@@ -141,7 +141,7 @@ void TestScreenshot::screens() {
                     index = i;
             QVERIFY(index >= 0);
             startup->mainScreen()->selectIndex(index);
-            QTest::qWait(50);
+            settleEvents(); // the page builds its list from the event loop
         }
         QVERIFY(startup->mainScreen()->currentPage());
         if (chosenDay) {

@@ -28,24 +28,12 @@
 using namespace selvano;
 using selvano::test::FakePlatform;
 using selvano::test::LogCapture;
+using selvano::test::settleEvents;
+using selvano::test::whenDialogShows;
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
 namespace {
-
-// Runs check on the modal dialog as soon as exec() has shown it.
-void whenModalShown(std::function<void(QWidget*)> check) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, check] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            check(modal);
-        }
-    });
-    timer->start();
-}
 
 // A one-request HTTP server on the loopback with a canned answer.
 class CannedHttpServer : public QTcpServer {
@@ -140,6 +128,7 @@ private slots:
     void lineInputSaysWhenATextIsCut();
 
     void fakePlatformReplacesAndRestoresSeams();
+    void clockTimersRunOnTheClock();
     void saveContentIsWrittenOrRefused();
     void saveExtensionAndPickFilter_data();
     void saveExtensionAndPickFilter();
@@ -233,9 +222,12 @@ void TestWidgetsKit::messageBarShowsReplacesAndHides() {
     QCOMPARE(bar->text(), QStringLiteral("Hata: Exception: x"));
     QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Hata: Exception: x"));
     QCOMPARE(MessageBar::lastMessage().durationMs, 300);
-    QTest::qWait(200); // past the first message's 150 ms
+    platform.clock.advance(std::chrono::milliseconds(200)); // past the first message's 150 ms
     QVERIFY(bar->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 2000);
+    platform.clock.advance(std::chrono::milliseconds(99));
+    QVERIFY(bar->isVisible());
+    platform.clock.advance(std::chrono::milliseconds(1));
+    QVERIFY(!bar->isVisible());
 
     showMessage(page, QStringLiteral("Şablonlar kaydedildi"));
     QCOMPARE(MessageBar::lastMessage().durationMs, MessageBar::kDefaultDurationMs);
@@ -407,7 +399,7 @@ void TestWidgetsKit::confirmDialogAnswers() {
     const ConfirmOptions options = question(QStringLiteral("Yedeklemeyi Geri Yükle"),
                                             QStringLiteral("Geri Yükle"), material::kBlue);
     QString seenCancel, seenConfirm, seenTitle;
-    whenModalShown([&](QWidget* modal) {
+    whenDialogShows([&](QWidget* modal) {
         auto* dialog = qobject_cast<ConfirmDialog*>(modal);
         QVERIFY(dialog);
         seenTitle = dialog->findChild<QLabel*>("confirmTitle")->text();
@@ -847,6 +839,72 @@ void TestWidgetsKit::fakePlatformReplacesAndRestoresSeams() {
     QVERIFY(dynamic_cast<SystemClock*>(&appClock()));
 }
 
+// The program's timers ring when their clock's time comes: on the test's clock only when the
+// test moves it on, each at its own time; under the system clock from the event loop.
+void TestWidgetsKit::clockTimersRunOnTheClock() {
+    using std::chrono::milliseconds;
+    {
+        FakePlatform platform;
+        const qint64 start = platform.clock.fixed.toMSecsSinceEpoch();
+        QList<qint64> rung; // ms after start
+        ClockTimer pace;
+        pace.setInterval(milliseconds(100));
+        QObject::connect(&pace, &ClockTimer::timeout,
+                         [&] { rung << platform.clock.now().toMSecsSinceEpoch() - start; });
+        pace.start();
+        QVERIFY(pace.isActive());
+        platform.clock.advance(milliseconds(99));
+        QCOMPARE(rung, QList<qint64>());
+        platform.clock.advance(milliseconds(251));
+        QCOMPARE(rung, (QList<qint64>{100, 200, 300}));
+        // A start counts from now, also for a running timer.
+        pace.start();
+        platform.clock.advance(milliseconds(99));
+        QCOMPARE(rung.size(), 3);
+        platform.clock.advance(milliseconds(1));
+        QCOMPARE(rung.last(), 450);
+        pace.stop();
+        QVERIFY(!pace.isActive());
+        platform.clock.advance(milliseconds(1000));
+        QCOMPARE(rung.size(), 4);
+        QCOMPARE(platform.clock.pendingAlarms(), 0);
+
+        // A single shot rings once and may start itself again from its own timeout.
+        ClockTimer once;
+        once.setSingleShot(true);
+        int onceRung = 0;
+        QObject::connect(&once, &ClockTimer::timeout, [&] {
+            if (++onceRung == 1)
+                once.start(milliseconds(10));
+        });
+        once.start(milliseconds(10));
+        platform.clock.advance(milliseconds(100));
+        QCOMPARE(onceRung, 2);
+        QVERIFY(!once.isActive());
+
+        // A call for a context that is gone is never made.
+        int calls = 0;
+        auto* context = new QObject;
+        ClockTimer::singleShot(milliseconds(50), context, [&] { ++calls; });
+        ClockTimer::singleShot(milliseconds(50), &pace, [&] { calls += 10; });
+        delete context;
+        platform.clock.advance(milliseconds(50));
+        QCOMPARE(calls, 10);
+        QCOMPARE(platform.clock.pendingAlarms(), 0);
+    }
+    // The system clock's timer rings from the event loop, not while it is started.
+    QVERIFY(dynamic_cast<SystemClock*>(&appClock()));
+    ClockTimer now;
+    now.setSingleShot(true);
+    int rang = 0;
+    QObject::connect(&now, &ClockTimer::timeout, [&] { ++rang; });
+    now.start(milliseconds(0));
+    QCOMPARE(rang, 0);
+    settleEvents();
+    QCOMPARE(rang, 1);
+    QVERIFY(!now.isActive());
+}
+
 void TestWidgetsKit::saveContentIsWrittenOrRefused() {
     QTemporaryDir dir;
     const QString source = dir.filePath("kaynak.pdf");
@@ -1018,7 +1076,7 @@ void TestWidgetsKit::desktopDatePickerOpensInsideItsRange() {
     QFETCH(QDate, initial);
     QFETCH(QDate, expected);
     QDate shown;
-    whenModalShown([&shown](QWidget* modal) {
+    whenDialogShows([&shown](QWidget* modal) {
         shown = modal->findChild<QCalendarWidget*>("datePickerCalendar")->selectedDate();
         modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
@@ -1027,7 +1085,7 @@ void TestWidgetsKit::desktopDatePickerOpensInsideItsRange() {
     QCOMPARE(shown, expected);
     QCOMPARE(picked, std::optional<QDate>(expected));
 
-    whenModalShown([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    whenDialogShows([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     QCOMPARE(picker.pickDate(initial, QDate(2020, 1, 1), QDate(2026, 12, 16)),
              std::optional<QDate>());
 }

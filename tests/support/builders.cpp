@@ -11,6 +11,13 @@ JsonMap extras(const QString& pairs) {
     return map;
 }
 
+QStringList extrasOf(const JsonMap& map) {
+    QStringList out;
+    for (const QString& key : map.keys())
+        out << key + "=" + map.text(key);
+    return out;
+}
+
 FormFieldDefinition field(const QString& id, const FieldParts& parts) {
     FormFieldDefinition f;
     f.id = id;
@@ -34,6 +41,32 @@ QList<FormFieldDefinition> fields(const QString& pairs) {
     for (const QString& pair : pairs.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         out << field(pair.section(QLatin1Char(':'), 0, 0), pair.section(QLatin1Char(':'), 1));
     return out;
+}
+
+Product product(const QString& id, const QString& name, const ProductParts& parts) {
+    Product p;
+    p.id = id;
+    p.name = name;
+    p.category = parts.category;
+    p.buyPrice = parts.buyPrice;
+    p.sellPrice = parts.sellPrice;
+    p.stock = parts.stock;
+    p.barcode = parts.barcode;
+    p.imagePath = parts.imagePath;
+    p.description = parts.description;
+    return p;
+}
+
+QDateTime march(int day, int hour, int minute) {
+    return QDateTime(QDate(2026, 3, day), QTime(hour, minute));
+}
+
+QDateTime march2025(int day, int hour, int minute) {
+    return QDateTime(QDate(2025, 3, day), QTime(hour, minute));
+}
+
+QDateTime december(int day, int hour, int minute) {
+    return QDateTime(QDate(2026, 12, day), QTime(hour, minute));
 }
 
 Device job(const QString& id, const QString& name, const QDateTime& date, const JobParts& parts) {

@@ -9,6 +9,7 @@
 #include "models/device_transaction.h"
 #include "models/expense.h"
 #include "models/form_field_definition.h"
+#include "models/product.h"
 #include "models/quote.h"
 #include "models/sales_transaction.h"
 #include "utils/json_map.h"
@@ -24,6 +25,8 @@ namespace selvano::test {
 
 // "k=v;k=v" as an extra-fields map, in that order (a value may be empty).
 JsonMap extras(const QString& pairs);
+// The map's entries as "k=v", in its key order.
+QStringList extrasOf(const JsonMap& map);
 
 // A custom field of a record form.
 struct FieldParts {
@@ -119,6 +122,24 @@ struct ExpenseParts {
 };
 Expense expense(const QString& id, const QString& category, const QDateTime& date,
                 const ExpenseParts& parts = {});
+
+// A product of the stock.
+struct ProductParts {
+    QString category{};
+    double buyPrice = 0;
+    double sellPrice = 0;
+    int stock = 0;
+    QString barcode{};
+    std::optional<QString> imagePath{};
+    std::optional<QString> description{};
+};
+Product product(const QString& id, const QString& name, const ProductParts& parts = {});
+
+// Days of the fake clock's year (it stands on 16 December 2026).
+QDateTime march(int day, int hour = 12, int minute = 0);
+QDateTime december(int day, int hour = 0, int minute = 0);
+// The quote tests' month, a year before the clock's.
+QDateTime march2025(int day, int hour = 0, int minute = 0);
 
 // The company row with the details a receipt header shows and its paper width.
 CompanyInfo company(const QString& name, const QString& phone, const QString& address,

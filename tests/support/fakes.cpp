@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QTimer>
 
+#include <map>
 #include <stdexcept>
 
 namespace selvano::test {
@@ -39,6 +40,58 @@ void FakeWebImageLoader::release() {
     for (const Pending& load : pending)
         if (!load.hadContext || load.context)
             load.done(reply);
+}
+
+struct FakeClock::Alarms {
+    // By due time, then in the order set.
+    std::map<std::pair<qint64, quint64>, std::function<void()>> waiting;
+    quint64 set = 0;
+};
+
+namespace {
+
+class FakeAlarm : public ClockAlarm {
+public:
+    FakeAlarm(std::weak_ptr<FakeClock::Alarms> alarms, std::pair<qint64, quint64> key)
+        : m_alarms(std::move(alarms)), m_key(key) {}
+    ~FakeAlarm() override {
+        if (const auto alarms = m_alarms.lock())
+            alarms->waiting.erase(m_key);
+    }
+
+private:
+    std::weak_ptr<FakeClock::Alarms> m_alarms;
+    std::pair<qint64, quint64> m_key;
+};
+
+} // namespace
+
+FakeClock::FakeClock() : m_alarms(std::make_shared<Alarms>()) {}
+
+std::unique_ptr<ClockAlarm> FakeClock::schedule(std::chrono::milliseconds delay,
+                                                std::function<void()> due) {
+    const std::pair<qint64, quint64> key{fixed.toMSecsSinceEpoch() + delay.count(),
+                                         m_alarms->set++};
+    m_alarms->waiting.emplace(key, std::move(due));
+    return std::make_unique<FakeAlarm>(m_alarms, key);
+}
+
+void FakeClock::advance(std::chrono::milliseconds step) {
+    const qint64 until = fixed.toMSecsSinceEpoch() + step.count();
+    for (;;) {
+        const auto next = m_alarms->waiting.begin();
+        if (next == m_alarms->waiting.end() || next->first.first > until)
+            break;
+        fixed = QDateTime::fromMSecsSinceEpoch(next->first.first);
+        const std::function<void()> due = std::move(next->second);
+        m_alarms->waiting.erase(next);
+        due();
+    }
+    fixed = QDateTime::fromMSecsSinceEpoch(until);
+}
+
+int FakeClock::pendingAlarms() const {
+    return int(m_alarms->waiting.size());
 }
 
 bool FakePreferences::getBool(const QString& key, bool fallback) const {

@@ -11,6 +11,7 @@
 #include "platform/web_image_loader.h"
 #include "widgets/confirm_dialog.h"
 
+#include <QAbstractAnimation>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace selvano::test {
@@ -62,10 +64,43 @@ private:
     QObject m_timers; // scheduled answers die with the fake
 };
 
+// Stands still at fixed until the test moves it on: its timers ring only inside advance(),
+// so no test waits in real time.
 class FakeClock : public Clock {
 public:
+    FakeClock();
     QDateTime fixed = QDateTime(QDate(2026, 12, 16), QTime(10, 30, 15, 250));
     QDateTime now() const override { return fixed; }
+    std::unique_ptr<ClockAlarm> schedule(std::chrono::milliseconds delay,
+                                         std::function<void()> due) override;
+    // Moves fixed on by step, ringing in time order every alarm that falls due on the way, the
+    // ones those calls set too; fixed reads each alarm's time while it rings.
+    void advance(std::chrono::milliseconds step);
+    // Alarms set and not yet rung or cancelled.
+    int pendingAlarms() const;
+
+    struct Alarms;
+
+private:
+    std::shared_ptr<Alarms> m_alarms; // shared with the alarms, which may outlive the clock
+};
+
+// While it lives, animations (the toolkit's and the charts') move only when the test moves
+// them on, as timers do on FakeClock.
+class ManualAnimations : public QAnimationDriver {
+public:
+    ManualAnimations() { install(); }
+    ~ManualAnimations() override { uninstall(); }
+    ManualAnimations(const ManualAnimations&) = delete;
+    ManualAnimations& operator=(const ManualAnimations&) = delete;
+    qint64 elapsed() const override { return m_elapsed; }
+    void moveOn(std::chrono::milliseconds step) {
+        m_elapsed += step.count();
+        QAnimationDriver::advance();
+    }
+
+private:
+    qint64 m_elapsed = 0;
 };
 
 class FakePreferences : public Preferences {

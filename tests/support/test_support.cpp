@@ -3,10 +3,13 @@
 #include "database/app_database.h"
 #include "providers/app_provider.h"
 #include "utils/log.h"
+#include "widgets/chip.h"
+#include "widgets/form_layout.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,12 +18,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <SQLiteCpp/Database.h>
 
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace selvano::test {
 
@@ -71,6 +76,26 @@ std::unique_ptr<AppProvider> loadedProvider() {
     return provider;
 }
 
+void settleEvents() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void whenDialogShows(std::function<void(QDialog*)> drive) {
+    auto* poll = new QTimer;
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, drive = std::move(drive)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        drive(dialog);
+    });
+    poll->start();
+}
+
 void typeText(QWidget* widget, const QString& text) {
     for (QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -111,6 +136,31 @@ void wheelOver(QWidget* widget, int notches) {
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &event);
     }
+}
+
+QStringList tabStopPlaces(QWidget* form) {
+    QStringList out;
+    for (QWidget* w : tabStopsIn(form))
+        if (w->isVisible())
+            out << w->objectName() + QStringLiteral(" at ") +
+                       QString::number(w->mapTo(form, QPoint(0, 0)).y());
+    return out;
+}
+
+QStringList settledTabStops(QWidget* form) {
+    QStringList before;
+    const bool settled = QTest::qWaitFor([&] {
+        const QStringList now = tabStopPlaces(form);
+        return std::exchange(before, now) == now;
+    });
+    return settled ? before : QStringList();
+}
+
+QString checkedStatusChip(const QWidget* dialog) {
+    for (const Chip* chip : dialog->findChildren<Chip*>())
+        if (chip->isChecked() && chip->objectName().startsWith(QStringLiteral("statusChip_")))
+            return chip->objectName();
+    return {};
 }
 
 QStringList shownDetailRows(QWidget* dialog) {

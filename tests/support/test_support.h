@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace SQLite {
@@ -11,6 +13,7 @@ class Database;
 }
 
 class QComboBox;
+class QDialog;
 class QWidget;
 
 namespace selvano {
@@ -70,6 +73,14 @@ private:
 // An AppProvider whose start-up load has finished (it loads from the event loop).
 std::unique_ptr<AppProvider> loadedProvider();
 
+// Delivers what waits in the event loop now, deferred deletes too, and returns without
+// waiting for anything further (a timer's time passes only on the fake clock).
+void settleEvents();
+
+// Runs drive on the next modal dialog as soon as its exec() has shown it, from the dialog's
+// own event loop (no time passes: the check runs at every turn of that loop).
+void whenDialogShows(std::function<void(QDialog*)> drive);
+
 // Types text key by key, letters outside ASCII included (QTest::keyClicks takes ASCII only).
 void typeText(QWidget* widget, const QString& text);
 // Chooses an item the way a user does: the box changes, then reports the choice.
@@ -80,6 +91,23 @@ void pickWithMouse(QComboBox* box, const QString& text);
 // Turns the mouse wheel over the middle of the widget: notches down (up when negative), each
 // a real wheel event for the widget under the mouse.
 void wheelOver(QWidget* widget, int notches);
+
+// The child of that name; a missing one is named in the log (the caller's check then fails).
+template <class T> T* childNamed(const QObject* parent, const QString& name) {
+    T* found = parent->findChild<T*>(name);
+    if (!found)
+        qWarning("no child %s", qPrintable(name));
+    return found;
+}
+
+// The object name of the dialog's checked status chip ("statusChip_<key>"); empty when none.
+QString checkedStatusChip(const QWidget* dialog);
+
+// "name at y" for each visible Tab stop of the form, y in the form, once its layout has
+// settled (the same places twice in a row); empty when it never settles.
+QStringList settledTabStops(QWidget* form);
+// The same places as they stand now.
+QStringList tabStopPlaces(QWidget* form);
 
 // The "Bilgiler" rows a detail dialog shows, as "label=value".
 QStringList shownDetailRows(QWidget* dialog);

@@ -1,5 +1,7 @@
 #include "typed_amounts.h"
 
+#include <QTest>
+
 namespace selvano::test {
 
 namespace {
@@ -96,6 +98,60 @@ const QList<TypedNumberCase>& typedWholeNumberCases() {
         refused("exponent", "1e3", unreadable),
     };
     return cases;
+}
+
+void addFeeAndCostRows() {
+    QTest::addColumn<QString>("fee");
+    QTest::addColumn<QString>("partPrice");
+    QTest::addColumn<QString>("refusal"); // empty: stored
+    QTest::addColumn<QString>("storedFee");
+    QTest::addColumn<QString>("storedCost");
+    QTest::newRow("decimal comma") << "1250,50"
+                                   << "75"
+                                   << ""
+                                   << "1250.50"
+                                   << "75.00";
+    QTest::newRow("thousands point") << "1.250,50"
+                                     << "0"
+                                     << ""
+                                     << "1250.50"
+                                     << "0.00";
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("decimal point in the fee") << "1250.50"
+                                              << "75"
+                                              << ""
+                                              << "1250.50"
+                                              << "75.00";
+    QTest::newRow("a point that reads as no amount")
+        << "1.25.000"
+        << "75"
+        << "Ücret okunamadı: nokta binleri üçerli ayırır (örnek: 1.250,50)"
+        << ""
+        << "";
+    QTest::newRow("letters in the fee") << "12a"
+                                        << "75"
+                                        << "Ücret geçerli bir sayı olmalı (örnek: 1.250,50)"
+                                        << ""
+                                        << "";
+    QTest::newRow("blanks in the fee") << " "
+                                       << "75"
+                                       << "Ücret geçerli bir sayı olmalı (örnek: 1.250,50)"
+                                       << ""
+                                       << "";
+    QTest::newRow("not a finite number") << "inf"
+                                         << "75"
+                                         << "Ücret geçerli bir sayı olmalı (örnek: 1.250,50)"
+                                         << ""
+                                         << "";
+    QTest::newRow("two commas in the cost") << "100"
+                                            << "1,250,75"
+                                            << "Gider geçerli bir sayı olmalı (örnek: 1.250,50)"
+                                            << ""
+                                            << "";
 }
 
 } // namespace selvano::test

@@ -29,4 +29,9 @@ const QList<TypedNumberCase>& typedAmountCases();
 // input takes it.
 const QList<TypedNumberCase>& typedWholeNumberCases();
 
+// The rows of an edit dialog's "Ücret" and "Gider" pair, one reader behind the appointment's
+// and the quote's dialogs: columns fee, partPrice, refusal (empty: stored), storedFee and
+// storedCost as the row then holds them.
+void addFeeAndCostRows();
+
 } // namespace selvano::test

@@ -81,8 +81,9 @@ const QString kPageTarget = QStringLiteral("<= 100 ms");
 const QString kFrameTarget = QStringLiteral("<= 16 ms");
 
 // The generated shop is seen from its reference time, and the clock runs on from there, so
-// every report period, the coming appointments and new record ids look as in a shop in use.
-class ShopClock : public Clock {
+// every report period, the coming appointments and new record ids look as in a shop in use;
+// its timers run in real time, as the system clock's do.
+class ShopClock : public SystemClock {
 public:
     QDateTime now() const override { return m_start.addMSecs(m_elapsed.elapsed()); }
     ShopClock() : m_start(dataSetReferenceTime()) { m_elapsed.start(); }

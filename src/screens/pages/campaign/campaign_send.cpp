@@ -5,18 +5,11 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 
 #include <utility>
 
 namespace selvano {
-
-namespace {
-std::chrono::milliseconds g_interval = CampaignSend::kDefaultInterval;
-} // namespace
-
-std::chrono::milliseconds CampaignSend::setInterval(std::chrono::milliseconds interval) {
-    return std::exchange(g_interval, interval);
-}
 
 namespace {
 QPointer<CampaignSend> g_running;
@@ -44,8 +37,8 @@ CampaignSend::CampaignSend(QList<CampaignRecipient> recipients, MessageSource me
     : QObject(QCoreApplication::instance()), m_recipients(std::move(recipients)),
       m_message(std::move(message)) {
     setObjectName(QStringLiteral("campaignSend"));
-    m_timer.setInterval(g_interval);
-    connect(&m_timer, &QTimer::timeout, this, &CampaignSend::sendNext);
+    m_timer.setInterval(kInterval);
+    connect(&m_timer, &ClockTimer::timeout, this, &CampaignSend::sendNext);
 }
 
 void CampaignSend::stop() {

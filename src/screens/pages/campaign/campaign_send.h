@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/clock.h"
 #include "services/campaign_recipients.h"
 
 #include <QList>
 #include <QObject>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -24,7 +24,7 @@ public:
     using MessageSource = std::function<QString()>;
 
     // Between two links: about three a second.
-    static constexpr std::chrono::milliseconds kDefaultInterval{300};
+    static constexpr std::chrono::milliseconds kInterval{300};
 
     // Starts the send with the first turn of the event loop (the first link goes then, each
     // next one an interval later); the object lives until it has finished.
@@ -42,9 +42,6 @@ public:
     // No further link: finished() follows from the event loop with what was sent so far.
     void stop();
 
-    // The interval of the sends started from now on; returns the one before.
-    static std::chrono::milliseconds setInterval(std::chrono::milliseconds interval);
-
 signals:
     // After each link tried.
     void progressed(int sent, int failed);
@@ -59,7 +56,7 @@ private:
 
     QList<CampaignRecipient> m_recipients;
     MessageSource m_message;
-    QTimer m_timer;
+    ClockTimer m_timer; // the pace, on the program's clock
     qsizetype m_next = 0;
     int m_sent = 0;
     int m_failed = 0;

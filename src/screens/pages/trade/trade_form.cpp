@@ -20,9 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 namespace selvano {
 
@@ -245,12 +243,11 @@ void TradeForm::save() {
     // A failure leaves the form as the user filled it; the caller's guard shows the error.
     m_provider.addDeviceTransaction(transaction);
     showMessage(this, QStringLiteral("İşlem kaydedildi"));
-    QPointer<TradeForm> alive(this);
     const QString type = transaction.type;
-    QTimer::singleShot(MessageBar::kDefaultDurationMs, this, [alive, type] {
-        if (alive)
-            showMessage(alive, QStringLiteral("İşlem eklendi (") + type + QStringLiteral(")"));
-    });
+    ClockTimer::singleShot(
+        std::chrono::milliseconds(MessageBar::kDefaultDurationMs), this, [this, type] {
+            showMessage(this, QStringLiteral("İşlem eklendi (") + type + QStringLiteral(")"));
+        });
     reset();
 }
 

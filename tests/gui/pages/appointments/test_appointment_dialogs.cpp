@@ -1,5 +1,6 @@
 #include "builders.h"
 #include "database/app_database.h"
+#include "dialog_checks.h"
 #include "fakes.h"
 #include "page_fixture.h"
 #include "pdf_text.h"
@@ -8,6 +9,7 @@
 #include "screens/pages/appointments/appointment_edit_dialog.h"
 #include "screens/pages/appointments/page6_appointments.h"
 #include "test_support.h"
+#include "typed_amounts.h"
 #include "widgets/chip.h"
 #include "widgets/custom_form_fields.h"
 #include "widgets/message_bar.h"
@@ -31,10 +33,6 @@ using namespace selvano::test;
 namespace {
 
 // The fake clock's today is 16 December 2026; these are coming appointments.
-QDateTime december(int day, int hour = 0, int minute = 0) {
-    return QDateTime(QDate(2026, 12, day), QTime(hour, minute));
-}
-
 // The appointment the dialogs show: every fixed value filled, series keys and an address.
 Appointment shownAppointment(const QString& id = QStringLiteral("1765000000000")) {
     return appointment(id, QStringLiteral("Çağrı Işık"), december(20),
@@ -49,20 +47,6 @@ Appointment shownAppointment(const QString& id = QStringLiteral("1765000000000")
                                                        "multiGroupId=1764999999999"))});
 }
 
-QString checkedChip(QWidget* dialog) {
-    for (auto* chip : dialog->findChildren<Chip*>())
-        if (chip->isChecked() && chip->objectName().startsWith(QStringLiteral("statusChip_")))
-            return chip->objectName();
-    return {};
-}
-
-QStringList pairs(const JsonMap& map) {
-    QStringList out;
-    for (const QString& key : map.keys())
-        out << key + "=" + map.text(key);
-    return out;
-}
-
 // What the database holds now.
 Appointment storedAppointment(const QString& id) {
     AppProvider fresh;
@@ -71,13 +55,6 @@ Appointment storedAppointment(const QString& id) {
         if (a.id == id)
             return a;
     return {};
-}
-
-template <class W> W* find(QObject* parent, const QString& name) {
-    W* w = parent->findChild<W*>(name);
-    if (!w)
-        qWarning("no child %s", qPrintable(name));
-    return w;
 }
 
 Personnel staff(const QString& id, const QString& name, bool active = true) {
@@ -110,11 +87,11 @@ struct Page : PageFixture<Appointments> {
         return detail();
     }
     AppointmentEditDialog* openEdit(AppointmentDetailDialog* dialog) {
-        QTest::mouseClick(find<QToolButton>(dialog, "detailEditButton"), Qt::LeftButton);
+        QTest::mouseClick(childNamed<QToolButton>(dialog, "detailEditButton"), Qt::LeftButton);
         return dialog->findChild<AppointmentEditDialog*>();
     }
     QPlainTextEdit* input(QWidget* dialog, const char* name) const {
-        return find<QPlainTextEdit>(dialog, QString::fromLatin1(name));
+        return childNamed<QPlainTextEdit>(dialog, QString::fromLatin1(name));
     }
 };
 
@@ -178,17 +155,17 @@ void TestAppointmentDialogs::detailFromTheList() {
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->isVisible());
     QCOMPARE(dialog->currentAppointment().id, shownAppointment().id);
-    QCOMPARE(find<QLabel>(dialog, "detailTitle")->text(), QStringLiteral("Randevu Detayı"));
+    QCOMPARE(childNamed<QLabel>(dialog, "detailTitle")->text(), QStringLiteral("Randevu Detayı"));
     QStringList chips;
     for (const QString key : {"kayit-alindi", "ertelendi", "iptal-edildi", "tamamlandi"})
-        chips << find<Chip>(dialog, QStringLiteral("statusChip_") + key)->text();
+        chips << childNamed<Chip>(dialog, QStringLiteral("statusChip_") + key)->text();
     QCOMPARE(chips, (QStringList{"Kayıt Alındı", "Ertelendi", "İptal Edildi", "Tamamlandı"}));
-    QCOMPARE(checkedChip(dialog), QStringLiteral("statusChip_kayit-alindi"));
+    QCOMPARE(checkedStatusChip(dialog), QStringLiteral("statusChip_kayit-alindi"));
     QStringList actions;
     for (const char* name : {"whatsappSendButton", "printReceiptButton", "deleteRecordButton"})
-        actions << find<QPushButton>(dialog, name)->text();
+        actions << childNamed<QPushButton>(dialog, name)->text();
     QCOMPARE(actions, (QStringList{"WhatsApp Gönder", "Fiş Yazdır", "Kaydı Sil"}));
-    QCOMPARE(find<QLabel>(dialog, "templateEditorTitle")->text(),
+    QCOMPARE(childNamed<QLabel>(dialog, "templateEditorTitle")->text(),
              QStringLiteral("Şablonlar (Kayıt Alındı)"));
     dialog->close();
 }
@@ -282,17 +259,18 @@ void TestAppointmentDialogs::statusChoice() {
     p.provider->addAppointment(a);
     p.openLoaded();
     AppointmentDetailDialog* dialog = p.openDetail(a.id);
-    QCOMPARE(checkedChip(dialog), checkedBefore);
+    QCOMPARE(checkedStatusChip(dialog), checkedBefore);
     MessageBar::clearLastMessage();
 
-    QTest::mouseClick(find<Chip>(dialog, QStringLiteral("statusChip_") + chosen), Qt::LeftButton);
+    QTest::mouseClick(childNamed<Chip>(dialog, QStringLiteral("statusChip_") + chosen),
+                      Qt::LeftButton);
     const Appointment now = storedAppointment(a.id);
     QCOMPARE(now.status, chosen);
-    QCOMPARE(pairs(now.extraFields), pairs(a.extraFields));
+    QCOMPARE(extrasOf(now.extraFields), extrasOf(a.extraFields));
     QCOMPARE(now.customerName, a.customerName);
     QCOMPARE(now.appointmentDate, a.appointmentDate);
-    QTRY_COMPARE(checkedChip(dialog), QStringLiteral("statusChip_") + chosen);
-    QTRY_COMPARE(find<QLabel>(dialog, "templateEditorTitle")->text(), title);
+    QTRY_COMPARE(checkedStatusChip(dialog), QStringLiteral("statusChip_") + chosen);
+    QTRY_COMPARE(childNamed<QLabel>(dialog, "templateEditorTitle")->text(), title);
     QCOMPARE(p.input(dialog, "whatsappTemplateInput")->toPlainText(),
              QStringLiteral("mesaj ") + chosen);
     QCOMPARE(p.input(dialog, "receiptTemplateInput")->toPlainText(),
@@ -308,13 +286,13 @@ void TestAppointmentDialogs::failedStatusChangeShowsError() {
     p.openLoaded();
     AppointmentDetailDialog* dialog = p.openDetail(shownAppointment().id);
     AppDatabase::instance().database().exec("DROP TABLE appointments");
-    QTest::mouseClick(find<Chip>(dialog, "statusChip_tamamlandi"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<Chip>(dialog, "statusChip_tamamlandi"), Qt::LeftButton);
     QVERIFY2(MessageBar::lastMessage().text.startsWith(
                  QStringLiteral("Randevu güncellenirken hata oluştu: ")),
              qPrintable(MessageBar::lastMessage().text));
     QCOMPARE(MessageBar::lastMessage().color, QColor(material::kRed));
     // The chip toggled itself; the dialog shows the stored status again.
-    QTRY_COMPARE(checkedChip(dialog), QStringLiteral("statusChip_kayit-alindi"));
+    QTRY_COMPARE(checkedStatusChip(dialog), QStringLiteral("statusChip_kayit-alindi"));
     QVERIFY(dialog->isVisible());
     dialog->close();
 }
@@ -333,50 +311,12 @@ void TestAppointmentDialogs::deleteRecord() {
     Page p;
     p.provider->addAppointment(shownAppointment());
     p.openLoaded();
-    QPointer<AppointmentDetailDialog> dialog = p.openDetail(shownAppointment().id);
-    auto* button = find<QPushButton>(dialog, "deleteRecordButton");
-    p.platform.confirmer.answer = answer;
-    if (fails) {
-        // A failed removal asks again; the second answer is "İptal".
-        p.platform.confirmer.queued = {true};
-        p.platform.confirmer.answer = false;
-    }
-    bool enabledWhileAsked = true;
-    p.platform.confirmer.whileAsked = [&](const ConfirmOptions&) {
-        enabledWhileAsked = button->isEnabled();
-    };
-    if (fails)
-        AppDatabase::instance().database().exec("DROP TABLE appointments");
-    MessageBar::clearLastMessage();
-    QTest::mouseClick(button, Qt::LeftButton);
-
-    QCOMPARE(p.platform.confirmer.asked.size(), fails ? 2 : 1);
-    const ConfirmOptions asked = p.platform.confirmer.asked.first();
-    QCOMPARE(asked.title, QStringLiteral("Kaydı Sil"));
-    QCOMPARE(asked.message, QStringLiteral("Bu randevu kaydını silmek istiyor musunuz?"));
-    QCOMPARE(asked.cancelText, QStringLiteral("İptal"));
-    QCOMPARE(asked.confirmText, QStringLiteral("Sil"));
-    QCOMPARE(asked.confirmColor, QColor(material::kRed));
-    // A second press while the question is open asks nothing more.
-    QVERIFY(!enabledWhileAsked);
-
-    const bool deleted = answer && !fails;
-    if (!fails)
-        QCOMPARE(p.provider->appointments().size(), deleted ? 0 : 1);
-    if (deleted) {
-        QTRY_VERIFY(!dialog);
-        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Randevu silindi"));
-        return;
-    }
-    QVERIFY(dialog && dialog->isVisible());
-    QVERIFY(button->isEnabled());
-    if (fails)
-        QVERIFY2(
-            MessageBar::lastMessage().text.startsWith(QStringLiteral("Randevu silinirken hata: ")),
-            qPrintable(MessageBar::lastMessage().text));
-    else
-        QCOMPARE(MessageBar::lastMessage().text, QString());
-    dialog->close();
+    checkDetailDelete(p.platform, p.openDetail(shownAppointment().id), answer, fails,
+                      {.dropTable = QStringLiteral("appointments"),
+                       .question = QStringLiteral("Bu randevu kaydını silmek istiyor musunuz?"),
+                       .deletedMessage = QStringLiteral("Randevu silindi"),
+                       .failurePrefix = QStringLiteral("Randevu silinirken hata: "),
+                       .listed = [&] { return p.provider->appointments().size(); }});
 }
 
 // A series paid in advance keeps its fee on its first appointment: deleting that one hands
@@ -425,7 +365,7 @@ void TestAppointmentDialogs::deleteFromASeries() {
     p.openLoaded();
     QPointer<AppointmentDetailDialog> dialog = p.openDetail(QStringLiteral("s%1").arg(deleted));
     p.platform.confirmer.answer = true;
-    QTest::mouseClick(find<QPushButton>(dialog, "deleteRecordButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(dialog, "deleteRecordButton"), Qt::LeftButton);
 
     QCOMPARE(p.platform.confirmer.asked.size(), 1);
     QString question = QStringLiteral("Bu randevu kaydını silmek istiyor musunuz?");
@@ -478,7 +418,7 @@ void TestAppointmentDialogs::editSavesEveryInput() {
     QCOMPARE(edit->parentWidget(), detail); // over the detail dialog, which stays
     QTRY_VERIFY(edit->isVisible());
     QVERIFY(detail->isVisible());
-    QCOMPARE(find<QLabel>(edit.data(), "editDialogTitle")->text(),
+    QCOMPARE(childNamed<QLabel>(edit.data(), "editDialogTitle")->text(),
              QStringLiteral("Randevu Düzenle"));
     QStringList labels;
     for (auto* l : edit->customFields()->findChildren<QLabel*>())
@@ -487,8 +427,8 @@ void TestAppointmentDialogs::editSavesEveryInput() {
     QCOMPARE(labels,
              (QStringList{"Renk", "Ücret (alan)", "Adet", "Not", "Marka", "Model", "Teslim"}));
     // Both inputs show the stored fee.
-    auto* fee = find<QLineEdit>(edit.data(), "editFeeInput");
-    auto* customFee = find<QLineEdit>(edit->customFields(), "customField_fee");
+    auto* fee = childNamed<QLineEdit>(edit.data(), "editFeeInput");
+    auto* customFee = childNamed<QLineEdit>(edit->customFields(), "customField_fee");
     QCOMPARE(fee->text(), QStringLiteral("1500"));
     QCOMPARE(customFee->text(), QStringLiteral("1500"));
 
@@ -496,33 +436,33 @@ void TestAppointmentDialogs::editSavesEveryInput() {
         e->selectAll();
         typeText(e, text);
     };
-    retype(find<QLineEdit>(edit.data(), "editNameInput"), QStringLiteral("Ayşe Öztürk "));
-    retype(find<QLineEdit>(edit.data(), "editIssueInput"), QStringLiteral("Batarya"));
+    retype(childNamed<QLineEdit>(edit.data(), "editNameInput"), QStringLiteral("Ayşe Öztürk "));
+    retype(childNamed<QLineEdit>(edit.data(), "editIssueInput"), QStringLiteral("Batarya"));
     p.platform.dates.dateAnswer = QDate(2026, 12, 24);
-    QTest::mouseClick(find<QPushButton>(edit.data(), "editDateButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editDateButton"), Qt::LeftButton);
     p.platform.dates.timeAnswer = QTime(9, 5);
-    QTest::mouseClick(find<QPushButton>(edit.data(), "editTimeButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editTimeButton"), Qt::LeftButton);
     QCOMPARE(p.platform.dates.timeRequests.value(0), QTime(14, 30));
-    retype(find<QLineEdit>(edit.data(), "editDurationInput"), QStringLiteral("90"));
+    retype(childNamed<QLineEdit>(edit.data(), "editDurationInput"), QStringLiteral("90"));
     retype(fee, QStringLiteral("1250,50"));
-    retype(find<QLineEdit>(edit.data(), "editPartPriceInput"), QStringLiteral("300"));
-    choose(find<QComboBox>(edit.data(), "editPersonnelInput"), QStringLiteral("Zeynep"));
-    auto* notes = find<QPlainTextEdit>(edit.data(), "editNotesInput");
+    retype(childNamed<QLineEdit>(edit.data(), "editPartPriceInput"), QStringLiteral("300"));
+    choose(childNamed<QComboBox>(edit.data(), "editPersonnelInput"), QStringLiteral("Zeynep"));
+    auto* notes = childNamed<QPlainTextEdit>(edit.data(), "editNotesInput");
     notes->selectAll();
     typeText(notes, QStringLiteral("Yeni not"));
     CustomFormFields* custom = edit->customFields();
-    retype(find<QLineEdit>(custom, "customField_renk"), QStringLiteral("Kırmızı"));
+    retype(childNamed<QLineEdit>(custom, "customField_renk"), QStringLiteral("Kırmızı"));
     retype(customFee, QStringLiteral("9999"));
-    retype(find<QLineEdit>(custom, "customField_adet"), QStringLiteral("2"));
-    typeText(find<QPlainTextEdit>(custom, "customField_not2"), QStringLiteral("çok satır"));
-    choose(find<QComboBox>(custom, "customField_marka"), QStringLiteral("B"));
+    retype(childNamed<QLineEdit>(custom, "customField_adet"), QStringLiteral("2"));
+    typeText(childNamed<QPlainTextEdit>(custom, "customField_not2"), QStringLiteral("çok satır"));
+    choose(childNamed<QComboBox>(custom, "customField_marka"), QStringLiteral("B"));
     QCOMPARE(custom->text(QStringLiteral("model")), QString()); // A1 is not a B model
-    choose(find<QComboBox>(custom, "customField_model"), QStringLiteral("B1"));
-    typeText(find<QLineEdit>(custom, "customField_teslim"), QStringLiteral("01.01.2027"));
+    choose(childNamed<QComboBox>(custom, "customField_model"), QStringLiteral("B1"));
+    typeText(childNamed<QLineEdit>(custom, "customField_teslim"), QStringLiteral("01.01.2027"));
 
     MessageBar::clearLastMessage();
     // Enter in a one-line input saves.
-    auto* phone = find<QLineEdit>(edit.data(), "editPhoneInput");
+    auto* phone = childNamed<QLineEdit>(edit.data(), "editPhoneInput");
     retype(phone, QStringLiteral("0532 999"));
     QTest::keyClick(phone, Qt::Key_Return);
     QTRY_VERIFY(!edit);
@@ -537,7 +477,7 @@ void TestAppointmentDialogs::editSavesEveryInput() {
     QCOMPARE(s.appointmentTime, QStringLiteral("09:05"));
     QCOMPARE(s.estimatedDuration, 90);
     QCOMPARE(s.status, QStringLiteral("kayit-alindi"));
-    QCOMPARE(pairs(s.extraFields),
+    QCOMPARE(extrasOf(s.extraFields),
              (QStringList{"fee=1250.50", "partPrice=300.00", "personel=Zeynep", "address=Kadıköy",
                           "paymentType=pesin", "multiGroupId=1764999999999", "marka=B", "model=B1",
                           "renk=Kırmızı", "adet=2", "not2=çok satır", "teslim=01.01.2027"}));
@@ -549,52 +489,7 @@ void TestAppointmentDialogs::editSavesEveryInput() {
 }
 
 void TestAppointmentDialogs::editAmounts_data() {
-    QTest::addColumn<QString>("fee");
-    QTest::addColumn<QString>("partPrice");
-    QTest::addColumn<QString>("refusal"); // empty: stored
-    QTest::addColumn<QString>("storedFee");
-    QTest::addColumn<QString>("storedCost");
-    QTest::newRow("decimal comma") << "1250,50"
-                                   << "75"
-                                   << ""
-                                   << "1250.50"
-                                   << "75.00";
-    QTest::newRow("thousands point") << "1.250,50"
-                                     << "0"
-                                     << ""
-                                     << "1250.50"
-                                     << "0.00";
-    QTest::newRow("both empty") << ""
-                                << ""
-                                << ""
-                                << ""
-                                << "";
-    QTest::newRow("decimal point in the fee") << "1250.50"
-                                              << "75"
-                                              << ""
-                                              << "1250.50"
-                                              << "75.00";
-    QTest::newRow("a point that reads as no amount")
-        << "1.25.000"
-        << "75"
-        << "Ücret okunamadı: nokta binleri üçerli ayırır (örnek: 1.250,50)"
-        << ""
-        << "";
-    QTest::newRow("letters in the fee") << "12a"
-                                        << "75"
-                                        << "Ücret geçerli bir sayı olmalı (örnek: 1.250,50)"
-                                        << ""
-                                        << "";
-    QTest::newRow("blanks in the fee") << " "
-                                       << "75"
-                                       << "Ücret geçerli bir sayı olmalı (örnek: 1.250,50)"
-                                       << ""
-                                       << "";
-    QTest::newRow("two commas in the cost") << "100"
-                                            << "1,250,75"
-                                            << "Gider geçerli bir sayı olmalı (örnek: 1.250,50)"
-                                            << ""
-                                            << "";
+    addFeeAndCostRows();
 }
 
 // "Ücret" and "Gider" are stored (as "1250.50") only when they read as the amounts meant (or
@@ -612,11 +507,11 @@ void TestAppointmentDialogs::editAmounts() {
     AppointmentDetailDialog* detail = p.openDetail(shownAppointment().id);
     QPointer<AppointmentEditDialog> edit = p.openEdit(detail);
     QVERIFY(edit);
-    find<QLineEdit>(edit.data(), "editFeeInput")->setText(fee);
-    auto* cost = find<QLineEdit>(edit.data(), "editPartPriceInput");
+    childNamed<QLineEdit>(edit.data(), "editFeeInput")->setText(fee);
+    auto* cost = childNamed<QLineEdit>(edit.data(), "editPartPriceInput");
     cost->setText(partPrice);
     MessageBar::clearLastMessage();
-    find<QPushButton>(edit.data(), "editSaveButton")->click();
+    childNamed<QPushButton>(edit.data(), "editSaveButton")->click();
     const JsonMap stored = storedAppointment(shownAppointment().id).extraFields;
     if (refusal.isEmpty()) {
         QTRY_VERIFY(!edit);
@@ -630,8 +525,8 @@ void TestAppointmentDialogs::editAmounts() {
         QCOMPARE(stored.text(QStringLiteral("partPrice")), QStringLiteral("400"));
         // The input in question has the focus, the dialog what was typed.
         QCOMPARE(edit->focusWidget() == cost, refusal.startsWith(QStringLiteral("Gider")));
-        QCOMPARE(find<QLineEdit>(edit.data(), "editFeeInput")->text(), fee);
-        QVERIFY(find<QPushButton>(edit.data(), "editSaveButton")->isEnabled());
+        QCOMPARE(childNamed<QLineEdit>(edit.data(), "editFeeInput")->text(), fee);
+        QVERIFY(childNamed<QPushButton>(edit.data(), "editSaveButton")->isEnabled());
         edit->close();
     }
     detail->close();
@@ -661,7 +556,7 @@ void TestAppointmentDialogs::editDuration() {
     p.openLoaded();
     AppointmentDetailDialog* detail = p.openDetail(shownAppointment().id);
     QPointer<AppointmentEditDialog> edit = p.openEdit(detail);
-    auto* duration = find<QLineEdit>(edit.data(), "editDurationInput");
+    auto* duration = childNamed<QLineEdit>(edit.data(), "editDurationInput");
     QCOMPARE(duration->text(), QStringLiteral("45"));
     duration->selectAll();
     QTest::keyClick(duration, Qt::Key_Backspace);
@@ -672,7 +567,7 @@ void TestAppointmentDialogs::editDuration() {
     } else {
         QVERIFY(edit && edit->isVisible());
         QCOMPARE(duration->text(), typed);
-        QCOMPARE(find<QLabel>(edit.data(), "editDurationInputError")->text(), refusal);
+        QCOMPARE(childNamed<QLabel>(edit.data(), "editDurationInputError")->text(), refusal);
         edit->close();
     }
     QCOMPARE(storedAppointment(shownAppointment().id).estimatedDuration, stored);
@@ -717,7 +612,7 @@ void TestAppointmentDialogs::editStaff() {
         QCOMPARE(comboItems(staff), offered);
         QCOMPARE(staff->currentText(), shown);
     }
-    find<QPushButton>(edit.data(), "editSaveButton")->click();
+    childNamed<QPushButton>(edit.data(), "editSaveButton")->click();
     QTRY_VERIFY(!edit);
     QCOMPARE(storedAppointment(a.id).extraFields.text(QStringLiteral("personel")), shown);
     detail->close();
@@ -767,8 +662,8 @@ void TestAppointmentDialogs::editDependentDropdown() {
     // Neither the staff field nor the reserved "notes" has an input here.
     QVERIFY(!custom->hasInput(QStringLiteral("personel")));
     QVERIFY(!custom->hasInput(QStringLiteral("notes")));
-    auto* combo = find<QComboBox>(custom, "customField_model");
-    auto* hint = find<QLabel>(custom, "customFieldHint_model");
+    auto* combo = childNamed<QComboBox>(custom, "customField_model");
+    auto* hint = childNamed<QLabel>(custom, "customFieldHint_model");
     QCOMPARE(combo->isEnabled(), enabled);
     QCOMPARE(hint->isHidden(), enabled);
     QCOMPARE(hint->text(), QStringLiteral("Önce bağlı alanı seçin"));
@@ -780,11 +675,11 @@ void TestAppointmentDialogs::editDependentDropdown() {
         // dependant's text empties it.
         choose(combo, QStringLiteral("A1"));
         QCOMPARE(custom->text(QStringLiteral("marka")), QStringLiteral("A"));
-        choose(find<QComboBox>(custom, "customField_marka"), QStringLiteral("B"));
+        choose(childNamed<QComboBox>(custom, "customField_marka"), QStringLiteral("B"));
         QCOMPARE(custom->text(QStringLiteral("model")), QString());
         QCOMPARE(comboItems(combo), QStringList{"B1"});
     }
-    find<QPushButton>(edit.data(), "editSaveButton")->click();
+    childNamed<QPushButton>(edit.data(), "editSaveButton")->click();
     QTRY_VERIFY(!edit);
     const JsonMap stored = storedAppointment(a.id).extraFields;
     // Values without an input here are saved back unchanged.
@@ -815,7 +710,7 @@ void TestAppointmentDialogs::editPickersStayInRange() {
     p.openLoaded();
     AppointmentDetailDialog* detail = p.openDetail(a.id);
     QPointer<AppointmentEditDialog> edit = p.openEdit(detail);
-    auto* date = find<QPushButton>(edit.data(), "editDateButton");
+    auto* date = childNamed<QPushButton>(edit.data(), "editDateButton");
     QCOMPARE(date->text(), stored.date().toString(QStringLiteral("dd.MM.yyyy")));
     QTest::mouseClick(date, Qt::LeftButton); // cancelled
     QCOMPARE(p.platform.dates.dateRequests.size(), 1);
@@ -823,10 +718,10 @@ void TestAppointmentDialogs::editPickersStayInRange() {
     QCOMPARE(request.initial, opensAt);
     QCOMPARE(request.first, QDate(2020, 1, 1));
     QCOMPARE(request.last, QDate(2100, 1, 1));
-    QTest::mouseClick(find<QPushButton>(edit.data(), "editTimeButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editTimeButton"), Qt::LeftButton);
     QCOMPARE(p.platform.dates.timeRequests.value(0), QTime(9, 0));
     // Cancelled pickers change nothing.
-    find<QPushButton>(edit.data(), "editSaveButton")->click();
+    childNamed<QPushButton>(edit.data(), "editSaveButton")->click();
     QTRY_VERIFY(!edit);
     const Appointment s = storedAppointment(a.id);
     QCOMPARE(s.appointmentDate, stored);
@@ -841,7 +736,7 @@ void TestAppointmentDialogs::editFailureAndEscape() {
     QPointer<AppointmentDetailDialog> detail = p.openDetail(shownAppointment().id);
     // Esc closes the edit dialog only, storing nothing.
     QPointer<AppointmentEditDialog> edit = p.openEdit(detail);
-    auto* name = find<QLineEdit>(edit.data(), "editNameInput");
+    auto* name = childNamed<QLineEdit>(edit.data(), "editNameInput");
     name->setText(QStringLiteral("Değişti"));
     QTest::keyClick(name, Qt::Key_Escape);
     QTRY_VERIFY(!edit);
@@ -849,15 +744,16 @@ void TestAppointmentDialogs::editFailureAndEscape() {
     QCOMPARE(storedAppointment(shownAppointment().id).customerName, QStringLiteral("Çağrı Işık"));
 
     edit = p.openEdit(detail);
-    find<QLineEdit>(edit.data(), "editNameInput")->setText(QStringLiteral("Yeni Ad"));
+    childNamed<QLineEdit>(edit.data(), "editNameInput")->setText(QStringLiteral("Yeni Ad"));
     AppDatabase::instance().database().exec("DROP TABLE appointments");
     MessageBar::clearLastMessage();
-    find<QPushButton>(edit.data(), "editSaveButton")->click();
+    childNamed<QPushButton>(edit.data(), "editSaveButton")->click();
     QVERIFY2(MessageBar::lastMessage().text.startsWith(QStringLiteral("Randevu güncellenemedi: ")),
              qPrintable(MessageBar::lastMessage().text));
     QVERIFY(edit && edit->isVisible());
-    QCOMPARE(find<QLineEdit>(edit.data(), "editNameInput")->text(), QStringLiteral("Yeni Ad"));
-    QVERIFY(find<QPushButton>(edit.data(), "editSaveButton")->isEnabled());
+    QCOMPARE(childNamed<QLineEdit>(edit.data(), "editNameInput")->text(),
+             QStringLiteral("Yeni Ad"));
+    QVERIFY(childNamed<QPushButton>(edit.data(), "editSaveButton")->isEnabled());
     edit->close();
     QTRY_VERIFY(!edit);
     // Esc closes the detail dialog too.
@@ -879,11 +775,11 @@ void TestAppointmentDialogs::templatesReadOnceAfterFirstFrame() {
     PageTemplateMap* map = p.page->templates();
     QVERIFY(!map->isLoaded());
     AppointmentDetailDialog* dialog = p.openDetail(shownAppointment().id);
-    auto* save = find<QPushButton>(dialog, "templateSaveButton");
+    auto* save = childNamed<QPushButton>(dialog, "templateSaveButton");
     QVERIFY(!save->isEnabled());
     QCOMPARE(p.input(dialog, "whatsappTemplateInput")->toPlainText(), QString());
     // Nothing read yet: a message goes out with the empty text.
-    find<QPushButton>(dialog, "whatsappSendButton")->click();
+    childNamed<QPushButton>(dialog, "whatsappSendButton")->click();
     QCOMPARE(p.platform.links.opened.value(0).toString(),
              QStringLiteral("https://wa.me/905321112233?text="));
 
@@ -926,7 +822,7 @@ void TestAppointmentDialogs::boxTypedIntoBeforeTheReadKeepsTheOtherRead() {
     QTRY_VERIFY(map->isLoaded());
     QCOMPARE(whatsapp->toPlainText(), QStringLiteral("Randevunuz alındı"));
     QCOMPARE(p.input(dialog, "receiptTemplateInput")->toPlainText(), QStringLiteral("R"));
-    QTest::mouseClick(find<QPushButton>(dialog, "templateSaveButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(dialog, "templateSaveButton"), Qt::LeftButton);
     QCOMPARE(p.provider->getWhatsappTemplate(QStringLiteral("appointment_kayit-alindi")),
              std::optional<QString>(QStringLiteral("Randevunuz alındı")));
     QCOMPARE(p.provider->getReceiptTemplate(QStringLiteral("appointment_kayit-alindi")),
@@ -952,7 +848,7 @@ void TestAppointmentDialogs::failedTemplateReadIsReadAgain() {
     QCOMPARE(p.page->templates()->text(QStringLiteral("kayit-alindi"), 0), QStringLiteral("W"));
 
     AppointmentDetailDialog* dialog = p.openDetail(shownAppointment().id);
-    auto* save = find<QPushButton>(dialog, "templateSaveButton");
+    auto* save = childNamed<QPushButton>(dialog, "templateSaveButton");
     QVERIFY(!save->isEnabled());
     QCOMPARE(save->toolTip(), QStringLiteral("Şablonlar okunamadı"));
     QTest::mouseClick(save, Qt::LeftButton);
@@ -965,7 +861,7 @@ void TestAppointmentDialogs::failedTemplateReadIsReadAgain() {
     dialog = p.openDetail(shownAppointment().id);
     QVERIFY(p.page->templates()->isLoaded());
     QCOMPARE(p.page->templates()->text(QStringLiteral("ertelendi"), 1), QStringLiteral("E"));
-    QVERIFY(find<QPushButton>(dialog, "templateSaveButton")->isEnabled());
+    QVERIFY(childNamed<QPushButton>(dialog, "templateSaveButton")->isEnabled());
     QCOMPARE(p.input(dialog, "whatsappTemplateInput")->toPlainText(), QStringLiteral("W"));
     dialog->close();
 }
@@ -999,7 +895,7 @@ void TestAppointmentDialogs::editorChipsAndSave() {
     QPlainTextEdit* whatsapp = p.input(dialog, "whatsappTemplateInput");
     QPlainTextEdit* receipt = p.input(dialog, "receiptTemplateInput");
     // Never focused: at the end.
-    QTest::mouseClick(find<Chip>(dialog, "receiptTemplateInput_chip_0"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<Chip>(dialog, "receiptTemplateInput_chip_0"), Qt::LeftButton);
     QCOMPARE(receipt->toPlainText(), QStringLiteral("eski{musteri_adi}"));
     // The caret after the second of three characters.
     QApplication::setActiveWindow(dialog);
@@ -1009,17 +905,17 @@ void TestAppointmentDialogs::editorChipsAndSave() {
     QTextCursor caret = whatsapp->textCursor();
     caret.setPosition(2);
     whatsapp->setTextCursor(caret);
-    QTest::mouseClick(find<Chip>(dialog, "whatsappTemplateInput_chip_5"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<Chip>(dialog, "whatsappTemplateInput_chip_5"), Qt::LeftButton);
     QCOMPARE(whatsapp->toPlainText(), QStringLiteral("ab{randevu_saati}c"));
     QCOMPARE(whatsapp->textCursor().position(), 2 + int(QStringLiteral("{randevu_saati}").size()));
     // A selection is replaced.
     caret.setPosition(0);
     caret.setPosition(2, QTextCursor::KeepAnchor);
     whatsapp->setTextCursor(caret);
-    QTest::mouseClick(find<Chip>(dialog, "whatsappTemplateInput_chip_9"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<Chip>(dialog, "whatsappTemplateInput_chip_9"), Qt::LeftButton);
     QCOMPARE(whatsapp->toPlainText(), QStringLiteral("{Renk}{randevu_saati}c"));
 
-    auto* save = find<QPushButton>(dialog, "templateSaveButton");
+    auto* save = childNamed<QPushButton>(dialog, "templateSaveButton");
     QCOMPARE(save->text(), QStringLiteral("Şablonları Kaydet"));
     QTest::mouseClick(save, Qt::LeftButton);
     QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Şablonlar kaydedildi"));
@@ -1051,7 +947,7 @@ void TestAppointmentDialogs::failedTemplateSaveKeepsStoredTexts() {
         "BEGIN SELECT RAISE(ABORT, 'kapalı'); END");
     p.input(dialog, "whatsappTemplateInput")->setPlainText(QStringLiteral("W2"));
     p.input(dialog, "receiptTemplateInput")->setPlainText(QStringLiteral("R2"));
-    QTest::mouseClick(find<QPushButton>(dialog, "templateSaveButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(dialog, "templateSaveButton"), Qt::LeftButton);
     QVERIFY2(MessageBar::lastMessage().text.startsWith(QStringLiteral("Şablonlar kaydedilemedi: ")),
              qPrintable(MessageBar::lastMessage().text));
     QCOMPARE(p.provider->getWhatsappTemplate(QStringLiteral("appointment_kayit-alindi")),
@@ -1066,7 +962,7 @@ void TestAppointmentDialogs::failedTemplateSaveKeepsStoredTexts() {
     QCOMPARE(p.input(dialog, "receiptTemplateInput")->toPlainText(), QStringLiteral("R2"));
     // The receipt printed now is the stored one.
     p.platform.save.answer = std::nullopt;
-    find<QPushButton>(dialog, "printReceiptButton")->click();
+    childNamed<QPushButton>(dialog, "printReceiptButton")->click();
 #ifdef SELVANO_HAVE_POPPLER
     Pdf pdf(p.platform.print.jobs.value(0).pdf);
     QVERIFY(pdf.ok());
@@ -1114,7 +1010,7 @@ void TestAppointmentDialogs::whatsappLink() {
     p.platform.links.canOpenAnswer = canOpen;
     AppointmentDetailDialog* dialog = p.openDetail(a.id);
     MessageBar::clearLastMessage();
-    find<QPushButton>(dialog, "whatsappSendButton")->click();
+    childNamed<QPushButton>(dialog, "whatsappSendButton")->click();
     QCOMPARE(p.platform.links.asked.size(), 1);
     if (link.isEmpty()) {
         QCOMPARE(p.platform.links.opened.size(), 0);
@@ -1153,7 +1049,7 @@ void TestAppointmentDialogs::receiptThroughThePage() {
     AppointmentDetailDialog* dialog = p.openDetail(a.id);
     p.platform.save.answer = p.tmp.root() + QStringLiteral("/fis.pdf");
     p.platform.save.writeContent = true;
-    auto* button = find<QPushButton>(dialog, "printReceiptButton");
+    auto* button = childNamed<QPushButton>(dialog, "printReceiptButton");
     // A second press while the print or the save dialog is open prints nothing more.
     QList<bool> enabledWhileOpen;
     p.platform.print.whileOpen = [&](const PrintJob&) { enabledWhileOpen << button->isEnabled(); };
@@ -1239,13 +1135,13 @@ void TestAppointmentDialogs::keyboardInTheDetailDialog() {
     QVERIFY(tabTo(QStringLiteral("statusChip_tamamlandi")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
     QCOMPARE(storedAppointment(a.id).status, QStringLiteral("tamamlandi"));
-    QTRY_COMPARE(checkedChip(dialog), QStringLiteral("statusChip_tamamlandi"));
+    QTRY_COMPARE(checkedStatusChip(dialog), QStringLiteral("statusChip_tamamlandi"));
     QCOMPARE(focused(), QStringLiteral("statusChip_tamamlandi"));
     // Space on the next chip: the same.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(focused(), QStringLiteral("statusChip_iptal-edildi"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QTRY_COMPARE(checkedChip(dialog), QStringLiteral("statusChip_iptal-edildi"));
+    QTRY_COMPARE(checkedStatusChip(dialog), QStringLiteral("statusChip_iptal-edildi"));
     QCOMPARE(focused(), QStringLiteral("statusChip_iptal-edildi"));
     QCOMPARE(p.provider->getWhatsappTemplate(QStringLiteral("appointment_ertelendi")),
              std::nullopt);
@@ -1314,7 +1210,7 @@ void TestAppointmentDialogs::shopWindows() {
     QVERIFY(detail->height() <= window.height());
     QVERIFY(detail->width() <= window.width());
     for (const char* name : {"whatsappSendButton", "printReceiptButton", "deleteRecordButton"}) {
-        auto* button = find<QPushButton>(detail, name);
+        auto* button = childNamed<QPushButton>(detail, name);
         // The width its icon, text and padding ask for.
         QVERIFY2(button->width() >= button->sizeHint().width(),
                  qPrintable(QStringLiteral("%1: %2 < %3")
@@ -1327,7 +1223,7 @@ void TestAppointmentDialogs::shopWindows() {
     QVERIFY(QDir().mkpath(QStringLiteral(SELVANO_TEST_ARTIFACTS)));
     QVERIFY(detail->grab().save(QStringLiteral(SELVANO_TEST_ARTIFACTS "/appointment_detail_") +
                                 size + QStringLiteral(".png")));
-    QVERIFY(find<QScrollArea>(detail, "detailBody")
+    QVERIFY(childNamed<QScrollArea>(detail, "detailBody")
                 ->widget()
                 ->grab()
                 .save(QStringLiteral(SELVANO_TEST_ARTIFACTS "/appointment_detail_body_") + size +

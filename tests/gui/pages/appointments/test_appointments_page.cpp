@@ -32,10 +32,6 @@ using namespace selvano::test;
 namespace {
 
 // The fake clock's today is 16 December 2026, 10:30.
-QDateTime december(int day, int hour = 0, int minute = 0) {
-    return QDateTime(QDate(2026, 12, day), QTime(hour, minute));
-}
-
 Appointment booked(const QString& id, const QDateTime& date, const QString& time,
                    const QString& status = QStringLiteral("kayit-alindi"),
                    const QString& name = QStringLiteral("Ali Veli")) {

@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -33,10 +32,6 @@ using namespace selvano::test;
 
 namespace {
 
-QDateTime march(int day) {
-    return QDateTime(QDate(2026, 3, day), QTime(12, 0));
-}
-
 // Links of the shop's four customers for the message "Merhaba {müşteri_ismi}\nİndirim
 // başladı": the name filled, the line break one blank, Turkish letters as UTF-8 escapes.
 const QString kText = QStringLiteral("%20%C4%B0ndirim%20ba%C5%9Flad%C4%B1");
@@ -52,17 +47,7 @@ const QString kBurak = QStringLiteral("Burak (0532 000 11 22)");
 const QString kIsil = QStringLiteral("Işıl Çağ (05440001122)");
 const QString kDeniz = QStringLiteral("Deniz (+90 (216) 333 44 55)");
 
-// The pace of the sends started while it lives.
-struct SendInterval {
-    explicit SendInterval(std::chrono::milliseconds interval)
-        : previous(CampaignSend::setInterval(interval)) {}
-    ~SendInterval() { CampaignSend::setInterval(previous); }
-    std::chrono::milliseconds previous;
-};
-
 struct Page {
-    // Links one a millisecond unless a test sets its own pace.
-    SendInterval pace{std::chrono::milliseconds(1)};
     TempDataFolder tmp;
     FakePlatform platform;
     std::unique_ptr<AppProvider> provider = test::loadedProvider();
@@ -173,6 +158,16 @@ struct Page {
     // The results dialog once a send has finished.
     QDialog* results() const {
         return page ? page->findChild<QDialog*>(QStringLiteral("campaignResultsDialog")) : nullptr;
+    }
+    // The send runs to its end as the event loop and the clock let it: its first link goes
+    // from the event loop, each next one when the clock has moved on by the pace.
+    void runSend() {
+        settleEvents();
+        for (int i = 0; CampaignSend::running() && i < 1000; ++i) {
+            platform.clock.advance(CampaignSend::kInterval);
+            settleEvents();
+        }
+        settleEvents(); // a stopped send finishes, and goes, from the event loop
     }
     QStringList opened() const {
         QStringList out;
@@ -492,7 +487,8 @@ private slots:
         p.message()->setPlainText(kMessage);
         QSignalSpy changes(p.provider.get(), &AppProvider::changed);
         p.sendButton()->click();
-        QTRY_VERIFY(p.results());
+        p.runSend();
+        QVERIFY(p.results());
         QCOMPARE(p.opened(), (QStringList{kAliLink, kBurakLink, kIsilLink, kDenizLink}));
         QVERIFY(p.platform.links.asked.isEmpty());
         QCOMPARE(p.results()->findChild<QLabel*>("campaignSentText")->text(),
@@ -536,7 +532,8 @@ private slots:
         p.tickAll();
         p.message()->setPlainText(kMessage);
         p.sendButton()->click();
-        QTRY_VERIFY(p.results());
+        p.runSend();
+        QVERIFY(p.results());
         QCOMPARE(p.opened(), (QStringList{kAliLink, kBurakLink, kIsilLink, kDenizLink}));
         QCOMPARE(p.results()->findChild<QLabel*>("campaignSentText")->text(),
                  QStringLiteral("Gönderilen: %1").arg(sent));
@@ -558,8 +555,8 @@ private slots:
         QVERIFY(!p.sendButton()->isEnabled());
         QTest::mouseClick(p.sendButton(), Qt::LeftButton);
         p.sendButton()->click();
-        QTRY_VERIFY(p.results());
-        QTest::qWait(0);
+        p.runSend();
+        QVERIFY(p.results());
         QCOMPARE(p.opened().size(), 4);
         QCOMPARE(p.page->findChildren<QDialog*>("campaignResultsDialog").size(), 1);
         QVERIFY(p.sendButton()->isEnabled());
@@ -592,12 +589,12 @@ private slots:
         p.message()->setPlainText(message);
         p.sendButton()->click();
         QCOMPARE(MessageBar::lastMessage().text, shown);
+        p.runSend();
         if (links.isEmpty()) {
-            QTest::qWait(0);
             QVERIFY(!p.results());
             QVERIFY(p.sendButton()->isEnabled());
         } else {
-            QTRY_VERIFY(p.results());
+            QVERIFY(p.results());
         }
         QCOMPARE(p.opened(), links);
     }
@@ -618,8 +615,8 @@ private slots:
             return true;
         };
         p.sendButton()->click();
-        QTRY_COMPARE(p.opened().size(), 4);
-        QTest::qWait(0);
+        p.runSend();
+        QCOMPARE(p.opened().size(), 4);
         QCOMPARE(
             p.opened(),
             (QStringList{
@@ -667,13 +664,15 @@ private slots:
             QVERIFY(!p.page->sending());
             QVERIFY(p.sendButton()->isEnabled());
             QVERIFY(!p.stopButton()->isVisible());
-            QTest::qWait(20);
+            settleEvents();
+            p.platform.clock.advance(2 * CampaignSend::kInterval);
             QVERIFY(p.opened().isEmpty());
             QVERIFY(!p.results());
             QVERIFY(!qApp->findChild<CampaignSend*>());
             return;
         }
-        QTRY_VERIFY(p.results());
+        p.runSend();
+        QVERIFY(p.results());
         QCOMPARE(p.opened().size(), opened);
         QCOMPARE(p.results()->findChild<QLabel*>("campaignSentText")->text(),
                  QStringLiteral("Gönderilen: %1").arg(opened));
@@ -683,31 +682,33 @@ private slots:
     // Links go out one an interval, not all at once, and the page counts them as they go.
     void sendsAtAPace() {
         Page p;
-        SendInterval pace(std::chrono::milliseconds(60));
         p.seedMany(5);
         p.open();
         p.tickAll();
         p.message()->setPlainText(kMessage);
-        QElapsedTimer clock;
-        QList<qint64> times;
-        QStringList shown; // the count as each link goes
+        QList<qint64> times; // the clock's time as each link goes
+        QStringList shown;   // the count as each link goes
         p.platform.links.openHandler = [&](const QUrl&) {
-            times << clock.elapsed();
+            times << p.platform.clock.now().toMSecsSinceEpoch();
             shown << (p.stopButton()->isVisible() ? p.text("sendProgress") : QString());
             return p.platform.links.opened.size() != 2; // the second one refused
         };
-        clock.start();
         p.sendButton()->click();
         QVERIFY(p.opened().isEmpty());
-        QTRY_VERIFY(p.results());
+        settleEvents();
+        QCOMPARE(p.opened().size(), 1); // the first link with the event loop's next turn
+        p.platform.clock.advance(CampaignSend::kInterval - std::chrono::milliseconds(1));
+        QCOMPARE(p.opened().size(), 1); // the next one only when its time has come
+        p.runSend();
+        QVERIFY(p.results());
         QCOMPARE(
             shown,
             (QStringList{"Gönderiliyor: 0 / 5 (Başarısız: 0)", "Gönderiliyor: 1 / 5 (Başarısız: 0)",
                          "Gönderiliyor: 2 / 5 (Başarısız: 1)", "Gönderiliyor: 3 / 5 (Başarısız: 1)",
                          "Gönderiliyor: 4 / 5 (Başarısız: 1)"}));
+        QCOMPARE(times.size(), 5);
         for (qsizetype i = 1; i < times.size(); ++i)
-            QVERIFY2(times[i] - times[i - 1] >= 50,
-                     qPrintable(QString::number(times[i] - times[i - 1])));
+            QCOMPARE(times[i] - times[i - 1], qint64(CampaignSend::kInterval.count()));
         QCOMPARE(p.results()->findChild<QLabel*>("campaignSentText")->text(),
                  QStringLiteral("Gönderilen: 4"));
         QCOMPARE(p.results()->findChild<QLabel*>("campaignFailedText")->text(),
@@ -720,7 +721,6 @@ private slots:
     // what was not.
     void stopEndsTheSend() {
         Page p;
-        SendInterval pace(std::chrono::milliseconds(40));
         p.seedMany(30);
         p.open();
         p.tickAll();
@@ -734,8 +734,9 @@ private slots:
         };
         p.sendButton()->click();
         QCOMPARE(p.platform.confirmer.asked.size(), 1);
-        QTRY_VERIFY(p.results());
-        QTRY_VERIFY(!qApp->findChild<CampaignSend*>());
+        p.runSend();
+        QVERIFY(p.results());
+        QVERIFY(!qApp->findChild<CampaignSend*>());
         QCOMPARE(p.opened().size(), 3);
         QCOMPARE(p.results()->findChild<QLabel*>("campaignSentText")->text(),
                  QStringLiteral("Gönderilen: 3"));
@@ -751,23 +752,25 @@ private slots:
     // "Durdur", which stops it there, and no second campaign can start meanwhile.
     void sendOutlivesItsPage() {
         Page p;
-        // Slow enough that the send is still running after a page is built on a loaded machine.
-        SendInterval pace(std::chrono::milliseconds(250));
         p.seedMany(30);
         p.open();
         p.tickAll();
         p.message()->setPlainText(kMessage);
         p.sendButton()->click();
-        QTRY_VERIFY(p.platform.links.opened.size() >= 2);
+        settleEvents();
+        p.platform.clock.advance(CampaignSend::kInterval);
+        QCOMPARE(p.platform.links.opened.size(), 2);
         p.page.reset();
         p.open();
         QVERIFY(p.page->sending());
         QVERIFY(p.stopButton()->isVisible());
         QVERIFY(!p.sendButton()->isEnabled());
-        QTRY_VERIFY(p.platform.links.opened.size() >= 4);
+        p.platform.clock.advance(2 * CampaignSend::kInterval);
+        QCOMPARE(p.platform.links.opened.size(), 4);
         QTest::mouseClick(p.stopButton(), Qt::LeftButton);
-        QTRY_VERIFY(p.results());
-        QTRY_VERIFY(!qApp->findChild<CampaignSend*>());
+        p.runSend();
+        QVERIFY(p.results());
+        QVERIFY(!qApp->findChild<CampaignSend*>());
         const qsizetype opened = p.opened().size();
         QVERIFY(opened < 30);
         QCOMPARE(p.results()->findChild<QLabel*>("campaignNotSentText")->text(),

@@ -9,6 +9,7 @@
 #include "screens/pages/expenses/expense_form.h"
 #include "screens/pages/expenses/page5_expense_management.h"
 #include "services/file_service.h"
+#include "stored_rows.h"
 #include "test_support.h"
 #include "widgets/message_bar.h"
 #include "widgets/paged_record_table.h"
@@ -41,10 +42,6 @@ namespace {
 
 QDateTime at(const QString& text) {
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
-}
-
-void exec(const char* sql) {
-    AppDatabase::instance().database().exec(sql);
 }
 
 struct StoredExpense {
@@ -564,8 +561,8 @@ private slots:
         p.fillForm();
         p.attach("fatura.pdf");
         const QString copy = p.page->form()->documentPath().value_or(QString());
-        exec("CREATE TRIGGER no_expenses BEFORE INSERT ON expenses "
-             "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        execSql("CREATE TRIGGER no_expenses BEFORE INSERT ON expenses "
+                "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         p.save();
         QVERIFY2(MessageBar::lastMessage().text.startsWith(
                      QStringLiteral("Gider eklenirken hata oluştu: ")) &&
@@ -585,7 +582,7 @@ private slots:
         QVERIFY(p.child<QPushButton>("expenseSaveButton")->isEnabled());
         QCOMPARE(storedExpenses().size(), 0);
 
-        exec("DROP TRIGGER no_expenses");
+        execSql("DROP TRIGGER no_expenses");
         p.save();
         QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Gider eklendi"));
         QCOMPARE(storedExpenses().value(0).documentPath, copy);
@@ -696,8 +693,8 @@ private slots:
                 copies << p.page->form()->documentPath().value_or(QString());
                 QVERIFY(QFileInfo::exists(copies.last()));
             } else if (step == "fail") {
-                exec("CREATE TRIGGER no_expenses BEFORE INSERT ON expenses "
-                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+                execSql("CREATE TRIGGER no_expenses BEFORE INSERT ON expenses "
+                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
             } else if (step == "save") {
                 p.save();
             } else {
@@ -819,8 +816,8 @@ private slots:
             expense("1", "Su", at("2026-03-05 18:45:00.000"), {.amount = 1, .document = document}));
         p.open();
         if (blocked)
-            exec("CREATE TRIGGER keep BEFORE DELETE ON expenses "
-                 "BEGIN SELECT RAISE(ABORT, 'locked'); END");
+            execSql("CREATE TRIGGER keep BEFORE DELETE ON expenses "
+                    "BEGIN SELECT RAISE(ABORT, 'locked'); END");
         p.platform.confirmer.answer = answer;
         if (blocked) {
             // A failed removal asks again; the second answer is "İptal".

@@ -1,5 +1,6 @@
 #include "builders.h"
 #include "database/app_database.h"
+#include "dialog_checks.h"
 #include "fakes.h"
 #include "page_fixture.h"
 #include "pdf_text.h"
@@ -8,6 +9,7 @@
 #include "screens/pages/quotes/quote_detail_dialog.h"
 #include "screens/pages/quotes/quote_edit_dialog.h"
 #include "test_support.h"
+#include "typed_amounts.h"
 #include "widgets/chip.h"
 #include "widgets/custom_form_fields.h"
 #include "widgets/message_bar.h"
@@ -30,22 +32,18 @@ using namespace selvano::test;
 
 namespace {
 
-QDateTime march(int day, int hour = 0, int minute = 0) {
-    return QDateTime(QDate(2025, 3, day), QTime(hour, minute));
-}
-
 const QString kId = QStringLiteral("1741170000000");
 
 // The quote the dialogs show: every fixed value filled and a key no dialog shows ("kaynak").
 Quote shownQuote() {
-    return quote(kId, QStringLiteral("Çağrı Işık"), march(5, 16, 45),
+    return quote(kId, QStringLiteral("Çağrı Işık"), march2025(5, 16, 45),
                  {.phone = QStringLiteral("+90 532 111 22 33"),
                   .service = QStringLiteral("Kamera kurulumu"),
                   .status = QStringLiteral("teklif-verildi"),
-                  .created = march(5, 16, 40),
+                  .created = march2025(5, 16, 40),
                   .extra = extras(QStringLiteral("fee=2500;partPrice=900;kaynak=web")),
                   .notes = QStringLiteral("4 kamera"),
-                  .validUntil = march(20)});
+                  .validUntil = march2025(20)});
 }
 
 // The three stored texts of a status: message, print, PDF.
@@ -66,20 +64,6 @@ QStringList storedTexts(AppProvider& provider, const QString& status) {
         provider.getReceiptTemplate(key + QStringLiteral("_pdf")).value_or(QStringLiteral("-"))};
 }
 
-QString checkedChip(QWidget* dialog) {
-    for (auto* chip : dialog->findChildren<Chip*>())
-        if (chip->isChecked() && chip->objectName().startsWith(QStringLiteral("statusChip_")))
-            return chip->objectName();
-    return {};
-}
-
-QStringList pairs(const JsonMap& map) {
-    QStringList out;
-    for (const QString& key : map.keys())
-        out << key + "=" + map.text(key);
-    return out;
-}
-
 // What the database holds now.
 Quote storedQuote(const QString& id = kId) {
     AppProvider fresh;
@@ -88,13 +72,6 @@ Quote storedQuote(const QString& id = kId) {
         if (q.id == id)
             return q;
     return {};
-}
-
-template <class W> W* find(QObject* parent, const QString& name) {
-    W* w = parent->findChild<W*>(name);
-    if (!w)
-        qWarning("no child %s", qPrintable(name));
-    return w;
 }
 
 struct Page : PageFixture<QuotesPage> {
@@ -112,11 +89,11 @@ struct Page : PageFixture<QuotesPage> {
         return detail();
     }
     QuoteEditDialog* openEdit(QuoteDetailDialog* dialog) {
-        QTest::mouseClick(find<QToolButton>(dialog, "detailEditButton"), Qt::LeftButton);
+        QTest::mouseClick(childNamed<QToolButton>(dialog, "detailEditButton"), Qt::LeftButton);
         return dialog->findChild<QuoteEditDialog*>();
     }
     QPlainTextEdit* input(QWidget* dialog, const char* name) const {
-        return find<QPlainTextEdit>(dialog, QString::fromLatin1(name));
+        return childNamed<QPlainTextEdit>(dialog, QString::fromLatin1(name));
     }
     QStringList editorTexts(QWidget* dialog) const {
         QStringList out;
@@ -188,17 +165,17 @@ void TestQuoteDialogs::detailFromTheList() {
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->isVisible());
     QCOMPARE(dialog->currentQuote().id, kId);
-    QCOMPARE(find<QLabel>(dialog, "detailTitle")->text(), QStringLiteral("Teklif Detayı"));
+    QCOMPARE(childNamed<QLabel>(dialog, "detailTitle")->text(), QStringLiteral("Teklif Detayı"));
     QStringList chips;
     for (const QString key : {"teklif-verildi", "onaylandi", "tamamlandi", "reddedildi"})
-        chips << find<Chip>(dialog, QStringLiteral("statusChip_") + key)->text();
+        chips << childNamed<Chip>(dialog, QStringLiteral("statusChip_") + key)->text();
     QCOMPARE(chips, (QStringList{"Teklif Verildi", "Onaylandı", "Tamamlandı", "Reddedildi"}));
-    QCOMPARE(checkedChip(dialog), QStringLiteral("statusChip_teklif-verildi"));
+    QCOMPARE(checkedStatusChip(dialog), QStringLiteral("statusChip_teklif-verildi"));
     QStringList actions;
     QList<int> widths;
     for (const char* name :
          {"whatsappSendButton", "sharePdfButton", "printQuoteButton", "deleteRecordButton"}) {
-        auto* button = find<QPushButton>(dialog, name);
+        auto* button = childNamed<QPushButton>(dialog, name);
         actions << button->text();
         widths << button->width();
         QVERIFY(button->height() >= 45);
@@ -209,7 +186,7 @@ void TestQuoteDialogs::detailFromTheList() {
                      *std::min_element(widths.begin(), widths.end()) <=
                  1,
              qPrintable(QString::number(widths.first())));
-    QCOMPARE(find<QLabel>(dialog, "templateEditorTitle")->text(),
+    QCOMPARE(childNamed<QLabel>(dialog, "templateEditorTitle")->text(),
              QStringLiteral("Şablonlar (Teklif Verildi)"));
     QCOMPARE(p.editorTexts(dialog), (QStringList{"", "", ""}));
     dialog->close();
@@ -338,27 +315,28 @@ void TestQuoteDialogs::statusChoice() {
     p.provider->addQuote(q);
     p.openLoaded();
     QuoteDetailDialog* dialog = p.openDetail();
-    QCOMPARE(checkedChip(dialog), checkedBefore);
-    QCOMPARE(find<QLabel>(dialog, "templateEditorTitle")->text(), titleBefore);
+    QCOMPARE(checkedStatusChip(dialog), checkedBefore);
+    QCOMPARE(childNamed<QLabel>(dialog, "templateEditorTitle")->text(), titleBefore);
     QCOMPARE(p.editorTexts(dialog), textsBefore);
     MessageBar::clearLastMessage();
 
-    QTest::mouseClick(find<Chip>(dialog, QStringLiteral("statusChip_") + chosen), Qt::LeftButton);
+    QTest::mouseClick(childNamed<Chip>(dialog, QStringLiteral("statusChip_") + chosen),
+                      Qt::LeftButton);
     const Quote now = storedQuote();
     QCOMPARE(now.status, chosen);
-    QCOMPARE(pairs(now.extraFields), pairs(q.extraFields));
+    QCOMPARE(extrasOf(now.extraFields), extrasOf(q.extraFields));
     QCOMPARE(now.customerName, q.customerName);
     QCOMPARE(now.quoteDate, q.quoteDate);
     QCOMPARE(now.validUntil, q.validUntil);
     QCOMPARE(now.createdDate, q.createdDate);
-    QTRY_COMPARE(checkedChip(dialog), QStringLiteral("statusChip_") + chosen);
-    QTRY_COMPARE(find<QLabel>(dialog, "templateEditorTitle")->text(), titleAfter);
+    QTRY_COMPARE(checkedStatusChip(dialog), QStringLiteral("statusChip_") + chosen);
+    QTRY_COMPARE(childNamed<QLabel>(dialog, "templateEditorTitle")->text(), titleAfter);
     QCOMPARE(p.editorTexts(dialog),
              (QStringList{QStringLiteral("mesaj ") + chosen, QStringLiteral("fiş ") + chosen,
                           QStringLiteral("pdf ") + chosen}));
     QVERIFY(shownDetailRows(dialog).contains(
         QStringLiteral("Durum=") +
-        find<Chip>(dialog, QStringLiteral("statusChip_") + chosen)->text()));
+        childNamed<Chip>(dialog, QStringLiteral("statusChip_") + chosen)->text()));
     QCOMPARE(MessageBar::lastMessage().text, QString());
     dialog->close();
 }
@@ -369,13 +347,13 @@ void TestQuoteDialogs::failedStatusChangeShowsError() {
     p.openLoaded();
     QuoteDetailDialog* dialog = p.openDetail();
     AppDatabase::instance().database().exec("DROP TABLE quotes");
-    QTest::mouseClick(find<Chip>(dialog, "statusChip_tamamlandi"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<Chip>(dialog, "statusChip_tamamlandi"), Qt::LeftButton);
     QVERIFY2(MessageBar::lastMessage().text.startsWith(
                  QStringLiteral("Teklif güncellenirken hata oluştu: ")),
              qPrintable(MessageBar::lastMessage().text));
     QCOMPARE(MessageBar::lastMessage().color, QColor(material::kRed));
     // The chip toggled itself; the dialog shows the stored status again.
-    QTRY_COMPARE(checkedChip(dialog), QStringLiteral("statusChip_teklif-verildi"));
+    QTRY_COMPARE(checkedStatusChip(dialog), QStringLiteral("statusChip_teklif-verildi"));
     QVERIFY(dialog->isVisible());
     dialog->close();
 }
@@ -394,51 +372,14 @@ void TestQuoteDialogs::deleteRecord() {
     Page p;
     p.provider->addQuote(shownQuote());
     p.openLoaded();
-    QPointer<QuoteDetailDialog> dialog = p.openDetail();
-    auto* button = find<QPushButton>(dialog, "deleteRecordButton");
-    p.platform.confirmer.answer = answer;
-    if (fails) {
-        // A failed removal asks again; the second answer is "İptal".
-        p.platform.confirmer.queued = {true};
-        p.platform.confirmer.answer = false;
-    }
-    bool enabledWhileAsked = true;
-    p.platform.confirmer.whileAsked = [&](const ConfirmOptions&) {
-        enabledWhileAsked = button->isEnabled();
-    };
-    if (fails)
-        AppDatabase::instance().database().exec("DROP TABLE quotes");
-    MessageBar::clearLastMessage();
-    QTest::mouseClick(button, Qt::LeftButton);
-
-    QCOMPARE(p.platform.confirmer.asked.size(), fails ? 2 : 1);
-    const ConfirmOptions asked = p.platform.confirmer.asked.first();
-    QCOMPARE(asked.title, QStringLiteral("Kaydı Sil"));
-    QCOMPARE(asked.message, QStringLiteral("Bu teklif kaydını silmek istiyor musunuz?"));
-    QCOMPARE(asked.cancelText, QStringLiteral("İptal"));
-    QCOMPARE(asked.confirmText, QStringLiteral("Sil"));
-    QCOMPARE(asked.confirmColor, QColor(material::kRed));
-    // A second press while the question is open asks nothing more.
-    QVERIFY(!enabledWhileAsked);
-
-    const bool deleted = answer && !fails;
-    if (!fails)
-        QCOMPARE(p.provider->quotes().size(), deleted ? 0 : 1);
-    if (deleted) {
-        QTRY_VERIFY(!dialog);
-        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Teklif silindi"));
+    checkDetailDelete(p.platform, p.openDetail(), answer, fails,
+                      {.dropTable = QStringLiteral("quotes"),
+                       .question = QStringLiteral("Bu teklif kaydını silmek istiyor musunuz?"),
+                       .deletedMessage = QStringLiteral("Teklif silindi"),
+                       .failurePrefix = QStringLiteral("Teklif silinirken hata: "),
+                       .listed = [&] { return p.provider->quotes().size(); }});
+    if (answer && !fails && !QTest::currentTestFailed())
         QCOMPARE(storedQuote().id, QString());
-        return;
-    }
-    QVERIFY(dialog && dialog->isVisible());
-    QVERIFY(button->isEnabled());
-    if (fails)
-        QVERIFY2(
-            MessageBar::lastMessage().text.startsWith(QStringLiteral("Teklif silinirken hata: ")),
-            qPrintable(MessageBar::lastMessage().text));
-    else
-        QCOMPARE(MessageBar::lastMessage().text, QString());
-    dialog->close();
 }
 
 // Seven custom fields, two of them with the ids "fee" and "partPrice": every input is stored
@@ -471,7 +412,7 @@ void TestQuoteDialogs::editSavesEveryInput() {
     QCOMPARE(edit->parentWidget(), detail); // over the detail dialog, which stays
     QTRY_VERIFY(edit->isVisible());
     QVERIFY(detail->isVisible());
-    QCOMPARE(find<QLabel>(edit.data(), "editDialogTitle")->text(),
+    QCOMPARE(childNamed<QLabel>(edit.data(), "editDialogTitle")->text(),
              QStringLiteral("Teklif Düzenle"));
     // Every field, the inactive one too, by its name alone.
     QStringList labels;
@@ -482,45 +423,45 @@ void TestQuoteDialogs::editSavesEveryInput() {
                                   "Model", "Teslim"}));
     CustomFormFields* custom = edit->customFields();
     // Both inputs of each amount show the stored text.
-    auto* fee = find<QLineEdit>(edit.data(), "editFeeInput");
-    auto* cost = find<QLineEdit>(edit.data(), "editPartPriceInput");
-    auto* customFee = find<QLineEdit>(custom, "customField_fee");
-    auto* customCost = find<QLineEdit>(custom, "customField_partPrice");
+    auto* fee = childNamed<QLineEdit>(edit.data(), "editFeeInput");
+    auto* cost = childNamed<QLineEdit>(edit.data(), "editPartPriceInput");
+    auto* customFee = childNamed<QLineEdit>(custom, "customField_fee");
+    auto* customCost = childNamed<QLineEdit>(custom, "customField_partPrice");
     QCOMPARE(fee->text(), QStringLiteral("2500"));
     QCOMPARE(customFee->text(), QStringLiteral("2500"));
     QCOMPARE(cost->text(), QStringLiteral("900"));
     QCOMPARE(customCost->text(), QStringLiteral("900"));
-    QCOMPARE(find<QPushButton>(edit.data(), "editValidUntilButton")->text(),
+    QCOMPARE(childNamed<QPushButton>(edit.data(), "editValidUntilButton")->text(),
              QStringLiteral("20.03.2025"));
 
-    retype(find<QLineEdit>(edit.data(), "editNameInput"), QStringLiteral("Ayşe Öztürk "));
-    retype(find<QLineEdit>(edit.data(), "editServiceInput"), QStringLiteral("Alarm"));
+    retype(childNamed<QLineEdit>(edit.data(), "editNameInput"), QStringLiteral("Ayşe Öztürk "));
+    retype(childNamed<QLineEdit>(edit.data(), "editServiceInput"), QStringLiteral("Alarm"));
     p.platform.dates.queuedDates = {QDate(2025, 3, 24), QDate(2025, 4, 10)};
-    QTest::mouseClick(find<QPushButton>(edit.data(), "editDateButton"), Qt::LeftButton);
-    QTest::mouseClick(find<QPushButton>(edit.data(), "editValidUntilButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editDateButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editValidUntilButton"), Qt::LeftButton);
     QCOMPARE(p.platform.dates.dateRequests.size(), 2);
     QCOMPARE(p.platform.dates.dateRequests[0].initial, QDate(2025, 3, 5));
     QCOMPARE(p.platform.dates.dateRequests[1].initial, QDate(2025, 3, 20));
-    QCOMPARE(find<QPushButton>(edit.data(), "editDateButton")->text(),
+    QCOMPARE(childNamed<QPushButton>(edit.data(), "editDateButton")->text(),
              QStringLiteral("24.03.2025"));
     retype(fee, QStringLiteral("1250,50"));
     retype(cost, QStringLiteral("300"));
-    auto* notes = find<QPlainTextEdit>(edit.data(), "editNotesInput");
+    auto* notes = childNamed<QPlainTextEdit>(edit.data(), "editNotesInput");
     notes->selectAll();
     typeText(notes, QStringLiteral("Yeni not"));
-    retype(find<QLineEdit>(custom, "customField_renk"), QStringLiteral("Kırmızı"));
+    retype(childNamed<QLineEdit>(custom, "customField_renk"), QStringLiteral("Kırmızı"));
     retype(customFee, QStringLiteral("9999"));
     retype(customCost, QStringLiteral("8888"));
-    retype(find<QLineEdit>(custom, "customField_adet"), QStringLiteral("2"));
-    typeText(find<QPlainTextEdit>(custom, "customField_not2"), QStringLiteral("çok satır"));
-    choose(find<QComboBox>(custom, "customField_marka"), QStringLiteral("B"));
+    retype(childNamed<QLineEdit>(custom, "customField_adet"), QStringLiteral("2"));
+    typeText(childNamed<QPlainTextEdit>(custom, "customField_not2"), QStringLiteral("çok satır"));
+    choose(childNamed<QComboBox>(custom, "customField_marka"), QStringLiteral("B"));
     QCOMPARE(custom->text(QStringLiteral("model")), QString()); // A1 is not a B model
-    choose(find<QComboBox>(custom, "customField_model"), QStringLiteral("B1"));
-    typeText(find<QLineEdit>(custom, "customField_teslim"), QStringLiteral("01.04.2025"));
+    choose(childNamed<QComboBox>(custom, "customField_model"), QStringLiteral("B1"));
+    typeText(childNamed<QLineEdit>(custom, "customField_teslim"), QStringLiteral("01.04.2025"));
 
     MessageBar::clearLastMessage();
     // Enter in a one-line input saves.
-    auto* phone = find<QLineEdit>(edit.data(), "editPhoneInput");
+    auto* phone = childNamed<QLineEdit>(edit.data(), "editPhoneInput");
     retype(phone, QStringLiteral("0532 999"));
     QTest::keyClick(phone, Qt::Key_Return);
     QTRY_VERIFY(!edit);
@@ -531,11 +472,11 @@ void TestQuoteDialogs::editSavesEveryInput() {
     QCOMPARE(s.phone, QStringLiteral("0532 999"));            // no "+90" rule here
     QCOMPARE(s.service, QStringLiteral("Alarm"));
     QCOMPARE(s.notes, QStringLiteral("Yeni not"));
-    QCOMPARE(s.quoteDate, march(24));
+    QCOMPARE(s.quoteDate, march2025(24));
     QCOMPARE(s.validUntil, std::optional<QDateTime>(QDateTime(QDate(2025, 4, 10), QTime(0, 0))));
     QCOMPARE(s.status, QStringLiteral("teklif-verildi"));
     QCOMPARE(s.createdDate, q.createdDate);
-    QCOMPARE(pairs(s.extraFields),
+    QCOMPARE(extrasOf(s.extraFields),
              (QStringList{"fee=1250.50", "partPrice=300.00", "kaynak=web", "marka=B", "model=B1",
                           "renk=Kırmızı", "adet=2", "not2=çok satır", "teslim=01.04.2025"}));
     // The detail dialog below shows what was stored.
@@ -546,52 +487,7 @@ void TestQuoteDialogs::editSavesEveryInput() {
 }
 
 void TestQuoteDialogs::editAmounts_data() {
-    QTest::addColumn<QString>("fee");
-    QTest::addColumn<QString>("partPrice");
-    QTest::addColumn<QString>("refusal"); // empty: stored
-    QTest::addColumn<QString>("storedFee");
-    QTest::addColumn<QString>("storedCost");
-    QTest::newRow("decimal comma") << "1250,50"
-                                   << "75"
-                                   << ""
-                                   << "1250.50"
-                                   << "75.00";
-    QTest::newRow("thousands point") << "1.250,50"
-                                     << "0"
-                                     << ""
-                                     << "1250.50"
-                                     << "0.00";
-    QTest::newRow("both empty") << ""
-                                << ""
-                                << ""
-                                << ""
-                                << "";
-    QTest::newRow("decimal point in the fee") << "1250.50"
-                                              << "75"
-                                              << ""
-                                              << "1250.50"
-                                              << "75.00";
-    QTest::newRow("a point that reads as no amount")
-        << "1.25.000"
-        << "75"
-        << "Ücret okunamadı: nokta binleri üçerli ayırır (örnek: 1.250,50)"
-        << ""
-        << "";
-    QTest::newRow("letters in the fee") << "12a"
-                                        << "75"
-                                        << "Ücret geçerli bir sayı olmalı (örnek: 1.250,50)"
-                                        << ""
-                                        << "";
-    QTest::newRow("not a finite number") << "inf"
-                                         << "75"
-                                         << "Ücret geçerli bir sayı olmalı (örnek: 1.250,50)"
-                                         << ""
-                                         << "";
-    QTest::newRow("two commas in the cost") << "100"
-                                            << "1,250,75"
-                                            << "Gider geçerli bir sayı olmalı (örnek: 1.250,50)"
-                                            << ""
-                                            << "";
+    addFeeAndCostRows();
 }
 
 // "Ücret" and "Gider" are stored (as "1250.50") only when they read as the amounts meant (or
@@ -609,11 +505,11 @@ void TestQuoteDialogs::editAmounts() {
     QuoteDetailDialog* detail = p.openDetail();
     QPointer<QuoteEditDialog> edit = p.openEdit(detail);
     QVERIFY(edit);
-    find<QLineEdit>(edit.data(), "editFeeInput")->setText(fee);
-    auto* cost = find<QLineEdit>(edit.data(), "editPartPriceInput");
+    childNamed<QLineEdit>(edit.data(), "editFeeInput")->setText(fee);
+    auto* cost = childNamed<QLineEdit>(edit.data(), "editPartPriceInput");
     cost->setText(partPrice);
     MessageBar::clearLastMessage();
-    find<QPushButton>(edit.data(), "editSaveButton")->click();
+    childNamed<QPushButton>(edit.data(), "editSaveButton")->click();
     const JsonMap stored = storedQuote().extraFields;
     if (refusal.isEmpty()) {
         QTRY_VERIFY(!edit);
@@ -627,8 +523,8 @@ void TestQuoteDialogs::editAmounts() {
         QCOMPARE(stored.text(QStringLiteral("partPrice")), QStringLiteral("900"));
         // The input in question has the focus, the dialog what was typed.
         QCOMPARE(edit->focusWidget() == cost, refusal.startsWith(QStringLiteral("Gider")));
-        QCOMPARE(find<QLineEdit>(edit.data(), "editFeeInput")->text(), fee);
-        QVERIFY(find<QPushButton>(edit.data(), "editSaveButton")->isEnabled());
+        QCOMPARE(childNamed<QLineEdit>(edit.data(), "editFeeInput")->text(), fee);
+        QVERIFY(childNamed<QPushButton>(edit.data(), "editSaveButton")->isEnabled());
         edit->close();
     }
     detail->close();
@@ -646,19 +542,19 @@ void TestQuoteDialogs::editDates_data() {
     const QDateTime none;
     const QDate no;
     QTest::newRow("none: Seçiniz, opens at the quote date, cancelled stays none")
-        << march(5, 16, 45) << none << no << no << "Seçiniz" << QDate(2025, 3, 5) << no << none;
+        << march2025(5, 16, 45) << none << no << no << "Seçiniz" << QDate(2025, 3, 5) << no << none;
     QTest::newRow("none: opens at the quote date just picked")
-        << march(5, 16, 45) << none << QDate(2025, 3, 5) << QDate(2025, 3, 24) << "Seçiniz"
-        << QDate(2025, 3, 24) << QDate(2025, 3, 30) << march(30);
+        << march2025(5, 16, 45) << none << QDate(2025, 3, 5) << QDate(2025, 3, 24) << "Seçiniz"
+        << QDate(2025, 3, 24) << QDate(2025, 3, 30) << march2025(30);
     QTest::newRow("set: opens at it, a pick moves it, an earlier day too")
-        << march(5, 16, 45) << march(20) << no << no << "20.03.2025" << QDate(2025, 3, 20)
+        << march2025(5, 16, 45) << march2025(20) << no << no << "20.03.2025" << QDate(2025, 3, 20)
         << QDate(2025, 2, 1) << QDateTime(QDate(2025, 2, 1), QTime(0, 0));
     QTest::newRow("a quote date before 2020 opens both at the first day")
         << QDateTime(QDate(2019, 6, 1), QTime(9, 0)) << none << QDate(2020, 1, 1) << no << "Seçiniz"
         << QDate(2020, 1, 1) << no << none;
     QTest::newRow("a validity date after 2100 opens at the last day")
-        << march(5, 16, 45) << QDateTime(QDate(2101, 3, 1), QTime(0, 0)) << no << no << "01.03.2101"
-        << QDate(2100, 1, 1) << no << QDateTime(QDate(2101, 3, 1), QTime(0, 0));
+        << march2025(5, 16, 45) << QDateTime(QDate(2101, 3, 1), QTime(0, 0)) << no << no
+        << "01.03.2101" << QDate(2100, 1, 1) << no << QDateTime(QDate(2101, 3, 1), QTime(0, 0));
 }
 
 // Both pickers offer 2020–2100 and open inside it; the validity picker opens at the validity
@@ -684,11 +580,11 @@ void TestQuoteDialogs::editDates() {
     p.openLoaded();
     QuoteDetailDialog* detail = p.openDetail();
     QPointer<QuoteEditDialog> edit = p.openEdit(detail);
-    auto* validity = find<QPushButton>(edit.data(), "editValidUntilButton");
+    auto* validity = childNamed<QPushButton>(edit.data(), "editValidUntilButton");
     QCOMPARE(validity->text(), validityText);
     if (quoteDayOpensAt.isValid()) {
         p.platform.dates.dateAnswer = answer(quoteDayAnswer);
-        QTest::mouseClick(find<QPushButton>(edit.data(), "editDateButton"), Qt::LeftButton);
+        QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editDateButton"), Qt::LeftButton);
         QCOMPARE(p.platform.dates.dateRequests.last().initial, quoteDayOpensAt);
     }
     p.platform.dates.dateAnswer = answer(validityAnswer);
@@ -697,7 +593,7 @@ void TestQuoteDialogs::editDates() {
     QCOMPARE(request.initial, validityOpensAt);
     QCOMPARE(request.first, QDate(2020, 1, 1));
     QCOMPARE(request.last, QDate(2100, 1, 1));
-    find<QPushButton>(edit.data(), "editSaveButton")->click();
+    childNamed<QPushButton>(edit.data(), "editSaveButton")->click();
     QTRY_VERIFY(!edit);
     const Quote s = storedQuote();
     QCOMPARE(s.quoteDate,
@@ -718,7 +614,7 @@ void TestQuoteDialogs::editValueUnderTheFieldName() {
     QuoteDetailDialog* detail = p.openDetail();
     QVERIFY(shownDetailRows(detail).contains(QStringLiteral("Renk=Mavi")));
     QPointer<QuoteEditDialog> edit = p.openEdit(detail);
-    auto* renk = find<QLineEdit>(edit->customFields(), "customField_renk");
+    auto* renk = childNamed<QLineEdit>(edit->customFields(), "customField_renk");
     QCOMPARE(renk->text(), QString());
     typeText(renk, QStringLiteral("Gri"));
     QTest::keyClick(renk, Qt::Key_Return);
@@ -737,7 +633,7 @@ void TestQuoteDialogs::editFailureAndEscape() {
     QPointer<QuoteDetailDialog> detail = p.openDetail();
     // Esc closes the edit dialog only, storing nothing.
     QPointer<QuoteEditDialog> edit = p.openEdit(detail);
-    auto* name = find<QLineEdit>(edit.data(), "editNameInput");
+    auto* name = childNamed<QLineEdit>(edit.data(), "editNameInput");
     name->setText(QStringLiteral("Değişti"));
     QTest::keyClick(name, Qt::Key_Escape);
     QTRY_VERIFY(!edit);
@@ -745,15 +641,16 @@ void TestQuoteDialogs::editFailureAndEscape() {
     QCOMPARE(storedQuote().customerName, QStringLiteral("Çağrı Işık"));
 
     edit = p.openEdit(detail);
-    find<QLineEdit>(edit.data(), "editNameInput")->setText(QStringLiteral("Yeni Ad"));
+    childNamed<QLineEdit>(edit.data(), "editNameInput")->setText(QStringLiteral("Yeni Ad"));
     AppDatabase::instance().database().exec("DROP TABLE quotes");
     MessageBar::clearLastMessage();
-    find<QPushButton>(edit.data(), "editSaveButton")->click();
+    childNamed<QPushButton>(edit.data(), "editSaveButton")->click();
     QVERIFY2(MessageBar::lastMessage().text.startsWith(QStringLiteral("Teklif güncellenemedi: ")),
              qPrintable(MessageBar::lastMessage().text));
     QVERIFY(edit && edit->isVisible());
-    QCOMPARE(find<QLineEdit>(edit.data(), "editNameInput")->text(), QStringLiteral("Yeni Ad"));
-    QVERIFY(find<QPushButton>(edit.data(), "editSaveButton")->isEnabled());
+    QCOMPARE(childNamed<QLineEdit>(edit.data(), "editNameInput")->text(),
+             QStringLiteral("Yeni Ad"));
+    QVERIFY(childNamed<QPushButton>(edit.data(), "editSaveButton")->isEnabled());
     edit->close();
     QTRY_VERIFY(!edit);
     // Esc closes the detail dialog too.
@@ -773,7 +670,7 @@ void TestQuoteDialogs::templatesReadOnceAfterFirstFrame() {
     PageTemplateMap* map = p.page->templates();
     QVERIFY(!map->isLoaded());
     QuoteDetailDialog* dialog = p.openDetail();
-    auto* save = find<QPushButton>(dialog, "templateSaveButton");
+    auto* save = childNamed<QPushButton>(dialog, "templateSaveButton");
     QVERIFY(!save->isEnabled());
     QCOMPARE(save->toolTip(), QStringLiteral("Şablonlar henüz okunmadı"));
     QCOMPARE(p.editorTexts(dialog), (QStringList{"", "", ""}));
@@ -814,7 +711,7 @@ void TestQuoteDialogs::unreadTextsAreNeverSavedOver() {
     QVERIFY(!log.startingWith(QStringLiteral("Error loading templates: ")).isEmpty());
 
     QuoteDetailDialog* dialog = p.openDetail();
-    auto* save = find<QPushButton>(dialog, "templateSaveButton");
+    auto* save = childNamed<QPushButton>(dialog, "templateSaveButton");
     QVERIFY(!save->isEnabled());
     QCOMPARE(save->toolTip(), QStringLiteral("Şablonlar okunamadı"));
     p.input(dialog, "whatsappTemplateInput")->setPlainText(QStringLiteral("yeni"));
@@ -828,7 +725,7 @@ void TestQuoteDialogs::unreadTextsAreNeverSavedOver() {
     dialog = p.openDetail();
     QVERIFY(p.page->templates()->isLoaded());
     QCOMPARE(p.editorTexts(dialog), (QStringList{"T1", "T2", "T3"}));
-    QVERIFY(find<QPushButton>(dialog, "templateSaveButton")->isEnabled());
+    QVERIFY(childNamed<QPushButton>(dialog, "templateSaveButton")->isEnabled());
     dialog->close();
 }
 
@@ -869,7 +766,7 @@ void TestQuoteDialogs::editorChipsAndSave() {
                                     "Değişkenler (PDF)", "PDF Şablonu"}));
     QPlainTextEdit* whatsapp = p.input(dialog, "whatsappTemplateInput");
     // Never focused: at the end.
-    QTest::mouseClick(find<Chip>(dialog, "pdfTemplateInput_chip_2"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<Chip>(dialog, "pdfTemplateInput_chip_2"), Qt::LeftButton);
     QCOMPARE(p.input(dialog, "pdfTemplateInput")->toPlainText(),
              QStringLiteral("eski{teklif_tarihi}"));
     // The caret after the second of three characters.
@@ -880,18 +777,18 @@ void TestQuoteDialogs::editorChipsAndSave() {
     QTextCursor caret = whatsapp->textCursor();
     caret.setPosition(2);
     whatsapp->setTextCursor(caret);
-    QTest::mouseClick(find<Chip>(dialog, "whatsappTemplateInput_chip_4"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<Chip>(dialog, "whatsappTemplateInput_chip_4"), Qt::LeftButton);
     QCOMPARE(whatsapp->toPlainText(), QStringLiteral("ab{hizmet}c"));
     QCOMPARE(whatsapp->textCursor().position(), 2 + int(QStringLiteral("{hizmet}").size()));
     // A selection is replaced.
     caret.setPosition(0);
     caret.setPosition(2, QTextCursor::KeepAnchor);
     whatsapp->setTextCursor(caret);
-    QTest::mouseClick(find<Chip>(dialog, "whatsappTemplateInput_chip_8"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<Chip>(dialog, "whatsappTemplateInput_chip_8"), Qt::LeftButton);
     QCOMPARE(whatsapp->toPlainText(), QStringLiteral("{Renk}{hizmet}c"));
     p.input(dialog, "receiptTemplateInput")->setPlainText(QStringLiteral("FİŞ"));
 
-    auto* save = find<QPushButton>(dialog, "templateSaveButton");
+    auto* save = childNamed<QPushButton>(dialog, "templateSaveButton");
     QCOMPARE(save->text(), QStringLiteral("Şablonları Kaydet"));
     QTest::mouseClick(save, Qt::LeftButton);
     QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Şablonlar kaydedildi"));
@@ -929,7 +826,7 @@ void TestQuoteDialogs::failedTemplateSaveKeepsStoredTexts() {
     p.input(dialog, "whatsappTemplateInput")->setPlainText(QStringLiteral("W2"));
     p.input(dialog, "receiptTemplateInput")->setPlainText(QStringLiteral("R2"));
     p.input(dialog, "pdfTemplateInput")->setPlainText(QStringLiteral("P2"));
-    QTest::mouseClick(find<QPushButton>(dialog, "templateSaveButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(dialog, "templateSaveButton"), Qt::LeftButton);
     QVERIFY2(MessageBar::lastMessage().text.startsWith(QStringLiteral("Şablonlar kaydedilemedi: ")),
              qPrintable(MessageBar::lastMessage().text));
     QCOMPARE(storedTexts(*p.provider, QStringLiteral("teklif-verildi")),
@@ -941,7 +838,7 @@ void TestQuoteDialogs::failedTemplateSaveKeepsStoredTexts() {
     QCoreApplication::processEvents();
     QCOMPARE(p.editorTexts(dialog), (QStringList{"W2", "R2", "P2"}));
     // The PDF made now is the stored one.
-    find<QPushButton>(dialog, "sharePdfButton")->click();
+    childNamed<QPushButton>(dialog, "sharePdfButton")->click();
 #ifdef SELVANO_HAVE_POPPLER
     Pdf pdf(p.platform.save.requests.value(0).bytes.value_or(QByteArray()));
     QVERIFY(pdf.ok());
@@ -989,7 +886,7 @@ void TestQuoteDialogs::whatsappLink() {
     p.platform.links.canOpenAnswer = canOpen;
     QuoteDetailDialog* dialog = p.openDetail();
     MessageBar::clearLastMessage();
-    find<QPushButton>(dialog, "whatsappSendButton")->click();
+    childNamed<QPushButton>(dialog, "whatsappSendButton")->click();
     QCOMPARE(p.platform.links.asked.size(), 1);
     if (link.isEmpty()) {
         QCOMPARE(p.platform.links.opened.size(), 0);
@@ -1034,7 +931,7 @@ void TestQuoteDialogs::pdfThroughTheSaveDialog() {
     QuoteDetailDialog* dialog = p.openDetail();
     p.platform.save.answer = p.tmp.root() + QStringLiteral("/teklif.pdf");
     p.platform.save.writeContent = true;
-    auto* button = find<QPushButton>(dialog, "sharePdfButton");
+    auto* button = childNamed<QPushButton>(dialog, "sharePdfButton");
     bool enabledWhileOpen = true;
     p.platform.save.whileOpen = [&](const SaveRequest&) { enabledWhileOpen = button->isEnabled(); };
     MessageBar::clearLastMessage();
@@ -1076,7 +973,7 @@ void TestQuoteDialogs::failedPdfSaveIsShown() {
     p.platform.save.writeContent = true;
     LogCapture log;
     MessageBar::clearLastMessage();
-    find<QPushButton>(dialog, "sharePdfButton")->click();
+    childNamed<QPushButton>(dialog, "sharePdfButton")->click();
     QVERIFY2(MessageBar::lastMessage().text.startsWith(QStringLiteral("PDF kaydedilemedi: ")),
              qPrintable(MessageBar::lastMessage().text));
     QCOMPARE(MessageBar::lastMessage().color, QColor(material::kRed));
@@ -1099,7 +996,7 @@ void TestQuoteDialogs::printThroughThePrintDialog() {
     p.openLoaded();
     QuoteDetailDialog* dialog = p.openDetail();
     p.platform.print.paintToPdf = true;
-    auto* button = find<QPushButton>(dialog, "printQuoteButton");
+    auto* button = childNamed<QPushButton>(dialog, "printQuoteButton");
     bool enabledWhileOpen = true;
     p.platform.print.whileOpen = [&](const PrintJob&) { enabledWhileOpen = button->isEnabled(); };
     MessageBar::clearLastMessage();
@@ -1162,7 +1059,7 @@ void TestQuoteDialogs::keyboardKeepsItsPlace() {
     QTRY_VERIFY(dialog->isActiveWindow());
     p.platform.confirmer.answer = false;
     p.platform.save.answer.reset(); // the save dialog cancelled
-    auto* button = find<QWidget>(dialog, pressed);
+    auto* button = childNamed<QWidget>(dialog, pressed);
     button->setFocus();
     QTRY_VERIFY(button->hasFocus());
     QTest::keyClick(button, Qt::Key_Space);
@@ -1205,7 +1102,7 @@ void TestQuoteDialogs::shopWindows() {
     QVERIFY(detail->height() <= window.height());
     for (const char* name :
          {"whatsappSendButton", "sharePdfButton", "printQuoteButton", "deleteRecordButton"}) {
-        auto* button = find<QPushButton>(detail, name);
+        auto* button = childNamed<QPushButton>(detail, name);
         // The width its icon, text and padding ask for.
         QVERIFY2(button->width() >= button->sizeHint().width(),
                  qPrintable(QStringLiteral("%1: %2 < %3")
@@ -1220,7 +1117,7 @@ void TestQuoteDialogs::shopWindows() {
                                 QStringLiteral(".png")));
 
     // And its whole body: the rows, chips, actions and the template box.
-    QVERIFY(find<QScrollArea>(detail, "detailBody")
+    QVERIFY(childNamed<QScrollArea>(detail, "detailBody")
                 ->widget()
                 ->grab()
                 .save(QStringLiteral(SELVANO_TEST_ARTIFACTS "/quote_detail_body_") + size +
@@ -1230,7 +1127,7 @@ void TestQuoteDialogs::shopWindows() {
     QTRY_VERIFY(edit->isVisible());
     QVERIFY(edit->height() <= window.height());
     QApplication::setActiveWindow(edit);
-    auto* name = find<QLineEdit>(edit.data(), "editNameInput");
+    auto* name = childNamed<QLineEdit>(edit.data(), "editNameInput");
     name->setFocus();
     QTRY_VERIFY(name->hasFocus());
     QStringList order{name->objectName()};

@@ -32,10 +32,6 @@ Q_DECLARE_METATYPE(std::optional<QDate>)
 
 namespace {
 
-QDateTime march(int day, int hour = 0, int minute = 0) {
-    return QDateTime(QDate(2025, 3, day), QTime(hour, minute));
-}
-
 struct StoredQuote {
     QString id, name, phone, service, notes, status, extra;
     qint64 quoteDate = 0, created = 0;
@@ -196,21 +192,21 @@ void TestQuotesPage::statusLabels() {
     QFETCH(QString, status);
     QFETCH(QString, label);
     Page p;
-    p.add({quote("1", "Ali", march(10), {.status = status})});
+    p.add({quote("1", "Ali", march2025(10), {.status = status})});
     p.open();
     QCOMPARE(p.column("Durum"), QStringList({label}));
 }
 
 void TestQuotesPage::statusFilterAndCards() {
     Page p;
-    p.add({quote("1", "A", march(1), {.status = "teklif-verildi"}),
-           quote("2", "B", march(2), {.status = "taslak"}),
-           quote("3", "C", march(3), {.status = "gonderildi"}),
-           quote("4", "D", march(4), {.status = "onaylandi"}),
-           quote("5", "E", march(5), {.status = "onaylandi"}),
-           quote("6", "F", march(6), {.status = "tamamlandi"}),
-           quote("7", "G", march(7), {.status = "reddedildi"}),
-           quote("8", "H", march(8), {.status = "bekliyor"})});
+    p.add({quote("1", "A", march2025(1), {.status = "teklif-verildi"}),
+           quote("2", "B", march2025(2), {.status = "taslak"}),
+           quote("3", "C", march2025(3), {.status = "gonderildi"}),
+           quote("4", "D", march2025(4), {.status = "onaylandi"}),
+           quote("5", "E", march2025(5), {.status = "onaylandi"}),
+           quote("6", "F", march2025(6), {.status = "tamamlandi"}),
+           quote("7", "G", march2025(7), {.status = "reddedildi"}),
+           quote("8", "H", march2025(8), {.status = "bekliyor"})});
     p.open();
     // Only the four keys count, each exactly: neither "taslak" nor "gonderildi" is offered.
     QCOMPARE(p.page->cards()->counts(), QList<int>({1, 2, 1, 1}));
@@ -223,7 +219,7 @@ void TestQuotesPage::statusFilterAndCards() {
     QCOMPARE(p.listedIds(), QStringList({"8", "7", "6", "5", "4", "3", "2", "1"}));
     QVERIFY(!p.page->filters()->choiceKey());
     // A new quote counts at once.
-    p.provider->addQuote(quote("9", "I", march(9), {.status = "reddedildi"}));
+    p.provider->addQuote(quote("9", "I", march2025(9), {.status = "reddedildi"}));
     QCOMPARE(p.page->cards()->counts(), QList<int>({1, 2, 1, 2}));
 }
 
@@ -248,12 +244,12 @@ void TestQuotesPage::rangeFilterByCalendarDay() {
     QFETCH(std::optional<QDate>, end);
     QFETCH(QStringList, listed);
     Page p;
-    p.add({quote("1", "A", march(9, 23, 59)), quote("2", "B", march(10, 8, 15)),
-           quote("3", "C", march(12)), quote("4", "D", march(12, 17, 40)),
-           quote("5", "E", march(13))});
+    p.add({quote("1", "A", march2025(9, 23, 59)), quote("2", "B", march2025(10, 8, 15)),
+           quote("3", "C", march2025(12)), quote("4", "D", march2025(12, 17, 40)),
+           quote("5", "E", march2025(13))});
     QList<Quote> more;
     for (int i = 0; i < 40; ++i) // earlier ones, so the list has a second page
-        more << quote(QString::number(100 + i), "F", march(1).addSecs(60 * i));
+        more << quote(QString::number(100 + i), "F", march2025(1).addSecs(60 * i));
     p.add(more);
     p.open();
     p.page->table()->setCurrentPage(2);
@@ -275,10 +271,10 @@ void TestQuotesPage::rangeFilterByCalendarDay() {
 
 void TestQuotesPage::rangeClearKeepsSearchAndStatus() {
     Page p;
-    p.add({quote("1", "Ali", march(5), {.status = "onaylandi"}),
-           quote("2", "Ali", march(20), {.status = "onaylandi"}),
-           quote("3", "Ali", march(20), {.status = "reddedildi"}),
-           quote("4", "Veli", march(20), {.status = "onaylandi"})});
+    p.add({quote("1", "Ali", march2025(5), {.status = "onaylandi"}),
+           quote("2", "Ali", march2025(20), {.status = "onaylandi"}),
+           quote("3", "Ali", march2025(20), {.status = "reddedildi"}),
+           quote("4", "Veli", march2025(20), {.status = "onaylandi"})});
     p.open();
     typeText(p.search(), QStringLiteral("ali"));
     choose(p.statusFilter(), QStringLiteral("Onaylandı"));
@@ -320,14 +316,14 @@ void TestQuotesPage::search() {
     QFETCH(QStringList, listed);
     Page p;
     p.provider->addQuoteFormField(field(QStringLiteral("model"), QStringLiteral("Model")));
-    p.add({quote("1", "IŞIK ÇAĞLAR", march(10),
+    p.add({quote("1", "IŞIK ÇAĞLAR", march2025(10),
                  {.phone = "+90 532 111 22 33",
                   .service = "EKRAN DEĞİŞİMİ",
                   .extra = extras("model=gizli")}),
-           quote("2", "Veli", march(9), {.phone = "05329998877", .notes = "Garanti dışı"})});
+           quote("2", "Veli", march2025(9), {.phone = "05329998877", .notes = "Garanti dışı"})});
     QList<Quote> more;
     for (int i = 0; i < 25; ++i)
-        more << quote(QString::number(100 + i), "Zeki", march(1));
+        more << quote(QString::number(100 + i), "Zeki", march2025(1));
     p.add(more);
     p.open();
     p.page->table()->setCurrentPage(2);
@@ -342,7 +338,7 @@ void TestQuotesPage::pagingFollowsTheList() {
     Page p;
     QList<Quote> list;
     for (int i = 0; i < 45; ++i)
-        list << quote(QString::number(100 + i), "Ali", march(1).addSecs(3600 * i),
+        list << quote(QString::number(100 + i), "Ali", march2025(1).addSecs(3600 * i),
                       {.status = "onaylandi"});
     p.add(list);
     p.open();
@@ -377,11 +373,11 @@ void TestQuotesPage::columnsAndCells() {
     p.provider->addQuoteFormField(field(QStringLiteral("brand"), {.name = "Marka", .order = 1}));
     p.provider->addQuoteFormField(
         field(QStringLiteral("color"), {.name = "Renk", .active = false, .order = 2}));
-    p.add({quote("1", "Ali", march(10, 14, 5),
+    p.add({quote("1", "Ali", march2025(10, 14, 5),
                  {.phone = "+905321112233",
                   .status = "onaylandi",
                   .extra = extras("brand=Apple"),
-                  .validUntil = march(31, 9)})});
+                  .validUntil = march2025(31, 9)})});
     p.open();
     QCOMPARE(p.headers(), QStringList({"", "Müşteri Adı", "Telefon", "Teklif Tarihi", "Geçerlilik",
                                        "Durum", "Marka", "Renk"}));
@@ -395,7 +391,7 @@ void TestQuotesPage::columnsAndCells() {
         p.page->table()->model()->headerData(7, Qt::Horizontal, Qt::FontRole).value<QFont>().bold(),
         true);
     // Without a validity date the cell is empty.
-    p.add({quote("2", "Veli", march(11))});
+    p.add({quote("2", "Veli", march2025(11))});
     QCOMPARE(p.column("Geçerlilik"), QStringList({"", "31.03.2025"}));
 
     // Two custom fields: the columns share the table's width less the view's frame, the 64
@@ -415,7 +411,7 @@ void TestQuotesPage::columnsAndCells() {
 
 void TestQuotesPage::detailSignalsTheQuote() {
     Page p;
-    p.add({quote("old", "Ali", march(1)), quote("new", "Veli", march(2))});
+    p.add({quote("old", "Ali", march2025(1)), quote("new", "Veli", march2025(2))});
     p.open();
     QSignalSpy detail(p.page.get(), &QuotesPage::detailRequested);
     auto* button = p.page->table()->view()->findChild<QToolButton*>("detailButton_1");
@@ -519,8 +515,8 @@ void TestQuotesPage::pickedDatesAndPickerBounds() {
     p.saveButton()->click();
     const QList<StoredQuote> rows = storedQuotes();
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows[0].quoteDate, march(5).toMSecsSinceEpoch());
-    QCOMPARE(rows[0].validUntil, std::optional<qint64>(march(1).toMSecsSinceEpoch()));
+    QCOMPARE(rows[0].quoteDate, march2025(5).toMSecsSinceEpoch());
+    QCOMPARE(rows[0].validUntil, std::optional<qint64>(march2025(1).toMSecsSinceEpoch()));
     // After the save the quote date is the moment of saving again.
     QCOMPARE(p.page->form()->quoteDate(), p.platform.clock.fixed);
     QCOMPARE(quoteDate->text(), QStringLiteral("16.12.2026"));
@@ -670,7 +666,7 @@ void TestQuotesPage::tabOrderFollowsTheCard() {
     p.provider->addQuoteFormField(field(QStringLiteral("brand"), brand));
     QList<Quote> list;
     for (int i = 0; i < 21; ++i)
-        list << quote(QString::number(100 + i), "Ali", march(1).addSecs(60 * i));
+        list << quote(QString::number(100 + i), "Ali", march2025(1).addSecs(60 * i));
     p.add(list);
     p.open();
     QVERIFY(QTest::qWaitForWindowActive(p.page.get()));

@@ -507,12 +507,15 @@ private slots:
     }
     void screenshots() {
         QFETCH(QSize, size);
+        ManualAnimations animations;
         Page p;
         p.seedWeek();
         p.open(size);
         p.hover(6);
-        // The new lines are laid out, and the lines' 150 ms animation ends, from the event loop.
-        QTest::qWait(400);
+        // The new lines are laid out from the event loop, then the lines' 150 ms animation ends.
+        settleEvents();
+        animations.moveOn(std::chrono::milliseconds(150));
+        settleEvents();
         QVERIFY(QDir().mkpath(QStringLiteral(SELVANO_TEST_ARTIFACTS)));
         const QString file = QStringLiteral(SELVANO_TEST_ARTIFACTS "/reports_page_%1x%2.png")
                                  .arg(size.width())

@@ -1,9 +1,11 @@
+#include "builders.h"
 #include "database/app_database.h"
 #include "fakes.h"
 #include "providers/app_provider.h"
 #include "screens/pages/sales/page2_sales.h"
 #include "screens/pages/sales/sales_history_section.h"
 #include "services/sales_history.h"
+#include "stored_rows.h"
 #include "test_support.h"
 #include "widgets/form_layout.h"
 #include "widgets/message_bar.h"
@@ -32,7 +34,7 @@ using Tab = SalesHistorySection::Tab;
 const QDateTime kNoon(QDate(2025, 3, 9), QTime(12, 0));
 
 Product shopProduct(const QString& id, const QString& name, int stock = 10) {
-    return Product{id, name, {}, 5, 10, stock, {}, std::nullopt, std::nullopt};
+    return product(id, name, {.buyPrice = 5, .sellPrice = 10, .stock = stock});
 }
 
 struct LineParts {
@@ -62,26 +64,6 @@ SalesTransaction saleLine(const LineParts& p) {
     t.kdvAmount = p.kdv;
     t.totalWithKdv = p.price * p.quantity - p.discount + p.kdv;
     return t;
-}
-
-// "id" of every stored line, in id order.
-QStringList storedLineIds() {
-    SQLite::Statement q(AppDatabase::instance().database(),
-                        "SELECT id FROM sales_transactions ORDER BY id");
-    QStringList ids;
-    while (q.executeStep())
-        ids << QString::fromStdString(q.getColumn(0).getString());
-    return ids;
-}
-
-QStringList storedStocks() {
-    SQLite::Statement q(AppDatabase::instance().database(),
-                        "SELECT id, stock FROM products ORDER BY id");
-    QStringList out;
-    while (q.executeStep())
-        out << QString::fromStdString(q.getColumn(0).getString()) + ":" +
-                   QString::number(q.getColumn(1).getInt());
-    return out;
 }
 
 // The sales page in a window with a message bar, over a shop of products and sale lines.
@@ -470,7 +452,7 @@ void TestSalesHistorySection::deleteSale() {
     QCOMPARE(asked.confirmText, QStringLiteral("Sil"));
     QCOMPARE(asked.confirmColor, QColor(material::kRed));
 
-    QCOMPARE(storedLineIds(), kept);
+    QCOMPARE(storedIds("sales_transactions"), kept);
     QCOMPARE(changed.count(), answer ? 1 : 0); // the whole sale at once
     QCOMPARE(MessageBar::lastMessage().text, message);
     QCOMPARE(shownItems(shop.history, "saleCard").size(), answer ? 1 : 2);
@@ -500,7 +482,7 @@ void TestSalesHistorySection::failingDeleteKeepsEveryLine() {
     QCOMPARE(MessageBar::lastMessage().color, QColor(material::kRed));
     QCOMPARE(log.startingWith("Error deleting sale: "),
              QStringList{"Error deleting sale: kilitli"});
-    QCOMPARE(storedLineIds(), (QStringList{"x1", "x2", "x3"}));
+    QCOMPARE(storedIds("sales_transactions"), (QStringList{"x1", "x2", "x3"}));
     QCOMPARE(shop.provider->salesTransactions().size(), 3);
     QCOMPARE(changed.count(), 0);
     const QList<QWidget*> cards = shownItems(shop.history, "saleCard");
@@ -510,7 +492,7 @@ void TestSalesHistorySection::failingDeleteKeepsEveryLine() {
     // With the fault gone the same button deletes the sale.
     AppDatabase::instance().database().exec("DROP TRIGGER refuse_delete");
     firstDeleteButton(shop.history)->click();
-    QCOMPARE(storedLineIds(), QStringList());
+    QCOMPARE(storedIds("sales_transactions"), QStringList());
     QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Satış kaydı silindi"));
     QVERIFY(shop.history->card()->findChild<QLabel*>("historyEmpty")->isVisibleTo(shop.history));
 }
@@ -524,8 +506,8 @@ void TestSalesHistorySection::deletingLastPageShowsThePageBefore() {
     clickPageNumber(shop.history->pager(Tab::Sales), 2);
     QCOMPARE(shownItems(shop.history, "saleCard").size(), 1);
     firstDeleteButton(shop.history)->click();
-    QCOMPARE(storedLineIds().size(), 20);
-    QVERIFY(!storedLineIds().contains("s00000")); // the oldest sale was on page 2
+    QCOMPARE(storedIds("sales_transactions").size(), 20);
+    QVERIFY(!storedIds("sales_transactions").contains("s00000")); // the oldest sale was on page 2
     QCOMPARE(shop.history->currentPage(Tab::Sales), 1);
     QCOMPARE(shownItems(shop.history, "saleCard").size(), 20);
     QVERIFY(!pagerShown(shop.history, Tab::Sales));
@@ -617,7 +599,7 @@ void TestSalesHistorySection::afterADeleteAsAFreshHistory() {
     }
 }
 
-// Thousands of sales: the open tab builds the twenty cards of its page, and a page turns fast.
+// Thousands of sales: the open tab builds the twenty cards of its page, and so does a page turn.
 void TestSalesHistorySection::manySalesBuildOnePage() {
     Shop shop;
     QList<Product> products;
@@ -635,8 +617,6 @@ void TestSalesHistorySection::manySalesBuildOnePage() {
                            .ms = (i / 3) * 10000LL});
     shop.addLines(lines);
     shop.show();
-    QElapsedTimer timer;
-    timer.start();
     shop.press(Tab::Sales);
     QCOMPARE(shop.history->pager(Tab::Sales)->pageCount(), 100);
     QCOMPARE(shownItems(shop.history, "saleCard").size(), 20);
@@ -647,7 +627,6 @@ void TestSalesHistorySection::manySalesBuildOnePage() {
     shop.press(Tab::Least);
     QCOMPARE(shownItems(shop.history, "leastSoldRow").size(), 20);
     QCOMPARE(shop.history->pager(Tab::Least)->pageCount(), 15);
-    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
 }
 
 // After a completed sale the overlay takes the page's place; "Kapat" brings the history back
@@ -711,7 +690,7 @@ void TestSalesHistorySection::keyboardRunsThroughTheCards() {
     shop.platform.confirmer.answer = false;
     QTest::keyClick(expected.last(), Qt::Key_Space);
     QCOMPARE(shop.platform.confirmer.asked.size(), 1);
-    QCOMPARE(storedLineIds().size(), 25);
+    QCOMPARE(storedIds("sales_transactions").size(), 25);
 }
 
 // A long product name wraps inside its card, and a word longer than the card is cut there

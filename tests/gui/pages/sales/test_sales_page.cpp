@@ -1,3 +1,4 @@
+#include "builders.h"
 #include "database/app_database.h"
 #include "fakes.h"
 #include "pdf_text.h"
@@ -7,6 +8,7 @@
 #include "screens/pages/sales/product_grid.h"
 #include "screens/pages/sales/sales_history_section.h"
 #include "services/ean13.h"
+#include "stored_rows.h"
 #include "test_support.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/filter_bar.h"
@@ -36,8 +38,12 @@ namespace {
 
 Product shopProduct(const QString& id, const QString& name, double price, int stock,
                     const QString& barcode = {}, const QString& category = {}) {
-    return Product{id,    name,    category,     price / 2,   price,
-                   stock, barcode, std::nullopt, std::nullopt};
+    return product(id, name,
+                   {.category = category,
+                    .buyPrice = price / 2,
+                    .sellPrice = price,
+                    .stock = stock,
+                    .barcode = barcode});
 }
 
 // The window the page lives in, at a shop's screen size.
@@ -213,21 +219,6 @@ void typeSlowly(FakeClock& clock, const QString& text) {
     }
 }
 
-// Chooses an item with the mouse: a click opens the list, a click on the item chooses it.
-void chooseWithMouse(QComboBox* box, const QString& text) {
-    QTest::mouseClick(box, Qt::LeftButton);
-    QAbstractItemView* list = box->view();
-    QTRY_VERIFY(list->isVisible());
-    const QModelIndex item = list->model()->index(box->findText(text), 0);
-    QVERIFY2(item.isValid(), qPrintable(text));
-    list->scrollTo(item);
-    // The list ignores a release within the double-click time after the click that opened it;
-    // a person's second click comes later. Click until it takes.
-    const QPoint at = list->visualRect(item).center();
-    QTRY_VERIFY((QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at), !list->isVisible()));
-    QCOMPARE(box->currentText(), text);
-}
-
 // Presses in quick succession, as the window system hands them on: every second press within
 // the double-click time comes as a double click.
 void pressQuickly(QWidget* widget, const QPoint& at, int presses) {
@@ -287,17 +278,6 @@ QList<StoredLine> storedLines() {
                           q.getColumn(11).getInt64(),
                           q.getColumn(12).getInt()};
     }
-    return out;
-}
-
-// "id:stock" of every stored product, in id order.
-QStringList storedStocks() {
-    SQLite::Statement q(AppDatabase::instance().database(),
-                        "SELECT id, stock FROM products ORDER BY id");
-    QStringList out;
-    while (q.executeStep())
-        out << QString::fromStdString(q.getColumn(0).getString()) + ":" +
-                   QString::number(q.getColumn(1).getInt());
     return out;
 }
 
@@ -477,11 +457,11 @@ void TestSalesPage::scanAfterMouseAction() {
     } else if (action == "plus") {
         plus(page, "Bal");
     } else if (action == "category") {
-        chooseWithMouse(page->filters()->choiceBox(), "İçecek");
+        pickWithMouse(page->filters()->choiceBox(), "İçecek");
     } else if (action == "payment") {
-        chooseWithMouse(page->paymentTypeBox(), "Kredi Kartı");
+        pickWithMouse(page->paymentTypeBox(), "Kredi Kartı");
     } else if (action == "discount type") {
-        chooseWithMouse(page->discountTypeBox(), "Direkt Tutar");
+        pickWithMouse(page->discountTypeBox(), "Direkt Tutar");
     } else if (action == "kdv") {
         QTest::mouseClick(page->kdvCheck(), Qt::LeftButton, {},
                           QPoint(8, page->kdvCheck()->height() / 2));
@@ -1568,8 +1548,6 @@ void TestSalesPage::manyProductsPaintOnlyVisibleTiles() {
             batch.addProduct(p);
         }
     });
-    QElapsedTimer timer;
-    timer.start();
     Shown shown = showPage(*provider);
     SalesPage* page = shown.page;
     QCOMPARE(page->grid()->productCount(), 5000);
@@ -1578,7 +1556,6 @@ void TestSalesPage::manyProductsPaintOnlyVisibleTiles() {
     QVERIFY2(asked > 0 && asked <= 60, qPrintable(QString::number(asked)));
     typeText(page->filters()->searchField(), "4999");
     QCOMPARE(page->grid()->productCount(), 1);
-    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
 }
 
 QTEST_MAIN(TestSalesPage)

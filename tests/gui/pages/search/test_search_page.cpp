@@ -1,6 +1,7 @@
 #include "builders.h"
 #include "database/app_database.h"
 #include "fakes.h"
+#include "page_fixture.h"
 #include "providers/app_provider.h"
 #include "screens/pages/search/page_search.h"
 #include "test_support.h"
@@ -61,7 +62,7 @@ const TradeParts kTrade{.type = "satış",
 
 } // namespace
 
-class TestSearchPage : public QObject {
+class TestSearchPage : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -82,19 +83,11 @@ private:
     QString shownState() const;
     RecordDetailDialog* clickDetail(int row);
 
-    std::unique_ptr<TempDataFolder> m_tmp;
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<AppProvider> m_provider;
-    std::unique_ptr<QWidget> m_window;
     SearchPage* m_page = nullptr;
 };
 
 void TestSearchPage::init() {
-    m_tmp = std::make_unique<TempDataFolder>();
-    m_platform = std::make_unique<FakePlatform>();
-    m_provider = loadedProvider();
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(1100, 800);
+    setUpWindow(QSize(1100, 800));
     auto* layout = new QVBoxLayout(m_window.get());
     m_page = new SearchPage(*m_provider, m_window.get());
     layout->addWidget(m_page);
@@ -103,11 +96,7 @@ void TestSearchPage::init() {
 }
 
 void TestSearchPage::cleanup() {
-    m_window.reset();
-    m_provider.reset();
-    m_platform.reset();
-    AppDatabase::instance().closeDatabase();
-    m_tmp.reset();
+    tearDownWindow();
 }
 
 void TestSearchPage::type(const QString& text) {

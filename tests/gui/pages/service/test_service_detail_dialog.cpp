@@ -1,6 +1,7 @@
 #include "builders.h"
 #include "database/app_database.h"
 #include "fakes.h"
+#include "page_fixture.h"
 #include "providers/app_provider.h"
 #include "screens/pages/service/service_detail_dialog.h"
 #include "test_support.h"
@@ -37,16 +38,9 @@ Device shownJob(const QString& id, const QString& phone = QStringLiteral("+90 53
                 .extra = extras(QStringLiteral("repairPrice=1500;garanti=Var"))});
 }
 
-QString checkedChip(QWidget* dialog) {
-    for (auto* chip : dialog->findChildren<Chip*>())
-        if (chip->isChecked())
-            return chip->objectName();
-    return {};
-}
-
 } // namespace
 
-class TestServiceDetailDialog : public QObject {
+class TestServiceDetailDialog : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -78,28 +72,16 @@ private slots:
     void saveKeepsScrollPosition();
 
 private:
-    std::unique_ptr<TempDataFolder> m_tmp;
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<AppProvider> m_provider;
-    std::unique_ptr<QWidget> m_window;
 };
 
 void TestServiceDetailDialog::init() {
-    m_tmp = std::make_unique<TempDataFolder>();
-    m_platform = std::make_unique<FakePlatform>();
-    m_provider = loadedProvider();
+    setUpWindow(QSize(1000, 800));
     m_provider->addServiceFormField(field(QStringLiteral("garanti"), QStringLiteral("Garanti")));
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(1000, 800);
     m_window->show();
 }
 
 void TestServiceDetailDialog::cleanup() {
-    m_window.reset();
-    m_provider.reset();
-    m_platform.reset();
-    AppDatabase::instance().closeDatabase();
-    m_tmp.reset();
+    tearDownWindow();
 }
 
 void TestServiceDetailDialog::rows_data() {
@@ -163,7 +145,7 @@ void TestServiceDetailDialog::chipStoresStatusAtOnce() {
     m_provider->setWhatsappTemplate(key, QStringLiteral("metin ") + key);
     auto* dialog =
         ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
-    QCOMPARE(checkedChip(dialog), QStringLiteral("statusChip_servise-alindi"));
+    QCOMPARE(checkedStatusChip(dialog), QStringLiteral("statusChip_servise-alindi"));
 
     auto* chip = dialog->findChild<Chip*>(QStringLiteral("statusChip_") + key);
     QVERIFY(chip);
@@ -176,7 +158,7 @@ void TestServiceDetailDialog::chipStoresStatusAtOnce() {
         fresh.loadAllData();
         QCOMPARE(fresh.devices().value(0).status, key);
     }
-    QTRY_COMPARE(checkedChip(dialog), QStringLiteral("statusChip_") + key);
+    QTRY_COMPARE(checkedStatusChip(dialog), QStringLiteral("statusChip_") + key);
     QTRY_COMPARE(dialog->findChild<QLabel*>(QStringLiteral("templateEditorTitle"))->text(), title);
     QCOMPARE(
         dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsappTemplateInput"))->toPlainText(),
@@ -194,7 +176,7 @@ void TestServiceDetailDialog::failedStatusSaveShowsNothing() {
     QTest::mouseClick(dialog->findChild<Chip*>(QStringLiteral("statusChip_tamamlandi")),
                       Qt::LeftButton);
     QVERIFY(!log.startingWith(QStringLiteral("Error saving device status: ")).isEmpty());
-    QTRY_COMPARE(checkedChip(dialog), QStringLiteral("statusChip_servise-alindi"));
+    QTRY_COMPARE(checkedStatusChip(dialog), QStringLiteral("statusChip_servise-alindi"));
     QVERIFY(dialog->isVisible());
     QCOMPARE(MessageBar::lastMessage().text, QString());
     dialog->close();
@@ -543,7 +525,7 @@ void TestServiceDetailDialog::clickOutsideCloses() {
     QVERIFY(dialog->isVisible());
     // A press inside keeps it open.
     QTest::mouseClick(dialog->findChild<QLabel*>(QStringLiteral("detailValue_0")), Qt::LeftButton);
-    QTest::qWait(0);
+    settleEvents();
     QVERIFY(dialog && dialog->isVisible());
 
     // A press on the window below closes it and does not reach that window.

@@ -7,6 +7,7 @@
 #include "screens/pages/service/service_detail_dialog.h"
 #include "screens/pages/service/service_edit_dialog.h"
 #include "services/report_calculations.h"
+#include "stored_rows.h"
 #include "test_support.h"
 #include "utils/app_utils.h"
 #include "widgets/message_bar.h"
@@ -55,12 +56,6 @@ QString rawExtraFields(const QString& id) {
                         "SELECT extra_fields FROM devices WHERE id = ?");
     q.bind(1, id.toStdString());
     return q.executeStep() ? QString::fromStdString(q.getColumn(0).getString()) : QString();
-}
-
-int storedRows() {
-    SQLite::Statement q(AppDatabase::instance().database(), "SELECT COUNT(*) FROM devices");
-    q.executeStep();
-    return q.getColumn(0).getInt();
 }
 
 // A loaded provider over a fresh data folder and the page on screen, with the system seams
@@ -354,7 +349,7 @@ private slots:
         p.platform.dates.dateAnswer = QDate(2026, 5, 4);
         p.child<QPushButton>("dateButton")->click();
         p.child<QPushButton>("createButton")->click();
-        QCOMPARE(storedRows(), 1);
+        QCOMPARE(storedCount("devices"), 1);
         const JsonMap& extra = p.provider->devices().first().extraFields;
         QCOMPARE(extra.text("marka"), QStringLiteral("Apple"));
         QCOMPARE(extra.text("model"), QStringLiteral("iPhone 14"));
@@ -599,7 +594,7 @@ private slots:
             if (label->isVisible() && errors.contains(label->objectName()))
                 QCOMPARE(label->text(), QStringLiteral("Zorunlu alan"));
         QCOMPARE(MessageBar::lastMessage().text, message);
-        QCOMPARE(storedRows(), 0);
+        QCOMPARE(storedCount("devices"), 0);
         QCOMPARE(p.child<QLineEdit>("customerNameInput")->text(), name ? " " : "");
     }
 
@@ -647,7 +642,7 @@ private slots:
         p.platform.dates.dateAnswer = QDate(2026, 3, 4);
         p.child<QPushButton>("dateButton")->click();
         p.child<QPushButton>("createButton")->click();
-        QCOMPARE(storedRows(), 0);
+        QCOMPARE(storedCount("devices"), 0);
         auto* required = p.child<QLineEdit>("customField_f6");
         auto* error = p.child<QLabel>("customFieldError_f6");
         QVERIFY(error->isVisible());
@@ -662,7 +657,7 @@ private slots:
         typeText(required, "X");
         QVERIFY(error->isHidden());
         p.child<QPushButton>("createButton")->click();
-        QCOMPARE(storedRows(), 1);
+        QCOMPARE(storedCount("devices"), 1);
         QCOMPARE(p.provider->devices().first().extraFields.text("f6"), QStringLiteral("X"));
         QVERIFY(p.child<QLineEdit>("customerNameInput")->hasFocus());
     }

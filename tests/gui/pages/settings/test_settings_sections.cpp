@@ -60,13 +60,6 @@ struct Fixture {
     }
 };
 
-template <class T> T* child(QObject* parent, const QString& name) {
-    T* found = parent->findChild<T*>(name);
-    if (!found)
-        qWarning("no child named %s", qPrintable(name));
-    return found;
-}
-
 // The frame of a child found by its dynamic property (chips and tiles carry their value).
 QWidget* withProperty(QWidget* parent, const QString& objectName, const char* property,
                       const QString& value) {
@@ -74,21 +67,6 @@ QWidget* withProperty(QWidget* parent, const QString& objectName, const char* pr
         if (w->property(property).toString() == value)
             return w;
     return nullptr;
-}
-
-// Runs `drive` on the next modal dialog once it is shown (it is opened from a queued call).
-void whenDialogShows(std::function<void(QDialog*)> drive) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        drive(dialog);
-    });
-    timer->start();
 }
 
 QString lastText() {
@@ -170,30 +148,30 @@ private slots:
         QFETCH(QString, message);
         Fixture f;
         auto* section = new PersonnelSettings(*f.provider, &f.window);
-        child<QLineEdit>(section, "personnelNameEdit")->setText(name);
-        child<QCheckBox>(section, "personnelHasLeftSwitch")->setChecked(hasLeft);
-        child<QPushButton>(section, "personnelAddButton")->click();
+        childNamed<QLineEdit>(section, "personnelNameEdit")->setText(name);
+        childNamed<QCheckBox>(section, "personnelHasLeftSwitch")->setChecked(hasLeft);
+        childNamed<QPushButton>(section, "personnelAddButton")->click();
         QCOMPARE(lastText(), message);
         QVERIFY(f.provider->personnel().isEmpty());
-        QCOMPARE(child<QLineEdit>(section, "personnelNameEdit")->text(), name);
+        QCOMPARE(childNamed<QLineEdit>(section, "personnelNameEdit")->text(), name);
     }
 
     void personnelAddWithPhotoAndDates() {
         Fixture f;
         auto* section = new PersonnelSettings(*f.provider, &f.window);
         f.window.show();
-        QVERIFY(child<QLabel>(section, "personnelEmptyLabel")->isVisible());
+        QVERIFY(childNamed<QLabel>(section, "personnelEmptyLabel")->isVisible());
 
         const QString source = f.picture("face.png", Qt::red);
         f.platform.picker.answer = {source};
         const QString photoStamp = f.tick();
-        child<QPushButton>(section, "personnelPhotoButton")->click();
+        childNamed<QPushButton>(section, "personnelPhotoButton")->click();
         QCOMPARE(f.platform.picker.requests.last().kind, FileKind::Image);
         const QString copy = f.folder.imagesFolder() + "/personnel_" + photoStamp;
         QCOMPARE(Fixture::bytes(copy), Fixture::bytes(source));
-        QVERIFY(child<QLabel>(section, "personnelPhotoCheck")->isVisible());
+        QVERIFY(childNamed<QLabel>(section, "personnelPhotoCheck")->isVisible());
 
-        auto* startButton = child<QPushButton>(section, "personnelStartDateButton");
+        auto* startButton = childNamed<QPushButton>(section, "personnelStartDateButton");
         QCOMPARE(startButton->text(), QString("Seçiniz"));
         f.platform.dates.dateAnswer = QDate(2019, 3, 4);
         startButton->click();
@@ -208,8 +186,8 @@ private slots:
         QCOMPARE(startButton->text(), QString("04.03.2019"));
 
         // A leaving day chosen and then switched off is forgotten.
-        auto* hasLeft = child<QCheckBox>(section, "personnelHasLeftSwitch");
-        auto* endButton = child<QPushButton>(section, "personnelEndDateButton");
+        auto* hasLeft = childNamed<QCheckBox>(section, "personnelHasLeftSwitch");
+        auto* endButton = childNamed<QPushButton>(section, "personnelEndDateButton");
         QVERIFY(!endButton->isVisible());
         hasLeft->setChecked(true);
         QVERIFY(endButton->isVisible());
@@ -220,11 +198,11 @@ private slots:
         QCOMPARE(endButton->text(), QString("Seçiniz"));
         endButton->click();
 
-        child<QLineEdit>(section, "personnelNameEdit")->setText("  Ayşe Kaya ");
-        child<QLineEdit>(section, "personnelPhoneEdit")->setText("  ");
-        child<QLineEdit>(section, "personnelTitleEdit")->setText(" Teknisyen ");
+        childNamed<QLineEdit>(section, "personnelNameEdit")->setText("  Ayşe Kaya ");
+        childNamed<QLineEdit>(section, "personnelPhoneEdit")->setText("  ");
+        childNamed<QLineEdit>(section, "personnelTitleEdit")->setText(" Teknisyen ");
         const QString id = f.tick();
-        child<QPushButton>(section, "personnelAddButton")->click();
+        childNamed<QPushButton>(section, "personnelAddButton")->click();
         QCOMPARE(lastText(), QString("Personel eklendi"));
 
         QCOMPARE(f.provider->personnel().size(), 1);
@@ -239,14 +217,15 @@ private slots:
         QCOMPARE(stored.isActive, false);
 
         // The form starts over; the card shows the leaving day.
-        QCOMPARE(child<QLineEdit>(section, "personnelNameEdit")->text(), QString());
+        QCOMPARE(childNamed<QLineEdit>(section, "personnelNameEdit")->text(), QString());
         QCOMPARE(startButton->text(), QString("Seçiniz"));
         QVERIFY(!hasLeft->isChecked());
-        QVERIFY(!child<QLabel>(section, "personnelPhotoCheck")->isVisible());
-        QWidget* card = child<QWidget>(section, "personnelCard_" + id);
+        QVERIFY(!childNamed<QLabel>(section, "personnelPhotoCheck")->isVisible());
+        QWidget* card = childNamed<QWidget>(section, "personnelCard_" + id);
         QVERIFY(card);
-        QCOMPARE(child<QLabel>(card, "personnelEndDate")->text(), QString("Çıkış: 30.06.2024"));
-        QVERIFY(!child<QLabel>(section, "personnelEmptyLabel")->isVisible());
+        QCOMPARE(childNamed<QLabel>(card, "personnelEndDate")->text(),
+                 QString("Çıkış: 30.06.2024"));
+        QVERIFY(!childNamed<QLabel>(section, "personnelEmptyLabel")->isVisible());
     }
 
     void personnelEditPhoto_data() {
@@ -296,18 +275,18 @@ private slots:
             bool driven = false;
             whenDialogShows([&](QDialog* dialog) {
                 QCOMPARE(dialog->objectName(), QString("personnelEditDialog"));
-                QCOMPARE(child<QLineEdit>(dialog, "editNameEdit")->text(), storedName);
-                QVERIFY(child<QLabel>(dialog, "editPhotoCheck")->isVisibleTo(dialog));
-                child<QPushButton>(dialog, "editPhotoButton")->click();
-                child<QLineEdit>(dialog, "editNameEdit")->setText(" Ali Veli ");
-                child<QLineEdit>(dialog, "editPhoneEdit")->clear();
+                QCOMPARE(childNamed<QLineEdit>(dialog, "editNameEdit")->text(), storedName);
+                QVERIFY(childNamed<QLabel>(dialog, "editPhotoCheck")->isVisibleTo(dialog));
+                childNamed<QPushButton>(dialog, "editPhotoButton")->click();
+                childNamed<QLineEdit>(dialog, "editNameEdit")->setText(" Ali Veli ");
+                childNamed<QLineEdit>(dialog, "editPhoneEdit")->clear();
                 // Back to work: the leaving day goes with the switch.
-                child<QCheckBox>(dialog, "editHasLeftSwitch")->setChecked(false);
-                child<QPushButton>(dialog, "editSaveButton")->click();
+                childNamed<QCheckBox>(dialog, "editHasLeftSwitch")->setChecked(false);
+                childNamed<QPushButton>(dialog, "editSaveButton")->click();
                 driven = true;
             });
-            QWidget* card = child<QWidget>(section, "personnelCard_" + id);
-            child<QToolButton>(card, "personnelEditButton")->click();
+            QWidget* card = childNamed<QWidget>(section, "personnelCard_" + id);
+            childNamed<QToolButton>(card, "personnelEditButton")->click();
             QTRY_VERIFY(driven);
             QTRY_VERIFY(!QApplication::activeModalWidget());
 
@@ -331,11 +310,12 @@ private slots:
         f.platform.picker.answer = {f.picture("cancelled.png", Qt::yellow)};
         bool driven = false;
         whenDialogShows([&](QDialog* dialog) {
-            child<QPushButton>(dialog, "editPhotoButton")->click();
-            child<QPushButton>(dialog, "editCancelButton")->click();
+            childNamed<QPushButton>(dialog, "editPhotoButton")->click();
+            childNamed<QPushButton>(dialog, "editCancelButton")->click();
             driven = true;
         });
-        child<QToolButton>(child<QWidget>(section, "personnelCard_" + id), "personnelEditButton")
+        childNamed<QToolButton>(childNamed<QWidget>(section, "personnelCard_" + id),
+                                "personnelEditButton")
             ->click();
         QTRY_VERIFY(driven);
         QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -346,14 +326,15 @@ private slots:
         f.platform.picker.answer = {f.picture("failed.png", Qt::cyan)};
         driven = false;
         whenDialogShows([&](QDialog* dialog) {
-            child<QPushButton>(dialog, "editPhotoButton")->click();
+            childNamed<QPushButton>(dialog, "editPhotoButton")->click();
             AppDatabase::instance().database().exec("DROP TABLE personnel");
-            child<QPushButton>(dialog, "editSaveButton")->click();
+            childNamed<QPushButton>(dialog, "editSaveButton")->click();
             QVERIFY(dialog->isVisible());
-            child<QPushButton>(dialog, "editCancelButton")->click();
+            childNamed<QPushButton>(dialog, "editCancelButton")->click();
             driven = true;
         });
-        child<QToolButton>(child<QWidget>(section, "personnelCard_" + id), "personnelEditButton")
+        childNamed<QToolButton>(childNamed<QWidget>(section, "personnelCard_" + id),
+                                "personnelEditButton")
             ->click();
         QTRY_VERIFY(driven);
         QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -372,21 +353,21 @@ private slots:
 
         bool driven = false;
         whenDialogShows([&](QDialog* dialog) {
-            auto* save = child<QPushButton>(dialog, "editSaveButton");
-            child<QLineEdit>(dialog, "editNameEdit")->setText("  ");
+            auto* save = childNamed<QPushButton>(dialog, "editSaveButton");
+            childNamed<QLineEdit>(dialog, "editNameEdit")->setText("  ");
             save->click();
             QVERIFY(dialog->isVisible());
-            child<QLineEdit>(dialog, "editNameEdit")->setText("Ali");
-            child<QCheckBox>(dialog, "editHasLeftSwitch")->setChecked(true);
+            childNamed<QLineEdit>(dialog, "editNameEdit")->setText("Ali");
+            childNamed<QCheckBox>(dialog, "editHasLeftSwitch")->setChecked(true);
             save->click(); // has left, no end date
             QVERIFY(dialog->isVisible());
             f.platform.dates.dateAnswer = QDate(2030, 5, 6);
-            child<QPushButton>(dialog, "editEndDateButton")->click();
+            childNamed<QPushButton>(dialog, "editEndDateButton")->click();
             save->click();
             driven = true;
         });
-        child<QToolButton>(child<QWidget>(section, "personnelCard_" + person.id),
-                           "personnelEditButton")
+        childNamed<QToolButton>(childNamed<QWidget>(section, "personnelCard_" + person.id),
+                                "personnelEditButton")
             ->click();
         QTRY_VERIFY(driven);
         QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -410,8 +391,8 @@ private slots:
         }
         const QString aliId = staffNamed(*f.provider, "Ali")->id;
         auto clickDelete = [&] {
-            child<QToolButton>(child<QWidget>(section, "personnelCard_" + aliId),
-                               "personnelDeleteButton")
+            childNamed<QToolButton>(childNamed<QWidget>(section, "personnelCard_" + aliId),
+                                    "personnelDeleteButton")
                 ->click();
         };
 
@@ -447,8 +428,8 @@ private slots:
     void categories() {
         Fixture f;
         auto* section = new ProductCategorySettings(*f.provider, &f.window);
-        auto* input = child<QLineEdit>(section, "categoryInput");
-        auto* add = child<QPushButton>(section, "categoryAddButton");
+        auto* input = childNamed<QLineEdit>(section, "categoryInput");
+        auto* add = childNamed<QPushButton>(section, "categoryAddButton");
 
         struct Step {
             QString typed;
@@ -477,7 +458,7 @@ private slots:
 
         QWidget* chip = withProperty(section, "categoryChip", "category", "Kablo");
         f.platform.confirmer.answer = false;
-        child<QToolButton>(chip, "categoryDeleteButton")->click();
+        childNamed<QToolButton>(chip, "categoryDeleteButton")->click();
         QTRY_COMPARE(f.platform.confirmer.asked.size(), 1);
         QCOMPARE(f.platform.confirmer.asked.last().title, QString("Kategori Sil"));
         QCOMPARE(f.platform.confirmer.asked.last().message,
@@ -485,7 +466,7 @@ private slots:
         QCOMPARE(f.provider->productCategories().size(), 3);
 
         f.platform.confirmer.answer = true;
-        child<QToolButton>(chip, "categoryDeleteButton")->click();
+        childNamed<QToolButton>(chip, "categoryDeleteButton")->click();
         QTRY_COMPARE(f.provider->productCategories(), (QStringList{"Adaptör", "kablo"}));
         QCOMPARE(chipTexts(section, "category"), (QStringList{"Adaptör", "kablo"}));
     }
@@ -502,15 +483,15 @@ private slots:
             f.provider->loadAllData();
         }
         auto* section = new ProductCategorySettings(*f.provider, &f.window);
-        auto* note = child<QLabel>(section, "readFailureNote");
+        auto* note = childNamed<QLabel>(section, "readFailureNote");
         QVERIFY(!note->isHidden());
         QCOMPARE(note->text(), QString("Ürün kategorileri okunamadı. Kayıtlı değerler korunuyor; "
                                        "okunana kadar değişiklik kaydedilmez."));
         QCOMPARE(chipTexts(section, "category"), QStringList());
 
-        auto* input = child<QLineEdit>(section, "categoryInput");
+        auto* input = childNamed<QLineEdit>(section, "categoryInput");
         input->setText("Kılıf");
-        child<QPushButton>(section, "categoryAddButton")->click();
+        childNamed<QPushButton>(section, "categoryAddButton")->click();
         QCOMPARE(lastText(), QString("Kategori eklenirken hata oluştu: Ürün "
                                      "kategorileri okunamadı"));
         QCOMPARE(storedText("SELECT category FROM product_categories ORDER BY category"),
@@ -519,7 +500,7 @@ private slots:
         QCOMPARE(chipTexts(section, "category"), (QStringList{"Adaptör", "Kablo"}));
         QCOMPARE(input->text(), QString("Kılıf"));
 
-        child<QPushButton>(section, "categoryAddButton")->click();
+        childNamed<QPushButton>(section, "categoryAddButton")->click();
         QCOMPARE(chipTexts(section, "category"), (QStringList{"Adaptör", "Kablo", "Kılıf"}));
     }
 
@@ -539,27 +520,27 @@ private slots:
         insert.exec();
         f.provider->loadAllData();
         auto* editor = new CustomFieldEditor(*f.provider, CustomForm::Service, &f.window);
-        auto* note = child<QLabel>(editor, "readFailureNote");
+        auto* note = childNamed<QLabel>(editor, "readFailureNote");
         QVERIFY(!note->isHidden());
         QVERIFY2(note->text().startsWith("Hizmet formu alanları okunamadı."),
                  qPrintable(note->text()));
         QCOMPARE(editor->findChildren<QFrame*>("fieldTile").size(), 0);
         // The other forms were read.
-        QVERIFY(child<QLabel>(new CustomFieldEditor(*f.provider, CustomForm::Quote, &f.window),
-                              "readFailureNote")
+        QVERIFY(childNamed<QLabel>(new CustomFieldEditor(*f.provider, CustomForm::Quote, &f.window),
+                                   "readFailureNote")
                     ->isHidden());
 
         bool driven = false;
         whenDialogShows([&](QDialog* d) {
-            child<QLineEdit>(d, "fieldNameEdit")->setText("Garanti");
-            child<QPushButton>(d, "saveButton")->click();
+            childNamed<QLineEdit>(d, "fieldNameEdit")->setText("Garanti");
+            childNamed<QPushButton>(d, "saveButton")->click();
             QCOMPARE(lastText(), QString("Alan eklenirken hata oluştu: Hizmet formu "
                                          "alanları okunamadı"));
             QVERIFY(d->isVisible());
-            child<QPushButton>(d, "cancelButton")->click();
+            childNamed<QPushButton>(d, "cancelButton")->click();
             driven = true;
         });
-        child<QPushButton>(editor, "addFieldButton")->click();
+        childNamed<QPushButton>(editor, "addFieldButton")->click();
         QTRY_VERIFY(driven);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(storedText("SELECT fields FROM form_settings WHERE id = 'service'"), stored);
@@ -584,11 +565,11 @@ private slots:
         QCOMPARE(editor->findChildren<QFrame*>("fieldTile").size(), 4);
         bool driven = false;
         whenDialogShows([&](QDialog* d) {
-            child<QLineEdit>(d, "fieldNameEdit")->setText("Garanti");
-            child<QPushButton>(d, "saveButton")->click();
+            childNamed<QLineEdit>(d, "fieldNameEdit")->setText("Garanti");
+            childNamed<QPushButton>(d, "saveButton")->click();
             driven = true;
         });
-        child<QPushButton>(editor, "addFieldButton")->click();
+        childNamed<QPushButton>(editor, "addFieldButton")->click();
         QTRY_VERIFY(driven);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(lastText(), QString("Alan başarıyla eklendi ✓"));
@@ -607,25 +588,25 @@ private slots:
         f.window.show();
         bool driven = false;
         whenDialogShows([&](QDialog* d) {
-            auto* name = child<QLineEdit>(d, "fieldNameEdit");
+            auto* name = childNamed<QLineEdit>(d, "fieldNameEdit");
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(name));
             auto* scroll = d->findChild<QScrollArea*>();
             QVERIFY(scroll);
             const int opened = d->height();
-            child<QComboBox>(d, "fieldTypeCombo")->setCurrentText("dropdown");
+            childNamed<QComboBox>(d, "fieldTypeCombo")->setCurrentText("dropdown");
             QTRY_VERIFY(d->height() > opened);
-            auto* input = child<QLineEdit>(d, "optionInput");
+            auto* input = childNamed<QLineEdit>(d, "optionInput");
             for (const QString& o : QStringList{"Apple", "Samsung", "Xiaomi"}) {
                 input->setText(o);
-                child<QPushButton>(d, "optionAddButton")->click();
+                childNamed<QPushButton>(d, "optionAddButton")->click();
             }
-            child<QCheckBox>(d, "requiredCheck")->setFocus();
+            childNamed<QCheckBox>(d, "requiredCheck")->setFocus();
             QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
-            QVERIFY(child<QCheckBox>(d, "requiredCheck")->isVisible());
-            child<QPushButton>(d, "cancelButton")->click();
+            QVERIFY(childNamed<QCheckBox>(d, "requiredCheck")->isVisible());
+            childNamed<QPushButton>(d, "cancelButton")->click();
             driven = true;
         });
-        child<QPushButton>(editor, "addFieldButton")->click();
+        childNamed<QPushButton>(editor, "addFieldButton")->click();
         QTRY_VERIFY(driven);
         QTRY_VERIFY(!QApplication::activeModalWidget());
     }
@@ -647,13 +628,13 @@ private slots:
         bool driven = false;
         bool closed = false;
         whenDialogShows([&](QDialog* d) {
-            child<QComboBox>(d, "fieldTypeCombo")->setCurrentText("dropdown");
-            auto* option = child<QLineEdit>(d, "optionInput");
+            childNamed<QComboBox>(d, "fieldTypeCombo")->setCurrentText("dropdown");
+            auto* option = childNamed<QLineEdit>(d, "optionInput");
             option->setText("A");
             QTest::keyClick(option, Qt::Key_Return);
             QCOMPARE(chipTexts(d, "option"), QStringList{"A"});
             QVERIFY(d->isVisible());
-            auto* name = child<QLineEdit>(d, "fieldNameEdit");
+            auto* name = childNamed<QLineEdit>(d, "fieldNameEdit");
             name->setText("Seri No");
             QTest::keyClick(name, Qt::Key(key));
             closed = !d->isVisible();
@@ -661,7 +642,7 @@ private slots:
                 d->reject();
             driven = true;
         });
-        child<QPushButton>(editor, "addFieldButton")->click();
+        childNamed<QPushButton>(editor, "addFieldButton")->click();
         QTRY_VERIFY(driven);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(closed);
@@ -691,7 +672,7 @@ private slots:
         bool driven = false;
         bool closed = false;
         whenDialogShows([&](QDialog* dialog) {
-            auto* name = child<QLineEdit>(dialog, "editNameEdit");
+            auto* name = childNamed<QLineEdit>(dialog, "editNameEdit");
             name->setText("Ali Veli");
             QTest::keyClick(name, Qt::Key(key));
             closed = !dialog->isVisible();
@@ -699,8 +680,8 @@ private slots:
                 dialog->reject();
             driven = true;
         });
-        child<QToolButton>(child<QWidget>(section, "personnelCard_" + person.id),
-                           "personnelEditButton")
+        childNamed<QToolButton>(childNamed<QWidget>(section, "personnelCard_" + person.id),
+                                "personnelEditButton")
             ->click();
         QTRY_VERIFY(driven);
         QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -718,28 +699,28 @@ private slots:
         bool driven = false;
         whenDialogShows([&](QDialog* d) {
             QCOMPARE(d->windowTitle(), QString("Yeni Alan Ekle"));
-            auto* save = child<QPushButton>(d, "saveButton");
+            auto* save = childNamed<QPushButton>(d, "saveButton");
             QCOMPARE(save->text(), QString("Ekle"));
             save->click();
             QCOMPARE(lastText(), QString("Alan adı boş bırakılamaz"));
-            child<QLineEdit>(d, "fieldNameEdit")->setText("Marka");
-            child<QComboBox>(d, "fieldTypeCombo")->setCurrentText("dropdown");
-            QVERIFY(!child<QComboBox>(d, "parentCombo")->isEnabled()); // no dropdown yet
-            QVERIFY(child<QLabel>(d, "noOptionsLabel")->isVisible());
+            childNamed<QLineEdit>(d, "fieldNameEdit")->setText("Marka");
+            childNamed<QComboBox>(d, "fieldTypeCombo")->setCurrentText("dropdown");
+            QVERIFY(!childNamed<QComboBox>(d, "parentCombo")->isEnabled()); // no dropdown yet
+            QVERIFY(childNamed<QLabel>(d, "noOptionsLabel")->isVisible());
             save->click();
             QCOMPARE(lastText(), QString("Dropdown için seçenek ekleyin"));
-            auto* input = child<QLineEdit>(d, "optionInput");
+            auto* input = childNamed<QLineEdit>(d, "optionInput");
             for (const QString& o : QStringList{" Apple ", "Samsung", "Apple"}) {
                 input->setText(o);
-                child<QPushButton>(d, "optionAddButton")->click();
+                childNamed<QPushButton>(d, "optionAddButton")->click();
             }
             QCOMPARE(input->text(), QString("Apple")); // the repeat stays in the input
-            child<QCheckBox>(d, "requiredCheck")->setChecked(true);
+            childNamed<QCheckBox>(d, "requiredCheck")->setChecked(true);
             save->click();
             QVERIFY(!d->isVisible());
             driven = true;
         });
-        child<QPushButton>(editor, "addFieldButton")->click();
+        childNamed<QPushButton>(editor, "addFieldButton")->click();
         QTRY_VERIFY(driven);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(lastText(), QString("Alan başarıyla eklendi ✓"));
@@ -747,32 +728,32 @@ private slots:
         const QString modelId = f.tick();
         driven = false;
         whenDialogShows([&](QDialog* d) {
-            child<QLineEdit>(d, "fieldNameEdit")->setText("Model");
-            child<QComboBox>(d, "fieldTypeCombo")->setCurrentText("dropdown");
-            auto* parents = child<QComboBox>(d, "parentCombo");
+            childNamed<QLineEdit>(d, "fieldNameEdit")->setText("Model");
+            childNamed<QComboBox>(d, "fieldTypeCombo")->setCurrentText("dropdown");
+            auto* parents = childNamed<QComboBox>(d, "parentCombo");
             QCOMPARE(parents->count(), 1);
             parents->setCurrentIndex(0);
-            QCOMPARE(child<QLabel>(d, "optionLabel")->text(), QString("Bağlı Seçenek Ekle"));
-            child<QPushButton>(d, "saveButton")->click();
+            QCOMPARE(childNamed<QLabel>(d, "optionLabel")->text(), QString("Bağlı Seçenek Ekle"));
+            childNamed<QPushButton>(d, "saveButton")->click();
             QCOMPARE(lastText(), QString("Bağlı seçenekler için eşleme ekleyin"));
-            auto* input = child<QLineEdit>(d, "optionInput");
+            auto* input = childNamed<QLineEdit>(d, "optionInput");
             input->setText("Galaxy");
-            child<QPushButton>(d, "optionAddButton")->click();
+            childNamed<QPushButton>(d, "optionAddButton")->click();
             QCOMPARE(input->text(), QString("Galaxy")); // no parent option chosen yet
-            auto* parentOptions = child<QComboBox>(d, "parentOptionCombo");
+            auto* parentOptions = childNamed<QComboBox>(d, "parentOptionCombo");
             QCOMPARE(parentOptions->count(), 2);
             parentOptions->setCurrentText("Samsung");
-            child<QPushButton>(d, "optionAddButton")->click();
+            childNamed<QPushButton>(d, "optionAddButton")->click();
             parentOptions->setCurrentText("Apple");
             for (const QString& o : QStringList{"iPhone", "iPad"}) {
                 input->setText(o);
                 QTest::keyClick(input, Qt::Key_Return);
             }
             QCOMPARE(chipTexts(d, "option"), (QStringList{"iPhone", "iPad"}));
-            child<QPushButton>(d, "saveButton")->click();
+            childNamed<QPushButton>(d, "saveButton")->click();
             driven = true;
         });
-        child<QPushButton>(editor, "addFieldButton")->click();
+        childNamed<QPushButton>(editor, "addFieldButton")->click();
         QTRY_VERIFY(driven);
         QTRY_VERIFY(!QApplication::activeModalWidget());
 
@@ -793,20 +774,22 @@ private slots:
         QCOMPARE(tiles.size(), 2);
         QVERIFY(withProperty(editor, "fieldTile", "fieldId", brandId)
                     ->findChild<QLabel*>("requiredBadge"));
-        QCOMPARE(child<QLabel>(withProperty(editor, "fieldTile", "fieldId", modelId), "fieldType")
-                     ->text(),
-                 QString("Tür: dropdown"));
+        QCOMPARE(
+            childNamed<QLabel>(withProperty(editor, "fieldTile", "fieldId", modelId), "fieldType")
+                ->text(),
+            QString("Tür: dropdown"));
 
         // Editing the parent: its dependant is not offered, so no loop can be made.
         driven = false;
         whenDialogShows([&](QDialog* d) {
             QCOMPARE(d->windowTitle(), QString("Alan Düzenle"));
-            QCOMPARE(child<QComboBox>(d, "parentCombo")->count(), 0);
-            QVERIFY(!child<QComboBox>(d, "parentCombo")->isEnabled());
-            child<QPushButton>(d, "cancelButton")->click();
+            QCOMPARE(childNamed<QComboBox>(d, "parentCombo")->count(), 0);
+            QVERIFY(!childNamed<QComboBox>(d, "parentCombo")->isEnabled());
+            childNamed<QPushButton>(d, "cancelButton")->click();
             driven = true;
         });
-        child<QToolButton>(withProperty(editor, "fieldTile", "fieldId", brandId), "fieldEditButton")
+        childNamed<QToolButton>(withProperty(editor, "fieldTile", "fieldId", brandId),
+                                "fieldEditButton")
             ->click();
         QTRY_VERIFY(driven);
         QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -846,14 +829,15 @@ private slots:
         auto* editor = new CustomFieldEditor(*f.provider, CustomForm::Service, &f.window);
         bool driven = false;
         whenDialogShows([&](QDialog* d) {
-            QCOMPARE(child<QComboBox>(d, "parentCombo")->currentText(), QString("Marka"));
-            child<QComboBox>(d, "fieldTypeCombo")->setCurrentText("text");
-            QVERIFY(!child<QWidget>(d, "dropdownSection")->isVisibleTo(d));
-            child<QLineEdit>(d, "fieldNameEdit")->setText("Model Adı");
-            child<QPushButton>(d, "saveButton")->click();
+            QCOMPARE(childNamed<QComboBox>(d, "parentCombo")->currentText(), QString("Marka"));
+            childNamed<QComboBox>(d, "fieldTypeCombo")->setCurrentText("text");
+            QVERIFY(!childNamed<QWidget>(d, "dropdownSection")->isVisibleTo(d));
+            childNamed<QLineEdit>(d, "fieldNameEdit")->setText("Model Adı");
+            childNamed<QPushButton>(d, "saveButton")->click();
             driven = true;
         });
-        child<QToolButton>(withProperty(editor, "fieldTile", "fieldId", "m"), "fieldEditButton")
+        childNamed<QToolButton>(withProperty(editor, "fieldTile", "fieldId", "m"),
+                                "fieldEditButton")
             ->click();
         QTRY_VERIFY(driven);
         QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -867,7 +851,8 @@ private slots:
         QCOMPARE(f.provider->serviceFormSettings().fields[1].id, QString("m")); // kept in place
 
         f.platform.confirmer.answer = false;
-        child<QToolButton>(withProperty(editor, "fieldTile", "fieldId", "b"), "fieldDeleteButton")
+        childNamed<QToolButton>(withProperty(editor, "fieldTile", "fieldId", "b"),
+                                "fieldDeleteButton")
             ->click();
         QTRY_COMPARE(f.platform.confirmer.asked.size(), 1);
         QCOMPARE(f.platform.confirmer.asked.last().title, QString("Alan Sil"));
@@ -876,7 +861,8 @@ private slots:
         QCOMPARE(f.provider->serviceFormSettings().fields.size(), 3);
 
         f.platform.confirmer.answer = true;
-        child<QToolButton>(withProperty(editor, "fieldTile", "fieldId", "b"), "fieldDeleteButton")
+        childNamed<QToolButton>(withProperty(editor, "fieldTile", "fieldId", "b"),
+                                "fieldDeleteButton")
             ->click();
         QTRY_COMPARE(f.provider->serviceFormSettings().fields.size(), 2);
         QCOMPARE(lastText(), QString("Alan başarıyla silindi ✓"));
@@ -901,13 +887,14 @@ private slots:
         auto* editor = new CustomFieldEditor(*f.provider, CustomForm::Service, &f.window);
         bool driven = false;
         whenDialogShows([&](QDialog* d) {
-            auto* name = child<QLineEdit>(d, "fieldNameEdit");
+            auto* name = childNamed<QLineEdit>(d, "fieldNameEdit");
             name->selectAll();
             typeText(name, "Ekran Şifresi");
-            QTest::mouseClick(child<QPushButton>(d, "saveButton"), Qt::LeftButton);
+            QTest::mouseClick(childNamed<QPushButton>(d, "saveButton"), Qt::LeftButton);
             driven = true;
         });
-        child<QToolButton>(withProperty(editor, "fieldTile", "fieldId", "s"), "fieldEditButton")
+        childNamed<QToolButton>(withProperty(editor, "fieldTile", "fieldId", "s"),
+                                "fieldEditButton")
             ->click();
         QTRY_VERIFY(driven);
         QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -934,15 +921,15 @@ private slots:
 
         bool driven = false;
         whenDialogShows([&](QDialog* d) {
-            child<QLineEdit>(d, "fieldNameEdit")->setText("Seri");
-            child<QPushButton>(d, "saveButton")->click();
+            childNamed<QLineEdit>(d, "fieldNameEdit")->setText("Seri");
+            childNamed<QPushButton>(d, "saveButton")->click();
             QVERIFY(lastText().startsWith("Alan eklenirken hata oluştu: "));
             QVERIFY(d->isVisible());
-            QCOMPARE(child<QLineEdit>(d, "fieldNameEdit")->text(), QString("Seri"));
-            child<QPushButton>(d, "cancelButton")->click();
+            QCOMPARE(childNamed<QLineEdit>(d, "fieldNameEdit")->text(), QString("Seri"));
+            childNamed<QPushButton>(d, "cancelButton")->click();
             driven = true;
         });
-        child<QPushButton>(editor, "addFieldButton")->click();
+        childNamed<QPushButton>(editor, "addFieldButton")->click();
         QTRY_VERIFY(driven);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(log.startingWith("Error adding form field: ").size(), 1);
@@ -950,7 +937,8 @@ private slots:
         // "Sil" fails, the question comes back, "İptal" ends it.
         f.platform.confirmer.queued = {true};
         f.platform.confirmer.answer = false;
-        child<QToolButton>(withProperty(editor, "fieldTile", "fieldId", "q"), "fieldDeleteButton")
+        childNamed<QToolButton>(withProperty(editor, "fieldTile", "fieldId", "q"),
+                                "fieldDeleteButton")
             ->click();
         QTRY_COMPARE(f.platform.confirmer.asked.size(), 2);
         QVERIFY(lastText().startsWith("Alan silinirken hata oluştu: "));

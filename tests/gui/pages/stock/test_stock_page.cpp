@@ -1,3 +1,4 @@
+#include "builders.h"
 #include "database/app_database.h"
 #include "fakes.h"
 #include "providers/app_provider.h"
@@ -6,6 +7,7 @@
 #include "screens/pages/stock/product_add_card.h"
 #include "screens/pages/stock/product_edit_dialog.h"
 #include "services/ean13.h"
+#include "stored_rows.h"
 #include "test_support.h"
 #include "widgets/filter_bar.h"
 #include "widgets/message_bar.h"
@@ -50,17 +52,15 @@ constexpr int kActionsColumn = 6;
 Product product(const QString& id, const QString& name, int stock,
                 const QString& category = QStringLiteral("Aksesuar"),
                 const QString& barcode = QString()) {
-    Product p;
-    p.id = id;
-    p.name = name;
-    p.category = category;
-    p.buyPrice = 10;
-    p.sellPrice = 15;
-    p.stock = stock;
-    p.barcode = barcode.isEmpty() ? QStringLiteral("200000000") + id : barcode;
-    p.description = QString();
-    p.imagePath = QString();
-    return p;
+    return selvano::test::product(
+        id, name,
+        {.category = category,
+         .buyPrice = 10,
+         .sellPrice = 15,
+         .stock = stock,
+         .barcode = barcode.isEmpty() ? QStringLiteral("200000000") + id : barcode,
+         .imagePath = QString(),
+         .description = QString()});
 }
 
 struct StoredProduct {
@@ -88,13 +88,6 @@ std::optional<StoredProduct> stored(const QString& id) {
                          q.getColumn(5).getDouble(),
                          q.getColumn(6).getDouble(),
                          q.getColumn(7).getInt64()};
-}
-
-int count(const char* table) {
-    SQLite::Statement q(AppDatabase::instance().database(),
-                        std::string("SELECT COUNT(*) FROM ") + table);
-    q.executeStep();
-    return q.getColumn(0).getInt();
 }
 
 // Every update of a product row fails from now on, as a full disk would; reading still works.
@@ -513,7 +506,7 @@ void TestStockPage::addStock() {
              QStringLiteral("Mevcut Stok: 12"));
     typeText(dialog->quantityInput(), typed);
     QTest::keyClick(dialog->quantityInput(), Qt::Key_Return); // Enter is "Ekle"
-    QTest::qWait(0);
+    settleEvents();
     QCOMPARE(stored(QStringLiteral("1"))->stock, qint64(storedStock));
     QCOMPARE(m_provider->products().value(0).stock, storedStock);
     if (closes) {
@@ -540,7 +533,7 @@ void TestStockPage::addStockFailureKeepsDialog() {
     dialog->saveButton()->click();
     QVERIFY(lastMessage().startsWith(QStringLiteral("Stok eklenirken hata oluştu: ")));
     QVERIFY(lastMessage().contains(QStringLiteral("disk dolu")));
-    QTest::qWait(0);
+    settleEvents();
     QVERIFY(dialog && dialog->isVisible());
     QVERIFY(dialog->saveButton()->isEnabled());
     QCOMPARE(stored(QStringLiteral("1"))->stock, qint64(30));
@@ -642,7 +635,7 @@ void TestStockPage::deleteRemovesRowAndPhotoKeepsSaleLines() {
     QCOMPARE(m_platform->confirmer.asked.first().title, QStringLiteral("Ürünü Sil?"));
     QCOMPARE(m_platform->confirmer.asked.first().message,
              QStringLiteral("Kablo ürününü silmek istediğinize emin misiniz?"));
-    QCOMPARE(count("products"), 2);
+    QCOMPARE(storedCount("products"), 2);
 
     // A failed delete asks again (the dialog stays); the second answer is no.
     AppDatabase::instance().database().exec("CREATE TRIGGER fail_delete BEFORE DELETE ON products "
@@ -652,7 +645,7 @@ void TestStockPage::deleteRemovesRowAndPhotoKeepsSaleLines() {
     QCOMPARE(m_platform->confirmer.asked.size(), 3);
     QVERIFY(lastMessage().startsWith(QStringLiteral("Ürün silinirken hata oluştu: ")));
     QVERIFY(QFileInfo::exists(photo));
-    QCOMPARE(count("products"), 2);
+    QCOMPARE(storedCount("products"), 2);
     AppDatabase::instance().database().exec("DROP TRIGGER fail_delete");
 
     m_platform->confirmer.answer = true;
@@ -660,7 +653,7 @@ void TestStockPage::deleteRemovesRowAndPhotoKeepsSaleLines() {
     QCOMPARE(lastMessage(), QStringLiteral("Ürün silindi"));
     QVERIFY(!stored(QStringLiteral("1")));
     QVERIFY(!QFileInfo::exists(photo));
-    QCOMPARE(count("sales_transactions"), 1);
+    QCOMPARE(storedCount("sales_transactions"), 1);
     QCOMPARE(listedNames(), QStringList{"Priz"});
 }
 
@@ -689,7 +682,7 @@ void TestStockPage::addCardToggleKeepsWhatWasTyped() {
     child<QPushButton>(card(), QStringLiteral("cancelProductButton"))->click();
     QVERIFY(!card()->isVisible());
     QCOMPARE(card()->entry().name, QStringLiteral("Şarj kablosu"));
-    QCOMPARE(count("products"), 0);
+    QCOMPARE(storedCount("products"), 0);
 
     // "Barkod Oluştur" makes a code from the clock at that moment.
     m_platform->clock.fixed = QDateTime::fromMSecsSinceEpoch(1765700000000);
@@ -726,7 +719,7 @@ void TestStockPage::addCardRequiredFields() {
     else
         child<QLineEdit>(card(), emptied)->clear();
     card()->saveButton()->click();
-    QCOMPARE(count("products"), 0);
+    QCOMPARE(storedCount("products"), 0);
     QVERIFY(card()->isVisible());
     const QList<QLabel*> errors = card()->findChildren<QLabel*>(QRegularExpression("Error$"));
     QStringList shown;
@@ -979,7 +972,7 @@ void TestStockPage::addCardSaveTwiceStoresOne() {
             card()->saveButton()->click();
     });
     card()->saveButton()->click();
-    QCOMPARE(count("products"), 1);
+    QCOMPARE(storedCount("products"), 1);
     QVERIFY(card()->saveButton()->isEnabled());
 }
 
@@ -1051,7 +1044,7 @@ void TestStockPage::editDialogEmptyFieldDoesNothing() {
     child<QLineEdit>(dialog.data(), QStringLiteral("editStockInput"))->clear();
     MessageBar::clearLastMessage();
     dialog->saveButton()->click();
-    QTest::qWait(0);
+    settleEvents();
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(lastMessage(), QString());
     QCOMPARE(stored(QStringLiteral("1"))->stock, qint64(7));
@@ -1164,7 +1157,7 @@ void TestStockPage::editFailedUpdateKeepsOldPhoto() {
     failProductUpdates();
     dialog->saveButton()->click();
     QVERIFY(lastMessage().startsWith(QStringLiteral("Ürün güncellenirken hata oluştu: ")));
-    QTest::qWait(0);
+    settleEvents();
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(name->text(), QStringLiteral("Kablo yeni"));
     QVERIFY(dialog->saveButton()->isEnabled());
@@ -1292,7 +1285,7 @@ void TestStockPage::barcodeOfAnotherProductIsRefused() {
             QCOMPARE(error->text(), taken);
             QTRY_COMPARE(QApplication::focusWidget(), input);
         }
-        QCOMPARE(count("products"), refused ? 2 : 3);
+        QCOMPARE(storedCount("products"), refused ? 2 : 3);
     } else {
         QPointer<ProductEditDialog> dialog = openEdit(1);
         QCOMPARE(dialog->entry().name, QStringLiteral("Priz"));
@@ -1303,7 +1296,7 @@ void TestStockPage::barcodeOfAnotherProductIsRefused() {
         if (refused) {
             QCOMPARE(lastMessage(), taken);
             QCOMPARE(MessageBar::lastMessage().color, QColor(material::kRed));
-            QTest::qWait(0);
+            settleEvents();
             QVERIFY(dialog && dialog->isVisible());
             QCOMPARE(stored(QStringLiteral("2"))->barcode, QStringLiteral("2000000002"));
             dialog->close();
@@ -1356,7 +1349,7 @@ void TestStockPage::twinsOfAnOlderFileCanBeEdited() {
     dialog->saveButton()->click();
     if (refused) {
         QCOMPARE(lastMessage(), QStringLiteral("Bu barkod \u201CKablo\u201D ürününde kayıtlı"));
-        QTest::qWait(0);
+        settleEvents();
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(stored(id)->barcode, before.barcode);
         dialog->close();

@@ -5,6 +5,7 @@
 #include "providers/app_provider.h"
 #include "screens/pages/trade/device_trade_detail_dialog.h"
 #include "screens/pages/trade/page7_device_buy_sell.h"
+#include "stored_rows.h"
 #include "test_support.h"
 #include "widgets/message_bar.h"
 #include "widgets/paged_record_table.h"
@@ -51,17 +52,6 @@ DeviceTransaction listedTrade(const QString& id, const QString& type, double pri
                   .price = price,
                   .tc = QStringLiteral("1234567") + tail,
                   .phone = QStringLiteral("+90532000") + tail});
-}
-
-QDateTime march(int day, int hour = 12, int minute = 0) {
-    return QDateTime(QDate(2026, 3, day), QTime(hour, minute));
-}
-
-int storedRows() {
-    SQLite::Statement q(AppDatabase::instance().database(),
-                        "SELECT COUNT(*) FROM device_transactions");
-    q.executeStep();
-    return q.getColumn(0).getInt();
 }
 
 struct StoredRow {
@@ -415,7 +405,7 @@ private slots:
         p.addPhotos(photos);
         MessageBar::clearLastMessage();
         p.save();
-        QCOMPARE(storedRows(), 0);
+        QCOMPARE(storedCount("device_transactions"), 0);
         QCOMPARE(MessageBar::lastMessage().text,
                  photos < 2 ? QStringLiteral("En az 2 fotoğraf eklemelisiniz.") : QString());
         QCOMPARE(p.child<QLabel>("customerNameError")->isHidden(), filled);
@@ -469,14 +459,14 @@ private slots:
 
         // The required custom field blocks the save until filled.
         p.save();
-        QCOMPARE(storedRows(), 0);
+        QCOMPARE(storedCount("device_transactions"), 0);
         QVERIFY(!p.child<QLabel>("customFieldError_device_type")->isHidden());
         typeText(p.child<QLineEdit>("customField_device_type"), QStringLiteral("Telefon"));
         p.save();
 
         const auto row = storedRow();
         QVERIFY(row);
-        QCOMPARE(storedRows(), 1);
+        QCOMPARE(storedCount("device_transactions"), 1);
         QCOMPARE(row->type, type);
         QCOMPARE(row->price, price);
         QCOMPARE(row->extra, extra);
@@ -494,6 +484,11 @@ private slots:
         }
         QVERIFY(QFile::exists(a) && QFile::exists(b));
         QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("İşlem kaydedildi"));
+        // When that message has had its time, a second one names the kind added.
+        p.platform.clock.advance(std::chrono::milliseconds(MessageBar::kDefaultDurationMs - 1));
+        QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("İşlem kaydedildi"));
+        p.platform.clock.advance(std::chrono::milliseconds(1));
+        QCOMPARE(MessageBar::lastMessage().text, "İşlem eklendi (" + row->type + ")");
         // A stored transaction empties the form and returns it to a sale.
         QCOMPARE(p.thumbnails(), 0);
         QCOMPARE(p.child<QLineEdit>("customerNameInput")->text(), QString());
@@ -594,11 +589,11 @@ private slots:
         p.addPhotos(2);
         p.save();
         if (stored < 0) {
-            QCOMPARE(storedRows(), 0);
+            QCOMPARE(storedCount("device_transactions"), 0);
             QVERIFY(!p.child<QLabel>("buyPriceError")->isHidden());
             return;
         }
-        QCOMPARE(storedRows(), 1);
+        QCOMPARE(storedCount("device_transactions"), 1);
         QCOMPARE(storedRow()->price, stored);
         QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("İşlem kaydedildi"));
     }
@@ -628,7 +623,7 @@ private slots:
         };
         QVERIFY(!inSight());
         QTest::keyClick(save, Qt::Key_Space);
-        QCOMPARE(storedRows(), 21);
+        QCOMPARE(storedCount("device_transactions"), 21);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(name));
         QVERIFY(inSight());
     }
@@ -720,7 +715,7 @@ private slots:
             }
         });
         p.save();
-        QCOMPARE(storedRows(), 1);
+        QCOMPARE(storedCount("device_transactions"), 1);
         QVERIFY(p.child<QPushButton>("saveButton")->isEnabled());
     }
 

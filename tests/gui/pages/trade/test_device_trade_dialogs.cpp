@@ -1,6 +1,7 @@
 #include "builders.h"
 #include "database/app_database.h"
 #include "fakes.h"
+#include "page_fixture.h"
 #include "providers/app_provider.h"
 #include "screens/pages/trade/device_trade_detail_dialog.h"
 #include "screens/pages/trade/device_trade_edit_dialog.h"
@@ -52,16 +53,9 @@ DeviceTransaction shownTrade(const QString& id, const QString& type = QStringLit
                   .address = QStringLiteral("Kadıköy")});
 }
 
-template <class W> W* child(QWidget* parent, const char* name) {
-    W* w = parent->findChild<W*>(QString::fromLatin1(name));
-    if (!w)
-        qWarning("no child %s", name);
-    return w;
-}
-
 } // namespace
 
-class TestDeviceTradeDialogs : public QObject {
+class TestDeviceTradeDialogs : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -98,28 +92,15 @@ private:
     QString storedPhoto(const QString& name);
     DeviceTradeDetailDialog* openDetail(const DeviceTransaction& t, DeviceTradeActions a = {});
     DeviceTradeEditDialog* openEdit(DeviceTradeDetailDialog* detail);
-
-    std::unique_ptr<TempDataFolder> m_tmp;
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<AppProvider> m_provider;
-    std::unique_ptr<QWidget> m_window;
 };
 
 void TestDeviceTradeDialogs::init() {
-    m_tmp = std::make_unique<TempDataFolder>();
-    m_platform = std::make_unique<FakePlatform>();
-    m_provider = loadedProvider();
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(1000, 800);
+    setUpWindow(QSize(1000, 800));
     m_window->show();
 }
 
 void TestDeviceTradeDialogs::cleanup() {
-    m_window.reset();
-    m_provider.reset();
-    m_platform.reset();
-    AppDatabase::instance().closeDatabase();
-    m_tmp.reset();
+    tearDownWindow();
 }
 
 // A picture copied into the stored images, as the entry form does it.
@@ -142,7 +123,7 @@ DeviceTradeEditDialog* TestDeviceTradeDialogs::openEdit(DeviceTradeDetailDialog*
     DeviceTradeEditDialog* edit = nullptr;
     connect(detail, &DeviceTradeDetailDialog::editDialogOpened, this,
             [&edit](QDialog* d) { edit = qobject_cast<DeviceTradeEditDialog*>(d); });
-    QTest::mouseClick(child<QToolButton>(detail, "detailEditButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QToolButton>(detail, "detailEditButton"), Qt::LeftButton);
     return edit;
 }
 
@@ -255,23 +236,24 @@ void TestDeviceTradeDialogs::detailLayoutAndGallery() {
     QPointer<DeviceTradeDetailDialog> plain = openDetail(t);
     QCOMPARE(plain->width(), 820);
     QCOMPARE(plain->height(), 720); // 90 % of the window
-    QCOMPARE(child<QLabel>(plain, "detailTitle")->text(), QStringLiteral("İşlem Detayı"));
-    QCOMPARE(child<QLabel>(plain, "detailLabel_0")->width(), 160);
+    QCOMPARE(childNamed<QLabel>(plain, "detailTitle")->text(), QStringLiteral("İşlem Detayı"));
+    QCOMPARE(childNamed<QLabel>(plain, "detailLabel_0")->width(), 160);
     QVERIFY(!plain->findChild<QWidget*>(QStringLiteral("detailPhotos"))); // no photos
     plain->close();
 
     t.photos = {storedPhoto(QStringLiteral("a.png")), m_tmp->root() + QStringLiteral("/gone.jpg")};
     auto* dialog = openDetail(t);
-    QCOMPARE(child<QLabel>(dialog, "detailPhotosTitle")->text(), QStringLiteral("Fotoğraflar"));
-    auto* shown = child<PhotoThumbnail>(dialog, "detailPhoto_0");
-    auto* broken = child<PhotoThumbnail>(dialog, "detailPhoto_1");
+    QCOMPARE(childNamed<QLabel>(dialog, "detailPhotosTitle")->text(),
+             QStringLiteral("Fotoğraflar"));
+    auto* shown = childNamed<PhotoThumbnail>(dialog, "detailPhoto_0");
+    auto* broken = childNamed<PhotoThumbnail>(dialog, "detailPhoto_1");
     QVERIFY(shown && broken);
     QCOMPARE(shown->size(), QSize(120, 120));
     QCOMPARE(shown->state(), PhotoThumbnail::State::Shown);
     QCOMPARE(broken->state(), PhotoThumbnail::State::Broken);
     QCOMPARE(broken->brokenCaption(), (QStringList{"Fotoğraf", "bulunamadı"}));
     // The photos sit inside the "Bilgiler" box.
-    QVERIFY(child<QWidget>(dialog, "detailInfoBox")->isAncestorOf(shown));
+    QVERIFY(childNamed<QWidget>(dialog, "detailInfoBox")->isAncestorOf(shown));
 
     // A click opens the viewer over the dialog, with the photo fitted in.
     QTest::mouseClick(shown, Qt::LeftButton);
@@ -296,13 +278,13 @@ void TestDeviceTradeDialogs::actionsCallTheRecord() {
         calls << "templates " + t.id + " " + t.type;
     };
     auto* dialog = openDetail(shownTrade(QStringLiteral("42"), QStringLiteral("alış")), actions);
-    QTest::qWait(0);
+    settleEvents();
     const char* names[] = {"whatsappSendButton", "printReceiptButton", "editTemplatesButton",
                            "deleteRecordButton"};
     QStringList texts;
     QList<int> widths;
     for (const char* name : names) {
-        auto* button = child<QPushButton>(dialog, name);
+        auto* button = childNamed<QPushButton>(dialog, name);
         QVERIFY(button);
         texts << button->text();
         widths << button->width();
@@ -316,7 +298,7 @@ void TestDeviceTradeDialogs::actionsCallTheRecord() {
     QVERIFY(widths.first() >= 120);
 
     for (const char* name : {"whatsappSendButton", "printReceiptButton", "editTemplatesButton"})
-        QTest::mouseClick(child<QPushButton>(dialog, name), Qt::LeftButton);
+        QTest::mouseClick(childNamed<QPushButton>(dialog, name), Qt::LeftButton);
     QCOMPARE(calls, (QStringList{"wa 42", "print 42", "templates 42 alış"}));
     QCOMPARE(over, dialog);
     QVERIFY(dialog->isVisible());
@@ -329,12 +311,12 @@ void TestDeviceTradeDialogs::clickOutsideCloses() {
     // The edit dialog above it takes clicks without closing it.
     QPointer<DeviceTradeEditDialog> edit = openEdit(dialog);
     QVERIFY(edit);
-    QTest::mouseClick(child<QLineEdit>(edit, "editNameInput"), Qt::LeftButton);
-    QTest::keyClicks(child<QLineEdit>(edit, "editNameInput"), QStringLiteral(" Yeni"));
-    QTest::qWait(0);
+    QTest::mouseClick(childNamed<QLineEdit>(edit, "editNameInput"), Qt::LeftButton);
+    QTest::keyClicks(childNamed<QLineEdit>(edit, "editNameInput"), QStringLiteral(" Yeni"));
+    settleEvents();
     QVERIFY(dialog && dialog->isVisible());
     // "İptal" stores nothing.
-    QTest::mouseClick(child<QPushButton>(edit, "editCancelButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(edit, "editCancelButton"), Qt::LeftButton);
     QTRY_VERIFY(!edit);
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(m_provider->deviceTransactions().value(0).customerName, QStringLiteral("Çağrı Işık"));
@@ -371,7 +353,7 @@ void TestDeviceTradeDialogs::deleteAsksFirst() {
     m_platform->confirmer.answer = answer;
 
     QPointer<DeviceTradeDetailDialog> dialog = openDetail(doomed);
-    QTest::mouseClick(child<QPushButton>(dialog, "deleteRecordButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(dialog, "deleteRecordButton"), Qt::LeftButton);
 
     QCOMPARE(m_platform->confirmer.asked.size(), 1);
     const ConfirmOptions question = m_platform->confirmer.asked.first();
@@ -407,11 +389,11 @@ void TestDeviceTradeDialogs::failedDeleteKeepsDialog() {
     // The failure asks again; "İptal" then leaves the dialog as it was.
     m_platform->confirmer.queued = {true};
     m_platform->confirmer.answer = false;
-    QTest::mouseClick(child<QPushButton>(dialog, "deleteRecordButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(dialog, "deleteRecordButton"), Qt::LeftButton);
     QCOMPARE(m_platform->confirmer.asked.size(), 2);
     QVERIFY(MessageBar::lastMessage().text.startsWith(QStringLiteral("Silinirken hata oluştu: ")));
     QVERIFY(MessageBar::lastMessage().text.size() > 26); // the error text follows
-    QTest::qWait(0);
+    settleEvents();
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(m_provider->deviceTransactions().size(), 1); // the list it had
     dialog->close();
@@ -427,24 +409,24 @@ void TestDeviceTradeDialogs::editPresets() {
     QCOMPARE(edit->parentWidget(), detail); // over the detail dialog
     QCOMPARE(edit->width(), 520);
     QCOMPARE(edit->windowTitle(), QStringLiteral("İşlem Düzenle"));
-    auto* type = child<QComboBox>(edit, "editTypeInput");
+    auto* type = childNamed<QComboBox>(edit, "editTypeInput");
     QCOMPARE(type->count(), 2);
     QCOMPARE(type->itemText(0), QStringLiteral("Satış"));
     QCOMPARE(type->itemText(1), QStringLiteral("Alış"));
     QCOMPARE(type->currentText(), QStringLiteral("Alış"));
-    QCOMPARE(child<QLineEdit>(edit, "editNameInput")->text(), t.customerName);
-    QCOMPARE(child<QLineEdit>(edit, "editPhoneInput")->text(), t.customerPhone);
-    QCOMPARE(child<QLineEdit>(edit, "editTcInput")->text(), t.customerTc);
-    QCOMPARE(child<QLineEdit>(edit, "editAddressInput")->text(), t.customerAddress);
-    auto* condition = child<QComboBox>(edit, "editConditionInput");
+    QCOMPARE(childNamed<QLineEdit>(edit, "editNameInput")->text(), t.customerName);
+    QCOMPARE(childNamed<QLineEdit>(edit, "editPhoneInput")->text(), t.customerPhone);
+    QCOMPARE(childNamed<QLineEdit>(edit, "editTcInput")->text(), t.customerTc);
+    QCOMPARE(childNamed<QLineEdit>(edit, "editAddressInput")->text(), t.customerAddress);
+    auto* condition = childNamed<QComboBox>(edit, "editConditionInput");
     QCOMPARE(condition->count(), 5);
     QCOMPARE(condition->currentText(), QStringLiteral("Çok İyi"));
-    QCOMPARE(child<QLineEdit>(edit, "editPriceInput")->text(), QStringLiteral("1500,00"));
-    QCOMPARE(child<QPushButton>(edit, "editDateButton")->text(), QStringLiteral("05.03.2026"));
-    QCOMPARE(child<QPlainTextEdit>(edit, "editNotesInput")->toPlainText(),
+    QCOMPARE(childNamed<QLineEdit>(edit, "editPriceInput")->text(), QStringLiteral("1500,00"));
+    QCOMPARE(childNamed<QPushButton>(edit, "editDateButton")->text(), QStringLiteral("05.03.2026"));
+    QCOMPARE(childNamed<QPlainTextEdit>(edit, "editNotesInput")->toPlainText(),
              QStringLiteral("Kutusuyla"));
-    QVERIFY(child<QWidget>(edit, "editPhotos")->isHidden()); // no photos
-    QVERIFY(child<QWidget>(edit, "editCustomFields")->isHidden());
+    QVERIFY(childNamed<QWidget>(edit, "editPhotos")->isHidden()); // no photos
+    QVERIFY(childNamed<QWidget>(edit, "editCustomFields")->isHidden());
 
     // Preset texts of other prices: each reads back as the same price when saved unchanged.
     QCOMPARE(deviceTradePriceText(1250.5), QStringLiteral("1250,50"));
@@ -465,9 +447,9 @@ void TestDeviceTradeDialogs::wheelOverTheOpeningTypeScrollsTheDialog() {
     QPointer<DeviceTradeEditDialog> edit = openEdit(detail);
     QVERIFY(edit);
     QVERIFY(QTest::qWaitForWindowExposed(edit));
-    auto* type = child<QComboBox>(edit.data(), "editTypeInput");
+    auto* type = childNamed<QComboBox>(edit.data(), "editTypeInput");
     QTRY_VERIFY(type->hasFocus());
-    auto* scroll = child<QScrollArea>(edit.data(), "editDialogScroll");
+    auto* scroll = childNamed<QScrollArea>(edit.data(), "editDialogScroll");
     QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
     QCOMPARE(scroll->verticalScrollBar()->value(), 0);
     wheelOver(type, 1);
@@ -476,7 +458,7 @@ void TestDeviceTradeDialogs::wheelOverTheOpeningTypeScrollsTheDialog() {
     wheelOver(type, -1); // "Satış" is the item above
     QCOMPARE(type->currentText(), QStringLiteral("Alış"));
     QCOMPARE(scroll->verticalScrollBar()->value(), 0);
-    QTest::mouseClick(child<QPushButton>(edit.data(), "editSaveButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editSaveButton"), Qt::LeftButton);
     QTRY_VERIFY(!edit);
     AppProvider fresh;
     fresh.loadAllData();
@@ -514,18 +496,18 @@ void TestDeviceTradeDialogs::editPrice() {
     auto* detail = openDetail(shownTrade(QStringLiteral("1")));
     QPointer<QDialog> edit = openEdit(detail);
     QVERIFY(edit);
-    child<QLineEdit>(edit, "editPriceInput")->setText(typed);
-    QTest::mouseClick(child<QPushButton>(edit, "editSaveButton"), Qt::LeftButton);
+    childNamed<QLineEdit>(edit, "editPriceInput")->setText(typed);
+    QTest::mouseClick(childNamed<QPushButton>(edit, "editSaveButton"), Qt::LeftButton);
     QCOMPARE(m_provider->deviceTransactions().value(0).price, stored);
     if (refused)
         QCOMPARE(MessageBar::lastMessage().text,
-                 child<QLabel>(edit, "editPriceInputError")->text());
+                 childNamed<QLabel>(edit, "editPriceInputError")->text());
     else
         QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("İşlem güncellendi"));
     QCOMPARE(!edit.isNull() && edit->isVisible(), refused);
     if (refused) {
-        QCOMPARE(child<QLineEdit>(edit, "editPriceInput")->text(), typed);
-        QVERIFY(child<QLabel>(edit, "editPriceInputError")->isVisibleTo(edit));
+        QCOMPARE(childNamed<QLineEdit>(edit, "editPriceInput")->text(), typed);
+        QVERIFY(childNamed<QLabel>(edit, "editPriceInputError")->isVisibleTo(edit));
         QVERIFY(MessageBar::lastMessage().text.startsWith(QStringLiteral("Fiyat ")));
     }
     detail->close();
@@ -542,31 +524,31 @@ void TestDeviceTradeDialogs::editSavesAndDetailShowsStoredValues() {
     QPointer<DeviceTradeEditDialog> edit = openEdit(detail);
     QVERIFY(edit);
 
-    auto* type = child<QComboBox>(edit.data(), "editTypeInput");
+    auto* type = childNamed<QComboBox>(edit.data(), "editTypeInput");
     type->setCurrentIndex(1);
     emit type->activated(1); // "Alış"
-    auto* condition = child<QComboBox>(edit.data(), "editConditionInput");
+    auto* condition = childNamed<QComboBox>(edit.data(), "editConditionInput");
     condition->setCurrentIndex(4);
-    emit condition->activated(4);                            // "Kötü"
-    child<QLineEdit>(edit.data(), "editNameInput")->clear(); // nothing is checked
-    child<QLineEdit>(edit.data(), "editPhoneInput")->setText(QStringLiteral("0532 111"));
-    child<QPlainTextEdit>(edit.data(), "editNotesInput")->clear();
+    emit condition->activated(4);                                 // "Kötü"
+    childNamed<QLineEdit>(edit.data(), "editNameInput")->clear(); // nothing is checked
+    childNamed<QLineEdit>(edit.data(), "editPhoneInput")->setText(QStringLiteral("0532 111"));
+    childNamed<QPlainTextEdit>(edit.data(), "editNotesInput")->clear();
     m_platform->dates.dateAnswer = QDate(2027, 1, 2);
-    QTest::mouseClick(child<QPushButton>(edit.data(), "editDateButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editDateButton"), Qt::LeftButton);
     QCOMPARE(m_platform->dates.dateRequests.size(), 1);
     const auto request = m_platform->dates.dateRequests.first();
     QCOMPARE(request.initial, QDate(2026, 3, 5));
     QCOMPARE(request.first, QDate(2020, 1, 1));
     QCOMPARE(request.last, QDate(2100, 1, 1));
-    QCOMPARE(child<QPushButton>(edit.data(), "editDateButton")->text(),
+    QCOMPARE(childNamed<QPushButton>(edit.data(), "editDateButton")->text(),
              QStringLiteral("02.01.2027"));
     // A cancelled picker changes nothing.
     m_platform->dates.dateAnswer.reset();
-    QTest::mouseClick(child<QPushButton>(edit.data(), "editDateButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editDateButton"), Qt::LeftButton);
     QCOMPARE(m_platform->dates.dateRequests.last().initial, QDate(2027, 1, 2));
 
     // While the store runs "Kaydet" is disabled: a second press then stores nothing.
-    auto* save = child<QPushButton>(edit.data(), "editSaveButton");
+    auto* save = childNamed<QPushButton>(edit.data(), "editSaveButton");
     QList<bool> enabledWhileStoring;
     const auto hook = connect(m_provider.get(), &AppProvider::changed, this, [&] {
         enabledWhileStoring << save->isEnabled();
@@ -619,15 +601,16 @@ void TestDeviceTradeDialogs::failedUpdateKeepsEditOpen() {
     auto* detail = openDetail(shownTrade(QStringLiteral("1")));
     QPointer<DeviceTradeEditDialog> edit = openEdit(detail);
     QVERIFY(edit);
-    child<QLineEdit>(edit.data(), "editNameInput")->setText(QStringLiteral("Yeni Ad"));
+    childNamed<QLineEdit>(edit.data(), "editNameInput")->setText(QStringLiteral("Yeni Ad"));
     AppDatabase::instance().database().exec("DROP TABLE device_transactions");
-    auto* save = child<QPushButton>(edit.data(), "editSaveButton");
+    auto* save = childNamed<QPushButton>(edit.data(), "editSaveButton");
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(MessageBar::lastMessage().text.startsWith(QStringLiteral("Güncellenemedi: ")));
     QVERIFY(MessageBar::lastMessage().text.size() > 16);
-    QTest::qWait(0);
+    settleEvents();
     QVERIFY(edit && edit->isVisible());
-    QCOMPARE(child<QLineEdit>(edit.data(), "editNameInput")->text(), QStringLiteral("Yeni Ad"));
+    QCOMPARE(childNamed<QLineEdit>(edit.data(), "editNameInput")->text(),
+             QStringLiteral("Yeni Ad"));
     QVERIFY(save->isEnabled()); // a second try is possible
     QCOMPARE(m_provider->deviceTransactions().value(0).customerName, QStringLiteral("Çağrı Işık"));
     detail->close();
@@ -640,11 +623,11 @@ void TestDeviceTradeDialogs::editPhotosAddAndRemove() {
     auto* detail = openDetail(t);
     QPointer<DeviceTradeEditDialog> edit = openEdit(detail);
     QVERIFY(edit);
-    auto* first = child<PhotoThumbnail>(edit.data(), "editPhoto_0");
+    auto* first = childNamed<PhotoThumbnail>(edit.data(), "editPhoto_0");
     QVERIFY(first);
     QCOMPARE(first->size(), QSize(80, 80));
     QVERIFY(first->removeBadge());
-    QVERIFY(!child<QWidget>(edit.data(), "editPhotos")->isHidden());
+    QVERIFY(!childNamed<QWidget>(edit.data(), "editPhotos")->isHidden());
 
     QTest::mouseClick(first->removeBadge(), Qt::LeftButton);
     QTRY_COMPARE(edit->photos(), QStringList{t.photos[1]});
@@ -656,7 +639,7 @@ void TestDeviceTradeDialogs::editPhotosAddAndRemove() {
     image.fill(Qt::red);
     QVERIFY(image.save(source));
     m_platform->picker.answer = {source, m_tmp->root() + QStringLiteral("/gone.png"), source};
-    QTest::mouseClick(child<QPushButton>(edit.data(), "editAddPhotoButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editAddPhotoButton"), Qt::LeftButton);
     QCOMPARE(m_platform->picker.requests.size(), 1);
     QCOMPARE(m_platform->picker.requests.first().kind, FileKind::Image);
     QVERIFY(m_platform->picker.requests.first().multiple);
@@ -671,10 +654,10 @@ void TestDeviceTradeDialogs::editPhotosAddAndRemove() {
     QVERIFY(edit->findChild<PhotoThumbnail*>(QStringLiteral("editPhoto_2")));
     // A cancelled picker changes nothing.
     m_platform->picker.answer.clear();
-    QTest::mouseClick(child<QPushButton>(edit.data(), "editAddPhotoButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editAddPhotoButton"), Qt::LeftButton);
     QCOMPARE(edit->photos(), photos);
 
-    QTest::mouseClick(child<QPushButton>(edit.data(), "editSaveButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editSaveButton"), Qt::LeftButton);
     QTRY_VERIFY(!edit);
     QCOMPARE(m_provider->deviceTransactions().value(0).photos, photos);
     // The removed photo only left the record: its file stays.
@@ -713,7 +696,7 @@ void TestDeviceTradeDialogs::editPhotoCopiesGoWhenNotStored() {
     for (const QString& step : steps) {
         if (step == QStringLiteral("add")) {
             m_platform->picker.answer = {source};
-            QTest::mouseClick(child<QPushButton>(edit.data(), "editAddPhotoButton"),
+            QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editAddPhotoButton"),
                               Qt::LeftButton);
             added = edit->photos().last();
             QVERIFY(QFileInfo::exists(added));
@@ -729,9 +712,11 @@ void TestDeviceTradeDialogs::editPhotoCopiesGoWhenNotStored() {
                 "CREATE TRIGGER no_updates BEFORE UPDATE ON device_transactions "
                 "BEGIN SELECT RAISE(ABORT, 'disk dolu'); END");
         } else if (step == QStringLiteral("save")) {
-            QTest::mouseClick(child<QPushButton>(edit.data(), "editSaveButton"), Qt::LeftButton);
+            QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editSaveButton"),
+                              Qt::LeftButton);
         } else {
-            QTest::mouseClick(child<QPushButton>(edit.data(), "editCancelButton"), Qt::LeftButton);
+            QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editCancelButton"),
+                              Qt::LeftButton);
         }
     }
     QTRY_VERIFY(!edit);
@@ -761,7 +746,7 @@ void TestDeviceTradeDialogs::failedPhotoCopyEndsThePick() {
     QVERIFY(QFileInfo(unreadable).isFile());
     m_platform->picker.answer = {source, unreadable, source};
     LogCapture log;
-    QTest::mouseClick(child<QPushButton>(edit.data(), "editAddPhotoButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editAddPhotoButton"), Qt::LeftButton);
     // The copy made before the failure stays; the file after it is not copied.
     QCOMPARE(edit->photos().size(), 1);
     QVERIFY(QFileInfo::exists(edit->photos().first()));
@@ -802,11 +787,12 @@ void TestDeviceTradeDialogs::editCustomFields() {
     QCOMPARE(custom->text(QStringLiteral("yeni")), QString());
     QVERIFY(qobject_cast<QPlainTextEdit*>(custom->inputWidget(QStringLiteral("not2"))));
     QVERIFY(qobject_cast<QLineEdit*>(custom->inputWidget(QStringLiteral("tarih2"))));
-    QCOMPARE(child<QLabel>(custom, "customFieldLabel_garanti")->text(), QStringLiteral("Garanti"));
+    QCOMPARE(childNamed<QLabel>(custom, "customFieldLabel_garanti")->text(),
+             QStringLiteral("Garanti"));
     for (const QString& id : shown)
         custom->setText(id, QStringLiteral("yeni"));
 
-    QTest::mouseClick(child<QPushButton>(edit.data(), "editSaveButton"), Qt::LeftButton);
+    QTest::mouseClick(childNamed<QPushButton>(edit.data(), "editSaveButton"), Qt::LeftButton);
     QTRY_VERIFY(!edit);
     const JsonMap extra = m_provider->deviceTransactions().value(0).extraFields;
     QStringList out;
@@ -856,8 +842,8 @@ void TestDeviceTradeDialogs::editDependentDropdown() {
     QPointer<DeviceTradeEditDialog> edit = openEdit(detail);
     QVERIFY(edit);
     CustomFormFields* custom = edit->customFields();
-    auto* combo = child<QComboBox>(custom, "customField_cihaz");
-    auto* hint = child<QLabel>(custom, "customFieldHint_cihaz");
+    auto* combo = childNamed<QComboBox>(custom, "customField_cihaz");
+    auto* hint = childNamed<QLabel>(custom, "customFieldHint_cihaz");
     QVERIFY(combo && hint);
     QCOMPARE(combo->isEnabled(), enabled);
     QCOMPARE(hint->isHidden(), enabled);
@@ -870,7 +856,7 @@ void TestDeviceTradeDialogs::editDependentDropdown() {
 
     if (parentKind == QLatin1String("shown")) {
         // Choosing a maker under which the device is not offered empties the device.
-        auto* parent = child<QComboBox>(custom, "customField_uretici");
+        auto* parent = childNamed<QComboBox>(custom, "customField_uretici");
         parent->setCurrentIndex(1);
         emit parent->activated(1); // "Samsung"
         QCOMPARE(custom->text(QStringLiteral("cihaz")), QString());
