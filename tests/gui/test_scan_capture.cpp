@@ -315,20 +315,10 @@ void TestScanCapture::questionIsNeverAnsweredByAScan() {
 // the dialog stays open; a person's Enter then saves it.
 void TestScanCapture::scanIntoADialogsInputKeepsIt() {
     Page page;
-    QDialog dialog;
-    dialog.setWindowModality(Qt::ApplicationModal);
-    auto* name = new QLineEdit(QStringLiteral("satis_fis_1.pdf"), &dialog);
-    auto* save = new QPushButton(QStringLiteral("Save"), &dialog);
-    save->setDefault(true);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(name);
-    layout->addWidget(save);
-    QObject::connect(save, &QPushButton::clicked, &dialog, &QDialog::accept);
-    dialog.open();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    name->setFocus(Qt::OtherFocusReason);
-    name->selectAll();
-    QTRY_VERIFY(name->hasFocus());
+    test::SystemLikeSaveDialog save(QStringLiteral("satis_fis_1.pdf"));
+    QVERIFY(save.open());
+    QDialog& dialog = save.dialog();
+    QLineEdit* name = save.name();
 
     page.keys(5, QStringLiteral("8690000000012"));
     QCOMPARE(page.scanned, QStringList{QStringLiteral("8690000000012")});

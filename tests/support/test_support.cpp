@@ -15,10 +15,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <SQLiteCpp/Database.h>
@@ -235,6 +237,29 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+SystemLikeSaveDialog::SystemLikeSaveDialog(const QString& fileName)
+    : m_dialog(std::make_unique<QDialog>()) {
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    m_name = new QLineEdit(fileName, m_dialog.get());
+    auto* save = new QPushButton(QStringLiteral("Save"), m_dialog.get());
+    save->setDefault(true);
+    auto* layout = new QVBoxLayout(m_dialog.get());
+    layout->addWidget(m_name);
+    layout->addWidget(save);
+    QObject::connect(save, &QPushButton::clicked, m_dialog.get(), &QDialog::accept);
+}
+
+SystemLikeSaveDialog::~SystemLikeSaveDialog() = default;
+
+bool SystemLikeSaveDialog::open() {
+    m_dialog->open();
+    if (!QTest::qWaitForWindowActive(m_dialog.get()))
+        return false;
+    m_name->setFocus(Qt::OtherFocusReason);
+    m_name->selectAll();
+    return QTest::qWaitFor([this] { return m_name->hasFocus(); });
 }
 
 } // namespace selvano::test

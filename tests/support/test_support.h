@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+class QDialog;
+class QLineEdit;
+
 #include <functional>
 #include <memory>
 
@@ -127,5 +130,21 @@ QStringList storageWorkerSteps(const TempDataFolder& tmp, const QStringList& ope
 void writeFile(const QString& path, const QByteArray& bytes);
 // The file's bytes, or "<unreadable>" when it cannot be read.
 QByteArray readFile(const QString& path);
+
+// A dialog as the system's save dialog is: application-modal, a window of its own, the file
+// name in a line edit and "Save" its default button. open() shows it with the name selected
+// and focused; false when it never became the active window.
+class SystemLikeSaveDialog {
+public:
+    explicit SystemLikeSaveDialog(const QString& fileName);
+    ~SystemLikeSaveDialog();
+    bool open();
+    QDialog& dialog() { return *m_dialog; }
+    QLineEdit* name() const { return m_name; }
+
+private:
+    std::unique_ptr<QDialog> m_dialog;
+    QLineEdit* m_name = nullptr;
+};
 
 } // namespace selvano::test

@@ -762,22 +762,11 @@ void TestSalesPage::scanWhileTheReceiptIsBeingSaved() {
     } seen;
     shop.platform.save.answer = shop.tmp.root() + QStringLiteral("/fis.pdf");
     shop.platform.save.whileOpen = [&](const SaveRequest& request) {
-        QDialog dialog; // as the system's: modal, its own window, the name selected
-        dialog.setWindowModality(Qt::ApplicationModal);
-        auto* name = new QLineEdit(request.suggestedName, &dialog);
-        auto* save = new QPushButton(QStringLiteral("Save"), &dialog);
-        save->setDefault(true);
-        auto* layout = new QVBoxLayout(&dialog);
-        layout->addWidget(name);
-        layout->addWidget(save);
-        QObject::connect(save, &QPushButton::clicked, &dialog, &QDialog::accept);
-        dialog.open();
-        if (!QTest::qWaitForWindowActive(&dialog))
+        SystemLikeSaveDialog save(request.suggestedName);
+        if (!save.open())
             return;
-        name->setFocus(Qt::OtherFocusReason);
-        name->selectAll();
-        if (!QTest::qWaitFor([name] { return name->hasFocus(); }))
-            return;
+        QDialog& dialog = save.dialog();
+        QLineEdit* name = save.name();
         scanBurst(shop.platform.clock, "8690000000012");
         seen.nameAfterScan = name->text();
         seen.openAfterScan = dialog.isVisible();
