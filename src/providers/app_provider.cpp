@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -338,7 +339,12 @@ template <class Store, class Reload>
 void AppProvider::run(const char* failureText, Store&& store, Reload&& reload) {
     guardedStore(failureText, [&] {
         store();
-        reload();
+        if constexpr (std::is_same_v<decltype(reload()), RecordChange>) {
+            const RecordChange change = reload();
+            emit recordChanged(change);
+        } else {
+            reload();
+        }
         emit changed();
     });
 }
@@ -347,25 +353,34 @@ void AppProvider::run(const char* failureText, Store&& store, Reload&& reload) {
 
 namespace {
 
+// The change a refresh made to `list` (its address names it in the change).
+template <class T>
+RecordChange changeOf(const QList<T>& list, RecordChange::Kind kind, const QString& id,
+                      qsizetype from = -1, qsizetype to = -1) {
+    return RecordChange{kind, &list, id, from, to};
+}
+
 // After a change to the row `id` of a newest-first list, brings the list to what a full load
 // would give without reading the whole table: the stored row is read back and put at its place
 // in the order. The load sorts equal dates in table order, which the list cannot see, so an
 // equal date loads the whole list; so do an empty list (it may stand for a failed load) and a
 // read that fails. `sameRow` says the change kept the table row (an update), so an unchanged
-// date keeps its place.
+// date keeps its place. The list changes in place (a page shows it as it is), and only once
+// nothing can fail any more.
 template <class T, class Find, class LoadAll, class Key>
-void refreshRow(QList<T>& list, const QString& id, bool sameRow, Find&& find, LoadAll&& loadAll,
-                Key&& key) {
+RecordChange refreshRow(QList<T>& list, const QString& id, bool sameRow, Find&& find,
+                        LoadAll&& loadAll, Key&& key) {
+    using Kind = RecordChange::Kind;
     if (list.isEmpty()) {
         list = loadAll();
-        return;
+        return changeOf(list, Kind::Reloaded, id);
     }
     std::optional<T> stored;
     try {
         stored = find(id);
     } catch (...) {
         list = loadAll();
-        return;
+        return changeOf(list, Kind::Reloaded, id);
     }
     qsizetype old = -1;
     for (qsizetype i = 0; i < list.size(); ++i) {
@@ -375,24 +390,38 @@ void refreshRow(QList<T>& list, const QString& id, bool sameRow, Find&& find, Lo
         }
     }
     if (!stored) {
-        if (old >= 0)
-            list.removeAt(old);
-        return;
+        if (old < 0)
+            return changeOf(list, Kind::Unchanged, id);
+        list.removeAt(old);
+        return changeOf(list, Kind::Removed, id, old);
     }
     const qint64 k = key(*stored);
     if (old >= 0 && sameRow && key(list.at(old)) == k) {
         list[old] = std::move(*stored);
-        return;
+        return changeOf(list, Kind::Updated, id, old, old);
     }
-    if (old >= 0)
-        list.removeAt(old);
-    const auto place =
-        std::partition_point(list.cbegin(), list.cend(), [&](const T& r) { return key(r) > k; });
-    if (place != list.cend() && key(*place) == k) {
+    // The place among the other rows (the old one still in the list, itself in order).
+    qsizetype place =
+        std::partition_point(list.cbegin(), list.cend(), [&](const T& r) { return key(r) > k; }) -
+        list.cbegin();
+    if (old >= 0 && old < place)
+        --place; // counted among the rows before, but it leaves
+    const qsizetype next = old >= 0 && place >= old ? place + 1 : place; // the row after it
+    if (next < list.size() && key(list.at(next)) == k) {
         list = loadAll();
-        return;
+        return changeOf(list, Kind::Reloaded, id);
     }
-    list.insert(place - list.cbegin(), std::move(*stored));
+    if (old < 0) {
+        list.insert(place, std::move(*stored));
+        return changeOf(list, Kind::Added, id, -1, place);
+    }
+    // Moved: the rows between its two places shift by one, the list keeps its memory.
+    list[old] = std::move(*stored);
+    if (place < old)
+        std::rotate(list.begin() + place, list.begin() + old, list.begin() + old + 1);
+    else if (place > old)
+        std::rotate(list.begin() + old, list.begin() + old + 1, list.begin() + place + 1);
+    return changeOf(list, Kind::Updated, id, old, place);
 }
 
 // After a batch of writes to a newest-first list whose rows of one date come in table order
@@ -442,12 +471,18 @@ void spliceDates(QList<T>& list, const QSet<QString>& changedIds, const std::set
 
 // A deleted row leaves the others in their order.
 template <class T, class LoadAll>
-void dropRow(QList<T>& list, const QString& id, LoadAll&& loadAll) {
+RecordChange dropRow(QList<T>& list, const QString& id, LoadAll&& loadAll) {
     if (list.isEmpty()) {
         list = loadAll();
-        return;
+        return changeOf(list, RecordChange::Kind::Reloaded, id);
     }
-    list.removeIf([&](const T& r) { return r.id == id; });
+    const auto at =
+        std::find_if(list.cbegin(), list.cend(), [&](const T& r) { return r.id == id; });
+    if (at == list.cend())
+        return changeOf(list, RecordChange::Kind::Unchanged, id);
+    const qsizetype from = at - list.cbegin();
+    list.removeAt(from);
+    return changeOf(list, RecordChange::Kind::Removed, id, from);
 }
 
 } // namespace
@@ -616,8 +651,9 @@ struct AppProvider::Lists {
         .removeText = "Error removing device transaction form field: "};
 };
 
-template <class R, class S> void AppProvider::reloadRecords(const RecordList<R, S>& list) {
+template <class R, class S> RecordChange AppProvider::reloadRecords(const RecordList<R, S>& list) {
     this->*list.list = ((this->*list.service).*list.loadAll)();
+    return changeOf(this->*list.list, RecordChange::Kind::Reloaded, QString());
 }
 
 template <class R, class S>
@@ -653,50 +689,52 @@ void AppProvider::refreshUpdatedProducts(const QStringList& ids) {
 }
 
 template <class R, class S>
-void AppProvider::refreshRecord(const RecordList<R, S>& list, const QString& id, bool sameRow) {
-    if (!list.find || !list.date) {
-        reloadRecords(list);
-        return;
-    }
+RecordChange AppProvider::refreshRecord(const RecordList<R, S>& list, const QString& id,
+                                        bool sameRow) {
+    if (!list.find || !list.date)
+        return reloadRecords(list);
     S& service = this->*list.service;
-    refreshRow(
+    return refreshRow(
         this->*list.list, id, sameRow, [&](const QString& i) { return (service.*list.find)(i); },
         [&] { return (service.*list.loadAll)(); },
         [&](const R& r) { return (r.*list.date).toMSecsSinceEpoch(); });
 }
 
+// The id is taken first: the record given may be a row of the list the refresh changes.
 template <class R, class S>
 void AppProvider::addRecord(const RecordList<R, S>& list, const R& record) {
+    const QString id = record.id;
     run(
         list.addText,
         [&] {
             ((this->*list.service).*list.add)(record);
             m_fileService.settle(storedFilesOf(record));
         },
-        [&] { refreshRecord(list, record.id, false); });
+        [&] { return refreshRecord(list, id, false); });
 }
 
 template <class R, class S>
 void AppProvider::updateRecord(const RecordList<R, S>& list, const R& record) {
+    const QString id = record.id;
     run(
         list.updateText,
         [&] {
             ((this->*list.service).*list.update)(record);
             m_fileService.settle(storedFilesOf(record));
         },
-        [&] { refreshRecord(list, record.id, true); });
+        [&] { return refreshRecord(list, id, true); });
 }
 
 template <class R, class S>
-void AppProvider::deleteRecord(const RecordList<R, S>& list, const QString& id) {
+void AppProvider::deleteRecord(const RecordList<R, S>& list, const QString& givenId) {
+    const QString id = givenId;
     S& service = this->*list.service;
     run(
         list.deleteText, [&] { (service.*list.remove)(id); },
-        [&] {
+        [&]() -> RecordChange {
             if (list.find)
-                dropRow(this->*list.list, id, [&] { return (service.*list.loadAll)(); });
-            else
-                reloadRecords(list);
+                return dropRow(this->*list.list, id, [&] { return (service.*list.loadAll)(); });
+            return reloadRecords(list);
         });
 }
 

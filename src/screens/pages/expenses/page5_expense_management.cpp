@@ -147,6 +147,11 @@ void ExpenseManagement::listRead() {
         m_moments[size_t(i)] = m_records[i].date.toMSecsSinceEpoch();
 }
 
+void ExpenseManagement::recordMoved(int from, int to) {
+    followRecords(m_moments, m_records, from, to,
+                  [](const Expense& r) { return r.date.toMSecsSinceEpoch(); });
+}
+
 void ExpenseManagement::refreshParts() {
     // Over every expense, whatever the list's filters.
     const ExpenseTotals totals = expenseTotalsOf(m_records, appClock().now());

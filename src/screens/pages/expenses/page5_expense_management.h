@@ -32,6 +32,7 @@ protected:
     QList<FormFieldDefinition> columnFields() const override { return {}; }
     std::vector<ColumnDef> columns(const QList<FormFieldDefinition>& fields) override;
     void listRead() override;
+    void recordMoved(int from, int to) override;
     void refreshParts() override;
     // The category must match exactly; the range counts whole local days.
     QString filterKey(const Expense& expense) const override { return expense.category; }

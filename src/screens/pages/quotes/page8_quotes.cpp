@@ -154,6 +154,11 @@ void QuotesPage::listRead() {
         m_moments[size_t(i)] = m_records[i].quoteDate.toMSecsSinceEpoch();
 }
 
+void QuotesPage::recordMoved(int from, int to) {
+    followRecords(m_moments, m_records, from, to,
+                  [](const Quote& r) { return r.quoteDate.toMSecsSinceEpoch(); });
+}
+
 void QuotesPage::refreshParts() {
     m_form->refresh();
 }

@@ -39,6 +39,7 @@ protected:
     QList<FormFieldDefinition> columnFields() const override;
     std::vector<ColumnDef> columns(const QList<FormFieldDefinition>& fields) override;
     void listRead() override;
+    void recordMoved(int from, int to) override;
     void refreshParts() override;
     QDateTime filterDate(const Quote& quote) const override { return quote.quoteDate; }
 

@@ -127,6 +127,11 @@ void ServiceDeviceManagement::listRead() {
         m_moments[size_t(i)] = m_records[i].date.toMSecsSinceEpoch();
 }
 
+void ServiceDeviceManagement::recordMoved(int from, int to) {
+    followRecords(m_moments, m_records, from, to,
+                  [](const Device& r) { return r.date.toMSecsSinceEpoch(); });
+}
+
 void ServiceDeviceManagement::refreshParts() {
     m_form->refresh();
 }
