@@ -97,6 +97,17 @@ template <class T, class Load> void replaceList(QList<T>& list, Load&& load) {
     list = load();
 }
 
+// Room at the front of the jobs list for the jobs saved after the load: without it the first
+// save moves every row to a larger block (tens of milliseconds for 50,000 jobs). Made here, on
+// the load's own thread, where it costs no more memory than the load's own peak.
+template <class T> QList<T> withFrontRoom(QList<T> list) {
+    if (!list.isEmpty()) {
+        list.prepend(T());
+        list.removeFirst();
+    }
+    return list;
+}
+
 // One record list's full read for the load: what it could not read goes to `unread`. A
 // failure (only the staff read passes one on) is logged after failureText and leaves the list
 // empty, and is kept in `failure` when given.
@@ -201,7 +212,8 @@ void AppProvider::loadAllDataOrThrow() {
     runReadsInParallel(
         AppDatabase::instance(),
         {[&] {
-             readList(m_devices, unread[0], [this] { return m_deviceService.getAllDevices(); });
+             readList(m_devices, unread[0],
+                      [this] { return withFrontRoom(m_deviceService.getAllDevices()); });
          },
          [&] {
              readList(m_appointments, unread[1],
@@ -360,6 +372,25 @@ RecordChange changeOf(const QList<T>& list, RecordChange::Kind kind, const QStri
     return RecordChange{kind, &list, id, from, to};
 }
 
+// A row put in or taken out from the nearer end of the list: QList moves every row after the
+// place, so a row near the front (the newest, where saves go) goes in through the front.
+template <class T> void insertRow(QList<T>& list, qsizetype at, T&& row) {
+    if (at > 0 && at < list.size() / 2) {
+        list.prepend(std::move(row));
+        std::rotate(list.begin(), list.begin() + 1, list.begin() + at + 1);
+    } else {
+        list.insert(at, std::move(row));
+    }
+}
+template <class T> void removeRow(QList<T>& list, qsizetype at) {
+    if (at < list.size() / 2) {
+        std::rotate(list.begin(), list.begin() + at, list.begin() + at + 1);
+        list.removeFirst();
+    } else {
+        list.removeAt(at);
+    }
+}
+
 // After a change to the row `id` of a newest-first list, brings the list to what a full load
 // would give without reading the whole table: the stored row is read back and put at its place
 // in the order. The load sorts equal dates in table order, which the list cannot see, so an
@@ -392,7 +423,7 @@ RecordChange refreshRow(QList<T>& list, const QString& id, bool sameRow, Find&& 
     if (!stored) {
         if (old < 0)
             return changeOf(list, Kind::Unchanged, id);
-        list.removeAt(old);
+        removeRow(list, old);
         return changeOf(list, Kind::Removed, id, old);
     }
     const qint64 k = key(*stored);
@@ -412,7 +443,7 @@ RecordChange refreshRow(QList<T>& list, const QString& id, bool sameRow, Find&& 
         return changeOf(list, Kind::Reloaded, id);
     }
     if (old < 0) {
-        list.insert(place, std::move(*stored));
+        insertRow(list, place, std::move(*stored));
         return changeOf(list, Kind::Added, id, -1, place);
     }
     // Moved: the rows between its two places shift by one, the list keeps its memory.
@@ -481,7 +512,7 @@ RecordChange dropRow(QList<T>& list, const QString& id, LoadAll&& loadAll) {
     if (at == list.cend())
         return changeOf(list, RecordChange::Kind::Unchanged, id);
     const qsizetype from = at - list.cbegin();
-    list.removeAt(from);
+    removeRow(list, from);
     return changeOf(list, RecordChange::Kind::Removed, id, from);
 }
 

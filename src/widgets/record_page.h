@@ -290,7 +290,7 @@ protected:
         if (count != m_records.size())
             return false; // the table did not show the list before it: draw it whole
         recordMoved(from, to);
-        recount();
+        recount(from, to);
         refreshParts();
         table()->changeRecord(from, to);
         redrawn();
@@ -319,11 +319,55 @@ protected:
     const QList<Record>& m_records;
 
 private:
+    // The count cards, and the card of every record (its first card of the same key).
     void recount() {
-        if (CountCardRow* row = cards())
-            row->setCounts(
-                CountCardRow::countByKey(pageConfig().cards, int(m_records.size()),
-                                         [this](int r) { return cardKey(m_records[r]); }));
+        CountCardRow* row = cards();
+        if (!row)
+            return;
+        m_cardOf.resize(size_t(m_records.size()));
+        QList<int> counts(pageConfig().cards.size(), 0);
+        for (qsizetype r = 0; r < m_records.size(); ++r) {
+            m_cardOf[size_t(r)] = cardOf(m_records[r]);
+            countCard(counts, m_cardOf[size_t(r)], 1);
+        }
+        row->setCounts(counts);
+    }
+    // One record changed: its old card counts one less, its new one one more.
+    void recount(int from, int to) {
+        CountCardRow* row = cards();
+        if (!row)
+            return;
+        const int before = int(m_records.size()) + (from >= 0 ? 1 : 0) - (to >= 0 ? 1 : 0);
+        QList<int> counts = row->counts();
+        if (int(m_cardOf.size()) != before || counts.size() != pageConfig().cards.size()) {
+            recount();
+            return;
+        }
+        if (from >= 0) {
+            countCard(counts, m_cardOf[size_t(from)], -1);
+            m_cardOf.erase(m_cardOf.begin() + from);
+        }
+        if (to >= 0) {
+            m_cardOf.insert(m_cardOf.begin() + to, cardOf(m_records[to]));
+            countCard(counts, m_cardOf[size_t(to)], 1);
+        }
+        row->setCounts(counts);
+    }
+    qint8 cardOf(const Record& r) const {
+        const QString key = cardKey(r);
+        const QList<CountCardDef>& defs = pageConfig().cards;
+        for (qsizetype c = 0; c < defs.size(); ++c)
+            if (defs[c].key == key)
+                return qint8(c);
+        return -1;
+    }
+    void countCard(QList<int>& counts, qint8 card, int by) const {
+        const QList<CountCardDef>& defs = pageConfig().cards;
+        if (card < 0)
+            return;
+        for (qsizetype c = 0; c < defs.size(); ++c)
+            if (defs[c].key == defs[card].key)
+                counts[c] += by;
     }
     // The count cards count by status.
     static QString cardKey(const Record& r) {
@@ -334,6 +378,7 @@ private:
     }
 
     QString m_fieldsSignature;
+    std::vector<qint8> m_cardOf; // per record, its count card (-1: none)
 };
 
 } // namespace selvano
