@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -95,6 +96,17 @@ namespace {
 template <class T, class Load> void replaceList(QList<T>& list, Load&& load) {
     list = QList<T>();
     list = load();
+}
+
+// Room at the front of the jobs list for the jobs saved after the load: without it the first
+// save moves every row to a larger block (tens of milliseconds for 50,000 jobs). Made here, on
+// the load's own thread, where it costs no more memory than the load's own peak.
+template <class T> QList<T> withFrontRoom(QList<T> list) {
+    if (!list.isEmpty()) {
+        list.prepend(T());
+        list.removeFirst();
+    }
+    return list;
 }
 
 // One record list's full read for the load: what it could not read goes to `unread`. A
@@ -275,7 +287,12 @@ template <class Store, class Reload>
 void AppProvider::run(const char* failureText, Store&& store, Reload&& reload) {
     guardedStore(failureText, [&] {
         store();
-        reload();
+        if constexpr (std::is_same_v<decltype(reload()), RecordChange>) {
+            const RecordChange change = reload();
+            emit recordChanged(change);
+        } else {
+            reload();
+        }
         emit changed();
     });
 }
@@ -284,25 +301,53 @@ void AppProvider::run(const char* failureText, Store&& store, Reload&& reload) {
 
 namespace {
 
+// The change a refresh made to `list` (its address names it in the change).
+template <class T>
+RecordChange changeOf(const QList<T>& list, RecordChange::Kind kind, const QString& id,
+                      qsizetype from = -1, qsizetype to = -1) {
+    return RecordChange{kind, &list, id, from, to};
+}
+
+// A row put in or taken out from the nearer end of the list: QList moves every row after the
+// place, so a row near the front (the newest, where saves go) goes in through the front.
+template <class T> void insertRow(QList<T>& list, qsizetype at, T&& row) {
+    if (at > 0 && at < list.size() / 2) {
+        list.prepend(std::move(row));
+        std::rotate(list.begin(), list.begin() + 1, list.begin() + at + 1);
+    } else {
+        list.insert(at, std::move(row));
+    }
+}
+template <class T> void removeRow(QList<T>& list, qsizetype at) {
+    if (at < list.size() / 2) {
+        std::rotate(list.begin(), list.begin() + at, list.begin() + at + 1);
+        list.removeFirst();
+    } else {
+        list.removeAt(at);
+    }
+}
+
 // After a change to the row `id` of a newest-first list, brings the list to what a full load
 // would give without reading the whole table: the stored row is read back and put at its place
 // in the order. The load sorts equal dates in table order, which the list cannot see, so an
 // equal date loads the whole list; so do an empty list (it may stand for a failed load) and a
 // read that fails. `sameRow` says the change kept the table row (an update), so an unchanged
-// date keeps its place.
+// date keeps its place. The list changes in place (a page shows it as it is), and only once
+// nothing can fail any more.
 template <class T, class Find, class LoadAll, class Key>
-void refreshRow(QList<T>& list, const QString& id, bool sameRow, Find&& find, LoadAll&& loadAll,
-                Key&& key) {
+RecordChange refreshRow(QList<T>& list, const QString& id, bool sameRow, Find&& find,
+                        LoadAll&& loadAll, Key&& key) {
+    using Kind = RecordChange::Kind;
     if (list.isEmpty()) {
         list = loadAll();
-        return;
+        return changeOf(list, Kind::Reloaded, id);
     }
     std::optional<T> stored;
     try {
         stored = find(id);
     } catch (...) {
         list = loadAll();
-        return;
+        return changeOf(list, Kind::Reloaded, id);
     }
     qsizetype old = -1;
     for (qsizetype i = 0; i < list.size(); ++i) {
@@ -312,24 +357,38 @@ void refreshRow(QList<T>& list, const QString& id, bool sameRow, Find&& find, Lo
         }
     }
     if (!stored) {
-        if (old >= 0)
-            list.removeAt(old);
-        return;
+        if (old < 0)
+            return changeOf(list, Kind::Unchanged, id);
+        removeRow(list, old);
+        return changeOf(list, Kind::Removed, id, old);
     }
     const qint64 k = key(*stored);
     if (old >= 0 && sameRow && key(list.at(old)) == k) {
         list[old] = std::move(*stored);
-        return;
+        return changeOf(list, Kind::Updated, id, old, old);
     }
-    if (old >= 0)
-        list.removeAt(old);
-    const auto place =
-        std::partition_point(list.cbegin(), list.cend(), [&](const T& r) { return key(r) > k; });
-    if (place != list.cend() && key(*place) == k) {
+    // The place among the other rows (the old one still in the list, itself in order).
+    qsizetype place =
+        std::partition_point(list.cbegin(), list.cend(), [&](const T& r) { return key(r) > k; }) -
+        list.cbegin();
+    if (old >= 0 && old < place)
+        --place; // counted among the rows before, but it leaves
+    const qsizetype next = old >= 0 && place >= old ? place + 1 : place; // the row after it
+    if (next < list.size() && key(list.at(next)) == k) {
         list = loadAll();
-        return;
+        return changeOf(list, Kind::Reloaded, id);
     }
-    list.insert(place - list.cbegin(), std::move(*stored));
+    if (old < 0) {
+        insertRow(list, place, std::move(*stored));
+        return changeOf(list, Kind::Added, id, -1, place);
+    }
+    // Moved: the rows between its two places shift by one, the list keeps its memory.
+    list[old] = std::move(*stored);
+    if (place < old)
+        std::rotate(list.begin() + place, list.begin() + old, list.begin() + old + 1);
+    else if (place > old)
+        std::rotate(list.begin() + old, list.begin() + old + 1, list.begin() + place + 1);
+    return changeOf(list, Kind::Updated, id, old, place);
 }
 
 // After a batch of writes to a newest-first list whose rows of one date come in table order
@@ -379,12 +438,18 @@ void spliceDates(QList<T>& list, const QSet<QString>& changedIds, const std::set
 
 // A deleted row leaves the others in their order.
 template <class T, class LoadAll>
-void dropRow(QList<T>& list, const QString& id, LoadAll&& loadAll) {
+RecordChange dropRow(QList<T>& list, const QString& id, LoadAll&& loadAll) {
     if (list.isEmpty()) {
         list = loadAll();
-        return;
+        return changeOf(list, RecordChange::Kind::Reloaded, id);
     }
-    list.removeIf([&](const T& r) { return r.id == id; });
+    const auto at =
+        std::find_if(list.cbegin(), list.cend(), [&](const T& r) { return r.id == id; });
+    if (at == list.cend())
+        return changeOf(list, RecordChange::Kind::Unchanged, id);
+    const qsizetype from = at - list.cbegin();
+    removeRow(list, from);
+    return changeOf(list, RecordChange::Kind::Removed, id, from);
 }
 
 } // namespace
@@ -606,6 +671,8 @@ void AppProvider::loadAllDataOrThrow() {
     runReadsInParallel(AppDatabase::instance(), parallel);
     for (const auto& read : last)
         read();
+    // Saves put new jobs at the front: room there spares the first one a move of the list.
+    m_devices = withFrontRoom(std::move(m_devices));
     loadCompanyInfo(&databaseFailure);
     UnreadRows sectorUnread;
     {
@@ -633,8 +700,9 @@ void AppProvider::loadAllDataOrThrow() {
         std::rethrow_exception(databaseFailure);
 }
 
-template <class R, class S> void AppProvider::reloadRecords(const RecordList<R, S>& list) {
+template <class R, class S> RecordChange AppProvider::reloadRecords(const RecordList<R, S>& list) {
     this->*list.list = ((this->*list.service).*list.loadAll)();
+    return changeOf(this->*list.list, RecordChange::Kind::Reloaded, QString());
 }
 
 template <class R, class S>
@@ -670,50 +738,52 @@ void AppProvider::refreshUpdatedProducts(const QStringList& ids) {
 }
 
 template <class R, class S>
-void AppProvider::refreshRecord(const RecordList<R, S>& list, const QString& id, bool sameRow) {
-    if (!list.find || !list.date) {
-        reloadRecords(list);
-        return;
-    }
+RecordChange AppProvider::refreshRecord(const RecordList<R, S>& list, const QString& id,
+                                        bool sameRow) {
+    if (!list.find || !list.date)
+        return reloadRecords(list);
     S& service = this->*list.service;
-    refreshRow(
+    return refreshRow(
         this->*list.list, id, sameRow, [&](const QString& i) { return (service.*list.find)(i); },
         [&] { return (service.*list.loadAll)(); },
         [&](const R& r) { return (r.*list.date).toMSecsSinceEpoch(); });
 }
 
+// The id is taken first: the record given may be a row of the list the refresh changes.
 template <class R, class S>
 void AppProvider::addRecord(const RecordList<R, S>& list, const R& record) {
+    const QString id = record.id;
     run(
         list.addText,
         [&] {
             ((this->*list.service).*list.add)(record);
             m_fileService.settle(storedFilesOf(record));
         },
-        [&] { refreshRecord(list, record.id, false); });
+        [&] { return refreshRecord(list, id, false); });
 }
 
 template <class R, class S>
 void AppProvider::updateRecord(const RecordList<R, S>& list, const R& record) {
+    const QString id = record.id;
     run(
         list.updateText,
         [&] {
             ((this->*list.service).*list.update)(record);
             m_fileService.settle(storedFilesOf(record));
         },
-        [&] { refreshRecord(list, record.id, true); });
+        [&] { return refreshRecord(list, id, true); });
 }
 
 template <class R, class S>
-void AppProvider::deleteRecord(const RecordList<R, S>& list, const QString& id) {
+void AppProvider::deleteRecord(const RecordList<R, S>& list, const QString& givenId) {
+    const QString id = givenId;
     S& service = this->*list.service;
     run(
         list.deleteText, [&] { (service.*list.remove)(id); },
-        [&] {
+        [&]() -> RecordChange {
             if (list.find)
-                dropRow(this->*list.list, id, [&] { return (service.*list.loadAll)(); });
-            else
-                reloadRecords(list);
+                return dropRow(this->*list.list, id, [&] { return (service.*list.loadAll)(); });
+            return reloadRecords(list);
         });
 }
 

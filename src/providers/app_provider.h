@@ -11,6 +11,7 @@
 #include "models/quote.h"
 #include "models/sales_transaction.h"
 #include "models/sector_settings.h"
+#include "providers/record_change.h"
 #include "services/appointment_service.h"
 #include "services/backup_service.h"
 #include "services/company_info_service.h"
@@ -237,6 +238,9 @@ public:
     void loadAllData();
 
 signals:
+    // Emitted right before changed() by an operation on one record (add, update, delete
+    // outside runInTransaction); every other change emits changed() alone.
+    void recordChanged(const selvano::RecordChange& change);
     void changed();
 
 private:
@@ -279,8 +283,8 @@ private:
     template <class R, class S> void deleteRecord(const RecordList<R, S>& list, const QString& id);
     // The changed row of a dated list put at its place, or the list reloaded.
     template <class R, class S>
-    void refreshRecord(const RecordList<R, S>& list, const QString& id, bool sameRow);
-    template <class R, class S> void reloadRecords(const RecordList<R, S>& list);
+    RecordChange refreshRecord(const RecordList<R, S>& list, const QString& id, bool sameRow);
+    template <class R, class S> RecordChange reloadRecords(const RecordList<R, S>& list);
     template <class R, class S>
     void refreshWritten(const RecordList<R, S>& list, const Batch::WrittenRows& written);
     void refreshUpdatedProducts(const QStringList& ids);

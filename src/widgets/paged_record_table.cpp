@@ -229,6 +229,14 @@ void PagedRecordModel::setRows(std::vector<int> records) {
 void PagedRecordModel::showRows(std::vector<int> records) {
     const int before = int(m_rows.size());
     const int after = int(records.size());
+    // The rows kept take their records first: after a change of the list the old indexes
+    // may lie past its end, and the view reads the rows kept as rows come and go.
+    const int kept = std::min(before, after);
+    bool changed = false;
+    for (int row = 0; row < kept; ++row) {
+        changed = changed || m_rows[size_t(row)] != records[size_t(row)];
+        m_rows[size_t(row)] = records[size_t(row)];
+    }
     if (after < before) {
         beginRemoveRows({}, after, before - 1);
         m_rows.resize(size_t(after));
@@ -239,13 +247,13 @@ void PagedRecordModel::showRows(std::vector<int> records) {
         std::copy(records.begin() + before, records.end(), m_rows.begin() + before);
         endInsertRows();
     }
-    const int kept = std::min(before, after);
-    bool changed = false;
-    for (int row = 0; row < kept; ++row)
-        changed = changed || m_rows[size_t(row)] != records[size_t(row)];
-    m_rows = std::move(records);
     if (changed && !m_columns.empty())
         emit dataChanged(index(0, 0), index(kept - 1, int(m_columns.size()) - 1));
+}
+
+void PagedRecordModel::rowChanged(int row) {
+    if (row >= 0 && row < int(m_rows.size()) && !m_columns.empty())
+        emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
 }
 
 int PagedRecordModel::rowCount(const QModelIndex& parent) const {
@@ -260,6 +268,8 @@ QVariant PagedRecordModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const int record = m_rows[size_t(index.row())];
+    if (record < 0 || record >= m_recordCount)
+        return {};
     const ColumnDef& column = m_columns[size_t(index.column())];
     switch (role) {
     case RecordRole:
@@ -570,6 +580,67 @@ std::optional<QString> PagedRecordTable::emptyTextShown() const {
     return m_empty->text();
 }
 
+bool PagedRecordTable::ordered(int a, int b) const {
+    // The stable sort of the list order: equal records by their index.
+    if (m_config.before) {
+        if (m_config.before(a, b))
+            return true;
+        if (m_config.before(b, a))
+            return false;
+    }
+    return a < b;
+}
+
+void PagedRecordTable::changeRecord(int from, int to) {
+    // Every index past the one that left moves up by one, every index from the one that came
+    // on moves down: whole-number steps over the lists, no record read.
+    const auto shift = [](std::vector<int>& records, int at, int by) {
+        for (int& r : records)
+            if (r >= at)
+                r += by;
+    };
+    if (from >= 0 && from < m_count) {
+        for (std::vector<int>* records : {&m_order, &m_matches})
+            if (const auto it = std::find(records->begin(), records->end(), from);
+                it != records->end())
+                records->erase(it);
+        shift(m_order, from + 1, -1);
+        shift(m_matches, from + 1, -1);
+        m_haystack.erase(m_haystack.begin() + from);
+        m_storedHaystack.erase(m_storedHaystack.begin() + from);
+        --m_count;
+    }
+    if (to >= 0 && to <= m_count) {
+        shift(m_order, to, 1);
+        shift(m_matches, to, 1);
+        m_haystack.insert(m_haystack.begin() + to, QString());
+        m_storedHaystack.insert(m_storedHaystack.begin() + to, QString());
+        ++m_count;
+        prepareSearchTexts(to, to + 1);
+        const auto before = [this](int a, int b) { return ordered(a, b); };
+        m_order.insert(std::lower_bound(m_order.begin(), m_order.end(), to, before), to);
+        if ((!m_filter || m_filter(to)) && passesSearch(to))
+            m_matches.insert(std::lower_bound(m_matches.begin(), m_matches.end(), to, before), to);
+    }
+    showMatches(m_page);
+    // The changed record's row shows it as it is now, with cells of its own (a photo file
+    // written anew); the other rows keep theirs.
+    const auto& rows = m_model->rows();
+    const auto shown = std::find(rows.begin(), rows.end(), to);
+    if (to < 0 || shown == rows.end())
+        return;
+    const auto row = size_t(shown - rows.begin());
+    m_model->rowChanged(int(row));
+    bool remade = false;
+    for (auto& cells : m_cells)
+        if (row < cells.size() && cells[row]) {
+            dropCell(cells[row]);
+            remade = true;
+        }
+    if (remade)
+        placeCellWidgets(false);
+}
+
 void PagedRecordTable::refresh() {
     // Filter, search and page again from the prepared order: the order is the same for every
     // subset, so sorting once per reload gives what sorting the filtered list would.
@@ -578,8 +649,11 @@ void PagedRecordTable::refresh() {
     for (int record : m_order)
         if ((!m_filter || m_filter(record)) && passesSearch(record))
             m_matches.push_back(record);
+    showMatches(m_page);
+}
 
-    const int before = m_page;
+void PagedRecordTable::showMatches(int before) {
+    m_model->setRecordCount(m_count);
     m_slice = pageSlice(int(m_matches.size()), m_page, m_config.rowsPerPage);
     m_page = m_slice.page; // a page past the end falls back to the last one, kept from now on
     std::vector<int> shown(m_matches.begin() + m_slice.first, m_matches.begin() + m_slice.end);

@@ -159,7 +159,8 @@ struct PagedTableConfig {
 };
 
 // The rows of the page that is shown, and nothing else: a model over at most rowsPerPage
-// records, reset whenever the page, the filters or the records change.
+// records, reset when the records are reloaded; a search, a filter, another page or one
+// changed record change its rows in place.
 class PagedRecordModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -174,6 +175,11 @@ public:
     // Other records in the same table (a search, a filter, another page): rows are added or
     // removed at the end and the rest change, so the widgets of the rows kept stay.
     void showRows(std::vector<int> records);
+    // The record of that row changed: its cells are read again.
+    void rowChanged(int row);
+    // How many records the page's list holds now. A row still naming a record past them (its
+    // list shrank, the row is on its way out) reads as empty.
+    void setRecordCount(int count) { m_recordCount = count; }
     const std::vector<int>& rows() const { return m_rows; }
     const std::vector<ColumnDef>& columns() const { return m_columns; }
 
@@ -187,15 +193,17 @@ public:
 private:
     std::vector<ColumnDef> m_columns; // the detail column included, with no text
     std::vector<int> m_rows;
+    int m_recordCount = 0;
     const PagedTableConfig* m_config = nullptr;
 };
 
 // A record list: filter, search, order and page over the page's records, then a table of the
 // visible page, a pager from two pages on, or the page's empty text.
 //
-// The page keeps its records and tells the table how many there are (reload); records are
-// addressed by their index in the page's list. Search texts and the order are worked out once
-// per reload, so a keystroke in the search box only compares the prepared texts.
+// The page keeps its records and tells the table how many there are (reload) or which one
+// changed (changeRecord); records are addressed by their index in the page's list. Search
+// texts and the order are worked out once per reload and then per changed record, so a
+// keystroke in the search box only compares the prepared texts and a save costs one record.
 class PagedRecordTable : public QWidget {
     Q_OBJECT
 
@@ -207,6 +215,13 @@ public:
     // The page's list changed: recount, prepare the search texts and the order. The query,
     // filter and page stay (the page is clamped to the new last page).
     void reload(int recordCount);
+    // One record of the page's list changed, the list already changed: the record that was at
+    // `from` left it, the one now at `to` came (-1: none; both for an update). Only that
+    // record's texts are prepared and it alone is put in or taken out of the order and the
+    // matches; the query, filter and page stay, and the rows shown become what reload would
+    // show, the changed record's cells made anew.
+    void changeRecord(int from, int to);
+    int recordCount() const { return m_count; }
 
     // Each setter returns to page 1 unless told otherwise.
     void setSearchQuery(const QString& query, bool resetPage = true);
@@ -248,6 +263,10 @@ protected:
 
 private:
     void refresh();
+    // The page of the matches shown (after refresh or changeRecord worked them out).
+    void showMatches(int pageBefore);
+    // Whether a comes before b in the order of reload's stable sort.
+    bool ordered(int a, int b) const;
     void placeSidewaysBar();
     void watchAncestors();
     std::vector<int> contentMinimums();

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace selvano {
 
 RecordPageConfig RecordPageConfig::named(const QString& objectName, const QString& stem) {
@@ -157,8 +159,15 @@ void RecordPage::finish() {
             m_templates->setLoadFailureLog(m_config.templateLoadLog);
     }
 
-    connect(&m_provider, &AppProvider::changed, this,
-            [this] { guardedSilent([this] { redraw(); }); });
+    connect(&m_provider, &AppProvider::recordChanged, this, [this](const RecordChange& change) {
+        m_changeShown = false;
+        guardedSilent([this, &change] { m_changeShown = followChange(change); });
+    });
+    connect(&m_provider, &AppProvider::changed, this, [this] {
+        if (std::exchange(m_changeShown, false))
+            return;
+        guardedSilent([this] { redraw(); });
+    });
     connect(this, &RecordPage::detailRequested, this,
             [this](const QString& id) { guardedSilent([this, &id] { showDetail(id); }); });
     redraw();

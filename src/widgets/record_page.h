@@ -2,6 +2,7 @@
 
 #include "models/form_field_definition.h"
 #include "models/record_status.h"
+#include "providers/record_change.h"
 #include "widgets/count_card_row.h"
 #include "widgets/filter_bar.h"
 #include "widgets/page_templates.h"
@@ -142,6 +143,9 @@ protected:
 
     // The provider's list read again and everything shown made from it.
     virtual void redraw() = 0;
+    // One record of the provider's lists changed (recordChanged): true when the page now shows
+    // what a redraw would, so the changed() that follows draws nothing again.
+    virtual bool followChange(const RecordChange& change) = 0;
     // The filter bar's settings applied to the table (a filter bar's change).
     virtual void applyFilters() = 0;
     // The record of a table row asked for its detail dialog.
@@ -161,12 +165,25 @@ private:
     FilterBar* m_filters = nullptr;
     PagedRecordTable* m_table = nullptr;
     PageTemplateMap* m_templates = nullptr;
+    bool m_changeShown = false; // the last recordChanged was followed: skip its changed()
 };
+
+// A value a page keeps per record of its list (a date as a number), kept in step with one
+// change of the list: the value at `from` goes, the value of the record now at `to` comes.
+template <class T, class Record, class Make>
+void followRecords(std::vector<T>& values, const QList<Record>& records, int from, int to,
+                   Make&& make) {
+    if (from >= 0 && from < int(values.size()))
+        values.erase(values.begin() + from);
+    if (to >= 0 && to <= int(values.size()) && to < records.size())
+        values.insert(values.begin() + to, make(records[to]));
+}
 
 // A record page over the provider's list of Records (each with a QString id). The page says
 // which list (a member of AppProvider), its columns, the fields they follow and, where it has
-// them, its own parts; the page keeps the list as of the last redraw, addressed by the
-// table's record indexes.
+// them, its own parts. The page reads the provider's list itself, addressed by the table's
+// record indexes: a change of one record moves the table's indexes with it (followChange), any
+// other change draws the page again.
 template <class Record> class RecordPageOf : public RecordPage {
 public:
     using List = const QList<Record>& (AppProvider::*)() const;
@@ -176,7 +193,7 @@ public:
     const QList<Record>& records() const { return m_records; }
 
     void showDetail(const QString& id) override {
-        for (const Record& r : (m_provider.*m_list)()) {
+        for (const Record& r : m_records) {
             if (r.id == id) {
                 openDetail(r);
                 return;
@@ -186,7 +203,7 @@ public:
 
 protected:
     RecordPageOf(AppProvider& provider, List list, RecordPageConfig config, QWidget* parent)
-        : RecordPage(provider, std::move(config), parent), m_list(list) {}
+        : RecordPage(provider, std::move(config), parent), m_records((provider.*list)()) {}
 
     // The detail dialog of a record the provider holds.
     virtual void openDetail(const Record& record) = 0;
@@ -196,6 +213,14 @@ protected:
     virtual std::vector<ColumnDef> columns(const QList<FormFieldDefinition>& fields) = 0;
     // Run once the list was read, before anything is drawn from it (the page's own keys).
     virtual void listRead() {}
+    // Run when one record changed, before anything is drawn (the record that was at `from`
+    // left, the one at `to` came; -1: none): the page's own keys follow. By default the list
+    // is read again whole.
+    virtual void recordMoved(int from, int to) {
+        Q_UNUSED(from);
+        Q_UNUSED(to);
+        listRead();
+    }
     // Run before the table is drawn again (the page's form and panels follow the settings).
     virtual void refreshParts() {}
     // Run after the table was drawn again.
@@ -238,12 +263,8 @@ protected:
     }
 
     void redraw() override {
-        m_held = (m_provider.*m_list)();
         listRead();
-        if (CountCardRow* row = cards())
-            row->setCounts(
-                CountCardRow::countByKey(pageConfig().cards, int(m_records.size()),
-                                         [this](int r) { return cardKey(m_records[r]); }));
+        recount();
         refreshParts();
         const QList<FormFieldDefinition> fields = columnFields();
         const QString signature = fieldListSignature(fields);
@@ -253,6 +274,25 @@ protected:
         }
         table()->reload(int(m_records.size()));
         redrawn();
+    }
+
+    bool followChange(const RecordChange& change) override {
+        using Kind = RecordChange::Kind;
+        if (change.kind == Kind::Unchanged)
+            return true;
+        if (change.kind == Kind::Reloaded || !change.concerns(m_records))
+            return false;
+        const int from = change.kind == Kind::Added ? -1 : int(change.from);
+        const int to = change.kind == Kind::Removed ? -1 : int(change.to);
+        const int count = table()->recordCount() - (from >= 0 ? 1 : 0) + (to >= 0 ? 1 : 0);
+        if (count != m_records.size())
+            return false; // the table did not show the list before it: draw it whole
+        recordMoved(from, to);
+        recount(from, to);
+        refreshParts();
+        table()->changeRecord(from, to);
+        redrawn();
+        return true;
     }
 
     void applyFilters() override {
@@ -271,16 +311,62 @@ protected:
             emit detailRequested(m_records[record].id);
     }
 
-private:
-    QList<Record> m_held;
-
 protected:
-    // The provider's list as of the last redraw, shared with the provider. Pages read it only
-    // through this const view: a write access would copy every record (50,000 jobs, each
-    // with its custom values).
-    const QList<Record>& m_records = m_held;
+    // The provider's own list, never copied (50,000 jobs, each with its custom values): the
+    // provider changes it in place and tells the page which row moved.
+    const QList<Record>& m_records;
 
 private:
+    // The count cards, and the card of every record (its first card of the same key).
+    void recount() {
+        CountCardRow* row = cards();
+        if (!row)
+            return;
+        m_cardOf.resize(size_t(m_records.size()));
+        QList<int> counts(pageConfig().cards.size(), 0);
+        for (qsizetype r = 0; r < m_records.size(); ++r) {
+            m_cardOf[size_t(r)] = cardOf(m_records[r]);
+            countCard(counts, m_cardOf[size_t(r)], 1);
+        }
+        row->setCounts(counts);
+    }
+    // One record changed: its old card counts one less, its new one one more.
+    void recount(int from, int to) {
+        CountCardRow* row = cards();
+        if (!row)
+            return;
+        const int before = int(m_records.size()) + (from >= 0 ? 1 : 0) - (to >= 0 ? 1 : 0);
+        QList<int> counts = row->counts();
+        if (int(m_cardOf.size()) != before || counts.size() != pageConfig().cards.size()) {
+            recount();
+            return;
+        }
+        if (from >= 0) {
+            countCard(counts, m_cardOf[size_t(from)], -1);
+            m_cardOf.erase(m_cardOf.begin() + from);
+        }
+        if (to >= 0) {
+            m_cardOf.insert(m_cardOf.begin() + to, cardOf(m_records[to]));
+            countCard(counts, m_cardOf[size_t(to)], 1);
+        }
+        row->setCounts(counts);
+    }
+    qint8 cardOf(const Record& r) const {
+        const QString key = cardKey(r);
+        const QList<CountCardDef>& defs = pageConfig().cards;
+        for (qsizetype c = 0; c < defs.size(); ++c)
+            if (defs[c].key == key)
+                return qint8(c);
+        return -1;
+    }
+    void countCard(QList<int>& counts, qint8 card, int by) const {
+        const QList<CountCardDef>& defs = pageConfig().cards;
+        if (card < 0)
+            return;
+        for (qsizetype c = 0; c < defs.size(); ++c)
+            if (defs[c].key == defs[card].key)
+                counts[c] += by;
+    }
     // The count cards count by status.
     static QString cardKey(const Record& r) {
         if constexpr (requires { r.status; })
@@ -289,8 +375,8 @@ private:
             return QString();
     }
 
-    List m_list;
     QString m_fieldsSignature;
+    std::vector<qint8> m_cardOf; // per record, its count card (-1: none)
 };
 
 } // namespace selvano

@@ -217,6 +217,8 @@ private slots:
     void changesMatchAFreshLoad_data();
     void changesMatchAFreshLoad();
     void jobsMatchAFreshLoadAcrossDateChanges();
+    void eachChangeTellsItsRow_data();
+    void eachChangeTellsItsRow();
     void changesAfterAFailedLoadMatchAFreshLoad();
     void unreadableRowIsLeftOutAlone_data();
     void unreadableRowIsLeftOutAlone();
@@ -335,6 +337,69 @@ void TestAppProvider::jobsMatchAFreshLoadAcrossDateChanges() {
     QVERIFY_THROWS_EXCEPTION(std::exception, provider->addDevice(duplicate));
     QCOMPARE(jobPrints(*provider), before);
     QCOMPARE(spy.count(), 4);
+}
+
+// A change of one job is told with the row's places before and after, in the list the
+// provider keeps (changed in place, the list a fresh load gives); an equal date, whose place
+// only the table knows, is told as a list read again.
+void TestAppProvider::eachChangeTellsItsRow_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    using K = RecordChange::Kind;
+    QTest::newRow("added between") << "add 4" << int(K::Added) << -1 << 1;
+    QTest::newRow("updated in place") << "rename 2" << int(K::Updated) << 1 << 1;
+    QTest::newRow("dated to the front") << "redate 1 9" << int(K::Updated) << 2 << 0;
+    QTest::newRow("dated to the end") << "redate 3 0" << int(K::Updated) << 0 << 2;
+    QTest::newRow("deleted") << "delete 2" << int(K::Removed) << 1 << -1;
+    QTest::newRow("no such job") << "delete x" << int(K::Unchanged) << -1 << -1;
+    QTest::newRow("the date of another") << "redate 1 3" << int(K::Reloaded) << -1 << -1;
+}
+
+void TestAppProvider::eachChangeTellsItsRow() {
+    QFETCH(QString, change);
+    QFETCH(int, kind);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    TempDataFolder tmp;
+    auto provider = loadedProvider();
+    for (int day = 1; day <= 3; ++day)
+        provider->addDevice(
+            job(QString::number(day), "Müşteri", at(day), {.status = "servise-alindi"}));
+    QList<RecordChange> told;
+    connect(provider.get(), &AppProvider::recordChanged, this,
+            [&told](const RecordChange& c) { told << c; });
+    QSignalSpy notified(provider.get(), &AppProvider::changed);
+    const QStringList words = change.split(' ');
+    const auto stored = [&](const QString& id) {
+        for (const Device& d : provider->devices())
+            if (d.id == id)
+                return d;
+        return Device();
+    };
+    if (words[0] == "add")
+        provider->addDevice(
+            job(words[1], "Yeni", at(2).addSecs(3600), {.status = "servise-alindi"}));
+    else if (words[0] == "rename")
+        provider->updateDevice(stored(words[1]).copyWith({.customerName = QStringLiteral("Işık")}));
+    else if (words[0] == "redate")
+        provider->updateDevice(stored(words[1]).copyWith(
+            {.date = words[2] == "0" ? at(1).addSecs(-60) : at(words[2].toInt())}));
+    else
+        provider->deleteDevice(words[1]);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(notified.count(), 1);
+    QCOMPARE(int(told[0].kind), kind);
+    QVERIFY(told[0].concerns(provider->devices()));
+    if (kind != int(RecordChange::Kind::Reloaded)) {
+        QCOMPARE(told[0].id, words[1]);
+        QCOMPARE(int(told[0].from), from);
+        QCOMPARE(int(told[0].to), to);
+    }
+    if (to >= 0)
+        QCOMPARE(provider->devices()[to].id, words[1]);
+    QCOMPARE(jobPrints(*provider), jobPrints(*loadedProvider()));
 }
 
 // A row the load cannot read is left out alone; changes around it keep the list a fresh load

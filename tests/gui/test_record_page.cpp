@@ -61,6 +61,72 @@ private:
     }
 };
 
+// A kit page whose order is not the list's (by name), two records a page, with a count of
+// the records whose search texts were prepared.
+class SortedPage : public RecordPageOf<Quote> {
+public:
+    explicit SortedPage(AppProvider& provider)
+        : RecordPageOf(provider, &AppProvider::quotes, settings(this), nullptr) {
+        finish();
+    }
+
+    int textsPrepared = 0;
+
+    // Only the records not "reddedildi" and, with a query, those it finds.
+    void filterTo(const QString& query) {
+        table()->setSearchAndFilter(
+            query, [this](int r) { return m_records[r].status != QStringLiteral("reddedildi"); },
+            true);
+    }
+
+protected:
+    void openDetail(const Quote&) override {}
+    QList<FormFieldDefinition> columnFields() const override { return {}; }
+    std::vector<ColumnDef> columns(const QList<FormFieldDefinition>&) override {
+        return {fixedColumn(QStringLiteral("Ad"), 80, 200,
+                            [this](int r) { return m_records[r].customerName; }),
+                fixedColumn(QStringLiteral("Tarih"), 80, 200,
+                            [this](int r) { return m_records[r].quoteDate.toString(); })};
+    }
+
+private:
+    static RecordPageConfig settings(SortedPage* page) {
+        RecordPageConfig c =
+            RecordPageConfig::named(QStringLiteral("SortedPage"), QStringLiteral("sorted"));
+        c.cards = statusCountCards(quoteStatuses());
+        c.table.rowsPerPage = 2;
+        c.table.searchTexts = [page](int r) {
+            ++page->textsPrepared;
+            return QStringList{page->m_records[r].customerName};
+        };
+        c.table.before = [page](int a, int b) {
+            return page->m_records[a].customerName < page->m_records[b].customerName;
+        };
+        return c;
+    }
+};
+
+// What a page's table shows: per row the record's id and every column's text, then the
+// pager's place.
+template <class PageT> QStringList shownRows(const PageT& page) {
+    QStringList shown;
+    const PagedRecordModel* model = page.table()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells{page.records()[model->rows()[size_t(row)]].id};
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells << model->index(row, c).data(Qt::DisplayRole).toString();
+        shown << cells.join(QLatin1Char('|'));
+    }
+    shown << QStringLiteral("page %1 of %2, %3 matches")
+                 .arg(page.table()->currentPage())
+                 .arg(page.table()->pageCount())
+                 .arg(page.table()->matches().size());
+    if (page.cards())
+        for (int n : page.cards()->counts())
+            shown << QString::number(n);
+    return shown;
+}
+
 // A detail frame of a quote with one action that counts its presses.
 DetailFrameConfig<Quote> frameConfig(AppProvider& provider, std::function<void(const Quote&)> run) {
     DetailFrameConfig<Quote> f;
@@ -103,7 +169,37 @@ bool listStaysShared(const QList<Record>& (AppProvider::*list)() const,
     if (auto* search = p.page->template findChild<QLineEdit*>(QStringLiteral("searchField")))
         QTest::keyClicks(search, QStringLiteral("a"));
     QCoreApplication::processEvents();
-    return p.page->records().size() == 3 && p.page->records().isSharedWith(((*p.provider).*list)());
+    return p.page->records().size() == 3 && &p.page->records() == &((*p.provider).*list)();
+}
+
+// Opens the page over three records, then adds a fourth, edits the second and deletes the
+// third: after each the page's table was not reset and shows what a page built afresh shows.
+template <class PageT, class Record>
+void followsOneRecord(const QList<Record>& (AppProvider::*list)() const,
+                      const std::function<void(AppProvider&, int)>& add,
+                      const std::function<void(AppProvider&, Record)>& edit,
+                      const std::function<void(AppProvider&, const QString&)>& remove) {
+    PageFixture<PageT> p;
+    for (int n = 1; n <= 3; ++n)
+        add(*p.provider, n);
+    p.open();
+    QSignalSpy resets(p.page->table()->model(), &QAbstractItemModel::modelReset);
+    const auto record = [&](const QString& id) {
+        for (const Record& r : ((*p.provider).*list)())
+            if (r.id == id)
+                return r;
+        return Record();
+    };
+    const QList<std::function<void()>> changes{
+        [&] { add(*p.provider, 4); }, [&] { edit(*p.provider, record(QStringLiteral("2"))); },
+        [&] { remove(*p.provider, QStringLiteral("3")); }};
+    for (const auto& change : changes) {
+        change();
+        QCOMPARE(resets.size(), 0);
+        PageT fresh(*p.provider);
+        QCOMPARE(shownRows(*p.page), shownRows(fresh));
+    }
+    QCOMPARE(p.page->records().size(), 3);
 }
 
 using Page = PageFixture<BarePage>;
@@ -179,6 +275,163 @@ private slots:
                 product.stock = 5;
                 a.addProduct(product);
             })));
+    }
+
+    // A save, an edit or a delete with the page open changes the one record: the table
+    // takes it in or out (no model reset, no other record's texts prepared again) and shows
+    // what a page built afresh over the same list shows, on the page it was on, filtered and
+    // in its order.
+    void oneRecordChanged_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("page");
+        QTest::newRow("added") << "add Can"
+                               << "" << 1;
+        QTest::newRow("added on the page shown") << "add Can"
+                                                 << "" << 2;
+        QTest::newRow("added, filtered out") << "add Can reddedildi"
+                                             << "" << 1;
+        QTest::newRow("added, not found") << "add Can"
+                                          << "e" << 1;
+        QTest::newRow("renamed, moves in the order") << "rename 2 Zeynep"
+                                                     << "" << 2;
+        QTest::newRow("renamed, still found") << "rename 4 Beren"
+                                              << "e" << 1;
+        QTest::newRow("dated anew, moves in the list") << "date 1"
+                                                       << "" << 1;
+        QTest::newRow("now filtered out") << "reject 4"
+                                          << "" << 2;
+        QTest::newRow("deleted") << "delete 5"
+                                 << "" << 2;
+        QTest::newRow("deleted from the page shown") << "delete 1"
+                                                     << "" << 2;
+        QTest::newRow("deleted, filtered out") << "delete 3"
+                                               << "" << 1;
+    }
+    void oneRecordChanged() {
+        QFETCH(QString, change);
+        QFETCH(QString, query);
+        QFETCH(int, page);
+        PageFixture<SortedPage> p;
+        const QStringList names{"Cem", "Ali", "Ece", "Banu", "Deniz"};
+        for (int i = 0; i < names.size(); ++i)
+            p.provider->addQuote(
+                quote(QString::number(i + 1), names[i], march(i + 1),
+                      {.status = i == 2 ? QStringLiteral("reddedildi") : kQuoteStatusOffered}));
+        p.open();
+        p.page->filterTo(query);
+        p.page->table()->setCurrentPage(page);
+        QCOMPARE(p.page->table()->currentPage(), page);
+
+        QSignalSpy resets(p.page->table()->model(), &QAbstractItemModel::modelReset);
+        QList<RecordChange> told;
+        connect(p.provider.get(), &AppProvider::recordChanged, this,
+                [&told](const RecordChange& c) { told << c; });
+        p.page->textsPrepared = 0;
+        const QStringList words = change.split(QLatin1Char(' '));
+        const auto stored = [&](const QString& id) {
+            for (const Quote& q : p.provider->quotes())
+                if (q.id == id)
+                    return q;
+            return Quote();
+        };
+        if (words[0] == QStringLiteral("add")) {
+            p.provider->addQuote(
+                quote(QStringLiteral("6"), words[1], march(20),
+                      {.status = words.size() > 2 ? words[2] : kQuoteStatusOffered}));
+        } else if (words[0] == QStringLiteral("rename")) {
+            Quote q = stored(words[1]);
+            q.customerName = words[2];
+            p.provider->updateQuote(q);
+        } else if (words[0] == QStringLiteral("date")) {
+            Quote q = stored(words[1]);
+            q.quoteDate = march(25);
+            p.provider->updateQuote(q);
+        } else if (words[0] == QStringLiteral("reject")) {
+            Quote q = stored(words[1]);
+            q.status = QStringLiteral("reddedildi");
+            p.provider->updateQuote(q);
+        } else {
+            p.provider->deleteQuote(words[1]);
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told[0].kind != RecordChange::Kind::Reloaded);
+        QVERIFY(told[0].concerns(p.provider->quotes()));
+        QCOMPARE(resets.size(), 0);
+        QVERIFY(p.page->textsPrepared <= 1);
+        QCOMPARE(&p.page->records(), &p.provider->quotes());
+
+        SortedPage fresh(*p.provider);
+        fresh.filterTo(query);
+        fresh.table()->setCurrentPage(page);
+        QCOMPARE(shownRows(*p.page), shownRows(fresh));
+    }
+
+    // Every record page over a dated list follows a save, an edit and a delete row by row.
+    void everyPageFollowsOneRecord() {
+        const auto id = [](int n) { return QString::number(n); };
+        const auto name = [](int n) { return QStringLiteral("Ayşe %1").arg(n); };
+        const QString later = QStringLiteral("Zeki");
+        followsOneRecord<ServiceDeviceManagement, Device>(
+            &AppProvider::devices,
+            [&](AppProvider& a, int n) { a.addDevice(job(id(n), name(n), march(n))); },
+            [&](AppProvider& a, Device d) {
+                d.customerName = later;
+                d.date = march(9);
+                a.updateDevice(d);
+            },
+            [](AppProvider& a, const QString& i) { a.deleteDevice(i); });
+        QVERIFY(!QTest::currentTestFailed());
+        followsOneRecord<DeviceBuySell, DeviceTransaction>(
+            &AppProvider::deviceTransactions,
+            [&](AppProvider& a, int n) {
+                a.addDeviceTransaction(trade(id(n), name(n), march(n),
+                                             {.type = QStringLiteral("alış"), .price = 100.0 * n}));
+            },
+            [&](AppProvider& a, DeviceTransaction t) {
+                t.customerName = later;
+                t.type = QStringLiteral("satış");
+                a.updateDeviceTransaction(t);
+            },
+            [](AppProvider& a, const QString& i) { a.deleteDeviceTransaction(i); });
+        QVERIFY(!QTest::currentTestFailed());
+        // Coming appointments: the page lists only those after the clock's moment.
+        const QDateTime now = appClock().now();
+        followsOneRecord<Appointments, Appointment>(
+            &AppProvider::appointments,
+            [&](AppProvider& a, int n) {
+                a.addAppointment(appointment(id(n), name(n), now.addDays(n),
+                                             {.time = QStringLiteral("1%1:00").arg(n)}));
+            },
+            [&](AppProvider& a, Appointment ap) {
+                ap.customerName = later;
+                ap.appointmentDate = now.addDays(7);
+                a.updateAppointment(ap);
+            },
+            [](AppProvider& a, const QString& i) { a.deleteAppointment(i); });
+        QVERIFY(!QTest::currentTestFailed());
+        followsOneRecord<QuotesPage, Quote>(
+            &AppProvider::quotes,
+            [&](AppProvider& a, int n) { a.addQuote(quote(id(n), name(n), march(n))); },
+            [&](AppProvider& a, Quote q) {
+                q.customerName = later;
+                q.status = QStringLiteral("onaylandi");
+                a.updateQuote(q);
+            },
+            [](AppProvider& a, const QString& i) { a.deleteQuote(i); });
+        QVERIFY(!QTest::currentTestFailed());
+        followsOneRecord<ExpenseManagement, Expense>(
+            &AppProvider::expenses,
+            [&](AppProvider& a, int n) {
+                a.addExpense(
+                    expense(id(n), QStringLiteral("Kira"), march(n), {.amount = 10.0 * n}));
+            },
+            [&](AppProvider& a, Expense e) {
+                e.amount = 99;
+                e.date = march(12);
+                a.updateExpense(e);
+            },
+            [](AppProvider& a, const QString& i) { a.deleteExpense(i); });
     }
 
     // A dialog may outlive its page: its actions then do nothing.

@@ -40,6 +40,8 @@ double medianMs(int runs, const std::function<void()>& work,
 // CLOCK_MONOTONIC in milliseconds: the clock the program's start-up marks are written in.
 double monotonicMs();
 long peakRssMb();
+// The memory the process holds now (resident), in kilobytes.
+long currentRssKb();
 
 // Lets the event loop run what the last action left for it: zero timers, paints of what
 // changed, deferred deletes.

@@ -308,6 +308,52 @@ void measureServicePage(Table& table, AppProvider& provider, Device device) {
     table.add(QStringLiteral("  addDevice, service page open"), addMs);
 }
 
+// Jobs saved one after the other with the service page open, each painted: the first save
+// of the run on its own, then the median of the others; the memory held after them, and what
+// each save past the first added to it. The jobs are deleted again (untimed) afterwards.
+void measureSavesPageOpen(Table& table, AppProvider& provider, const Device& base) {
+    constexpr int kSaves = 200;
+    PageWindow area;
+    area.show(pageOf<ServiceDeviceManagement>(provider));
+    const long before = currentRssKb();
+    long afterFirst = 0;
+    std::vector<double> times;
+    QStringList saved;
+    for (int i = 0; i < kSaves; ++i) {
+        Device device = base;
+        device.id += QStringLiteral("-saved-%1").arg(i);
+        device.date = appClock().now();
+        times.push_back(timeMs([&] {
+            provider.addDevice(device);
+            area.repaint();
+            settle();
+        }));
+        saved << device.id;
+        if (i == 0)
+            afterFirst = currentRssKb();
+    }
+    const long afterAll = currentRssKb();
+    const qsizetype listed = area.page<ServiceDeviceManagement>()->records().size();
+    for (const QString& id : std::as_const(saved))
+        provider.deleteDevice(id);
+    settle();
+    const std::vector<double> later(times.begin() + 1, times.end());
+    table.add(QStringLiteral("service job saved, page open (median of %1)").arg(later.size()),
+              median(later), QStringLiteral("<= 50 ms"));
+    table.add(QStringLiteral("  the run's first save, page open"), times.front(),
+              QStringLiteral("<= 50 ms"));
+    table.add(QStringLiteral("  slowest of the %1 saves").arg(kSaves),
+              *std::max_element(times.begin(), times.end()));
+    table.add(QStringLiteral("  memory before the first save (MB)"), before / 1024.0);
+    table.add(QStringLiteral("memory after %1 service jobs saved, page open (MB)").arg(kSaves),
+              afterAll / 1024.0, QStringLiteral("<= 300 MB"));
+    table.add(QStringLiteral("memory growth per save past the first (kB)"),
+              double(afterAll - afterFirst) / (kSaves - 1), QStringLiteral("<= 10 kB"));
+    if (listed != saved.size() + provider.devices().size())
+        std::fprintf(stderr, "the page listed %lld jobs, not %lld\n", qint64(listed),
+                     qint64(saved.size() + provider.devices().size()));
+}
+
 void measureAddDevice(Table& table, AppProvider& provider, const Device& base) {
     // One commit is one wait for the disk, which varies from write to write: the median of
     // several adds, each deleted again (untimed) to leave the data set as generated.
@@ -891,6 +937,8 @@ int run(const QString& root, const QStringList& only) {
              t.add(QStringLiteral("peak RSS after load, every page visited (MB)"),
                    double(peakRssMb()), QStringLiteral("<= 300 MB"));
          }},
+        // Before any other save: the first save of the run is measured on its own.
+        {"saves", [&](Table& t, AppProvider& p) { measureSavesPageOpen(t, p, device); }},
         {"add", [&](Table& t, AppProvider& p) { measureAddDevice(t, p, device); }},
         {"service", [&](Table& t, AppProvider& p) { measureServicePage(t, p, device); }},
         {"search", measureSearchPage},
@@ -950,7 +998,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: selvano_bench DIR [MEASURE...]   (DIR as given to "
-                             "selvano_gendata; MEASURE: load, pages, add, service, search, "
+                             "selvano_gendata; MEASURE: load, pages, saves, add, service, search, "
                              "sales, checkout, history, stock, appointments, reports, "
                              "bucket, campaign, "
                              "documents, lists, backup, startup; all without one)\n");

@@ -452,6 +452,11 @@ void Appointments::listRead() {
     m_now = appClock().now();
 }
 
+void Appointments::recordMoved(int from, int to) {
+    followRecords(m_keys, m_records, from, to, [](const Appointment& a) { return slotKey(a); });
+    m_now = appClock().now();
+}
+
 void Appointments::refreshParts() {
     m_form->refresh();
 }

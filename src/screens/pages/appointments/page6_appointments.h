@@ -51,6 +51,7 @@ protected:
     QList<FormFieldDefinition> columnFields() const override;
     std::vector<ColumnDef> columns(const QList<FormFieldDefinition>& fields) override;
     void listRead() override;
+    void recordMoved(int from, int to) override;
     void refreshParts() override;
     void redrawn() override;
     // Its own filter: the status, and the day or else only the coming ones.
