@@ -329,11 +329,12 @@ template <class T> void removeRow(QList<T>& list, qsizetype at) {
 
 // After a change to the row `id` of a newest-first list, brings the list to what a full load
 // would give without reading the whole table: the stored row is read back and put at its place
-// in the order. The load sorts equal dates in table order, which the list cannot see, so an
-// equal date loads the whole list; so do an empty list (it may stand for a failed load) and a
-// read that fails. `sameRow` says the change kept the table row (an update), so an unchanged
-// date keeps its place. The list changes in place (a page shows it as it is), and only once
-// nothing can fail any more.
+// in the order. The load sorts equal dates in table order ("date DESC, rowid"): a new row has
+// the table's last rowid, so it goes after every row of its date (a shop's jobs of one day
+// share their date); an updated row's place among its equals cannot be seen, so that loads the
+// whole list, and so do an empty list (it may stand for a failed load) and a read that fails.
+// `sameRow` says the change kept the table row (an update), so an unchanged date keeps its place.
+// The list changes in place (a page shows it as it is), and only once nothing can fail any more.
 template <class T, class Find, class LoadAll, class Key>
 RecordChange refreshRow(QList<T>& list, const QString& id, bool sameRow, Find&& find,
                         LoadAll&& loadAll, Key&& key) {
@@ -373,14 +374,17 @@ RecordChange refreshRow(QList<T>& list, const QString& id, bool sameRow, Find&& 
         list.cbegin();
     if (old >= 0 && old < place)
         --place; // counted among the rows before, but it leaves
-    const qsizetype next = old >= 0 && place >= old ? place + 1 : place; // the row after it
+    if (old < 0) {
+        place = std::partition_point(list.cbegin() + place, list.cend(),
+                                     [&](const T& r) { return key(r) == k; }) -
+                list.cbegin();
+        insertRow(list, place, std::move(*stored));
+        return changeOf(list, Kind::Added, id, -1, place);
+    }
+    const qsizetype next = place >= old ? place + 1 : place; // the row after it
     if (next < list.size() && key(list.at(next)) == k) {
         list = loadAll();
         return changeOf(list, Kind::Reloaded, id);
-    }
-    if (old < 0) {
-        insertRow(list, place, std::move(*stored));
-        return changeOf(list, Kind::Added, id, -1, place);
     }
     // Moved: the rows between its two places shift by one, the list keeps its memory.
     list[old] = std::move(*stored);

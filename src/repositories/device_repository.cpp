@@ -4,7 +4,7 @@ namespace selvano {
 
 namespace {
 constexpr RecordTableTraits kTraits{"devices",
-                                    "date DESC",
+                                    "date DESC, rowid",
                                     " devices from database",
                                     "Error loading devices: ",
                                     "Device inserted successfully: ",

@@ -4,7 +4,7 @@ namespace selvano {
 
 namespace {
 constexpr RecordTableTraits kTraits{"device_transactions",
-                                    "date DESC",
+                                    "date DESC, rowid",
                                     " device transactions from database",
                                     "Error loading device transactions: ",
                                     "Device transaction inserted successfully: ",

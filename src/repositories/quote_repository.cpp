@@ -4,7 +4,7 @@ namespace selvano {
 
 namespace {
 constexpr RecordTableTraits kTraits{"quotes",
-                                    "quote_date DESC",
+                                    "quote_date DESC, rowid",
                                     " quotes from database",
                                     "Error loading quotes: ",
                                     "Quote inserted successfully: ",

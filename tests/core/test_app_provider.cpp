@@ -349,6 +349,8 @@ void TestAppProvider::eachChangeTellsItsRow_data() {
     QTest::addColumn<int>("to");
     using K = RecordChange::Kind;
     QTest::newRow("added between") << "add 4" << int(K::Added) << -1 << 1;
+    // A shop's jobs of one day share their date: a new one goes after the others of it.
+    QTest::newRow("added on the date of another") << "addon 4" << int(K::Added) << -1 << 2;
     QTest::newRow("updated in place") << "rename 2" << int(K::Updated) << 1 << 1;
     QTest::newRow("dated to the front") << "redate 1 9" << int(K::Updated) << 2 << 0;
     QTest::newRow("dated to the end") << "redate 3 0" << int(K::Updated) << 0 << 2;
@@ -381,6 +383,8 @@ void TestAppProvider::eachChangeTellsItsRow() {
     if (words[0] == "add")
         provider->addDevice(
             job(words[1], "Yeni", at(2).addSecs(3600), {.status = "servise-alindi"}));
+    else if (words[0] == "addon")
+        provider->addDevice(job(words[1], "Yeni", at(2), {.status = "servise-alindi"}));
     else if (words[0] == "rename")
         provider->updateDevice(stored(words[1]).copyWith({.customerName = QStringLiteral("Işık")}));
     else if (words[0] == "redate")
