@@ -5,6 +5,7 @@
 #include "services/intro_service.h"
 #include "utils/app_error.h"
 #include "utils/log.h"
+#include "widgets/flush_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
 #include "widgets/theme.h"
@@ -124,7 +125,10 @@ void VideoThumbnail::paintEvent(QPaintEvent*) {
 
 namespace {
 constexpr int kCardBorder = 1;
+constexpr int kPadding = 16;
 constexpr int kGap = 16;
+// Above this inner width the text and the thumbnail stand side by side.
+constexpr int kSideBySideAbove = 640;
 } // namespace
 
 VideoCard::VideoCard(QWidget* parent)
@@ -138,9 +142,7 @@ VideoCard::VideoCard(QWidget* parent)
 
     m_text->setObjectName(QStringLiteral("videoText"));
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* column = new QVBoxLayout(m_text);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = flushLayout<QVBoxLayout>(m_text, 0);
     auto* badge = new QLabel(QStringLiteral("Hızlı Başlangıç • 3 dk"), m_text);
     badge->setObjectName(QStringLiteral("quickStartBadge"));
     QFont badgeFont = badge->font();
@@ -229,8 +231,7 @@ IntroScreen::IntroScreen(IntroService& introService, std::function<void()> onFin
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = flushLayout<QVBoxLayout>(this);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -247,9 +248,7 @@ IntroScreen::IntroScreen(IntroService& introService, std::function<void()> onFin
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     centring->addWidget(content);
 
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = flushLayout<QVBoxLayout>(content, 0);
     column->addStretch(1);
 
     auto* top = new QHBoxLayout;

@@ -51,10 +51,6 @@ class VideoCard : public QFrame {
     Q_OBJECT
 
 public:
-    static constexpr int kPadding = 16;
-    // Above this inner width the text and the thumbnail stand side by side.
-    static constexpr int kSideBySideAbove = 640;
-
     explicit VideoCard(QWidget* parent = nullptr);
     VideoThumbnail* thumbnail() const { return m_thumbnail; }
     QWidget* textColumn() const { return m_text; }

@@ -15,6 +15,7 @@
 #include "screens/pages/trade/page7_device_buy_sell.h"
 #include "utils/log.h"
 #include "utils/startup_timing.h"
+#include "widgets/flush_layout.h"
 #include "widgets/icons.h"
 #include "widgets/theme.h"
 
@@ -203,9 +204,7 @@ MainScreen::MainScreen(AppProvider& provider, QWidget* parent)
     m_stack->addWidget(m_loadingView);
 
     m_content = new QWidget(this);
-    auto* row = new QHBoxLayout(m_content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = flushLayout<QHBoxLayout>(m_content, 0);
     row->addWidget(buildNavigationRail());
     // The load's notice over the page area, which holds the page alone.
     auto* pageColumn = new QVBoxLayout;

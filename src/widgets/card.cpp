@@ -1,5 +1,6 @@
 #include "widgets/card.h"
 
+#include "widgets/flush_layout.h"
 #include "widgets/icons.h"
 #include "widgets/theme.h"
 
@@ -260,8 +261,7 @@ CardStyle colouredCardStyle(const QColor& colour) {
 QVBoxLayout* buildSectionCard(QWidget* card, const QString& title, const QString& iconName,
                               const QColor& color) {
     QFrame* frame = makeCard(card, QStringLiteral("sectionCard"), sectionCardStyle());
-    auto* outer = new QVBoxLayout(card);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = flushLayout<QVBoxLayout>(card);
     outer->addWidget(frame);
 
     auto* header = new QFrame(frame);
@@ -290,9 +290,7 @@ QVBoxLayout* buildSectionCard(QWidget* card, const QString& title, const QString
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 16, 16, 16);
     body->setSpacing(12);
-    auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->setContentsMargins(0, 0, 0, 0);
-    frameLayout->setSpacing(0);
+    auto* frameLayout = flushLayout<QVBoxLayout>(frame, 0);
     frameLayout->addWidget(header);
     frameLayout->addLayout(body);
     return body;

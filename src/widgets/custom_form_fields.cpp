@@ -4,6 +4,7 @@
 #include "platform/date_time_picker.h"
 #include "utils/date_text.h"
 #include "widgets/flow_layout.h"
+#include "widgets/flush_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
@@ -141,9 +142,7 @@ CustomFormFields::Slot CustomFormFields::makeSlot(const FormFieldDefinition& fie
     const QString id = field.id;
     s.box = new QWidget(this);
     s.box->setObjectName(QStringLiteral("customFieldSlot_") + id);
-    auto* column = new QVBoxLayout(s.box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto* column = flushLayout<QVBoxLayout>(s.box, 4);
     if (s.kind == CustomInputKind::EmptySlot) {
         s.box->setMinimumHeight(1);
         return s;

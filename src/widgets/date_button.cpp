@@ -7,6 +7,14 @@
 
 namespace selvano {
 
+DateButtonConfig DateButtonConfig::inFilterBox(QColor dateColor, QColor placeholderColor) {
+    DateButtonConfig c;
+    c.flat = true;
+    c.dateColor = dateColor;
+    c.placeholderColor = placeholderColor;
+    return c;
+}
+
 QDate pickableFirstDate(const DateButtonConfig& config) {
     if (config.firstDaysFromToday)
         return appClock().now().date().addDays(*config.firstDaysFromToday);

@@ -14,6 +14,10 @@
 namespace selvano {
 
 struct DateButtonConfig {
+    // Borderless inside a filter bar's box, the day and the placeholder in these colours.
+    static DateButtonConfig inFilterBox(QColor dateColor = QColor(Qt::black),
+                                        QColor placeholderColor = QColor(material::kGrey));
+
     QString objectName = QStringLiteral("dateButton");
     // The text while no day is chosen.
     QString placeholder;

@@ -4,6 +4,7 @@
 #include "platform/date_time_picker.h"
 #include "services/record_search.h"
 #include "widgets/filter_box.h"
+#include "widgets/flush_layout.h"
 #include "widgets/icons.h"
 #include "widgets/page_action.h"
 
@@ -60,9 +61,7 @@ FilterChoiceDef FilterChoiceDef::categories(const QStringList& names, const QStr
 FilterBar::FilterBar(FilterBarConfig config, QWidget* parent)
     : QWidget(parent), m_config(std::move(config)) {
     setObjectName(m_config.objectName);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(m_config.spacing);
+    auto* row = flushLayout<QHBoxLayout>(this, m_config.spacing);
     if (m_config.search)
         buildSearch();
     if (m_config.choice)

@@ -1,5 +1,6 @@
 #include "widgets/form_layout.h"
 
+#include "widgets/flush_layout.h"
 #include "widgets/input_filters.h"
 
 #include "widgets/date_button.h"
@@ -42,8 +43,7 @@ ScrollColumn makeScrollColumn(QWidget* parent, const QString& scrollName,
 
 ScrollColumn makePageColumn(QWidget* page, const QString& scrollName, const QString& contentName,
                             const QMargins& margins, int spacing) {
-    auto* outer = new QVBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = flushLayout<QVBoxLayout>(page);
     const ScrollColumn body = makeScrollColumn(page, scrollName, contentName, margins, spacing);
     outer->addWidget(body.scroll);
     return body;
@@ -51,9 +51,7 @@ ScrollColumn makePageColumn(QWidget* page, const QString& scrollName, const QStr
 
 QWidget* labelledSlot(QWidget* parent, const QString& label, QWidget* input, QLabel* error) {
     auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    auto* column = flushLayout<QVBoxLayout>(box, 4);
     column->addWidget(new QLabel(label, box));
     input->setParent(box);
     column->addWidget(input);

@@ -1,6 +1,7 @@
 #include "widgets/paged_record_table.h"
 
 #include "services/record_search.h"
+#include "widgets/flush_layout.h"
 #include "widgets/icons.h"
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
@@ -371,9 +372,7 @@ void SearchTextWriter::add(const JsonMap& map, const std::string& key) {
 PagedRecordTable::PagedRecordTable(PagedTableConfig config, QWidget* parent)
     : QWidget(parent), m_config(std::move(config)) {
     setObjectName(m_config.objectName);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = flushLayout<QVBoxLayout>(this, 12);
 
     m_model = new PagedRecordModel(this);
     m_view = new QTableView(this);

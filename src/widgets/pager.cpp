@@ -1,5 +1,6 @@
 #include "widgets/pager.h"
 
+#include "widgets/flush_layout.h"
 #include "widgets/icons.h"
 #include "widgets/theme.h"
 
@@ -207,9 +208,7 @@ void PageNumbers::changeEvent(QEvent* event) {
 
 Pager::Pager(PagerStyle style, QWidget* parent) : QWidget(parent), m_style(style) {
     setObjectName(QStringLiteral("pager"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(m_style.spacing);
+    auto* row = flushLayout<QHBoxLayout>(this, m_style.spacing);
     m_previous = new QToolButton(this);
     m_previous->setObjectName(QStringLiteral("pagerPrevious"));
     setMaterialIcon(m_previous, QStringLiteral("chevron_left"), QColor(scheme::kOnSurface), 24);

@@ -1,6 +1,7 @@
 #include "widgets/photo_list_editor.h"
 
 #include "widgets/flow_layout.h"
+#include "widgets/flush_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
 #include "widgets/photo_picker.h"
@@ -20,9 +21,7 @@ namespace selvano {
 PhotoListEditor::PhotoListEditor(PhotoListConfig config, QWidget* parent)
     : QWidget(parent), m_config(std::move(config)) {
     setObjectName(m_config.objectName);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(m_config.spacing);
+    auto* column = flushLayout<QVBoxLayout>(this, m_config.spacing);
     if (!m_config.caption.isEmpty()) {
         auto* caption = new QLabel(m_config.caption, this);
         QFont f = caption->font();

@@ -4,6 +4,7 @@
 #include "services/file_service.h"
 #include "utils/app_error.h"
 #include "utils/log.h"
+#include "widgets/flush_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
 #include "widgets/photo_thumbnail.h"
@@ -69,13 +70,10 @@ QPushButton* sideButton(QWidget* parent, const QString& name, const QString& tex
 PhotoPicker::PhotoPicker(PhotoPickerConfig config, QWidget* parent)
     : QWidget(parent), m_config(std::move(config)) {
     setObjectName(m_config.objectName);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
+    auto* row = flushLayout<QHBoxLayout>(this, 16);
     m_tileHolder = new QWidget(this);
     m_tileHolder->setFixedSize(m_config.tileSize, m_config.tileSize);
-    auto* holder = new QHBoxLayout(m_tileHolder);
-    holder->setContentsMargins(0, 0, 0, 0);
+    flushLayout<QHBoxLayout>(m_tileHolder); // the tile goes in it
     row->addWidget(m_tileHolder, 0, Qt::AlignTop);
     if (!m_config.pickText.isEmpty() || !m_config.removeText.isEmpty()) {
         auto* buttons = new QVBoxLayout;

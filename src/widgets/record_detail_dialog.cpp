@@ -1,6 +1,7 @@
 #include "widgets/record_detail_dialog.h"
 
 #include "providers/app_provider.h"
+#include "widgets/flush_layout.h"
 #include "widgets/record_detail_frame.h"
 
 #include "utils/app_error.h"
@@ -134,9 +135,7 @@ RecordDetailDialog::RecordDetailDialog(RecordDetailConfig config,
     const int height = window ? int(window->height() * m_config.heightFraction) : 700;
     resize(m_config.width, std::max(300, height));
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = flushLayout<QVBoxLayout>(this, 0);
     if (m_config.headerBar) {
         const DialogHeader header =
             makeDialogHeader(this, QStringLiteral("detailHeader"), QStringLiteral("detailTitle"),
@@ -379,16 +378,16 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
         for (const auto& a : content.actions) {
             auto* button = new QPushButton(a.text, body);
             button->setObjectName(a.objectName);
-            button->setMinimumHeight(m_config.actionMinHeight);
-            if (m_config.actionMinWidth > 0)
-                button->setMinimumWidth(m_config.actionMinWidth);
+            button->setMinimumHeight(m_config.actionLook.minHeight);
+            if (m_config.actionLook.minWidth > 0)
+                button->setMinimumWidth(m_config.actionLook.minWidth);
             if (m_config.equalActionWidths)
                 button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
             button->setAutoDefault(false);
             const QColor color = a.color.isValid() ? a.color : QColor(scheme::kPrimary);
             if (!a.iconName.isEmpty())
                 setMaterialIcon(button, a.iconName, a.outlined ? color : QColor(Qt::white),
-                                m_config.actionIconSize);
+                                m_config.actionLook.iconSize);
             const QString css =
                 a.outlined
                     ? QStringLiteral("QPushButton { background: transparent; color: %1; "
@@ -399,12 +398,13 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
                                      "font-weight: bold; padding: 0 %3px; %4}");
             // In the button's own sheet: the application's sheet would override the widget's
             // minimum size.
-            QString minimum = QStringLiteral("min-height: %1px; ").arg(m_config.actionMinHeight);
-            if (m_config.actionMinWidth > 0)
-                minimum += QStringLiteral("min-width: %1px; ").arg(m_config.actionMinWidth);
+            QString minimum =
+                QStringLiteral("min-height: %1px; ").arg(m_config.actionLook.minHeight);
+            if (m_config.actionLook.minWidth > 0)
+                minimum += QStringLiteral("min-width: %1px; ").arg(m_config.actionLook.minWidth);
             button->setStyleSheet(css.arg(cssColor(color))
-                                      .arg(m_config.actionPt)
-                                      .arg(m_config.actionPadding)
+                                      .arg(m_config.actionLook.pointSize)
+                                      .arg(m_config.actionLook.padding)
                                       .arg(minimum));
             auto run = a.run;
             QPointer<QPushButton> pressed(button);

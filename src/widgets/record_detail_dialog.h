@@ -56,6 +56,15 @@ DetailAction chatAction();
 // The roll-receipt button likewise ("printReceiptButton"): "Fiş Yazdır", blue, a printer.
 DetailAction receiptAction();
 
+// The buttons of a detail dialog's action row.
+struct DetailActionLook {
+    int minHeight = 48;
+    int minWidth = 0; // 0: none
+    int pointSize = 18;
+    int iconSize = 22;
+    int padding = 12; // left and right of the icon and text
+};
+
 struct RecordDetailConfig {
     // A record page's detail dialog: the title in purple, "Bilgiler" in blue on a light blue
     // box, "Durum" in purple with a chip per status in its colour.
@@ -83,14 +92,10 @@ struct RecordDetailConfig {
     QColor statusTint; // the "Durum" box's ground (with the info box's radius); invalid: none
     QList<DetailStatus> statuses; // empty: no "Durum" box
     double chipOpacity = 0.2;
-    // The action row's look: these defaults are the one preset of the record detail dialogs
+    // The action row's look: the defaults are the one preset of the record detail dialogs
     // (three buttons of one width in 860 with 18-pt bold text); a dialog sets only what its
     // own row needs otherwise (four buttons, the trade's 14-pt labels).
-    int actionMinHeight = 48;
-    int actionMinWidth = 0;
-    int actionPt = 18;
-    int actionIconSize = 22;
-    int actionPadding = 12; // left and right of the icon and text
+    DetailActionLook actionLook;
     // Every action button as wide as the others, whatever its text.
     bool equalActionWidths = true;
     // An action button is disabled while its action runs (a print or save dialog, a question),

@@ -100,7 +100,8 @@ void refreshOnProviderChange(RecordDetailDialog* dialog, AppProvider& provider);
 
 // The detail dialog of one record as every record page has it: the record re-read by id from
 // the provider, status chips that store the choice at once, the page's actions, "Kaydı Sil"
-// with its question, the edit dialog opened over it, the shown state; opened with showFor.
+// with its question, the edit dialog opened over it, the shown state; opened with
+// showDetailWindow (widgets/dialog_opening).
 template <class Record> class RecordDetailFrame : public RecordDetailDialog {
 public:
     RecordDetailFrame(AppProvider& provider, const Record& record, DetailFrameConfig<Record> config,

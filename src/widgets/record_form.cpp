@@ -4,6 +4,7 @@
 
 #include "widgets/card.h"
 #include "widgets/flow_layout.h"
+#include "widgets/flush_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 
@@ -40,6 +41,16 @@ RecordFormConfig RecordFormConfig::entry(const QString& record, const QString& t
     return c;
 }
 
+RecordFormConfig RecordFormConfig::largeEntry(const QString& record, const QString& title,
+                                              QColor color) {
+    RecordFormConfig c = entry(record, title);
+    c.titlePointSize = 20;
+    c.titleColor = color;
+    c.accent = color;
+    c.submitMinSize = QSize(160, 50);
+    return c;
+}
+
 QLabel* requiredError(QList<QLabel*>& errors, const QString& objectName, const QString& text) {
     QLabel* error = makeErrorLabel(nullptr, text, objectName);
     errors << error;
@@ -50,8 +61,7 @@ RecordForm::RecordForm(RecordFormConfig config, QWidget* parent)
     : QWidget(parent), m_config(std::move(config)) {
     setObjectName(m_config.cardName + QStringLiteral("Row"));
     // The card keeps a thin margin on either side and never grows past its maximum width.
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* row = flushLayout<QHBoxLayout>(this);
     row->addStretch(1);
     CardStyle style;
     style.border = QColor(material::kGrey200);

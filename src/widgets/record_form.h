@@ -58,6 +58,9 @@ struct RecordFormConfig {
     // "quoteForm", "quoteFormTitle", "quoteSaveButton"), submitted with "Kaydet" and the save
     // icon.
     static RecordFormConfig entry(const QString& record, const QString& title);
+    // The same with the larger look of the quote, trade and appointment forms: a 20-pt title
+    // and the accent in one colour, a 160×50 button.
+    static RecordFormConfig largeEntry(const QString& record, const QString& title, QColor color);
 };
 
 // The white card of a record page's entry form: a title, then slots two a row (half; or

@@ -1,6 +1,7 @@
 #include "widgets/summary_card_row.h"
 
 #include "widgets/card.h"
+#include "widgets/flush_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/theme.h"
@@ -31,9 +32,7 @@ SummaryCardStyle SummaryCardStyle::countCards(int spacing) {
 SummaryCardRow::SummaryCardRow(QList<SummaryCardDef> cards, SummaryCardStyle style, QWidget* parent)
     : QWidget(parent), m_cards(std::move(cards)), m_style(std::move(style)) {
     setObjectName(m_style.rowName);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(m_style.spacing);
+    auto* row = flushLayout<QHBoxLayout>(this, m_style.spacing);
     const QString greyText =
         QStringLiteral("color: %1; border: none;").arg(cssColor(m_style.captionColor));
     for (const SummaryCardDef& def : std::as_const(m_cards)) {

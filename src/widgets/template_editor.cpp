@@ -6,6 +6,7 @@
 #include "widgets/dialog_opening.h"
 #include "widgets/disabled_while_running.h"
 #include "widgets/flow_layout.h"
+#include "widgets/flush_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
@@ -205,8 +206,7 @@ QDialog* TemplateEditor::openDialog(TemplateEditorConfig config, const QStringLi
     const QWidget* window = over ? over->window() : nullptr;
     const int height = window ? int(window->height() * config.dialogHeightFraction) : 600;
     dialog->resize(config.dialogWidth, std::max(300, height));
-    auto* column = new QVBoxLayout(dialog);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = flushLayout<QVBoxLayout>(dialog);
     const bool closeOnSave = config.closeOnSave;
     auto* editor = new TemplateEditor(std::move(config), dialog);
     editor->setTexts(texts);

@@ -25,6 +25,7 @@
 #include "test_support.h"
 #include "widgets/chip.h"
 #include "widgets/custom_form_fields.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/edit_dialog_frame.h"
 #include "widgets/form_layout.h"
 #include "widgets/message_bar.h"
@@ -1044,8 +1045,8 @@ private slots:
         window.resize(1366, 768);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QPointer<ServiceDetailDialog> dialog =
-            ServiceDetailDialog::showFor(*shop.provider, shop.provider->devices().first(), &window);
+        QPointer<ServiceDetailDialog> dialog = showDetailWindow(
+            new ServiceDetailDialog(*shop.provider, shop.provider->devices().first(), &window));
         QVERIFY(dialog);
         dialog->activateWindow();
         QTRY_VERIFY(dialog->isActiveWindow());

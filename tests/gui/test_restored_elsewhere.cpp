@@ -10,6 +10,7 @@
 #include "screens/pages/trade/device_trade_detail_dialog.h"
 #include "services/trade_receipt.h"
 #include "test_support.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/photo_thumbnail.h"
 
 #include <QDir>
@@ -209,7 +210,7 @@ void TestRestoredElsewhere::pagesShowTheRestoredPictures() {
     window.resize(1000, 800);
 
     const DeviceTransaction t = p.deviceTransactions().first();
-    auto* detail = DeviceTradeDetailDialog::showFor(&window, p, t, {});
+    auto* detail = showDetailWindow(new DeviceTradeDetailDialog(p, t, {}, &window));
     for (const char* name : {"detailPhoto_0", "detailPhoto_1"}) {
         auto* tile = detail->findChild<PhotoThumbnail*>(QString::fromLatin1(name));
         QVERIFY2(tile, name);

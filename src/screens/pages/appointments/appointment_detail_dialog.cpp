@@ -7,6 +7,7 @@
 #include "services/appointment_booking.h"
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/theme.h"
 
 namespace selvano {
@@ -72,7 +73,7 @@ DetailFrameConfig<Appointment> detailConfig(AppProvider& provider,
     };
     f.deletion = deletion;
     f.edit = [&provider](QWidget* over, const Appointment& a) -> QDialog* {
-        return AppointmentEditDialog::showFor(over, provider, a);
+        return openWindowModal(new AppointmentEditDialog(provider, a, over));
     };
     f.footer = std::move(actions.templateEditor);
     return f;
@@ -85,13 +86,6 @@ AppointmentDetailDialog::AppointmentDetailDialog(AppProvider& provider,
                                                  DetailActions<Appointment> actions,
                                                  QWidget* parent)
     : RecordDetailFrame(provider, appointment, detailConfig(provider, std::move(actions)), parent) {
-}
-
-AppointmentDetailDialog* AppointmentDetailDialog::showFor(QWidget* parent, AppProvider& provider,
-                                                          const Appointment& appointment,
-                                                          DetailActions<Appointment> actions) {
-    return showDetailWindow(
-        new AppointmentDetailDialog(provider, appointment, std::move(actions), parent));
 }
 
 DetailRows AppointmentDetailDialog::detailRows(const Appointment& a,

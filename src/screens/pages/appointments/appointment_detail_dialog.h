@@ -19,11 +19,6 @@ public:
     AppointmentDetailDialog(AppProvider& provider, const Appointment& appointment,
                             DetailActions<Appointment> actions, QWidget* parent = nullptr);
 
-    // Opens it without waiting; it deletes itself when closed.
-    static AppointmentDetailDialog* showFor(QWidget* parent, AppProvider& provider,
-                                            const Appointment& appointment,
-                                            DetailActions<Appointment> actions = {});
-
     // The appointment as the provider holds it now, else as opened.
     Appointment currentAppointment() const { return current(); }
 

@@ -79,11 +79,6 @@ AppointmentEditDialog::AppointmentEditDialog(AppProvider& provider, const Appoin
     finishInputs();
 }
 
-AppointmentEditDialog* AppointmentEditDialog::showFor(QWidget* parent, AppProvider& provider,
-                                                      const Appointment& appointment) {
-    return openWindowModal(new AppointmentEditDialog(provider, appointment, parent));
-}
-
 std::optional<QString> AppointmentEditDialog::staffChoice() const {
     if (!m_staff || m_staff->currentIndex() < 0)
         return std::nullopt;

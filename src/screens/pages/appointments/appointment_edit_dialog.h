@@ -29,10 +29,6 @@ public:
     AppointmentEditDialog(AppProvider& provider, const Appointment& appointment,
                           QWidget* parent = nullptr);
 
-    // Opens it window-modal over parent without waiting; it deletes itself when closed.
-    static AppointmentEditDialog* showFor(QWidget* parent, AppProvider& provider,
-                                          const Appointment& appointment);
-
     // The appointment as "Kaydet" stores it now.
     Appointment changedAppointment() const;
     const QStringList& staffNames() const { return m_staffNames; }

@@ -10,6 +10,7 @@
 #include "widgets/date_button.h"
 #include "widgets/disabled_while_running.h"
 #include "widgets/flow_layout.h"
+#include "widgets/flush_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
@@ -82,16 +83,13 @@ AppointmentForm::AppointmentForm(AppProvider& provider, QWidget* parent)
     : QWidget(parent), m_provider(provider), m_paymentType(kPaymentInAdvance),
       m_selectedDate(appClock().now()), m_selectedTime(currentClockText()) {
     setObjectName(QStringLiteral("appointmentFormBox"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = flushLayout<QVBoxLayout>(this);
 
-    RecordFormConfig config =
-        RecordFormConfig::entry(QStringLiteral("appointment"), QStringLiteral("Yeni Randevu Ekle"));
-    config.titlePointSize = 20;
-    config.titleColor = QColor(material::kPurple);
+    RecordFormConfig config = RecordFormConfig::largeEntry(QStringLiteral("appointment"),
+                                                           QStringLiteral("Yeni Randevu Ekle"),
+                                                           QColor(material::kPurple));
     config.columns = 3;
     config.submitName = QStringLiteral("saveButton");
-    config.submitMinSize = QSize(160, 50);
     m_form = new RecordForm(config, this);
     layout->addWidget(m_form);
 
@@ -113,9 +111,7 @@ void AppointmentForm::buildChoices() {
     auto group = [row, flow](const QString& name) {
         auto* box = new QWidget(row);
         box->setObjectName(name);
-        auto* line = new QHBoxLayout(box);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
+        auto* line = flushLayout<QHBoxLayout>(box, 8);
         flow->addWidget(box);
         return std::pair{box, line};
     };

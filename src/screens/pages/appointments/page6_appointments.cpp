@@ -15,6 +15,7 @@
 #include "widgets/chat_message.h"
 #include "widgets/dialog_opening.h"
 #include "widgets/elided_label.h"
+#include "widgets/flush_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/layout_button.h"
@@ -188,8 +189,8 @@ void Appointments::openDetail(const Appointment& appointment) {
     actions.templateEditor = [this](const Appointment& shown) {
         return buildTemplateEditor(shown);
     };
-    AppointmentDetailDialog::showFor(this, m_provider, appointment,
-                                     whilePageLives(std::move(actions)));
+    showDetailWindow(new AppointmentDetailDialog(m_provider, appointment,
+                                                 whilePageLives(std::move(actions)), this));
 }
 
 QWidget* Appointments::buildTemplateEditor(const Appointment& appointment) {
@@ -365,9 +366,7 @@ void Appointments::rebuildUpcoming() {
     if (!shown)
         return;
     m_upcoming.body = new QWidget(m_upcoming.card);
-    auto* body = new QVBoxLayout(m_upcoming.body);
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(8);
+    auto* body = flushLayout<QVBoxLayout>(m_upcoming.body, 8);
     m_upcoming.column->addWidget(m_upcoming.body);
     auto* title = new QHBoxLayout;
     auto* icon = new QLabel(m_upcoming.body);

@@ -12,6 +12,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/filter_bar.h"
 #include "widgets/filter_box.h"
+#include "widgets/flush_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
@@ -77,9 +78,7 @@ CampaignMessaging::CampaignMessaging(AppProvider& provider, QWidget* parent)
     m_targeting = buildTargetingSection();
     m_messageColumn = new QWidget(body.content);
     m_messageColumn->setObjectName(QStringLiteral("messageColumn"));
-    auto* right = new QVBoxLayout(m_messageColumn);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(16);
+    auto* right = flushLayout<QVBoxLayout>(m_messageColumn, 16);
     right->addWidget(buildMessageSection());
     right->addWidget(buildSummarySection());
     right->addStretch(1);

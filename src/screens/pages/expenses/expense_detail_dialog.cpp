@@ -5,6 +5,8 @@
 #include "screens/pages/expenses/expense_edit_dialog.h"
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
+#include "widgets/dialog_opening.h"
+#include "widgets/flush_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
@@ -26,9 +28,7 @@ constexpr int kOpenMessageMs = 2000;
 QWidget* documentSection(const QString& path) {
     auto* section = new QWidget;
     section->setObjectName(QStringLiteral("documentSection"));
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = flushLayout<QVBoxLayout>(section, 12);
     column->addWidget(makeDetailDivider(section));
     column->addWidget(makeTextLabel(section, QStringLiteral("Belge / Fotoğraf"),
                                     QStringLiteral("documentHeading"), 14, true));
@@ -68,7 +68,7 @@ DetailFrameConfig<Expense> detailConfig(AppProvider& provider) {
         return parts.join(QChar(0x1f));
     };
     f.edit = [&provider](QWidget* over, const Expense& e) -> QDialog* {
-        return ExpenseEditDialog::showFor(over, provider, e);
+        return openWindowModal(new ExpenseEditDialog(provider, e, over));
     };
     f.footer = [](const Expense& e) -> QWidget* {
         if (e.documentPath && !e.documentPath->isEmpty())
@@ -83,11 +83,6 @@ DetailFrameConfig<Expense> detailConfig(AppProvider& provider) {
 ExpenseDetailDialog::ExpenseDetailDialog(AppProvider& provider, const Expense& expense,
                                          QWidget* parent)
     : RecordDetailFrame(provider, expense, detailConfig(provider), parent) {}
-
-ExpenseDetailDialog* ExpenseDetailDialog::showFor(QWidget* parent, AppProvider& provider,
-                                                  const Expense& expense) {
-    return showDetailWindow(new ExpenseDetailDialog(provider, expense, parent));
-}
 
 DetailRows ExpenseDetailDialog::detailRows(const Expense& e) {
     DetailRows rows;

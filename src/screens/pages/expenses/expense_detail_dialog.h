@@ -18,10 +18,6 @@ class ExpenseDetailDialog : public RecordDetailFrame<Expense> {
 public:
     ExpenseDetailDialog(AppProvider& provider, const Expense& expense, QWidget* parent = nullptr);
 
-    // Opens it without waiting; it deletes itself when closed.
-    static ExpenseDetailDialog* showFor(QWidget* parent, AppProvider& provider,
-                                        const Expense& expense);
-
     // The expense as the provider holds it now, else as opened.
     Expense currentExpense() const { return current(); }
     // The rows in their order: "Açıklama" always, "Not" only when there is one.

@@ -41,11 +41,6 @@ ExpenseEditDialog::ExpenseEditDialog(AppProvider& provider, const Expense& expen
     finishInputs();
 }
 
-ExpenseEditDialog* ExpenseEditDialog::showFor(QWidget* parent, AppProvider& provider,
-                                              const Expense& expense) {
-    return openWindowModal(new ExpenseEditDialog(provider, expense, parent));
-}
-
 Expense ExpenseEditDialog::changedExpense(double amount) const {
     // id and document stay; an emptied note is stored as the empty text.
     return m_expense.copyWith({.category = m_category->text(),

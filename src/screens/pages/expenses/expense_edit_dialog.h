@@ -21,10 +21,6 @@ class ExpenseEditDialog : public EditDialogFrame {
 public:
     ExpenseEditDialog(AppProvider& provider, const Expense& expense, QWidget* parent = nullptr);
 
-    // Opens it window-modal over parent without waiting; it deletes itself when closed.
-    static ExpenseEditDialog* showFor(QWidget* parent, AppProvider& provider,
-                                      const Expense& expense);
-
     // The expense as "Kaydet" stores it with this amount.
     Expense changedExpense(double amount) const;
 

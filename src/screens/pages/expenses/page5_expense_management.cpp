@@ -10,6 +10,7 @@
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 #include "widgets/summary_card_row.h"
@@ -39,10 +40,8 @@ FilterBarConfig filterConfig() {
     range.captionsInButtons = true;
     range.chained = false; // a start after the end lists nothing
     range.width = 170;
-    range.button.flat = true;
+    range.button = DateButtonConfig::inFilterBox();
     range.button.iconColor = QColor(material::kRed);
-    range.button.dateColor = QColor(Qt::black);
-    range.button.placeholderColor = QColor(material::kGrey);
     range.button.lastIsToday = true;
     c.range = range;
     FilterClearAllDef clear;
@@ -151,7 +150,7 @@ void ExpenseManagement::refreshParts() {
 // --- Row actions ------------------------------------------------------------------------------
 
 void ExpenseManagement::openDetail(const Expense& expense) {
-    ExpenseDetailDialog::showFor(this, m_provider, expense);
+    showDetailWindow(new ExpenseDetailDialog(m_provider, expense, this));
 }
 
 void ExpenseManagement::deleteExpense(int record) {

@@ -9,6 +9,7 @@
 #include "services/quote_templates.h"
 #include "utils/date_text.h"
 #include "widgets/chat_message.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/print_then_share.h"
 #include "widgets/theme.h"
 
@@ -98,7 +99,8 @@ void QuotesPage::openDetail(const Quote& quote) {
     actions.pdf = [this](const Quote& shown) { shareQuotePdf(shown); };
     actions.print = [this](const Quote& shown) { printQuote(shown); };
     actions.templateEditor = [this](const Quote& shown) { return buildTemplateEditor(shown); };
-    QuoteDetailDialog::showFor(this, m_provider, quote, whilePageLives(std::move(actions)));
+    showDetailWindow(
+        new QuoteDetailDialog(m_provider, quote, whilePageLives(std::move(actions)), this));
 }
 
 QWidget* QuotesPage::buildTemplateEditor(const Quote& quote) {

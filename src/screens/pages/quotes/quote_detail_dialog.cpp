@@ -5,6 +5,7 @@
 #include "screens/pages/quotes/quote_edit_dialog.h"
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/theme.h"
 
 namespace selvano {
@@ -26,11 +27,8 @@ DetailFrameConfig<Quote> detailConfig(AppProvider& provider, DetailActions<Quote
     // Every chip is deep purple when chosen, whatever its status.
     for (DetailStatus& s : c.statuses)
         s.color = kDeepPurple;
-    c.actionMinHeight = 45;
     // Four buttons in 860: "WhatsApp Gönder" whole.
-    c.actionPt = 13;
-    c.actionPadding = 8;
-    c.actionIconSize = 20;
+    c.actionLook = {.minHeight = 45, .pointSize = 13, .iconSize = 20, .padding = 8};
 
     f.list = &AppProvider::quotes;
     f.rows = [&provider](const Quote& q) {
@@ -77,7 +75,7 @@ DetailFrameConfig<Quote> detailConfig(AppProvider& provider, DetailActions<Quote
     deletion.remove = [&provider](const QString& id) { provider.deleteQuote(id); };
     f.deletion = deletion;
     f.edit = [&provider](QWidget* over, const Quote& q) -> QDialog* {
-        return QuoteEditDialog::showFor(over, provider, q);
+        return openWindowModal(new QuoteEditDialog(provider, q, over));
     };
     f.footer = std::move(actions.templateEditor);
     return f;
@@ -88,11 +86,6 @@ DetailFrameConfig<Quote> detailConfig(AppProvider& provider, DetailActions<Quote
 QuoteDetailDialog::QuoteDetailDialog(AppProvider& provider, const Quote& quote,
                                      DetailActions<Quote> actions, QWidget* parent)
     : RecordDetailFrame(provider, quote, detailConfig(provider, std::move(actions)), parent) {}
-
-QuoteDetailDialog* QuoteDetailDialog::showFor(QWidget* parent, AppProvider& provider,
-                                              const Quote& quote, DetailActions<Quote> actions) {
-    return showDetailWindow(new QuoteDetailDialog(provider, quote, std::move(actions), parent));
-}
 
 DetailRows QuoteDetailDialog::detailRows(const Quote& q, const QList<FormFieldDefinition>& fields) {
     DetailRows rows;

@@ -19,10 +19,6 @@ public:
     QuoteDetailDialog(AppProvider& provider, const Quote& quote, DetailActions<Quote> actions,
                       QWidget* parent = nullptr);
 
-    // Opens it without waiting; it deletes itself when closed.
-    static QuoteDetailDialog* showFor(QWidget* parent, AppProvider& provider, const Quote& quote,
-                                      DetailActions<Quote> actions = {});
-
     // The quote as the provider holds it now, else as opened.
     Quote currentQuote() const { return current(); }
 

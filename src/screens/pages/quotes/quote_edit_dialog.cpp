@@ -44,11 +44,6 @@ QuoteEditDialog::QuoteEditDialog(AppProvider& provider, const Quote& quote, QWid
     finishInputs();
 }
 
-QuoteEditDialog* QuoteEditDialog::showFor(QWidget* parent, AppProvider& provider,
-                                          const Quote& quote) {
-    return openWindowModal(new QuoteEditDialog(provider, quote, parent));
-}
-
 Quote QuoteEditDialog::changedQuote() const {
     JsonMap extra = m_quote.extraFields; // keys the dialog does not show stay
     m_custom->writeTo(extra);

@@ -26,9 +26,6 @@ class QuoteEditDialog : public EditDialogFrame {
 public:
     QuoteEditDialog(AppProvider& provider, const Quote& quote, QWidget* parent = nullptr);
 
-    // Opens it window-modal over parent without waiting; it deletes itself when closed.
-    static QuoteEditDialog* showFor(QWidget* parent, AppProvider& provider, const Quote& quote);
-
     // The quote as "Kaydet" stores it now.
     Quote changedQuote() const;
     CustomFormFields* customFields() const { return m_custom; }

@@ -20,16 +20,6 @@ namespace selvano {
 
 namespace {
 
-RecordFormConfig formConfig() {
-    RecordFormConfig c =
-        RecordFormConfig::entry(QStringLiteral("quote"), QStringLiteral("Teklif Oluştur"));
-    c.titlePointSize = 20;
-    c.titleColor = QColor(material::kDeepPurple);
-    c.accent = c.titleColor;
-    c.submitMinSize = QSize(160, 50);
-    return c;
-}
-
 // Every field of the quote form, active or not; a type without an input here ("date") takes
 // no slot and is stored empty. " *" marks a required field, whose text must not be empty.
 CustomFieldsConfig customFieldsConfig() {
@@ -46,7 +36,11 @@ QDateTime midnight(const QDate& day) {
 } // namespace
 
 QuoteForm::QuoteForm(AppProvider& provider, QWidget* parent)
-    : RecordForm(formConfig(), parent), m_provider(provider), m_quoteDate(appClock().now()) {
+    : RecordForm(RecordFormConfig::largeEntry(QStringLiteral("quote"),
+                                              QStringLiteral("Teklif Oluştur"),
+                                              QColor(material::kDeepPurple)),
+                 parent),
+      m_provider(provider), m_quoteDate(appClock().now()) {
     auto required = [this](const QString& name) { return requiredError(m_requiredErrors, name); };
     m_customerName = makeFormLine(QStringLiteral("customerNameInput"));
     // "+90" for a mobile number, as it is typed.

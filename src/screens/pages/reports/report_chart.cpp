@@ -1,6 +1,7 @@
 #include "screens/pages/reports/report_chart.h"
 
 #include "widgets/card.h"
+#include "widgets/flush_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/theme.h"
 
@@ -62,9 +63,7 @@ bool sameFigures(const QList<ReportFigures>& a, const QList<ReportFigures>& b) {
 
 QWidget* legendItem(const LineDef& line, QWidget* parent) {
     auto* item = new QWidget(parent);
-    auto* row = new QHBoxLayout(item);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto* row = flushLayout<QHBoxLayout>(item, 8);
     auto* dot = new QLabel(item);
     dot->setObjectName(QStringLiteral("legendDot_") + line.key);
     dot->setFixedSize(16, 16);
@@ -135,9 +134,7 @@ void ReportChartView::keyPressEvent(QKeyEvent* event) {
 
 ReportChart::ReportChart(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("reportChart"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    auto* outer = flushLayout<QVBoxLayout>(this, 0);
 
     m_card = makeCard(this, QStringLiteral("reportChartCard"),
                       colouredCardStyle(reportCategoryStyle(ReportCategory::All).colour));

@@ -20,8 +20,7 @@ RecordDetailDialog* showReportEntryDialog(QWidget* parent, const ReportEntryDeta
     config.infoTitle = detail.title;
     config.labelWidth = 120;
     config.labelColon = true;
-    config.actionMinHeight = 36;
-    config.actionPt = 11;
+    config.actionLook = {.minHeight = 36, .pointSize = 11};
 
     // The close action needs the dialog, which exists only once its build function does.
     auto self = std::make_shared<QPointer<RecordDetailDialog>>();

@@ -9,6 +9,7 @@
 #include "services/sales_documents.h"
 #include "widgets/card.h"
 #include "widgets/filter_bar.h"
+#include "widgets/flush_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/input_filters.h"
@@ -62,8 +63,7 @@ QFrame* divider(QWidget* parent) {
 QWidget* amountRow(QWidget* parent, const QString& objectName, QLabel* caption, QLabel* amount) {
     auto* row = new QWidget(parent);
     row->setObjectName(objectName);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = flushLayout<QHBoxLayout>(row);
     layout->addWidget(caption);
     layout->addStretch(1);
     layout->addWidget(amount);
@@ -130,8 +130,7 @@ SalesPage::SalesPage(AppProvider& provider, QWidget* parent)
     : QWidget(parent), m_provider(provider) {
     setObjectName(QStringLiteral("SalesPage"));
     m_choices.kdvRate = m_pendingKdvRate;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = flushLayout<QVBoxLayout>(this);
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(buildSelling());
     m_stack->addWidget(buildOverlay());
@@ -234,8 +233,7 @@ QWidget* SalesPage::buildInfoPanel(QWidget* parent) {
     m_discountAmount =
         textLabel(discountBox, {}, QStringLiteral("discountAmount"), 0, true, material::kRed);
     auto* discountRowBox = new QWidget(discountBox);
-    auto* discountRowLayout = new QVBoxLayout(discountRowBox);
-    discountRowLayout->setContentsMargins(0, 0, 0, 0);
+    auto* discountRowLayout = flushLayout<QVBoxLayout>(discountRowBox);
     discountRowLayout->addWidget(divider(discountRowBox));
     discountRowLayout->addWidget(amountRow(discountRowBox, {},
                                            textLabel(discountRowBox, QStringLiteral("İndirim:")),
@@ -273,8 +271,7 @@ QWidget* SalesPage::buildInfoPanel(QWidget* parent) {
     m_kdvCheck->setObjectName(QStringLiteral("kdvCheck"));
     kdv->addWidget(m_kdvCheck);
     m_kdvChoice = new QWidget(kdvBox);
-    auto* choice = new QVBoxLayout(m_kdvChoice);
-    choice->setContentsMargins(0, 0, 0, 0);
+    auto* choice = flushLayout<QVBoxLayout>(m_kdvChoice);
     choice->addWidget(textLabel(m_kdvChoice, QStringLiteral("KDV Oranı (%)")));
     auto* rateLine = new QHBoxLayout;
     m_kdvRateBox = new QComboBox(m_kdvChoice);
@@ -292,8 +289,7 @@ QWidget* SalesPage::buildInfoPanel(QWidget* parent) {
     m_kdvAmount = textLabel(kdvBox, {}, QStringLiteral("kdvAmount"), 0, true, material::kBlue);
     m_kdvRow = new QWidget(kdvBox);
     m_kdvRow->setObjectName(QStringLiteral("kdvRow"));
-    auto* kdvRowLayout = new QVBoxLayout(m_kdvRow);
-    kdvRowLayout->setContentsMargins(0, 0, 0, 0);
+    auto* kdvRowLayout = flushLayout<QVBoxLayout>(m_kdvRow);
     kdvRowLayout->addWidget(divider(m_kdvRow));
     kdvRowLayout->addWidget(amountRow(m_kdvRow, {}, m_kdvCaption, m_kdvAmount));
     kdv->addWidget(m_kdvRow);

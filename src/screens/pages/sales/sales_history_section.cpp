@@ -4,6 +4,7 @@
 #include "services/sales_history.h"
 #include "widgets/card.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/flush_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
@@ -193,9 +194,7 @@ QString SalesHistorySection::pillStyle(const QColor& color, bool selected) {
 SalesHistorySection::SalesHistorySection(AppProvider& provider, QWidget* parent)
     : QWidget(parent), m_provider(provider) {
     setObjectName(QStringLiteral("salesHistorySection"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    auto* column = flushLayout<QVBoxLayout>(this, 16);
 
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(12);

@@ -7,6 +7,7 @@
 #include "screens/pages/service/service_intake_form.h"
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/theme.h"
 
 namespace selvano {
@@ -27,12 +28,11 @@ FilterBarConfig filterConfig() {
         status.choices.append({s.label, s.key});
     c.choice = status;
     FilterDayDef day;
+    day.button =
+        DateButtonConfig::inFilterBox(QColor(material::kPurple), QColor(material::kGrey600));
     day.button.placeholder = QStringLiteral("Tarihe Göre Filtrele");
     day.button.iconName = QStringLiteral("filter_list");
     day.button.iconSize = 20;
-    day.button.flat = true;
-    day.button.dateColor = QColor(material::kPurple);
-    day.button.placeholderColor = QColor(material::kGrey600);
     day.button.format = formatRecordDay;
     c.day = day;
     return c;
@@ -113,8 +113,8 @@ const Device& ServiceDeviceManagement::deviceAt(int record) const {
 }
 
 void ServiceDeviceManagement::openDetail(const Device& device) {
-    ServiceDetailDialog::showFor(m_provider, device, this,
-                                 [this](const Device& job) { showEditDeviceDialog(job); });
+    showDetailWindow(new ServiceDetailDialog(
+        m_provider, device, this, [this](const Device& job) { showEditDeviceDialog(job); }));
 }
 
 void ServiceDeviceManagement::refreshParts() {
@@ -149,7 +149,8 @@ std::vector<ColumnDef> ServiceDeviceManagement::columns(const QList<FormFieldDef
 }
 
 void ServiceDeviceManagement::showEditDeviceDialog(const Device& device) {
-    ServiceEditDialog::showFor(this, m_provider, device, m_provider.serviceFormSettings().fields);
+    openWindowModal(
+        new ServiceEditDialog(m_provider, device, m_provider.serviceFormSettings().fields, this));
 }
 
 } // namespace selvano

@@ -9,6 +9,7 @@
 #include "utils/date_text.h"
 #include "utils/log.h"
 #include "widgets/chat_message.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/print_then_share.h"
 #include "widgets/template_editor.h"
 #include "widgets/theme.h"
@@ -137,7 +138,7 @@ ServiceDetailDialog::frameConfig(ServiceDetailDialog* dialog, AppProvider& provi
         if (openEdit)
             openEdit(d);
         else
-            ServiceEditDialog::showFor(below, provider, d, fields);
+            openWindowModal(new ServiceEditDialog(provider, d, fields, below));
     };
     f.footer = [&provider, fields](const Device& d) {
         return buildTemplateEditor(provider, d, fields);
@@ -150,12 +151,6 @@ ServiceDetailDialog::ServiceDetailDialog(AppProvider& provider, const Device& de
                                          std::function<void(const Device&)> openEdit)
     : RecordDetailFrame(provider, device, frameConfig(this, provider, std::move(openEdit)),
                         parent) {}
-
-ServiceDetailDialog* ServiceDetailDialog::showFor(AppProvider& provider, const Device& device,
-                                                  QWidget* parent,
-                                                  std::function<void(const Device&)> openEdit) {
-    return showDetailWindow(new ServiceDetailDialog(provider, device, parent, std::move(openEdit)));
-}
 
 DetailRows ServiceDetailDialog::detailRows(const Device& device,
                                            const QList<FormFieldDefinition>& fields) {

@@ -26,11 +26,6 @@ public:
     ServiceDetailDialog(AppProvider& provider, const Device& device, QWidget* parent = nullptr,
                         std::function<void(const Device&)> openEdit = {});
 
-    // Opens it without waiting; it deletes itself when closed.
-    static ServiceDetailDialog* showFor(AppProvider& provider, const Device& device,
-                                        QWidget* parent = nullptr,
-                                        std::function<void(const Device&)> openEdit = {});
-
     // The job as the provider holds it now, else as opened.
     Device currentDevice() const { return current(); }
 

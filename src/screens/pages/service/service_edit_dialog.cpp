@@ -88,10 +88,4 @@ void ServiceEditDialog::store() {
     m_provider.updateDevice(changedDevice());
 }
 
-ServiceEditDialog* ServiceEditDialog::showFor(QWidget* parent, AppProvider& provider,
-                                              const Device& device,
-                                              const QList<FormFieldDefinition>& fields) {
-    return openWindowModal(new ServiceEditDialog(provider, device, fields, parent));
-}
-
 } // namespace selvano

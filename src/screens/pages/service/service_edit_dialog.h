@@ -30,11 +30,6 @@ public:
     ServiceEditDialog(AppProvider& provider, const Device& device,
                       const QList<FormFieldDefinition>& fields, QWidget* parent = nullptr);
 
-    // Opens the dialog over parent's window, which takes no input while it is open, without
-    // waiting; it deletes itself when closed.
-    static ServiceEditDialog* showFor(QWidget* parent, AppProvider& provider, const Device& device,
-                                      const QList<FormFieldDefinition>& fields);
-
     // The job as "Kaydet" stores it now.
     Device changedDevice() const;
     // The active staff names offered, and the choice (none when nothing is chosen).

@@ -4,6 +4,7 @@
 #include "platform/file_picker.h"
 #include "providers/app_provider.h"
 #include "widgets/card.h"
+#include "widgets/flush_layout.h"
 #include "widgets/icons.h"
 #include "widgets/long_text.h"
 #include "widgets/message_bar.h"
@@ -86,8 +87,7 @@ CompanyInfoSettings::CompanyInfoSettings(AppProvider& provider, QWidget* parent)
 
     // The same card as the other sections, but with its title in the body.
     QFrame* card = makeCard(this, QStringLiteral("companyCard"), sectionCardStyle());
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = flushLayout<QVBoxLayout>(this);
     outer->addWidget(card);
 
     auto* body = new QVBoxLayout(card);

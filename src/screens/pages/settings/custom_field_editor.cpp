@@ -7,6 +7,7 @@
 #include "widgets/card.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/flow_layout.h"
+#include "widgets/flush_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
@@ -323,8 +324,7 @@ CustomFieldDialog::CustomFieldDialog(AppProvider& provider, CustomForm form,
 
     m_dropdownSection = new QWidget(content);
     m_dropdownSection->setObjectName(QStringLiteral("dropdownSection"));
-    auto* dropdown = new QVBoxLayout(m_dropdownSection);
-    dropdown->setContentsMargins(0, 0, 0, 0);
+    auto* dropdown = flushLayout<QVBoxLayout>(m_dropdownSection);
     dropdown->addWidget(new QLabel(QStringLiteral("Bağlı Alan (Opsiyonel)"), m_dropdownSection));
     m_parentCombo = new QComboBox(m_dropdownSection);
     m_parentCombo->setObjectName(QStringLiteral("parentCombo"));
@@ -336,8 +336,7 @@ CustomFieldDialog::CustomFieldDialog(AppProvider& provider, CustomForm form,
     dropdown->addWidget(m_parentCombo);
 
     m_parentOptionRow = new QWidget(m_dropdownSection);
-    auto* parentOption = new QVBoxLayout(m_parentOptionRow);
-    parentOption->setContentsMargins(0, 0, 0, 0);
+    auto* parentOption = flushLayout<QVBoxLayout>(m_parentOptionRow);
     parentOption->addWidget(new QLabel(QStringLiteral("Bağlı Seçenek"), m_parentOptionRow));
     m_parentOptionCombo = new QComboBox(m_parentOptionRow);
     m_parentOptionCombo->setObjectName(QStringLiteral("parentOptionCombo"));

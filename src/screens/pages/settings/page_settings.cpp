@@ -11,6 +11,7 @@
 #include "services/backup_service.h"
 #include "widgets/card.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/flush_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
@@ -70,8 +71,7 @@ const QList<LabelSizePreset>& labelSizePresets() {
 
 Settings::Settings(AppProvider& provider, QWidget* parent) : QWidget(parent), m_provider(provider) {
     setObjectName(QStringLiteral("Settings"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = flushLayout<QVBoxLayout>(this);
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("settingsScroll"));

@@ -9,6 +9,7 @@
 #include "widgets/card.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/flow_layout.h"
+#include "widgets/flush_layout.h"
 #include "widgets/icons.h"
 #include "widgets/long_text.h"
 #include "widgets/message_bar.h"
@@ -82,9 +83,7 @@ QLabel* makeCheckMark(QWidget* parent, const QString& objectName) {
 // A caption over a button that shows the date or "Seçiniz".
 QWidget* makeDateField(const QString& caption, QPushButton* button, QWidget* parent) {
     auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    auto* layout = flushLayout<QVBoxLayout>(box, 4);
     layout->addWidget(new QLabel(caption, box));
     setMaterialIcon(button, QStringLiteral("calendar_today"), QColor(scheme::kPrimary), 18);
     button->setAutoDefault(false);

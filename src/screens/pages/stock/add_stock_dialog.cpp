@@ -47,11 +47,6 @@ AddStockDialog::AddStockDialog(AppProvider& provider, const Product& product, QW
     m_quantity->setFocus();
 }
 
-AddStockDialog* AddStockDialog::showFor(QWidget* parent, AppProvider& provider,
-                                        const Product& product) {
-    return openWindowModal(new AddStockDialog(provider, product, parent));
-}
-
 bool AddStockDialog::check() {
     // Added to the stock shown at opening, not to one read again now.
     const StockAddition addition = readStockAddition(m_quantity->text(), m_product.stock);

@@ -20,9 +20,6 @@ class AddStockDialog : public EditDialogFrame {
 public:
     AddStockDialog(AppProvider& provider, const Product& product, QWidget* parent = nullptr);
 
-    // Opens it window-modal over parent without waiting; it deletes itself when closed.
-    static AddStockDialog* showFor(QWidget* parent, AppProvider& provider, const Product& product);
-
     QLineEdit* quantityInput() const { return m_quantity; }
     QLabel* problemLabel() const { return m_problem; }
 

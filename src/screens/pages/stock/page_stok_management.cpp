@@ -10,6 +10,7 @@
 #include "services/sales_documents.h"
 #include "utils/log.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/filter_bar.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
@@ -172,11 +173,12 @@ void StokManagementPage::setAddCardShown(bool shown) {
 // --- Row actions ----------------------------------------------------------------------------
 
 void StokManagementPage::editProduct(const Product& product) {
-    ProductEditDialog::showFor(this, m_provider, product);
+    openWindowModal(
+        new ProductEditDialog(m_provider, product, m_provider.productCategories(), this));
 }
 
 void StokManagementPage::addStock(const Product& product) {
-    AddStockDialog::showFor(this, m_provider, product);
+    openWindowModal(new AddStockDialog(m_provider, product, this));
 }
 
 void StokManagementPage::printBarcode(const Product& product) {

@@ -4,6 +4,7 @@
 #include "providers/app_provider.h"
 #include "services/ean13.h"
 #include "services/product_service.h"
+#include "widgets/flush_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
@@ -44,9 +45,7 @@ RecordFormConfig cardConfig() {
 // Slots side by side, equally wide, their tops in line.
 QWidget* sideBySide(const QList<QWidget*>& parts) {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    auto* layout = flushLayout<QHBoxLayout>(row, 16);
     for (QWidget* part : parts)
         layout->addWidget(part, 1, Qt::AlignTop);
     return row;
@@ -69,8 +68,7 @@ PhotoPickerConfig productPhotoConfig(AppProvider& provider, const QString& objec
 ProductAddCard::ProductAddCard(AppProvider& provider, QWidget* parent)
     : QWidget(parent), m_provider(provider) {
     setObjectName(QStringLiteral("productAddSection"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = flushLayout<QVBoxLayout>(this);
     m_form = new RecordForm(cardConfig(), this);
     column->addWidget(m_form);
 
@@ -95,17 +93,13 @@ ProductAddCard::ProductAddCard(AppProvider& provider, QWidget* parent)
 
     // The photo, and beside it the name over the category.
     auto* nameAndCategory = new QWidget;
-    auto* fields = new QVBoxLayout(nameAndCategory);
-    fields->setContentsMargins(0, 0, 0, 0);
-    fields->setSpacing(12);
+    auto* fields = flushLayout<QVBoxLayout>(nameAndCategory, 12);
     fields->addWidget(
         slot(QStringLiteral("Ürün Adı *"), m_name, required(QStringLiteral("productNameError"))));
     fields->addWidget(slot(QStringLiteral("Kategori *"), m_category,
                            required(QStringLiteral("productCategoryError"))));
     auto* top = new QWidget;
-    auto* topRow = new QHBoxLayout(top);
-    topRow->setContentsMargins(0, 0, 0, 0);
-    topRow->setSpacing(16);
+    auto* topRow = flushLayout<QHBoxLayout>(top, 16);
     topRow->addWidget(m_photo, 0, Qt::AlignTop);
     topRow->addWidget(nameAndCategory, 1);
     m_photo->setFixedWidth(80);
@@ -121,9 +115,7 @@ ProductAddCard::ProductAddCard(AppProvider& provider, QWidget* parent)
 
     // The barcode with the button that makes a new code at its end.
     auto* barcodeRow = new QWidget;
-    auto* barcodeLayout = new QHBoxLayout(barcodeRow);
-    barcodeLayout->setContentsMargins(0, 0, 0, 0);
-    barcodeLayout->setSpacing(4);
+    auto* barcodeLayout = flushLayout<QHBoxLayout>(barcodeRow, 4);
     barcodeLayout->addWidget(m_barcode, 1);
     QToolButton* generate = makeIconButton(barcodeRow, QStringLiteral("generateBarcodeButton"),
                                            QStringLiteral("refresh"), QColor(material::kGreen), 22,

@@ -82,12 +82,6 @@ ProductEditDialog::ProductEditDialog(AppProvider& provider, const Product& produ
     m_name->setFocus();
 }
 
-ProductEditDialog* ProductEditDialog::showFor(QWidget* parent, AppProvider& provider,
-                                              const Product& product) {
-    return openWindowModal(
-        new ProductEditDialog(provider, product, provider.productCategories(), parent));
-}
-
 ProductEntry ProductEditDialog::entry() const {
     return {m_name->text(),      m_category,      m_buyPrice->text(),
             m_sellPrice->text(), m_stock->text(), m_barcode->text()};

@@ -28,10 +28,6 @@ public:
     ProductEditDialog(AppProvider& provider, const Product& product, const QStringList& categories,
                       QWidget* parent = nullptr);
 
-    // Opens it window-modal over parent without waiting; it deletes itself when closed.
-    static ProductEditDialog* showFor(QWidget* parent, AppProvider& provider,
-                                      const Product& product);
-
     ProductEntry entry() const;
     // The product as "Kaydet" stores it now; throws when a number cannot be read.
     Product changedProduct() const;

@@ -5,6 +5,7 @@
 #include "screens/pages/trade/device_trade_edit_dialog.h"
 #include "utils/app_utils.h"
 #include "utils/date_text.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/input_filters.h"
 #include "widgets/theme.h"
 
@@ -23,12 +24,9 @@ DetailFrameConfig<DeviceTransaction> detailConfig(AppProvider& provider,
     c.infoBorder = withAlpha(material::kBlue, 0.2);
     c.infoRadius = 8;
     c.labelWidth = 160;
-    c.actionMinHeight = 45;
-    c.actionMinWidth = 120;
-    c.actionPt = 14;
     // Four buttons in 820: a smaller icon and padding leave the labels their room.
-    c.actionIconSize = 18;
-    c.actionPadding = 6;
+    c.actionLook = {
+        .minHeight = 45, .minWidth = 120, .pointSize = 14, .iconSize = 18, .padding = 6};
 
     // An edit stored from over it, or anywhere else, shows here as stored.
     f.list = &AppProvider::deviceTransactions;
@@ -70,7 +68,7 @@ DetailFrameConfig<DeviceTransaction> detailConfig(AppProvider& provider,
     deletion.remove = [&provider](const QString& id) { provider.deleteDeviceTransaction(id); };
     f.deletion = deletion;
     f.edit = [&provider](QWidget* over, const DeviceTransaction& t) -> QDialog* {
-        return DeviceTradeEditDialog::showFor(over, provider, t);
+        return openWindowModal(new DeviceTradeEditDialog(provider, t, over));
     };
     return f;
 }
@@ -81,13 +79,6 @@ DeviceTradeDetailDialog::DeviceTradeDetailDialog(AppProvider& provider,
                                                  const DeviceTransaction& transaction,
                                                  DeviceTradeActions actions, QWidget* parent)
     : RecordDetailFrame(provider, transaction, detailConfig(provider, std::move(actions)), parent) {
-}
-
-DeviceTradeDetailDialog* DeviceTradeDetailDialog::showFor(QWidget* parent, AppProvider& provider,
-                                                          const DeviceTransaction& transaction,
-                                                          DeviceTradeActions actions) {
-    return showDetailWindow(
-        new DeviceTradeDetailDialog(provider, transaction, std::move(actions), parent));
 }
 
 DetailRows DeviceTradeDetailDialog::detailRows(const DeviceTransaction& t,

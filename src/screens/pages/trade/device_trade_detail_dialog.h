@@ -30,11 +30,6 @@ public:
     DeviceTradeDetailDialog(AppProvider& provider, const DeviceTransaction& transaction,
                             DeviceTradeActions actions, QWidget* parent = nullptr);
 
-    // Opens it without waiting; it deletes itself when closed.
-    static DeviceTradeDetailDialog* showFor(QWidget* parent, AppProvider& provider,
-                                            const DeviceTransaction& transaction,
-                                            DeviceTradeActions actions = {});
-
     // The transaction as the provider holds it now, else as opened.
     DeviceTransaction currentTransaction() const { return current(); }
 

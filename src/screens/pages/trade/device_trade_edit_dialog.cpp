@@ -107,11 +107,6 @@ DeviceTradeEditDialog::DeviceTradeEditDialog(AppProvider& provider,
     finishInputs();
 }
 
-DeviceTradeEditDialog* DeviceTradeEditDialog::showFor(QWidget* parent, AppProvider& provider,
-                                                      const DeviceTransaction& transaction) {
-    return openWindowModal(new DeviceTradeEditDialog(provider, transaction, parent));
-}
-
 const QStringList& DeviceTradeEditDialog::photos() const {
     return m_photos->photos();
 }

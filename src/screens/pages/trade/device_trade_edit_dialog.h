@@ -34,10 +34,6 @@ public:
     DeviceTradeEditDialog(AppProvider& provider, const DeviceTransaction& transaction,
                           QWidget* parent = nullptr);
 
-    // Opens it window-modal over parent without waiting; it deletes itself when closed.
-    static DeviceTradeEditDialog* showFor(QWidget* parent, AppProvider& provider,
-                                          const DeviceTransaction& transaction);
-
     // The transaction as "Kaydet" stores it now; a price that does not read as a number (a
     // decimal comma does) throws, so nothing is stored and the dialog stays open.
     DeviceTransaction changedTransaction() const;

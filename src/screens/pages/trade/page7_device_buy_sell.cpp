@@ -12,6 +12,7 @@
 #include "utils/app_utils.h"
 #include "utils/log.h"
 #include "widgets/chat_message.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/page_action.h"
 #include "widgets/print_then_share.h"
 #include "widgets/summary_card_row.h"
@@ -46,11 +47,9 @@ FilterBarConfig filterConfig() {
         type.choices.append({tradeDealName(key), key});
     c.choice = type;
     FilterRangeDef range;
+    range.button = DateButtonConfig::inFilterBox();
     range.button.placeholder = QStringLiteral("Seçiniz");
     range.button.iconAtEnd = true;
-    range.button.flat = true;
-    range.button.dateColor = QColor(Qt::black);
-    range.button.placeholderColor = QColor(material::kGrey);
     range.button.lastIsToday = true;
     c.range = range;
     FilterClearAllDef clear;
@@ -222,9 +221,10 @@ void DeviceBuySell::openDetail(const DeviceTransaction& transaction) {
         showTemplateEditor(over, shown);
     };
     actions = whilePageLives(std::move(actions));
-    DeviceTradeDetailDialog::showFor(
-        this, m_provider, transaction,
-        {std::move(actions.message), std::move(actions.print), std::move(actions.editTemplates)});
+    showDetailWindow(new DeviceTradeDetailDialog(
+        m_provider, transaction,
+        {std::move(actions.message), std::move(actions.print), std::move(actions.editTemplates)},
+        this));
 }
 
 void DeviceBuySell::sendTransactionWhatsApp(const DeviceTransaction& transaction) {

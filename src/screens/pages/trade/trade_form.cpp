@@ -27,13 +27,10 @@ namespace selvano {
 namespace {
 
 RecordFormConfig formConfig() {
-    RecordFormConfig c =
-        RecordFormConfig::entry(QStringLiteral("trade"), QStringLiteral("Alım Satım Kaydı"));
+    RecordFormConfig c = RecordFormConfig::largeEntry(
+        QStringLiteral("trade"), QStringLiteral("Alım Satım Kaydı"), QColor(material::kPurple));
     c.spacing = 16;
-    c.titlePointSize = 20;
-    c.titleColor = QColor(material::kPurple);
     c.submitName = QStringLiteral("saveButton");
-    c.submitMinSize = QSize(160, 50);
     return c;
 }
 

@@ -7,6 +7,7 @@
 #include "test_support.h"
 #include "utils/app_error.h"
 #include "widgets/chip.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/message_bar.h"
 #include "widgets/template_editor.h"
 
@@ -143,8 +144,8 @@ void TestServiceDetailDialog::chipStoresStatusAtOnce() {
     QFETCH(QString, title);
     m_provider->addDevice(shownJob(QStringLiteral("7")));
     m_provider->setWhatsappTemplate(key, QStringLiteral("metin ") + key);
-    auto* dialog =
-        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    auto* dialog = showDetailWindow(
+        new ServiceDetailDialog(*m_provider, shownJob(QStringLiteral("7")), m_window.get()));
     QCOMPARE(checkedStatusChip(dialog), QStringLiteral("statusChip_servise-alindi"));
 
     auto* chip = dialog->findChild<Chip*>(QStringLiteral("statusChip_") + key);
@@ -169,8 +170,8 @@ void TestServiceDetailDialog::chipStoresStatusAtOnce() {
 
 void TestServiceDetailDialog::failedStatusSaveShowsNothing() {
     m_provider->addDevice(shownJob(QStringLiteral("7")));
-    auto* dialog =
-        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    auto* dialog = showDetailWindow(
+        new ServiceDetailDialog(*m_provider, shownJob(QStringLiteral("7")), m_window.get()));
     AppDatabase::instance().database().exec("DROP TABLE devices");
     LogCapture log;
     QTest::mouseClick(dialog->findChild<Chip*>(QStringLiteral("statusChip_tamamlandi")),
@@ -193,8 +194,8 @@ void TestServiceDetailDialog::deleteAsksFirst() {
     m_provider->addDevice(shownJob(QStringLiteral("7")));
     m_provider->addDevice(shownJob(QStringLiteral("8")));
     m_platform->confirmer.answer = answer;
-    QPointer<ServiceDetailDialog> dialog =
-        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    QPointer<ServiceDetailDialog> dialog = showDetailWindow(
+        new ServiceDetailDialog(*m_provider, shownJob(QStringLiteral("7")), m_window.get()));
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("deleteRecordButton")),
                       Qt::LeftButton);
 
@@ -224,8 +225,8 @@ void TestServiceDetailDialog::deleteAsksFirst() {
 
 void TestServiceDetailDialog::failedDeleteKeepsDialog() {
     m_provider->addDevice(shownJob(QStringLiteral("7")));
-    auto* dialog =
-        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    auto* dialog = showDetailWindow(
+        new ServiceDetailDialog(*m_provider, shownJob(QStringLiteral("7")), m_window.get()));
     AppDatabase::instance().database().exec("DROP TABLE devices");
     // The failure asks again; "Vazgeç" then leaves the dialog as it was.
     m_platform->confirmer.queued = {true};
@@ -266,7 +267,8 @@ void TestServiceDetailDialog::receiptPrintedThenShared() {
     if (stored)
         m_provider->setReceiptTemplate(QStringLiteral("servise-alindi"), *stored);
     // The print dialog records the job and answers nothing, as a cancel does.
-    auto* dialog = ServiceDetailDialog::showFor(*m_provider, shownJob(id), m_window.get());
+    auto* dialog =
+        showDetailWindow(new ServiceDetailDialog(*m_provider, shownJob(id), m_window.get()));
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("printReceiptButton")),
                       Qt::LeftButton);
 
@@ -305,8 +307,8 @@ void TestServiceDetailDialog::receiptFailureIsShown() {
     QFETCH(bool, unreadableTemplate);
     QFETCH(int, printJobs);
     m_provider->addDevice(shownJob(QStringLiteral("7")));
-    auto* dialog =
-        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    auto* dialog = showDetailWindow(
+        new ServiceDetailDialog(*m_provider, shownJob(QStringLiteral("7")), m_window.get()));
     if (unreadableTemplate)
         AppDatabase::instance().database().exec("DROP TABLE templates");
     else
@@ -356,8 +358,8 @@ void TestServiceDetailDialog::whatsappSend() {
     if (stored)
         m_provider->setWhatsappTemplate(QStringLiteral("servise-alindi"), *stored);
     m_platform->links.openAnswer = openAnswer;
-    auto* dialog = ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7"), phone),
-                                                m_window.get());
+    auto* dialog = showDetailWindow(
+        new ServiceDetailDialog(*m_provider, shownJob(QStringLiteral("7"), phone), m_window.get()));
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("whatsappSendButton")),
                       Qt::LeftButton);
     QStringList opened;
@@ -372,8 +374,8 @@ void TestServiceDetailDialog::whatsappSend() {
 // A message whose template cannot be read opens no link and says so, as on the other pages.
 void TestServiceDetailDialog::whatsappWithUnreadableTemplateSaysSo() {
     m_provider->addDevice(shownJob(QStringLiteral("7")));
-    auto* dialog =
-        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    auto* dialog = showDetailWindow(
+        new ServiceDetailDialog(*m_provider, shownJob(QStringLiteral("7")), m_window.get()));
     AppDatabase::instance().database().exec("DROP TABLE templates");
     MessageBar::clearLastMessage();
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("whatsappSendButton")),
@@ -385,8 +387,8 @@ void TestServiceDetailDialog::whatsappWithUnreadableTemplateSaysSo() {
 
 void TestServiceDetailDialog::templateEditorAppendsAndSaves() {
     m_provider->addDevice(shownJob(QStringLiteral("7")));
-    auto* dialog =
-        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    auto* dialog = showDetailWindow(
+        new ServiceDetailDialog(*m_provider, shownJob(QStringLiteral("7")), m_window.get()));
     QPointer<QPlainTextEdit> whatsapp =
         dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsappTemplateInput"));
     auto* receipt = dialog->findChild<QPlainTextEdit*>(QStringLiteral("receiptTemplateInput"));
@@ -457,8 +459,8 @@ void TestServiceDetailDialog::templateBoxesOpenWithTheTextsInUse() {
     if (receiptStored)
         m_provider->setReceiptTemplate(QStringLiteral("servise-alindi"), receipt);
     m_provider->addDevice(shownJob(QStringLiteral("7")));
-    auto* dialog =
-        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    auto* dialog = showDetailWindow(
+        new ServiceDetailDialog(*m_provider, shownJob(QStringLiteral("7")), m_window.get()));
     auto* whatsappBox = dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsappTemplateInput"));
     auto* receiptBox = dialog->findChild<QPlainTextEdit*>(QStringLiteral("receiptTemplateInput"));
     QCOMPARE(whatsappBox->toPlainText(), QStringLiteral("{musteri_adi} cihazınız hakkında bilgi."));
@@ -484,8 +486,8 @@ void TestServiceDetailDialog::unreadableTemplateIsNotWrittenOver() {
         "INSERT INTO templates (type, status, content) VALUES ('receipt', 'servise-alindi', "
         "X'00')");
     m_provider->addDevice(shownJob(QStringLiteral("7")));
-    auto* dialog =
-        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    auto* dialog = showDetailWindow(
+        new ServiceDetailDialog(*m_provider, shownJob(QStringLiteral("7")), m_window.get()));
     auto* save = dialog->findChild<QPushButton*>(QStringLiteral("templateSaveButton"));
     QVERIFY(!save->isEnabled());
     QCOMPARE(save->toolTip(), QStringLiteral("Şablonlar okunamadı"));
@@ -506,12 +508,12 @@ void TestServiceDetailDialog::editIconClosesThenEdits() {
     renamed.customerName = QStringLiteral("Yeni Ad");
     m_provider->updateDevice(renamed);
     QList<Device> edited;
-    QPointer<ServiceDetailDialog> dialog = ServiceDetailDialog::showFor(
+    QPointer<ServiceDetailDialog> dialog = showDetailWindow(new ServiceDetailDialog(
         *m_provider, shownJob(QStringLiteral("7")), m_window.get(),
         [&edited, &dialog](const Device& d) {
             QVERIFY(dialog.isNull() || !dialog->isVisible()); // closed first
             edited << d;
-        });
+        }));
     QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("detailEditButton")),
                       Qt::LeftButton);
     QTRY_COMPARE(edited.size(), 1);
@@ -520,8 +522,8 @@ void TestServiceDetailDialog::editIconClosesThenEdits() {
 
 void TestServiceDetailDialog::clickOutsideCloses() {
     m_provider->addDevice(shownJob(QStringLiteral("7")));
-    QPointer<ServiceDetailDialog> dialog =
-        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    QPointer<ServiceDetailDialog> dialog = showDetailWindow(
+        new ServiceDetailDialog(*m_provider, shownJob(QStringLiteral("7")), m_window.get()));
     QVERIFY(dialog->isVisible());
     // A press inside keeps it open.
     QTest::mouseClick(dialog->findChild<QLabel*>(QStringLiteral("detailValue_0")), Qt::LeftButton);
@@ -551,8 +553,8 @@ void TestServiceDetailDialog::saveKeepsScrollPosition() {
     QFETCH(QString, press);
     m_window->resize(1000, 420); // a dialog shorter than its body
     m_provider->addDevice(shownJob(QStringLiteral("7")));
-    QPointer<ServiceDetailDialog> dialog =
-        ServiceDetailDialog::showFor(*m_provider, shownJob(QStringLiteral("7")), m_window.get());
+    QPointer<ServiceDetailDialog> dialog = showDetailWindow(
+        new ServiceDetailDialog(*m_provider, shownJob(QStringLiteral("7")), m_window.get()));
     auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("detailBody"));
     QVERIFY(scroll);
     QScrollBar* bar = scroll->verticalScrollBar();

@@ -8,6 +8,7 @@
 #include "services/file_service.h"
 #include "test_support.h"
 #include "widgets/custom_form_fields.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/message_bar.h"
 #include "widgets/photo_thumbnail.h"
 #include "widgets/theme.h"
@@ -116,7 +117,8 @@ QString TestDeviceTradeDialogs::storedPhoto(const QString& name) {
 
 DeviceTradeDetailDialog* TestDeviceTradeDialogs::openDetail(const DeviceTransaction& t,
                                                             DeviceTradeActions a) {
-    return DeviceTradeDetailDialog::showFor(m_window.get(), *m_provider, t, std::move(a));
+    return showDetailWindow(
+        new DeviceTradeDetailDialog(*m_provider, t, std::move(a), m_window.get()));
 }
 
 DeviceTradeEditDialog* TestDeviceTradeDialogs::openEdit(DeviceTradeDetailDialog* detail) {
