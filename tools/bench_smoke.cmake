@@ -34,6 +34,7 @@ foreach(measure
     "sales history: \"Çok Satılan Ürünler\" opened after a sale"
     "sales history: \"Az Satılan Ürünler\" opened after a sale"
     "sales history: a sale deleted, \"Satışlar\" open"
+    "sales history: a page turned in \"Satışlar\""
     "one keystroke in the stock search"
     "a day chosen in the appointment calendar \\([1-9][0-9]* listed\\)"
     "report figures, Yıllık"

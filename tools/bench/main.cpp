@@ -35,6 +35,7 @@
 #include "widgets/filter_bar.h"
 #include "widgets/month_calendar.h"
 #include "widgets/paged_record_table.h"
+#include "widgets/pager.h"
 #include "widgets/theme.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <SQLiteCpp/Database.h>
 
@@ -609,6 +611,32 @@ void measureSalesHistory(Table& table, AppProvider& provider) {
             QStringLiteral("sales history: \"%1\" opened after a sale (median of 5)").arg(title),
             median(times), kPageTarget);
     }
+
+    // A page turned in "Satışlar": the pager's arrow pressed and the next twenty sales drawn
+    // (back at the last page).
+    history->pressTab(Tab::Sales);
+    area.repaint();
+    settle();
+    std::vector<double> turns;
+    for (int i = 0; i < 5; ++i) {
+        Pager* pager = history->pager(Tab::Sales);
+        if (!pager || pager->pageCount() < 2)
+            throw std::runtime_error("the sales history has one page only");
+        const int page = pager->currentPage();
+        QToolButton* arrow =
+            page < pager->pageCount() ? pager->nextButton() : pager->previousButton();
+        turns.push_back(timeMs([&] {
+            arrow->click();
+            area.repaint();
+            settle();
+        }));
+        if (history->pager(Tab::Sales)->currentPage() == page)
+            throw std::runtime_error("the history's pager did not turn its page");
+    }
+    history->reset();
+    settle();
+    table.add(QStringLiteral("sales history: a page turned in \"Satışlar\" (median of 5)"),
+              median(turns), kPageTarget);
 
     // "Satışı Sil" on the newest sale (a sale of the measure's own) with "Satışlar" open: the
     // question answered yes, the sale deleted and the history redrawn.
