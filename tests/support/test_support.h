@@ -80,8 +80,9 @@ std::unique_ptr<AppProvider> loadedProvider();
 // waiting for anything further (a timer's time passes only on the fake clock).
 void settleEvents();
 
-// Runs drive on the next modal dialog as soon as its exec() has shown it, from the dialog's
-// own event loop (no time passes: the check runs at every turn of that loop).
+// Runs drive on the next modal dialog (window- or application-modal) as soon as it shows,
+// from the event loop that runs next: the dialog's own under exec(), the test's own after
+// open() (no time passes: the check runs at every turn of that loop).
 void whenDialogShows(std::function<void(QDialog*)> drive);
 
 // Types text key by key, letters outside ASCII included (QTest::keyClicks takes ASCII only).

@@ -638,14 +638,25 @@ void SalesHistorySection::deleteSale(const QStringList& lineIds) {
 }
 
 void SalesHistorySection::removeSale(const QStringList& lineIds, std::optional<qsizetype> sale) {
-    ConfirmOptions question;
-    question.title = QStringLiteral("Satışı sil");
-    question.message = QStringLiteral("Bu satış kaydını silmek istediğinize emin misiniz?");
-    question.confirmColor = QColor(material::kRed);
-    bool yes = false;
-    guardedSilent([&] { yes = confirm(this, question); });
-    if (!yes)
-        return;
+    Deletion deletion;
+    deletion.question.title = QStringLiteral("Satışı sil");
+    deletion.question.message =
+        QStringLiteral("Bu satış kaydını silmek istediğinize emin misiniz?");
+    deletion.question.confirmColor = QColor(material::kRed);
+    deletion.failurePrefix = QStringLiteral("Silinirken hata oluştu: ");
+    deletion.remove = [&] {
+        carryIndexOverDelete(lineIds, sale);
+        // Every line of the sale in one transaction: a failure keeps the sale whole.
+        m_provider.deleteSale(lineIds);
+    };
+    const bool deleted = confirmedRemoval(this, deletion);
+    m_deleting.reset();
+    if (deleted)
+        showMessage(this, QStringLiteral("Satış kaydı silindi"));
+}
+
+void SalesHistorySection::carryIndexOverDelete(const QStringList& lineIds,
+                                               std::optional<qsizetype> sale) {
     // The index is carried over the delete when the lines are the run of its sale.
     m_deleting.reset();
     const QList<SalesTransaction>& lines = m_provider.salesTransactions();
@@ -668,12 +679,6 @@ void SalesHistorySection::removeSale(const QStringList& lineIds, std::optional<q
             m_deleting = std::move(d);
         }
     }
-    // Every line of the sale in one transaction: a failure keeps the sale whole.
-    const bool deleted = guardedOk(this, QStringLiteral("Silinirken hata oluştu: "),
-                                   [&] { m_provider.deleteSale(lineIds); });
-    m_deleting.reset();
-    if (deleted)
-        showMessage(this, QStringLiteral("Satış kaydı silindi"));
 }
 
 } // namespace selvano

@@ -110,6 +110,8 @@ private:
     void takeChange();
     // sale: the sale's number in the index worked out, when the lines are that sale's.
     void removeSale(const QStringList& lineIds, std::optional<qsizetype> sale);
+    // Notes the run of the index the removal takes out (m_deleting), for takeChange.
+    void carryIndexOverDelete(const QStringList& lineIds, std::optional<qsizetype> sale);
 
     // The lists worked out, each when its tab first needs it after a change.
     struct Worked {

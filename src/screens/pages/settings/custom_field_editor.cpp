@@ -6,6 +6,7 @@
 #include "utils/log.h"
 #include "widgets/card.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/flow_layout.h"
 #include "widgets/flush_layout.h"
 #include "widgets/form_layout.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -249,33 +249,32 @@ QWidget* CustomFieldEditor::makeTile(const FormFieldDefinition& field) {
 }
 
 void CustomFieldEditor::openAddDialog() {
-    QPointer<CustomFieldEditor> self(this);
-    QPointer<CustomFieldDialog> dialog = new CustomFieldDialog(
-        m_provider, m_form, formSettingsOf(m_provider, m_form), std::nullopt, this);
-    const bool stored = dialog->exec() == QDialog::Accepted;
-    delete dialog.data();
-    if (self && stored)
-        showMessage(this, QStringLiteral("Alan başarıyla eklendi ✓"));
+    openFieldDialog(std::nullopt, QStringLiteral("Alan başarıyla eklendi ✓"));
 }
 
 void CustomFieldEditor::openEditDialog(const FormFieldDefinition& field) {
-    QPointer<CustomFieldEditor> self(this);
-    QPointer<CustomFieldDialog> dialog =
+    openFieldDialog(field, QStringLiteral("Alan başarıyla güncellendi ✓"));
+}
+
+void CustomFieldEditor::openFieldDialog(const std::optional<FormFieldDefinition>& field,
+                                        const QString& storedMessage) {
+    auto* dialog =
         new CustomFieldDialog(m_provider, m_form, formSettingsOf(m_provider, m_form), field, this);
-    const bool stored = dialog->exec() == QDialog::Accepted;
-    delete dialog.data();
-    if (self && stored)
-        showMessage(this, QStringLiteral("Alan başarıyla güncellendi ✓"));
+    // The dialog accepts only once the field is stored; it goes with the editor.
+    connect(dialog, &QDialog::accepted, this,
+            [this, storedMessage] { showMessage(this, storedMessage); });
+    openWindowModal(dialog);
 }
 
 void CustomFieldEditor::deleteField(const FormFieldDefinition& field) {
-    ConfirmOptions question;
-    question.title = QStringLiteral("Alan Sil");
-    question.message =
+    Deletion deletion;
+    deletion.question.title = QStringLiteral("Alan Sil");
+    deletion.question.message =
         field.fieldName + QStringLiteral(" alanını silmek istediğinize emin misiniz?");
-    question.confirmColor = QColor(material::kRed);
-    if (confirmThenRun(this, question, QStringLiteral("Alan silinirken hata oluştu: "),
-                       [&] { removeFieldFromFormSettings(m_provider, m_form, field); }))
+    deletion.question.confirmColor = QColor(material::kRed);
+    deletion.failurePrefix = QStringLiteral("Alan silinirken hata oluştu: ");
+    deletion.remove = [&] { removeFieldFromFormSettings(m_provider, m_form, field); };
+    if (confirmedRemoval(this, deletion))
         showMessage(this, QStringLiteral("Alan başarıyla silindi ✓"), QColor(material::kRed));
 }
 

@@ -47,6 +47,9 @@ private:
     QWidget* makeTile(const FormFieldDefinition& field);
     void openAddDialog();
     void openEditDialog(const FormFieldDefinition& field);
+    // Window-modal, without waiting; storedMessage once the dialog has stored the field.
+    void openFieldDialog(const std::optional<FormFieldDefinition>& field,
+                         const QString& storedMessage);
     void deleteField(const FormFieldDefinition& field);
 
     AppProvider& m_provider;

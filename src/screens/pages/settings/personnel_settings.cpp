@@ -8,6 +8,7 @@
 #include "utils/date_text.h"
 #include "widgets/card.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/dialog_opening.h"
 #include "widgets/flow_layout.h"
 #include "widgets/flush_layout.h"
 #include "widgets/icons.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -381,11 +381,8 @@ void PersonnelSettings::addPersonnel() {
 }
 
 void PersonnelSettings::editPersonnel(const Personnel& person) {
-    // On the heap and owned by the section, so a section that goes away takes the dialog along
-    // instead of leaving exec() on a dead object.
-    QPointer<PersonnelEditDialog> dialog = new PersonnelEditDialog(m_provider, person, this);
-    dialog->exec();
-    delete dialog.data();
+    // Owned by the section, so a section that goes away takes the dialog along.
+    openWindowModal(new PersonnelEditDialog(m_provider, person, this));
 }
 
 void PersonnelSettings::deletePersonnel(const Personnel& person) {

@@ -477,7 +477,12 @@ void TestSalesHistorySection::failingDeleteKeepsEveryLine() {
     LogCapture log;
     QSignalSpy changed(shop.provider.get(), &AppProvider::changed);
 
+    // A failed removal asks again, as every delete does; the second answer is "İptal".
+    shop.platform.confirmer.queued = {true};
+    shop.platform.confirmer.answer = false;
     firstDeleteButton(shop.history)->click();
+    QCOMPARE(shop.platform.confirmer.asked.size(), 2);
+    QCOMPARE(shop.platform.confirmer.asked.last().title, QStringLiteral("Satışı sil"));
     QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Silinirken hata oluştu: kilitli"));
     QCOMPARE(MessageBar::lastMessage().color, QColor(material::kRed));
     QCOMPARE(log.startingWith("Error deleting sale: "),
@@ -491,6 +496,7 @@ void TestSalesHistorySection::failingDeleteKeepsEveryLine() {
 
     // With the fault gone the same button deletes the sale.
     AppDatabase::instance().database().exec("DROP TRIGGER refuse_delete");
+    shop.platform.confirmer.answer = true;
     firstDeleteButton(shop.history)->click();
     QCOMPARE(storedIds("sales_transactions"), QStringList());
     QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Satış kaydı silindi"));

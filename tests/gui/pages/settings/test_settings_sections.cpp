@@ -376,6 +376,42 @@ private slots:
         QCOMPARE(f.provider->personnel().first().endDate->date(), QDate(2030, 5, 6));
     }
 
+    // The staff and field dialogs open window-modal, as every edit dialog does: the page below
+    // goes on painting while they are open, and each deletes itself once closed.
+    void settingsDialogsOpenWindowModal_data() {
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("Yeni Alan Ekle") << "addFieldButton";
+        QTest::newRow("Alan Düzenle") << "fieldEditButton";
+        QTest::newRow("Personel Düzenle") << "personnelEditButton";
+    }
+
+    void settingsDialogsOpenWindowModal() {
+        QFETCH(QString, opener);
+        Fixture f;
+        f.provider->addServiceFormField(fields("a:Renk").first());
+        Personnel ali;
+        ali.id = f.tick();
+        ali.name = "Ali";
+        f.provider->addPersonnel(ali);
+        new CustomFieldEditor(*f.provider, CustomForm::Service, &f.window);
+        new PersonnelSettings(*f.provider, &f.window);
+
+        std::optional<Qt::WindowModality> modality;
+        QPointer<QDialog> shown;
+        whenDialogShows([&](QDialog* d) {
+            modality = d->windowModality();
+            shown = d;
+            d->reject();
+        });
+        auto* button = f.window.findChild<QAbstractButton*>(opener);
+        QVERIFY2(button, qPrintable(opener));
+        button->click();
+        QTRY_VERIFY(modality.has_value());
+        QCOMPARE(*modality, Qt::WindowModal);
+        QTRY_VERIFY(!shown);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     void personnelDelete() {
         Fixture f;
         auto* section = new PersonnelSettings(*f.provider, &f.window);
