@@ -96,6 +96,16 @@ bool confirmThenRun(QWidget* context, const ConfirmOptions& question, const QStr
     return false;
 }
 
+Deletion Deletion::asking(const QString& title, const QString& message,
+                          const QString& failurePrefix) {
+    Deletion d;
+    d.question.title = title;
+    d.question.message = message;
+    d.question.confirmColor = QColor(material::kRed);
+    d.failurePrefix = failurePrefix;
+    return d;
+}
+
 bool confirmedRemoval(QWidget* context, const Deletion& deletion) {
     return confirmThenRun(context, deletion.question, deletion.failurePrefix, [&] {
         if (deletion.remove)

@@ -62,6 +62,10 @@ bool confirmThenRun(QWidget* context, const ConfirmOptions& question, const QStr
                     const std::function<void()>& act);
 // The delete of a row or a detail dialog: the question, the removal and what is shown after it.
 struct Deletion {
+    // Asked with this title and message, "Sil" in red; a failure shows failurePrefix + error.
+    static Deletion asking(const QString& title, const QString& message,
+                           const QString& failurePrefix);
+
     ConfirmOptions question;
     QString failurePrefix; // a failed removal: this + the error, and the question again
     std::function<void()> remove;

@@ -179,14 +179,11 @@ private:
 
     void deleteRecord() {
         const DetailFrameDeletion& d = *m_frame.deletion;
-        Deletion deletion;
-        deletion.question.title = d.title;
-        deletion.question.message =
-            m_frame.deletionMessage ? m_frame.deletionMessage(current()) : d.message;
+        Deletion deletion = Deletion::asking(
+            d.title, m_frame.deletionMessage ? m_frame.deletionMessage(current()) : d.message,
+            d.failurePrefix);
         deletion.question.cancelText = d.cancelText;
-        deletion.question.confirmText = QStringLiteral("Sil");
         deletion.question.confirmColor = d.confirmColor;
-        deletion.failurePrefix = d.failurePrefix;
         const QString id = current().id;
         deletion.remove = [remove = d.remove, id] {
             if (remove)

@@ -157,12 +157,10 @@ void ExpenseManagement::deleteExpense(int record) {
     if (record < 0 || record >= m_records.size())
         return;
     const QString id = m_records[record].id;
-    Deletion deletion;
-    deletion.question.title = QStringLiteral("Gideri sil");
-    deletion.question.message =
-        QStringLiteral("Bu gider kaydını silmek istediğinize emin misiniz?");
-    deletion.question.confirmColor = QColor(material::kRed);
-    deletion.failurePrefix = QStringLiteral("Gider silinirken hata oluştu: ");
+    Deletion deletion =
+        Deletion::asking(QStringLiteral("Gideri sil"),
+                         QStringLiteral("Bu gider kaydını silmek istediğinize emin misiniz?"),
+                         QStringLiteral("Gider silinirken hata oluştu: "));
     // The row goes first, then its document (AppProvider::deleteExpense).
     deletion.remove = [this, id] { m_provider.deleteExpense(id); };
     deletion.deletedMessage = QStringLiteral("Gider silindi");

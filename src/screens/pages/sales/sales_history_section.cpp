@@ -638,12 +638,10 @@ void SalesHistorySection::deleteSale(const QStringList& lineIds) {
 }
 
 void SalesHistorySection::removeSale(const QStringList& lineIds, std::optional<qsizetype> sale) {
-    Deletion deletion;
-    deletion.question.title = QStringLiteral("Satışı sil");
-    deletion.question.message =
-        QStringLiteral("Bu satış kaydını silmek istediğinize emin misiniz?");
-    deletion.question.confirmColor = QColor(material::kRed);
-    deletion.failurePrefix = QStringLiteral("Silinirken hata oluştu: ");
+    Deletion deletion =
+        Deletion::asking(QStringLiteral("Satışı sil"),
+                         QStringLiteral("Bu satış kaydını silmek istediğinize emin misiniz?"),
+                         QStringLiteral("Silinirken hata oluştu: "));
     deletion.remove = [&] {
         carryIndexOverDelete(lineIds, sale);
         // Every line of the sale in one transaction: a failure keeps the sale whole.

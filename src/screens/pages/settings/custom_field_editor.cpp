@@ -267,12 +267,10 @@ void CustomFieldEditor::openFieldDialog(const std::optional<FormFieldDefinition>
 }
 
 void CustomFieldEditor::deleteField(const FormFieldDefinition& field) {
-    Deletion deletion;
-    deletion.question.title = QStringLiteral("Alan Sil");
-    deletion.question.message =
-        field.fieldName + QStringLiteral(" alanını silmek istediğinize emin misiniz?");
-    deletion.question.confirmColor = QColor(material::kRed);
-    deletion.failurePrefix = QStringLiteral("Alan silinirken hata oluştu: ");
+    Deletion deletion = Deletion::asking(
+        QStringLiteral("Alan Sil"),
+        field.fieldName + QStringLiteral(" alanını silmek istediğinize emin misiniz?"),
+        QStringLiteral("Alan silinirken hata oluştu: "));
     deletion.remove = [&] { removeFieldFromFormSettings(m_provider, m_form, field); };
     if (confirmedRemoval(this, deletion))
         showMessage(this, QStringLiteral("Alan başarıyla silindi ✓"), QColor(material::kRed));

@@ -386,12 +386,11 @@ void PersonnelSettings::editPersonnel(const Personnel& person) {
 }
 
 void PersonnelSettings::deletePersonnel(const Personnel& person) {
-    Deletion deletion;
-    deletion.question.title = QStringLiteral("Personel Sil");
-    deletion.question.message = QStringLiteral("\"") + shownPart(person.name) +
-                                QStringLiteral("\" personelini silmek istiyor musunuz?");
-    deletion.question.confirmColor = QColor(material::kRed);
-    deletion.failurePrefix = QStringLiteral("Personel silinemedi: ");
+    Deletion deletion =
+        Deletion::asking(QStringLiteral("Personel Sil"),
+                         QStringLiteral("\"") + shownPart(person.name) +
+                             QStringLiteral("\" personelini silmek istiyor musunuz?"),
+                         QStringLiteral("Personel silinemedi: "));
     // The photo file stays: nothing else is removed with the staff member.
     deletion.remove = [this, id = person.id] { m_provider.deletePersonnel(id); };
     confirmedRemoval(this, deletion);

@@ -189,12 +189,10 @@ void StokManagementPage::printBarcode(const Product& product) {
 }
 
 void StokManagementPage::deleteProduct(const Product& product) {
-    Deletion deletion;
-    deletion.question.title = QStringLiteral("Ürünü Sil?");
-    deletion.question.message =
-        product.name + QStringLiteral(" ürününü silmek istediğinize emin misiniz?");
-    deletion.question.confirmColor = QColor(material::kRed);
-    deletion.failurePrefix = QStringLiteral("Ürün silinirken hata oluştu: ");
+    Deletion deletion = Deletion::asking(
+        QStringLiteral("Ürünü Sil?"),
+        product.name + QStringLiteral(" ürününü silmek istediğinize emin misiniz?"),
+        QStringLiteral("Ürün silinirken hata oluştu: "));
     deletion.remove = [this, id = product.id] { m_provider.deleteProduct(id); };
     deletion.deletedMessage = QStringLiteral("Ürün silindi");
     deleteAfterConfirm(deletion);
