@@ -6,7 +6,6 @@
 #include "widgets/card.h"
 #include "widgets/flush_layout.h"
 #include "widgets/icons.h"
-#include "widgets/long_text.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
@@ -232,53 +231,18 @@ void CompanyInfoSettings::onProviderChanged() {
 }
 
 void CompanyInfoSettings::fill(QWidget* field, const QString& stored) {
-    const QString shown = shownPart(stored, kInputTextLimit);
-    // Compared later with what the field gives back, which an input may have changed (a
-    // no-break space comes back as a space).
-    QString held;
-    if (auto* line = qobject_cast<QLineEdit*>(field)) {
-        line->setText(shown);
-        held = line->text();
-    } else {
-        auto* edit = static_cast<QPlainTextEdit*>(field);
-        edit->setPlainText(shown);
-        held = edit->toPlainText();
-    }
-    if (shown.size() == stored.size())
-        m_cutTexts.remove(field);
-    else
-        m_cutTexts.insert(field, {held, stored.size()});
+    m_cutInputs.fill(field, stored);
     redrawLongTextNote();
 }
 
-std::optional<QString> CompanyInfoSettings::typedText(QWidget* field, const QString& text) const {
-    const auto cut = m_cutTexts.constFind(field);
-    if (cut != m_cutTexts.cend() && cut->shown == text)
-        return std::nullopt;
-    return text;
-}
-
 void CompanyInfoSettings::redrawLongTextNote() {
-    QStringList fields;
-    const std::pair<QWidget*, const char*> names[] = {{m_nameEdit, "Şirket Adı"},
-                                                      {m_phoneEdit, "Telefon"},
-                                                      {m_taxInfoEdit, "Vergi No"},
-                                                      {m_addressEdit, "Adres"}};
-    for (const auto& [field, name] : names) {
-        const auto cut = m_cutTexts.constFind(field);
-        if (cut != m_cutTexts.cend())
-            fields << QStringLiteral("%1 (%2 karakter)")
-                          .arg(QString::fromUtf8(name))
-                          .arg(cut->storedLength);
-    }
-    m_longTextNote->setVisible(!fields.isEmpty());
-    if (fields.isEmpty())
-        return;
-    m_longTextNote->setText(
-        QStringLiteral("Çok uzun olduğu için ilk %1 karakteri gösterilen alanlar: %2. "
-                       "Bu alanları değiştirmezseniz kayıtlı metinleri olduğu gibi kalır.")
-            .arg(kInputTextLimit)
-            .arg(fields.join(QStringLiteral(", "))));
+    const QString note = m_cutInputs.note({{m_nameEdit, QStringLiteral("Şirket Adı")},
+                                           {m_phoneEdit, QStringLiteral("Telefon")},
+                                           {m_taxInfoEdit, QStringLiteral("Vergi No")},
+                                           {m_addressEdit, QStringLiteral("Adres")}});
+    m_longTextNote->setVisible(!note.isEmpty());
+    if (!note.isEmpty())
+        m_longTextNote->setText(note);
 }
 
 void CompanyInfoSettings::redrawLogo() {
@@ -308,11 +272,11 @@ void CompanyInfoSettings::save() {
     if (!validate())
         return;
     CompanyInfoChanges changes;
-    changes.name = typedText(m_nameEdit, m_nameEdit->text());
+    changes.name = m_cutInputs.typed(m_nameEdit);
     changes.logo = m_selectedLogoPath; // none keeps the stored logo
-    changes.address = typedText(m_addressEdit, m_addressEdit->toPlainText());
-    changes.phone = typedText(m_phoneEdit, m_phoneEdit->text());
-    changes.taxInfo = typedText(m_taxInfoEdit, m_taxInfoEdit->text());
+    changes.address = m_cutInputs.typed(m_addressEdit);
+    changes.phone = m_cutInputs.typed(m_phoneEdit);
+    changes.taxInfo = m_cutInputs.typed(m_taxInfoEdit);
     if (guardedOk(this, QStringLiteral("Şirket bilgileri kaydedilirken hata oluştu: "), [&] {
             m_provider.updateStoredCompanyInfo(
                 [&](const CompanyInfo& stored) { return stored.copyWith(changes); });

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/company_info.h"
+#include "widgets/cut_inputs.h"
 
-#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -33,12 +33,8 @@ public:
 
 private:
     void onProviderChanged();
-    // Puts a stored text into a field: whole up to kInputTextLimit characters, else its
-    // beginning (a megabyte would take the page minutes to lay out), and the note says so.
+    // Puts a stored text into a field (CutInputs), and the note says when it is cut.
     void fill(QWidget* field, const QString& stored);
-    // What a save stores from a field: none (the stored text stays) while it still holds the
-    // beginning fill put there.
-    std::optional<QString> typedText(QWidget* field, const QString& text) const;
     void redrawLongTextNote();
     void redrawLogo();
     bool validate();
@@ -51,11 +47,7 @@ private:
     // fields whose stored value changed, so typed text survives unrelated changes.
     CompanyInfo m_shown;
     std::optional<QString> m_selectedLogoPath;
-    struct CutText {
-        QString shown;
-        qsizetype storedLength;
-    };
-    QHash<QWidget*, CutText> m_cutTexts; // the fields fill cut
+    CutInputs m_cutInputs;
 
     QLabel* m_readFailure;
     QLineEdit* m_nameEdit;

@@ -416,7 +416,8 @@ PersonnelEditDialog::PersonnelEditDialog(AppProvider& provider, const Personnel&
 
     auto addEdit = [&](const QString& label, const QString& objectName, const QString& text) {
         form->addWidget(new QLabel(label, content));
-        auto* edit = new QLineEdit(text, content);
+        auto* edit = new QLineEdit(content);
+        m_cutInputs.fill(edit, text);
         edit->setObjectName(objectName);
         form->addWidget(edit);
         return edit;
@@ -427,6 +428,17 @@ PersonnelEditDialog::PersonnelEditDialog(AppProvider& provider, const Personnel&
                           person.phone.value_or(QString()));
     m_titleEdit = addEdit(QStringLiteral("Ünvan"), QStringLiteral("editTitleEdit"),
                           person.title.value_or(QString()));
+    const QString longTexts = m_cutInputs.note({{m_nameEdit, QStringLiteral("Personel Adı")},
+                                                {m_phoneEdit, QStringLiteral("Telefon")},
+                                                {m_titleEdit, QStringLiteral("Ünvan")}});
+    if (!longTexts.isEmpty()) {
+        auto* note = new QLabel(longTexts, content);
+        note->setObjectName(QStringLiteral("editLongTextNote"));
+        note->setWordWrap(true);
+        note->setTextFormat(Qt::PlainText);
+        note->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor(material::kOrange))));
+        form->addWidget(note);
+    }
 
     m_dates = new StaffDates(content, QStringLiteral("edit"), dayOf(person.startDate),
                              dayOf(person.endDate), !person.isActive);
@@ -511,9 +523,12 @@ void PersonnelEditDialog::save() {
 
         Personnel changed;
         changed.id = m_person.id;
-        changed.name = name;
-        changed.phone = trimmedOrNone(m_phoneEdit->text());
-        changed.title = trimmedOrNone(m_titleEdit->text());
+        // A text shown cut and left alone keeps what is stored.
+        changed.name = m_cutInputs.typed(m_nameEdit) ? name : m_person.name;
+        changed.phone =
+            m_cutInputs.typed(m_phoneEdit) ? trimmedOrNone(m_phoneEdit->text()) : m_person.phone;
+        changed.title =
+            m_cutInputs.typed(m_titleEdit) ? trimmedOrNone(m_titleEdit->text()) : m_person.title;
         changed.photoPath = photoPath;
         m_dates->writeTo(changed);
         try {

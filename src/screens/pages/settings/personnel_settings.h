@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/personnel.h"
+#include "widgets/cut_inputs.h"
 
 #include <QDate>
 #include <QDialog>
@@ -104,6 +105,7 @@ private:
     QLineEdit* m_titleEdit;
     StaffDates* m_dates;
     QLabel* m_photoCheck;
+    CutInputs m_cutInputs;
 
     // The picked picture stays where it is until the dialog is saved, so cancelling leaves
     // the stored photo and its file untouched.

@@ -8,6 +8,7 @@
 #include "screens/pages/settings/product_category_settings.h"
 #include "services/message_templates.h"
 #include "test_support.h"
+#include "widgets/long_text.h"
 #include "widgets/message_bar.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -374,6 +375,55 @@ private slots:
         QCOMPARE(MessageBar::lastMessage().text, QString()); // refusals say nothing
         QCOMPARE(f.provider->personnel().first().isActive, false);
         QCOMPARE(f.provider->personnel().first().endDate->date(), QDate(2030, 5, 6));
+    }
+
+    // A stored staff text longer than an input shows (a restored or hand-edited file) is shown
+    // cut with a note; saved untouched it stays whole, typed over it stores what was typed.
+    void personnelEditKeepsLongTexts() {
+        Fixture f;
+        auto* section = new PersonnelSettings(*f.provider, &f.window);
+        const QString longName = QString(40000, QChar('A'));
+        const QString longTitle = QString(12000, QChar(u'ş'));
+        Personnel person;
+        person.id = f.tick();
+        person.name = longName;
+        person.title = longTitle;
+        f.provider->addPersonnel(person);
+
+        const auto edit = [&](const std::function<void(QDialog*)>& drive) {
+            bool driven = false;
+            whenDialogShows([&](QDialog* dialog) {
+                drive(dialog);
+                childNamed<QPushButton>(dialog, "editSaveButton")->click();
+                driven = true;
+            });
+            childNamed<QToolButton>(childNamed<QWidget>(section, "personnelCard_" + person.id),
+                                    "personnelEditButton")
+                ->click();
+            QTRY_VERIFY(driven);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+        };
+        edit([&](QDialog* dialog) {
+            QCOMPARE(childNamed<QLineEdit>(dialog, "editNameEdit")->text(),
+                     longName.left(kInputTextLimit) + QStringLiteral("…"));
+            const QString note = childNamed<QLabel>(dialog, "editLongTextNote")->text();
+            QVERIFY2(note.contains("Personel Adı (40000 karakter)") &&
+                         note.contains("Ünvan (12000 karakter)"),
+                     qPrintable(note));
+            childNamed<QLineEdit>(dialog, "editPhoneEdit")->setText("0532 111 22 33");
+        });
+        const Personnel* stored = staffNamed(*f.provider, longName);
+        QVERIFY(stored);
+        QCOMPARE(stored->title, std::optional<QString>(longTitle));
+        QCOMPARE(stored->phone, std::optional<QString>("0532 111 22 33"));
+
+        edit([&](QDialog* dialog) {
+            childNamed<QLineEdit>(dialog, "editNameEdit")->setText("Ali");
+            childNamed<QLineEdit>(dialog, "editTitleEdit")->clear();
+        });
+        stored = staffNamed(*f.provider, "Ali");
+        QVERIFY(stored);
+        QCOMPARE(stored->title, std::nullopt);
     }
 
     // The staff and field dialogs open window-modal, as every edit dialog does: the page below
