@@ -88,6 +88,21 @@ const Personnel* staffNamed(const AppProvider& provider, const QString& name) {
     return nullptr;
 }
 
+// Opens a staff member's edit dialog from its card, runs drive on it once it shows and returns
+// once it has closed.
+void editStaff(QWidget* section, const QString& id, const std::function<void(QDialog*)>& drive) {
+    bool driven = false;
+    whenDialogShows([&](QDialog* dialog) {
+        drive(dialog);
+        driven = true;
+    });
+    childNamed<QToolButton>(childNamed<QWidget>(section, "personnelCard_" + id),
+                            "personnelEditButton")
+        ->click();
+    QTRY_VERIFY(driven);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
 QString storedText(const char* sql) {
     SQLite::Statement query(AppDatabase::instance().database(), sql);
     QStringList values;
@@ -273,8 +288,7 @@ private slots:
             target = targets[round];
             const QString picked = f.picture(QString("new%1.png").arg(int(colour)), colour);
             f.platform.picker.answer = {picked};
-            bool driven = false;
-            whenDialogShows([&](QDialog* dialog) {
+            editStaff(section, id, [&](QDialog* dialog) {
                 QCOMPARE(dialog->objectName(), QString("personnelEditDialog"));
                 QCOMPARE(childNamed<QLineEdit>(dialog, "editNameEdit")->text(), storedName);
                 QVERIFY(childNamed<QLabel>(dialog, "editPhotoCheck")->isVisibleTo(dialog));
@@ -284,12 +298,9 @@ private slots:
                 // Back to work: the leaving day goes with the switch.
                 childNamed<QCheckBox>(dialog, "editHasLeftSwitch")->setChecked(false);
                 childNamed<QPushButton>(dialog, "editSaveButton")->click();
-                driven = true;
             });
-            QWidget* card = childNamed<QWidget>(section, "personnelCard_" + id);
-            childNamed<QToolButton>(card, "personnelEditButton")->click();
-            QTRY_VERIFY(driven);
-            QTRY_VERIFY(!QApplication::activeModalWidget());
+            if (QTest::currentTestFailed())
+                return;
 
             storedName = "Ali Veli";
             const Personnel* stored = staffNamed(*f.provider, storedName);
@@ -309,36 +320,26 @@ private slots:
         // A picture picked and then cancelled leaves photo and file as they were.
         const QByteArray before = Fixture::bytes(target);
         f.platform.picker.answer = {f.picture("cancelled.png", Qt::yellow)};
-        bool driven = false;
-        whenDialogShows([&](QDialog* dialog) {
+        editStaff(section, id, [&](QDialog* dialog) {
             childNamed<QPushButton>(dialog, "editPhotoButton")->click();
             childNamed<QPushButton>(dialog, "editCancelButton")->click();
-            driven = true;
         });
-        childNamed<QToolButton>(childNamed<QWidget>(section, "personnelCard_" + id),
-                                "personnelEditButton")
-            ->click();
-        QTRY_VERIFY(driven);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(Fixture::bytes(target), before);
         QCOMPARE(staffNamed(*f.provider, "Ali Veli")->photoPath, std::optional<QString>(target));
 
         // A store that fails leaves the stored photo whole and no stray copy behind.
         f.platform.picker.answer = {f.picture("failed.png", Qt::cyan)};
-        driven = false;
-        whenDialogShows([&](QDialog* dialog) {
+        editStaff(section, id, [&](QDialog* dialog) {
             childNamed<QPushButton>(dialog, "editPhotoButton")->click();
             AppDatabase::instance().database().exec("DROP TABLE personnel");
             childNamed<QPushButton>(dialog, "editSaveButton")->click();
             QVERIFY(dialog->isVisible());
             childNamed<QPushButton>(dialog, "editCancelButton")->click();
-            driven = true;
         });
-        childNamed<QToolButton>(childNamed<QWidget>(section, "personnelCard_" + id),
-                                "personnelEditButton")
-            ->click();
-        QTRY_VERIFY(driven);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(Fixture::bytes(target), before);
         QCOMPARE(QDir(f.folder.imagesFolder()).entryList(QDir::Files),
                  QStringList{QFileInfo(target).fileName()});
@@ -352,8 +353,7 @@ private slots:
         person.name = "Ali";
         f.provider->addPersonnel(person);
 
-        bool driven = false;
-        whenDialogShows([&](QDialog* dialog) {
+        editStaff(section, person.id, [&](QDialog* dialog) {
             auto* save = childNamed<QPushButton>(dialog, "editSaveButton");
             childNamed<QLineEdit>(dialog, "editNameEdit")->setText("  ");
             save->click();
@@ -365,13 +365,9 @@ private slots:
             f.platform.dates.dateAnswer = QDate(2030, 5, 6);
             childNamed<QPushButton>(dialog, "editEndDateButton")->click();
             save->click();
-            driven = true;
         });
-        childNamed<QToolButton>(childNamed<QWidget>(section, "personnelCard_" + person.id),
-                                "personnelEditButton")
-            ->click();
-        QTRY_VERIFY(driven);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(MessageBar::lastMessage().text, QString()); // refusals say nothing
         QCOMPARE(f.provider->personnel().first().isActive, false);
         QCOMPARE(f.provider->personnel().first().endDate->date(), QDate(2030, 5, 6));
@@ -390,20 +386,7 @@ private slots:
         person.title = longTitle;
         f.provider->addPersonnel(person);
 
-        const auto edit = [&](const std::function<void(QDialog*)>& drive) {
-            bool driven = false;
-            whenDialogShows([&](QDialog* dialog) {
-                drive(dialog);
-                childNamed<QPushButton>(dialog, "editSaveButton")->click();
-                driven = true;
-            });
-            childNamed<QToolButton>(childNamed<QWidget>(section, "personnelCard_" + person.id),
-                                    "personnelEditButton")
-                ->click();
-            QTRY_VERIFY(driven);
-            QTRY_VERIFY(!QApplication::activeModalWidget());
-        };
-        edit([&](QDialog* dialog) {
+        editStaff(section, person.id, [&](QDialog* dialog) {
             QCOMPARE(childNamed<QLineEdit>(dialog, "editNameEdit")->text(),
                      longName.left(kInputTextLimit) + QStringLiteral("…"));
             const QString note = childNamed<QLabel>(dialog, "editLongTextNote")->text();
@@ -411,16 +394,22 @@ private slots:
                          note.contains("Ünvan (12000 karakter)"),
                      qPrintable(note));
             childNamed<QLineEdit>(dialog, "editPhoneEdit")->setText("0532 111 22 33");
+            childNamed<QPushButton>(dialog, "editSaveButton")->click();
         });
+        if (QTest::currentTestFailed())
+            return;
         const Personnel* stored = staffNamed(*f.provider, longName);
         QVERIFY(stored);
         QCOMPARE(stored->title, std::optional<QString>(longTitle));
         QCOMPARE(stored->phone, std::optional<QString>("0532 111 22 33"));
 
-        edit([&](QDialog* dialog) {
+        editStaff(section, person.id, [&](QDialog* dialog) {
             childNamed<QLineEdit>(dialog, "editNameEdit")->setText("Ali");
             childNamed<QLineEdit>(dialog, "editTitleEdit")->clear();
+            childNamed<QPushButton>(dialog, "editSaveButton")->click();
         });
+        if (QTest::currentTestFailed())
+            return;
         stored = staffNamed(*f.provider, "Ali");
         QVERIFY(stored);
         QCOMPARE(stored->title, std::nullopt);
