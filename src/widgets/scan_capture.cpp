@@ -182,13 +182,9 @@ bool ScanCapture::scannerUsable() const {
     return m_config.scanner && m_config.scanner->isVisible() && m_config.scanner->isEnabled();
 }
 
-bool ScanCapture::isForAClosedWindow(QWidget* receiver) const {
-    // The window system delivers a key to the window it was typed into, and Qt hands it to
-    // that window's focus widget, shown or not: the keys a scanner types while the list its
-    // first digit closed goes away would be lost in the list.
-    const QWidget* window = receiver->window();
-    const QWidget* windowFocus = window->focusWidget() ? window->focusWidget() : window;
-    return receiver == windowFocus && !window->isVisible() && isInPage(receiver);
+QWidget* ScanCapture::focusOfItsWindow(QWidget* widget) {
+    QWidget* window = widget->window();
+    return window->focusWidget() ? window->focusWidget() : window;
 }
 
 bool ScanCapture::eventFilter(QObject* watched, QEvent* event) {
@@ -208,17 +204,24 @@ bool ScanCapture::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && !offered)
         return false;
     auto* receiver = qobject_cast<QWidget*>(watched);
-    QWidget* focus = QApplication::focusWidget();
-    // An open menu takes the keys without taking the focus.
-    if (QWidget* popup = QApplication::activePopupWidget();
-        popup && receiver == (popup->focusWidget() ? popup->focusWidget() : popup))
-        focus = receiver;
-    if (!receiver || !focus)
+    if (!receiver)
         return false;
+    QWidget* focus = QApplication::focusWidget();
     auto* key = static_cast<QKeyEvent*>(event);
     if (receiver != focus) {
-        if (!isForAClosedWindow(receiver))
-            return false; // a key the focused widget ignored, on its way to the parents
+        // Only the first delivery: a key the focused widget ignores goes on to its parents.
+        if (receiver != focusOfItsWindow(receiver))
+            return false;
+        // The window system hands a key to the window it was typed into, and Qt to that
+        // window's focus widget: an open menu that takes no focus, a dialog that shows but
+        // has not been told it is active yet (its first input takes the keys then), or a
+        // list that has closed since, the keys of whose burst go where the keyboard is now.
+        if (receiver->window()->isVisible() || !focus)
+            focus = receiver;
+        else if (!isInPage(receiver))
+            return false;
+    }
+    if (receiver != focus) {
         if (offered) {
             // Wanted by no shortcut and no closed list: the press comes next, and goes on.
             key->accept();
@@ -339,11 +342,13 @@ void ScanCapture::closePopup() {
 }
 
 bool ScanCapture::endsAScan(const QKeyEvent* key, KeyTime at) const {
-    if (!isEnterKey(key) || !soonAfterLast(at))
+    if (!isEnterKey(key) || !m_burst)
         return false;
     const qsizetype digits = m_burst->digits.size();
-    return m_burst->held ? digits > 0
-                         : digits >= m_config.minDigits && digits <= m_config.maxDigits;
+    const bool code = digits >= m_config.minDigits;
+    if (!soonAfterLast(at, code ? m_config.maxEnterGapMs : m_config.maxKeyGapMs))
+        return false;
+    return m_burst->held ? digits > 0 : code && digits <= m_config.maxDigits;
 }
 
 ScanCapture::KeyTime ScanCapture::timeOf(const QKeyEvent* key) {
@@ -352,11 +357,12 @@ ScanCapture::KeyTime ScanCapture::timeOf(const QKeyEvent* key) {
     return {appClock().now().toMSecsSinceEpoch(), false};
 }
 
-bool ScanCapture::soonAfterLast(KeyTime at) const {
+bool ScanCapture::soonAfterLast(KeyTime at, int maxGapMs) const {
     if (!m_burst)
         return false;
     const qint64 gap = at.ms - m_burst->last.ms;
-    return at.fromEvent == m_burst->last.fromEvent && gap >= 0 && gap <= m_config.maxKeyGapMs;
+    return at.fromEvent == m_burst->last.fromEvent && gap >= 0 &&
+           gap <= (maxGapMs >= 0 ? maxGapMs : m_config.maxKeyGapMs);
 }
 
 void ScanCapture::giveScannerTheKeyboard() {

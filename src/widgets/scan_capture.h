@@ -29,9 +29,13 @@ struct ScanCaptureConfig {
     // EAN-13).
     int minDigits = 8;
     int maxDigits = 13;
-    // The longest pause between two keys of a burst, its Enter included: people type slower,
-    // and a key held down repeats, which never counts.
+    // The longest pause between two keys of a burst: people type slower, and a key held down
+    // repeats, which never counts.
     int maxKeyGapMs = 50;
+    // The longest pause before the Enter of a burst of at least minDigits digits, which no
+    // person types: some scanners pause before the Enter they add (and a busy machine hands
+    // it on late), and no person presses Enter that soon after a code they did not type.
+    int maxEnterGapMs = 200;
     // A code typed as a burst into another input of the page (which has already got back what
     // the person had typed there), onto a control while the scanner field is hidden or the
     // page has none, or onto a question or dialog open over the page (which stays open,
@@ -105,8 +109,8 @@ private:
     };
 
     bool onKey(QWidget* focus, QKeyEvent* key);
-    // A key the window system queued for a window of the page that has closed since.
-    bool isForAClosedWindow(QWidget* receiver) const;
+    // Where Qt hands a key typed into widget's window.
+    static QWidget* focusOfItsWindow(QWidget* widget);
     bool scannerUsable() const;
     bool isInPage(const QWidget* widget) const;
     bool isOverThePage(const QWidget* focus) const;
@@ -119,7 +123,8 @@ private:
     bool endsAScan(const QKeyEvent* key, KeyTime at) const;
     void deliver(QWidget* focus, const QString& code);
     static KeyTime timeOf(const QKeyEvent* key);
-    bool soonAfterLast(KeyTime at) const;
+    // Within maxGapMs (maxKeyGapMs when negative) of the burst's last key.
+    bool soonAfterLast(KeyTime at, int maxGapMs = -1) const;
 
     QWidget* m_page;
     ScanCaptureConfig m_config;

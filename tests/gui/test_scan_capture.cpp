@@ -131,6 +131,7 @@ private slots:
     void partsNameTheirTargets_data();
     void partsNameTheirTargets();
     void burstGoesOnWhereTheKeyboardMoves();
+    void scanIntoADialogNotYetActive();
 };
 
 void TestScanCapture::initTestCase() {
@@ -472,6 +473,9 @@ void TestScanCapture::partsNameTheirTargets_data() {
     QTest::newRow("the card's name, Shift around the digits")
         << "name"
         << "shift" << ean13 << 5 << "kal|Kılıf||" + ean13 + "|" << note << false;
+    QTest::newRow("the card's name, the scanner's Enter late")
+        << "name"
+        << "late Enter" << ean13 << 5 << "kal|Kılıf||" + ean13 + "|" << note << false;
     QTest::newRow("an EAN-8 into the card's price")
         << "price"
         << "" << ean8 << 5 << "kal|Kılıf||" + ean8 + "|" << note << false;
@@ -519,6 +523,11 @@ void TestScanCapture::partsNameTheirTargets_data() {
     QTest::newRow("a code typed by hand slowly over the name")
         << "name"
         << "" << ean13 << 150 << "kal|" + ean13 + "||200|"
+        << "" << true;
+    QTest::newRow("two quick digits and a late Enter are a count")
+        << "count"
+        << "late Enter"
+        << "12" << 5 << "kal|Kılıf||200|12"
         << "" << true;
     QTest::newRow("two quick digits and Enter are a count") << "count"
                                                             << ""
@@ -598,6 +607,24 @@ void TestScanCapture::burstGoesOnWhereTheKeyboardMoves() {
     QCOMPARE(page.name->selectedText(), QStringLiteral("Kılıf"));
     QCOMPARE(page.entered, 0);
     QCOMPARE(page.search->text(), QString());
+}
+
+// A dialog shows and the window system already hands it the scanner's keys, before Qt has
+// made it the active window: its input takes them as a scan all the same, and its Enter
+// accepts nothing.
+void TestScanCapture::scanIntoADialogNotYetActive() {
+    PartsPage page;
+    page.pageButton->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(page.pageButton->hasFocus());
+    page.dialog->open(); // its activation waits in the event queue
+    page.count->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page.pageButton));
+    page.typing.window = page.dialog->windowHandle();
+    page.typing.scan(QStringLiteral("8690000000012"));
+    QCOMPARE(page.count->text(), QString());
+    QVERIFY(page.reason->isVisibleTo(page.dialog));
+    QCOMPARE(page.entered, 0);
+    QVERIFY(page.dialog->isVisible());
 }
 
 QTEST_MAIN(TestScanCapture)

@@ -41,7 +41,8 @@ void TimedKeys::scan(const QString& digits, int gapMs, const QString& way, bool 
     }
     if (keypad)
         press(gapMs, Qt::Key_NumLock);
-    press(gapMs, keypad ? Qt::Key_Enter : Qt::Key_Return, QStringLiteral("\r"),
+    press(way == QLatin1String("late Enter") ? 120 : gapMs, keypad ? Qt::Key_Enter : Qt::Key_Return,
+          QStringLiteral("\r"),
           keypad ? Qt::KeypadModifier
                  : (way == QLatin1String("shift held") ? Qt::ShiftModifier : Qt::NoModifier));
 }

@@ -21,7 +21,8 @@ public:
     // Each digit, then Enter, gapMs apart. way: "" plain digits; "shift" a Shift press before
     // every digit (a layout whose digits are shifted); "shift held" one Shift press for the
     // code and its Enter; "numlock" keypad digits and the keypad's Enter between two Num_Lock
-    // presses. autoRepeat: every digit a repeat of a key held down.
+    // presses; "late Enter" the Enter 120 ms after the last digit (a scanner that pauses
+    // before it, or a busy machine). autoRepeat: every digit a repeat of a key held down.
     void scan(const QString& digits, int gapMs = 5, const QString& way = {},
               bool autoRepeat = false);
     // A person's typing: each character gapMs after the one before, no Enter.

@@ -519,8 +519,11 @@ void TestStockPage::addStock() {
     QVERIFY(dialog);
     QCOMPARE(child<QLabel>(dialog.data(), QStringLiteral("currentStockLabel"))->text(),
              QStringLiteral("Mevcut Stok: 12"));
-    typeText(dialog->quantityInput(), typed);
-    QTest::keyClick(dialog->quantityInput(), Qt::Key_Return); // Enter is "Ekle"
+    // A person's typing: ten digits and Enter at a scanner's pace would be a scan.
+    test::TimedKeys person;
+    person.window = dialog->windowHandle();
+    person.type(typed);
+    person.enter(150); // Enter is "Ekle"
     settleEvents();
     QCOMPARE(stored(QStringLiteral("1"))->stock, qint64(storedStock));
     QCOMPARE(m_provider->products().value(0).stock, storedStock);
@@ -1449,6 +1452,11 @@ void TestStockPage::scansNeverChangeAProduct_data() {
         << ""
         << ""
         << "" << code << 5 << before << code << intoBarcode << "Kablo|15|12|" + code;
+    QTest::newRow("edit: the scanner's Enter late")
+        << "edit"
+        << ""
+        << ""
+        << "late Enter" << code << 5 << before << code << intoBarcode << "Kablo|15|12|" + code;
     QTest::newRow("edit: an EAN-8 into the sell price")
         << "edit"
         << "editSellPriceInput"
