@@ -79,12 +79,18 @@ void hideErrorOnEdit(QWidget* input, QLabel* error) {
         QObject::connect(time, &TimeButton::timePicked, error, hide);
 }
 
+void reveal(QWidget* widget) {
+    if (!widget)
+        return;
+    for (QWidget* w = widget->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w))
+            scroll->ensureWidgetVisible(widget, 24, 24);
+}
+
 void revealAndFocus(QWidget* input) {
     if (!input)
         return;
-    for (QWidget* w = input->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
-        if (auto* scroll = qobject_cast<QScrollArea*>(w))
-            scroll->ensureWidgetVisible(input, 24, 24);
+    reveal(input);
     input->setFocus(Qt::OtherFocusReason);
 }
 

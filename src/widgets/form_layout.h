@@ -48,8 +48,10 @@ void hideErrorOnEdit(QWidget* input, QLabel* error);
 QLabel* makeErrorLabel(QWidget* parent, const QString& text, const QString& objectName);
 // The widget keeps its place in its layout while hidden (a text that comes and goes).
 void keepPlaceWhenHidden(QWidget* widget);
-// Scrolls every scroll area around input so that it shows, and gives it the focus: a refused
-// save leads the user to the first field in error.
+// Scrolls every scroll area around widget so that it shows.
+void reveal(QWidget* widget);
+// reveal, and gives input the focus: a refused save leads the user to the first field in
+// error.
 void revealAndFocus(QWidget* input);
 
 // Tab runs through the parts in the order given: the widgets inside a part that take Tab (the

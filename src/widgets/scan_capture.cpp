@@ -1,16 +1,23 @@
 #include "widgets/scan_capture.h"
 
 #include "platform/clock.h"
+#include "widgets/form_layout.h"
 #include "widgets/page_action.h"
+
+#include "constants/palette.h"
+#include "widgets/theme.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace selvano {
 
@@ -78,7 +85,65 @@ bool isModifierKey(const QKeyEvent* key) {
     }
 }
 
+// The target a part named, kept as a child of the part.
+class ScanTargetHolder : public QObject {
+public:
+    ScanTargetHolder(QWidget* part, const ScanTargetConfig& target)
+        : QObject(part), input(target.input), note(target.note), noteText(target.noteText) {
+        setObjectName(QStringLiteral("scanTarget"));
+    }
+
+    static ScanTargetHolder* of(const QWidget* part) {
+        for (QObject* child : part->children())
+            if (auto* holder = dynamic_cast<ScanTargetHolder*>(child))
+                return holder;
+        return nullptr;
+    }
+    // The target of the nearest part around widget that names one.
+    static ScanTargetHolder* around(const QWidget* widget) {
+        for (const QWidget* w = widget; w; w = w->parentWidget())
+            if (ScanTargetHolder* holder = of(w))
+                return holder;
+        return nullptr;
+    }
+
+    void take(const QString& code) const {
+        if (input)
+            input->setText(code);
+        if (note) {
+            note->setText(noteText);
+            note->show();
+        }
+        // Once the word has its place: it and the input may lie below a dialog's fold.
+        QTimer::singleShot(0, this, [this] {
+            reveal(note && note->isVisible() ? static_cast<QWidget*>(note) : input);
+        });
+    }
+
+    QPointer<QLineEdit> input;
+    QPointer<QLabel> note;
+    QString noteText;
+};
+
 } // namespace
+
+void setScanTarget(QWidget* part, ScanTargetConfig target) {
+    delete ScanTargetHolder::of(part);
+    new ScanTargetHolder(part, target);
+    // The word goes once the code is changed or replaced (a new code made, the card cleared).
+    if (target.input && target.note)
+        QObject::connect(target.input, &QLineEdit::textChanged, target.note, &QWidget::hide,
+                         Qt::UniqueConnection);
+}
+
+QLabel* makeScanNote(QWidget* parent, const QString& objectName) {
+    auto* note = new QLabel(parent);
+    note->setObjectName(objectName);
+    note->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor(material::kBlue))));
+    note->setWordWrap(true);
+    note->hide();
+    return note;
+}
 
 ScanCapture::ScanCapture(QWidget* page, ScanCaptureConfig config)
     : QObject(page), m_page(page), m_config(std::move(config)) {
@@ -117,6 +182,11 @@ bool ScanCapture::scannerUsable() const {
     return m_config.scanner && m_config.scanner->isVisible() && m_config.scanner->isEnabled();
 }
 
+QWidget* ScanCapture::focusOfItsWindow(QWidget* widget) {
+    QWidget* window = widget->window();
+    return window->focusWidget() ? window->focusWidget() : window;
+}
+
 bool ScanCapture::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         // After the click has done its work (a tile added, a choice made, a dropdown closed).
@@ -129,14 +199,51 @@ bool ScanCapture::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (event->type() != QEvent::KeyPress)
+    // A key press is first offered as a shortcut: an open list takes Enter as a pick then.
+    const bool offered = event->type() == QEvent::ShortcutOverride;
+    if (event->type() != QEvent::KeyPress && !offered)
         return false;
-    // Only the first delivery: a key the focused widget ignores goes on to its parents.
+    auto* receiver = qobject_cast<QWidget*>(watched);
+    if (!receiver)
+        return false;
     QWidget* focus = QApplication::focusWidget();
-    if (!focus || watched != focus || !isInPage(focus))
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (receiver != focus) {
+        // Only the first delivery: a key the focused widget ignores goes on to its parents.
+        if (receiver != focusOfItsWindow(receiver))
+            return false;
+        // The window system hands a key to the window it was typed into, and Qt to that
+        // window's focus widget: an open menu that takes no focus, a dialog that shows but
+        // has not been told it is active yet (its first input takes the keys then), or a
+        // list that has closed since, the keys of whose burst go where the keyboard is now.
+        if (receiver->window()->isVisible() || !focus)
+            focus = receiver;
+        else if (!isInPage(receiver))
+            return false;
+    }
+    if (receiver != focus) {
+        if (offered) {
+            // Wanted by no shortcut and no closed list: the press comes next, and goes on.
+            key->accept();
+            return true;
+        }
+        QKeyEvent again(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                        key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+                        key->isAutoRepeat(), key->count());
+        again.setTimestamp(key->timestamp());
+        QApplication::sendEvent(focus, &again);
+        return true;
+    }
+    if (!isInPage(focus))
         return false;
+    if (offered) {
+        if (!endsAScan(key, timeOf(key)))
+            return false;
+        key->accept(); // the press is the scan's
+        return true;
+    }
     bool taken = false;
-    guardedSilent([&] { taken = onKey(focus, static_cast<QKeyEvent*>(event)); });
+    guardedSilent([&] { taken = onKey(focus, key); });
     return taken;
 }
 
@@ -146,106 +253,102 @@ bool ScanCapture::onKey(QWidget* focus, QKeyEvent* key) {
         endBurst();
         return false;
     }
+    const KeyTime at = timeOf(key);
     if (isModifierKey(key)) {
         // Part of the burst; it extends it as any key of the scanner's does.
-        const KeyTime at = timeOf(key);
-        if (!key->isAutoRepeat() && m_target == focus && soonAfterLast(at))
-            m_last = at;
+        if (!key->isAutoRepeat() && soonAfterLast(at))
+            m_burst->last = at;
         return false;
     }
     const bool digit = isDigitKey(key);
-    if (!isTextInput(focus) && isOverThePage(focus))
-        return onKeyOverThePage(focus, key, digit);
-    if (digit && !isTextInput(focus) && scannerUsable()) {
+    const bool textInput = isTextInput(focus);
+    if (digit && !textInput && !isOverThePage(focus) && scannerUsable()) {
         // A digit has no use on a button, a list or a menu: it begins a code.
         endBurst();
-        if (QWidget* popup = QApplication::activePopupWidget(); popup && isInPage(popup)) {
-            if (auto* box = qobject_cast<QComboBox*>(popup->parentWidget()))
-                box->hidePopup();
-            else
-                popup->close();
-        }
+        closePopup();
         scanner->setFocus(Qt::OtherFocusReason);
         scanner->insert(key->text());
         return true;
     }
-    const bool textInput = isTextInput(focus);
     if (textInput && !lineEditOf(focus)) {
         endBurst();
         return false;
     }
-    const KeyTime at = timeOf(key);
     if (digit) {
-        addDigit(focus, key, at);
-        return false; // the input takes it; it is given back if the burst is a scan
+        addDigit(lineEditOf(focus), key, at);
+        // An input takes its digit and gets its text back if the burst is a scan; on a control
+        // (a question's button, a list that would jump to an item) the digit is held.
+        return !textInput;
     }
-    const bool scan = isEnterKey(key) && m_target == focus && soonAfterLast(at) &&
-                      m_digits.size() >= m_config.minDigits &&
-                      m_digits.size() <= m_config.maxDigits;
-    if (!scan) {
+    if (!endsAScan(key, at)) {
         endBurst();
         return false;
     }
-    const QString code = m_digits;
-    if (QLineEdit* edit = m_before.edit) {
-        edit->setText(m_before.text);
-        if (m_before.selectionStart >= 0)
-            edit->setSelection(m_before.selectionStart, m_before.selectionLength);
-        else
-            edit->setCursorPosition(m_before.cursor);
-    }
-    endBurst();
-    if (m_config.scanned)
-        m_config.scanned(code);
-    return true; // the Enter is the scan's, not the input's (nor a focused button's)
-}
-
-bool ScanCapture::onKeyOverThePage(QWidget* focus, QKeyEvent* key, bool digit) {
-    // A question's or dialog's buttons take no digits, and its Enter would answer it: the
-    // burst is kept whole and goes to the page as a scan; a person's Enter still answers.
-    const KeyTime at = timeOf(key);
-    if (digit) {
-        addDigit(focus, key, at);
-        return true;
-    }
-    if (!isEnterKey(key) || m_target != focus || !soonAfterLast(at) || m_digits.isEmpty()) {
-        endBurst();
-        return false;
-    }
-    const QString code = m_digits;
-    endBurst();
-    if (m_config.scanned)
-        m_config.scanned(code);
-    return true;
-}
-
-void ScanCapture::startBurst(QWidget* target) {
-    m_target = target;
-    m_digits.clear();
-    m_before = {};
-    if (QLineEdit* edit = lineEditOf(target)) {
-        m_before.edit = edit;
-        m_before.text = edit->text();
-        m_before.cursor = edit->cursorPosition();
-        if (edit->hasSelectedText()) {
-            m_before.selectionStart = edit->selectionStart();
-            m_before.selectionLength = edit->selectionLength();
+    const QString code = m_burst->digits;
+    for (const Before& before : m_burst->touched) {
+        if (QLineEdit* edit = before.edit) {
+            edit->setText(before.text);
+            if (before.selectionStart >= 0)
+                edit->setSelection(before.selectionStart, before.selectionLength);
+            else
+                edit->setCursorPosition(before.cursor);
         }
     }
+    endBurst();
+    closePopup();
+    deliver(focus, code);
+    return true; // the Enter is the scan's, not the input's, nor a focused button's or dialog's
 }
 
-void ScanCapture::addDigit(QWidget* target, const QKeyEvent* key, KeyTime at) {
-    if (m_target != target || !soonAfterLast(at))
-        startBurst(target);
-    if (m_digits.size() <= m_config.maxDigits)
-        m_digits += key->text();
-    m_last = at;
+void ScanCapture::addDigit(QLineEdit* input, const QKeyEvent* key, KeyTime at) {
+    if (!soonAfterLast(at))
+        m_burst.emplace();
+    Burst& burst = *m_burst;
+    if (!input) {
+        burst.held = true;
+    } else if (std::none_of(burst.touched.begin(), burst.touched.end(),
+                            [input](const Before& b) { return b.edit == input; })) {
+        Before before;
+        before.edit = input;
+        before.text = input->text();
+        before.cursor = input->cursorPosition();
+        if (input->hasSelectedText()) {
+            before.selectionStart = input->selectionStart();
+            before.selectionLength = input->selectionLength();
+        }
+        burst.touched.push_back(before);
+    }
+    if (burst.digits.size() <= m_config.maxDigits)
+        burst.digits += key->text();
+    burst.last = at;
 }
 
-void ScanCapture::endBurst() {
-    m_target = nullptr;
-    m_digits.clear();
-    m_before = {};
+void ScanCapture::deliver(QWidget* focus, const QString& code) {
+    if (const ScanTargetHolder* target = ScanTargetHolder::around(focus))
+        target->take(code);
+    else if (const ScanTargetHolder* page = ScanTargetHolder::of(m_page))
+        page->take(code); // a window over the page without a parent (a system dialog)
+    else if (m_config.scanned)
+        m_config.scanned(code);
+}
+
+void ScanCapture::closePopup() {
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && isInPage(popup)) {
+        if (auto* box = qobject_cast<QComboBox*>(popup->parentWidget()))
+            box->hidePopup();
+        else
+            popup->close();
+    }
+}
+
+bool ScanCapture::endsAScan(const QKeyEvent* key, KeyTime at) const {
+    if (!isEnterKey(key) || !m_burst)
+        return false;
+    const qsizetype digits = m_burst->digits.size();
+    const bool code = digits >= m_config.minDigits;
+    if (!soonAfterLast(at, code ? m_config.maxEnterGapMs : m_config.maxKeyGapMs))
+        return false;
+    return m_burst->held ? digits > 0 : code && digits <= m_config.maxDigits;
 }
 
 ScanCapture::KeyTime ScanCapture::timeOf(const QKeyEvent* key) {
@@ -254,9 +357,12 @@ ScanCapture::KeyTime ScanCapture::timeOf(const QKeyEvent* key) {
     return {appClock().now().toMSecsSinceEpoch(), false};
 }
 
-bool ScanCapture::soonAfterLast(KeyTime at) const {
-    const qint64 gap = at.ms - m_last.ms;
-    return m_target && at.fromEvent == m_last.fromEvent && gap >= 0 && gap <= m_config.maxKeyGapMs;
+bool ScanCapture::soonAfterLast(KeyTime at, int maxGapMs) const {
+    if (!m_burst)
+        return false;
+    const qint64 gap = at.ms - m_burst->last.ms;
+    return at.fromEvent == m_burst->last.fromEvent && gap >= 0 &&
+           gap <= (maxGapMs >= 0 ? maxGapMs : m_config.maxKeyGapMs);
 }
 
 void ScanCapture::giveScannerTheKeyboard() {

@@ -1,5 +1,6 @@
 #include "fakes.h"
 #include "test_support.h"
+#include "timed_keys.h"
 
 #include "widgets/confirm_dialog.h"
 #include "widgets/focus_rules.h"
@@ -13,7 +14,7 @@ using selvano::test::FakePlatform;
 
 namespace {
 
-// A page with a scanner field, another field, a multi-line note and a button.
+// A page with a scanner field, another field, a multi-line note, a button and a dropdown.
 struct Page {
     FakePlatform platform;
     QWidget window;
@@ -21,14 +22,17 @@ struct Page {
     QLineEdit* field = new QLineEdit(&window);
     QPlainTextEdit* notes = new QPlainTextEdit(&window);
     QPushButton* button = new QPushButton(QStringLiteral("Tamam"), &window);
+    QComboBox* kinds = new QComboBox(&window);
     QStringList scanned;
     int clicks = 0;
-    quint64 time = 100000; // the window system's clock, in ms
+    test::TimedKeys typing;
 
     Page() {
         auto* layout = new QVBoxLayout(&window);
-        for (QWidget* w : std::initializer_list<QWidget*>{scanner, field, notes, button})
+        for (QWidget* w : std::initializer_list<QWidget*>{scanner, field, notes, button, kinds})
             layout->addWidget(w);
+        kinds->addItems(
+            {QStringLiteral("Kılıf"), QStringLiteral("Kablo"), QStringLiteral("Ekran")});
         ScanCaptureConfig config;
         config.scanner = scanner;
         config.scanned = [this](const QString& code) { scanned << code; };
@@ -39,42 +43,69 @@ struct Page {
         [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&window);
     }
 
-    // One key into whatever has the keyboard, gapMs after the one before, stamped with the
-    // window system's time as a real keyboard or scanner event is.
+    // Keys into whatever has the keyboard, stamped with the window system's time as a real
+    // keyboard's or scanner's are.
     void key(int gapMs, Qt::Key code, const QString& text, bool autoRepeat = false,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        time += gapMs;
-        QWidget* focus = QApplication::focusWidget();
-        QVERIFY(focus);
-        QKeyEvent press(QEvent::KeyPress, code, modifiers, text, autoRepeat);
-        press.setTimestamp(time);
-        QApplication::sendEvent(focus, &press);
+        typing.press(gapMs, code, text, modifiers, autoRepeat);
     }
     void keys(int gapMs, const QString& digits, bool autoRepeat = false) {
-        for (QChar c : digits)
-            key(gapMs, Qt::Key(Qt::Key_0 + c.digitValue()), QString(c), autoRepeat);
-        key(gapMs, Qt::Key_Return, QStringLiteral("\r"));
+        typing.scan(digits, gapMs, {}, autoRepeat);
     }
-    // A scanner's way of typing a code: "shift" presses Shift before every digit (a layout
-    // whose digits are shifted), "shift held" once for the code and its Enter, "numlock"
-    // types keypad digits and the keypad's Enter between two Num_Lock presses.
     void keysWith(const QString& way, int gapMs, const QString& digits) {
-        const bool keypad = way == "numlock";
-        const Qt::KeyboardModifiers digitMods = keypad ? Qt::KeypadModifier : Qt::ShiftModifier;
-        if (keypad)
-            key(gapMs, Qt::Key_NumLock, QString());
-        if (way == "shift held")
-            key(gapMs, Qt::Key_Shift, QString());
-        for (QChar c : digits) {
-            if (way == "shift")
-                key(gapMs, Qt::Key_Shift, QString());
-            key(gapMs, Qt::Key(Qt::Key_0 + c.digitValue()), QString(c), false, digitMods);
-        }
-        if (keypad)
-            key(gapMs, Qt::Key_NumLock, QString());
-        key(gapMs, keypad ? Qt::Key_Enter : Qt::Key_Return, QStringLiteral("\r"), false,
-            keypad ? Qt::KeypadModifier
-                   : (way == "shift held" ? Qt::ShiftModifier : Qt::NoModifier));
+        typing.scan(digits, gapMs, way);
+    }
+};
+
+// A page without a scanner field: its search takes a scan; a card on it takes one into its
+// barcode input with a word under it; a dialog over it refuses one with a word.
+struct PartsPage {
+    FakePlatform platform;
+    QWidget window;
+    QLineEdit* search = new QLineEdit(&window);
+    QPushButton* pageButton = new QPushButton(QStringLiteral("Ürün Ekle"), &window);
+    QWidget* card = new QWidget(&window);
+    QLineEdit* name = new QLineEdit(card);
+    QLineEdit* price = new QLineEdit(card);
+    QComboBox* kind = new QComboBox(card);
+    QLineEdit* barcode = new QLineEdit(card);
+    QLabel* note = makeScanNote(card, QStringLiteral("note"));
+    QPushButton* save = new QPushButton(QStringLiteral("Kaydet"), card);
+    QDialog* dialog = new QDialog(&window);
+    QLineEdit* count = new QLineEdit(dialog);
+    QLabel* reason = new QLabel(dialog);
+    QPushButton* add = new QPushButton(QStringLiteral("Ekle"), dialog);
+    int entered = 0; // Enter pressed in an input or a button, or the dialog accepted
+    test::TimedKeys typing;
+
+    PartsPage() {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(search);
+        layout->addWidget(pageButton);
+        layout->addWidget(card);
+        auto* fields = new QVBoxLayout(card);
+        for (QWidget* w : std::initializer_list<QWidget*>{name, price, kind, barcode, note, save})
+            fields->addWidget(w);
+        kind->addItems({QStringLiteral("Kılıf"), QStringLiteral("Kablo"), QStringLiteral("Ekran")});
+        auto* rows = new QVBoxLayout(dialog);
+        for (QWidget* w : std::initializer_list<QWidget*>{count, reason, add})
+            rows->addWidget(w);
+        dialog->setWindowModality(Qt::WindowModal);
+        add->setDefault(true);
+        reason->hide();
+        for (QLineEdit* edit : {search, name, price, barcode})
+            QObject::connect(edit, &QLineEdit::returnPressed, [this] { ++entered; });
+        for (QPushButton* b : {pageButton, save})
+            QObject::connect(b, &QPushButton::clicked, [this] { ++entered; });
+        QObject::connect(add, &QPushButton::clicked, dialog, &QDialog::accept);
+        QObject::connect(dialog, &QDialog::accepted, [this] { ++entered; });
+        new ScanCapture(&window, {});
+        setScanTarget(&window, {.input = search});
+        setScanTarget(card, {.input = barcode, .note = note});
+        setScanTarget(dialog, {.note = reason, .noteText = QStringLiteral("Barkod alınmadı")});
+        window.show();
+        window.activateWindow();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&window);
     }
 };
 
@@ -95,6 +126,12 @@ private slots:
     void questionIsNeverAnsweredByAScan();
     void scanIntoADialogsInputKeepsIt();
     void clickBesideThePageGivesTheScannerTheKeyboard();
+    void keysQueuedForAClosedListReachTheScanner_data();
+    void keysQueuedForAClosedListReachTheScanner();
+    void partsNameTheirTargets_data();
+    void partsNameTheirTargets();
+    void burstGoesOnWhereTheKeyboardMoves();
+    void scanIntoADialogNotYetActive();
 };
 
 void TestScanCapture::initTestCase() {
@@ -367,6 +404,227 @@ void TestScanCapture::clickBesideThePageGivesTheScannerTheKeyboard() {
     QVERIFY(scanner->hasFocus());
     QCOMPARE(scanner->text(), QStringLiteral("8"));
     QVERIFY(scanned.isEmpty());
+}
+
+// A list or menu open over the page: its first digit closes it, and the keys the window
+// system had queued for it meanwhile reach the scanner field all the same.
+void TestScanCapture::keysQueuedForAClosedListReachTheScanner_data() {
+    QTest::addColumn<QString>("popup"); // "dropdown" or "menu"
+    QTest::addColumn<QString>("way");   // as TimedKeys::scan
+    QTest::newRow("a dropdown's list") << "dropdown"
+                                       << "";
+    QTest::newRow("a dropdown's list, keypad digits in Num_Lock") << "dropdown"
+                                                                  << "numlock";
+    QTest::newRow("a menu") << "menu"
+                            << "";
+    QTest::newRow("a menu, Shift around the digits") << "menu"
+                                                     << "shift";
+}
+
+void TestScanCapture::keysQueuedForAClosedListReachTheScanner() {
+    QFETCH(QString, popup);
+    QFETCH(QString, way);
+    Page page;
+    QWidget* shown = nullptr;
+    if (popup == "dropdown") {
+        page.kinds->setFocus(Qt::OtherFocusReason);
+        page.kinds->showPopup();
+        // The pointer rests on another item than the chosen one.
+        page.kinds->view()->setCurrentIndex(page.kinds->model()->index(2, 0));
+        shown = page.kinds->view()->window();
+    } else {
+        auto* menu = new QMenu(&page.window);
+        menu->addAction(QStringLiteral("Kopyala"));
+        menu->addAction(QStringLiteral("Yapıştır"));
+        menu->popup(page.field->mapToGlobal(QPoint(4, 4)));
+        shown = menu;
+    }
+    QTRY_COMPARE(QApplication::activePopupWidget(), shown);
+    QSignalSpy entered(page.scanner, &QLineEdit::returnPressed);
+    // Every key into the popup's window, as the system queued them while it had the keyboard.
+    page.typing.window = shown->windowHandle();
+    page.keysWith(way, 5, QStringLiteral("8690000000012"));
+    QCOMPARE(page.scanner->text(), QStringLiteral("8690000000012"));
+    QCOMPARE(entered.count(), 1);
+    QVERIFY(!shown->isVisible());
+    QVERIFY(page.scanner->hasFocus());
+    QCOMPARE(page.kinds->currentIndex(), 0); // no digit chose an item
+    QVERIFY(page.scanned.isEmpty());
+}
+
+// Where a scan goes on a page without a scanner field, and what every input keeps; a
+// person's typing, fast or slow, stays where it was typed and its Enter does its work.
+void TestScanCapture::partsNameTheirTargets_data() {
+    QTest::addColumn<QString>("focus"); // the object that has the keyboard
+    QTest::addColumn<QString>("way");   // as TimedKeys::scan
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<QString>("texts"); // search|name|price|barcode|count, after the keys
+    QTest::addColumn<QString>("word");  // the note's or the reason's text shown, or none
+    QTest::addColumn<bool>("entered");
+    const QString ean13 = QStringLiteral("8690000000012");
+    const QString ean8 = QStringLiteral("96385074");
+    const QString note = QStringLiteral("Okutulan barkod buraya yazıldı");
+    const QString refused = QStringLiteral("Barkod alınmadı");
+    // A scan at a scanner's pace.
+    QTest::newRow("the card's name, its text selected")
+        << "name"
+        << "" << ean13 << 5 << "kal|Kılıf||" + ean13 + "|" << note << false;
+    QTest::newRow("the card's name, Shift around the digits")
+        << "name"
+        << "shift" << ean13 << 5 << "kal|Kılıf||" + ean13 + "|" << note << false;
+    QTest::newRow("the card's name, the scanner's Enter late")
+        << "name"
+        << "late Enter" << ean13 << 5 << "kal|Kılıf||" + ean13 + "|" << note << false;
+    QTest::newRow("an EAN-8 into the card's price")
+        << "price"
+        << "" << ean8 << 5 << "kal|Kılıf||" + ean8 + "|" << note << false;
+    QTest::newRow("the barcode input: the code replaces what it held")
+        << "barcode"
+        << "" << ean13 << 5 << "kal|Kılıf||" + ean13 + "|" << note << false;
+    QTest::newRow("the card's dropdown")
+        << "kind"
+        << "" << ean13 << 5 << "kal|Kılıf||" + ean13 + "|" << note << false;
+    QTest::newRow("the card's dropdown with its list open")
+        << "kind list"
+        << "" << ean13 << 5 << "kal|Kılıf||" + ean13 + "|" << note << false;
+    QTest::newRow("the card's button")
+        << "save"
+        << "" << ean13 << 5 << "kal|Kılıf||" + ean13 + "|" << note << false;
+    QTest::newRow("the search") << "search"
+                                << "" << ean13 << 5 << ean13 + "|Kılıf||200|"
+                                << "" << false;
+    QTest::newRow("a button of the page: into the search")
+        << "page button"
+        << "" << ean13 << 5 << ean13 + "|Kılıf||200|"
+        << "" << false;
+    QTest::newRow("the dialog's count: refused")
+        << "count"
+        << "" << ean8 << 5 << "kal|Kılıf||200|" << refused << false;
+    QTest::newRow("the dialog's count, keypad digits: refused")
+        << "count"
+        << "numlock" << ean13 << 5 << "kal|Kılıf||200|" << refused << false;
+    QTest::newRow("the dialog's button: refused")
+        << "add"
+        << "" << ean13 << 5 << "kal|Kılıf||200|" << refused << false;
+    // A person.
+    QTest::newRow("a price typed") << "price"
+                                   << ""
+                                   << "45" << 150 << "kal|Kılıf|45|200|"
+                                   << "" << true;
+    QTest::newRow("a count typed") << "count"
+                                   << ""
+                                   << "3" << 150 << "kal|Kılıf||200|3"
+                                   << "" << true;
+    QTest::newRow("a barcode typed by hand, fast")
+        << "barcode"
+        << "" << ean13 << 70 << "kal|Kılıf||200" + ean13 + "|"
+        << "" << true;
+    QTest::newRow("a code typed by hand slowly over the name")
+        << "name"
+        << "" << ean13 << 150 << "kal|" + ean13 + "||200|"
+        << "" << true;
+    QTest::newRow("two quick digits and a late Enter are a count")
+        << "count"
+        << "late Enter"
+        << "12" << 5 << "kal|Kılıf||200|12"
+        << "" << true;
+    QTest::newRow("two quick digits and Enter are a count") << "count"
+                                                            << ""
+                                                            << "12" << 5 << "kal|Kılıf||200|12"
+                                                            << "" << true;
+}
+
+void TestScanCapture::partsNameTheirTargets() {
+    QFETCH(QString, focus);
+    QFETCH(QString, way);
+    QFETCH(QString, digits);
+    QFETCH(int, gapMs);
+    QFETCH(QString, texts);
+    QFETCH(QString, word);
+    QFETCH(bool, entered);
+    PartsPage page;
+    page.search->setText(QStringLiteral("kal"));
+    page.name->setText(QStringLiteral("Kılıf"));
+    page.barcode->setText(QStringLiteral("200"));
+    const bool inDialog = focus == "count" || focus == "add";
+    if (inDialog) {
+        page.dialog->open();
+        QVERIFY(QTest::qWaitForWindowActive(page.dialog));
+    }
+    const QHash<QString, QWidget*> widgets{
+        {"search", page.search},   {"page button", page.pageButton},
+        {"name", page.name},       {"price", page.price},
+        {"kind", page.kind},       {"kind list", page.kind},
+        {"barcode", page.barcode}, {"save", page.save},
+        {"count", page.count},     {"add", page.add}};
+    QWidget* target = widgets.value(focus);
+    QVERIFY(target);
+    target->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(target->hasFocus());
+    if (focus == "name")
+        page.name->selectAll(); // as an edit dialog opens
+    if (focus == "kind list") {
+        page.kind->showPopup();
+        QTRY_COMPARE(QApplication::activePopupWidget(), page.kind->view()->window());
+        page.kind->view()->setCurrentIndex(page.kind->model()->index(2, 0)); // under the pointer
+    }
+
+    page.typing.scan(digits, gapMs, way);
+    const QStringList shown{page.search->text(), page.name->text(), page.price->text(),
+                            page.barcode->text(), page.count->text()};
+    QCOMPARE(shown.join(QLatin1Char('|')), texts);
+    QLabel* said = inDialog ? page.reason : page.note;
+    QCOMPARE(said->isVisible() ? said->text() : QString(), word);
+    QCOMPARE(page.entered > 0, entered);
+    QCOMPARE(page.kind->currentIndex(), 0);
+    QCOMPARE(page.dialog->isVisible(), inDialog && !entered);
+    QVERIFY(!QApplication::activePopupWidget());
+    if (focus == "name" && !entered)
+        QCOMPARE(page.name->selectedText(), QStringLiteral("Kılıf"));
+    if (!word.isEmpty() && !inDialog) {
+        // The word goes once the code is typed over.
+        page.barcode->setFocus(Qt::OtherFocusReason);
+        page.typing.type(QStringLiteral("9"));
+        QVERIFY(!page.note->isVisible());
+    }
+}
+
+// A scan whose first digits came while the keyboard was on a button, the rest once a dialog
+// or card gave its first input the keyboard: one scan, and the input keeps its text.
+void TestScanCapture::burstGoesOnWhereTheKeyboardMoves() {
+    PartsPage page;
+    page.name->setText(QStringLiteral("Kılıf"));
+    page.pageButton->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(page.pageButton->hasFocus());
+    for (QChar c : QStringLiteral("869000"))
+        page.typing.press(5, Qt::Key(Qt::Key_0 + c.digitValue()), QString(c));
+    page.name->setFocus(Qt::OtherFocusReason);
+    page.name->selectAll();
+    page.typing.scan(QStringLiteral("0000012"), 5);
+    QCOMPARE(page.barcode->text(), QStringLiteral("8690000000012"));
+    QCOMPARE(page.name->text(), QStringLiteral("Kılıf"));
+    QCOMPARE(page.name->selectedText(), QStringLiteral("Kılıf"));
+    QCOMPARE(page.entered, 0);
+    QCOMPARE(page.search->text(), QString());
+}
+
+// A dialog shows and the window system already hands it the scanner's keys, before Qt has
+// made it the active window: its input takes them as a scan all the same, and its Enter
+// accepts nothing.
+void TestScanCapture::scanIntoADialogNotYetActive() {
+    PartsPage page;
+    page.pageButton->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(page.pageButton->hasFocus());
+    page.dialog->open(); // its activation waits in the event queue
+    page.count->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page.pageButton));
+    page.typing.window = page.dialog->windowHandle();
+    page.typing.scan(QStringLiteral("8690000000012"));
+    QCOMPARE(page.count->text(), QString());
+    QVERIFY(page.reason->isVisibleTo(page.dialog));
+    QCOMPARE(page.entered, 0);
+    QVERIFY(page.dialog->isVisible());
 }
 
 QTEST_MAIN(TestScanCapture)

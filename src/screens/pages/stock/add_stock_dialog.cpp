@@ -6,6 +6,7 @@
 #include "widgets/form_layout.h"
 #include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
+#include "widgets/scan_capture.h"
 #include "widgets/theme.h"
 
 #include <QLabel>
@@ -43,6 +44,10 @@ AddStockDialog::AddStockDialog(AppProvider& provider, const Product& product, QW
     m_problem->setSizePolicy(keep);
     column()->addWidget(m_problem);
     connect(m_quantity, &QLineEdit::textEdited, m_problem, &QLabel::hide);
+    // A scanned label is no quantity: the input keeps what was typed and the reason shows.
+    setScanTarget(this,
+                  {.note = m_problem,
+                   .noteText = QStringLiteral("Okutulan barkod stok miktarı olarak alınmadı")});
     finishInputs();
     m_quantity->setFocus();
 }

@@ -17,6 +17,7 @@
 #include "widgets/page_action.h"
 #include "widgets/paged_record_table.h"
 #include "widgets/print_then_share.h"
+#include "widgets/scan_capture.h"
 #include "widgets/table_cells.h"
 #include "widgets/theme.h"
 
@@ -83,6 +84,10 @@ StokManagementPage::StokManagementPage(AppProvider& provider, QWidget* parent)
     styleFilledButton(m_addButton, QColor(material::kGreen), Qt::white, true);
     filterRow()->addWidget(m_addButton);
     finish();
+    // A product's label is scanned here to find the product: the code goes into the search,
+    // never into a name, a price or a count (the add card and the dialogs name their own).
+    new ScanCapture(this, {});
+    setScanTarget(this, {.input = filters()->searchField()});
 
     connect(m_addButton, &QPushButton::clicked, this,
             [this] { setAddCardShown(m_addCard->isHidden()); });

@@ -12,6 +12,7 @@
 #include "widgets/photo_picker.h"
 #include "widgets/photo_thumbnail.h"
 #include "widgets/record_form.h"
+#include "widgets/scan_capture.h"
 #include "widgets/theme.h"
 
 #include <QComboBox>
@@ -113,16 +114,23 @@ ProductAddCard::ProductAddCard(AppProvider& provider, QWidget* parent)
         slot(QStringLiteral("Stok *"), m_stock, required(QStringLiteral("stockError"))),
     }));
 
-    // The barcode with the button that makes a new code at its end.
-    auto* barcodeRow = new QWidget;
-    auto* barcodeLayout = flushLayout<QHBoxLayout>(barcodeRow, 4);
+    // The barcode with the button that makes a new code at its end, and under them the word
+    // that a scanned code was put there.
+    auto* barcodeColumn = new QWidget;
+    auto* barcodeRows = flushLayout<QVBoxLayout>(barcodeColumn, 4);
+    auto* barcodeLayout = flushLayout<QHBoxLayout>(nullptr, 4);
+    barcodeRows->addLayout(barcodeLayout);
     barcodeLayout->addWidget(m_barcode, 1);
-    QToolButton* generate = makeIconButton(barcodeRow, QStringLiteral("generateBarcodeButton"),
+    QToolButton* generate = makeIconButton(barcodeColumn, QStringLiteral("generateBarcodeButton"),
                                            QStringLiteral("refresh"), QColor(material::kGreen), 22,
                                            QStringLiteral("Barkod Oluştur"));
     barcodeLayout->addWidget(generate);
+    QLabel* scanNote = makeScanNote(barcodeColumn, QStringLiteral("barcodeScanNote"));
+    barcodeRows->addWidget(scanNote);
+    // A scan anywhere on the card gives the product its barcode.
+    setScanTarget(this, {.input = m_barcode, .note = scanNote});
     QLabel* barcodeError = required(QStringLiteral("barcodeError"));
-    m_form->addFull(slot(QStringLiteral("Barkod *"), barcodeRow, barcodeError));
+    m_form->addFull(slot(QStringLiteral("Barkod *"), barcodeColumn, barcodeError));
     // Typed or made by the button beside it.
     connect(m_barcode, &QLineEdit::textChanged, barcodeError, &QWidget::hide);
     m_form->addFull(slot(QStringLiteral("Açıklama"), m_description, nullptr));

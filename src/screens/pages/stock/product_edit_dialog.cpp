@@ -9,6 +9,7 @@
 #include "widgets/form_layout.h"
 #include "widgets/message_bar.h"
 #include "widgets/photo_picker.h"
+#include "widgets/scan_capture.h"
 #include "widgets/theme.h"
 
 #include <QComboBox>
@@ -78,6 +79,9 @@ ProductEditDialog::ProductEditDialog(AppProvider& provider, const Product& produ
                     stockNumberText(product.stock), QStringLiteral("Stok"), true, stockRule());
     m_barcode =
         addLine(QStringLiteral("Barkod *"), QStringLiteral("editBarcodeInput"), product.barcode);
+    QLabel* scanNote = makeScanNote(body(), QStringLiteral("editBarcodeScanNote"));
+    column()->addWidget(scanNote);
+    setScanTarget(this, {.input = m_barcode, .note = scanNote});
     finishInputs();
     m_name->setFocus();
 }

@@ -10,6 +10,7 @@
 #include "services/ean13.h"
 #include "stored_rows.h"
 #include "test_support.h"
+#include "timed_keys.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/filter_bar.h"
 #include "widgets/message_bar.h"
@@ -19,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -312,6 +314,8 @@ private slots:
     void scanner();
     void scanAfterMouseAction_data();
     void scanAfterMouseAction();
+    void scanWithAListOpen_data();
+    void scanWithAListOpen();
     void scanIntoAnotherInput_data();
     void scanIntoAnotherInput();
     void scanWithModifierKeys_data();
@@ -487,6 +491,63 @@ void TestSalesPage::scanAfterMouseAction() {
         QCOMPARE(page->choices().discountType, DiscountType::Amount);
     if (action == "plus")
         QCOMPARE(page->cart().quantity("p2"), 2);
+}
+
+// A list or menu of the page open: the scan's first digit closes it, and every digit the
+// window system had queued for it meanwhile reaches the scanner field all the same.
+void TestSalesPage::scanWithAListOpen_data() {
+    QTest::addColumn<QString>("open"); // the dropdown whose list is open, or "menu"
+    QTest::addColumn<QString>("way");  // as TimedKeys::scan
+    QTest::newRow("the grid's categories") << "categories"
+                                           << "";
+    QTest::newRow("the grid's categories, Shift around the digits") << "categories"
+                                                                    << "shift";
+    QTest::newRow("İskonto Tipi") << "discount type"
+                                  << "";
+    QTest::newRow("Ödeme Tipi, keypad digits in Num_Lock") << "payment type"
+                                                           << "numlock";
+    QTest::newRow("the search's context menu") << "menu"
+                                               << "";
+}
+
+void TestSalesPage::scanWithAListOpen() {
+    QFETCH(QString, open);
+    QFETCH(QString, way);
+    Shop shop({shopProduct("p1", "Bal", 70, 5, "", "Gıda"),
+               shopProduct("p2", "Kalem", 90, 5, "8690000000012", "Kırtasiye")});
+    shop.provider->addProductCategory("Gıda");
+    shop.provider->addProductCategory("Kırtasiye");
+    SalesPage* page = shop.show();
+    QTRY_VERIFY(page->scannerField()->hasFocus());
+    QComboBox* box = open == "categories"      ? page->filters()->choiceBox()
+                     : open == "discount type" ? page->discountTypeBox()
+                     : open == "payment type"  ? page->paymentTypeBox()
+                                               : nullptr;
+    const QString choice = box ? box->currentText() : QString();
+    if (box) {
+        QTest::mouseClick(box, Qt::LeftButton);
+    } else {
+        QLineEdit* search = page->filters()->searchField();
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(8, 8),
+                               search->mapToGlobal(QPoint(8, 8)));
+        QApplication::sendEvent(search, &menu);
+    }
+    QWidget* popup = nullptr;
+    QTRY_VERIFY((popup = QApplication::activePopupWidget()));
+    if (box) // the pointer rests on another item than the chosen one
+        box->view()->setCurrentIndex(box->model()->index(box->currentIndex() == 0 ? 1 : 0, 0));
+
+    // Each key into the list's window, as the system queued them while it had the keyboard.
+    TimedKeys keys;
+    keys.window = popup->windowHandle();
+    keys.scan("8690000000012", 5, way);
+    QCOMPARE(cartText(page, *shop.provider), QStringLiteral("Kalem:1"));
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Kalem eklendi"));
+    QCOMPARE(page->scannerField()->text(), QString());
+    QVERIFY(page->scannerField()->hasFocus());
+    QVERIFY(!QApplication::activePopupWidget());
+    if (box)
+        QCOMPARE(box->currentText(), choice);
 }
 
 // A scan typed into another input of the page is a scan; the input keeps what the person had

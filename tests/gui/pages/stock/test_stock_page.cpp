@@ -9,6 +9,7 @@
 #include "services/ean13.h"
 #include "stored_rows.h"
 #include "test_support.h"
+#include "timed_keys.h"
 #include "widgets/filter_bar.h"
 #include "widgets/message_bar.h"
 #include "widgets/paged_record_table.h"
@@ -100,6 +101,17 @@ QString lastMessage() {
     return MessageBar::lastMessage().text;
 }
 
+// The widget lies wholly inside the view of the scroll area around it.
+bool inScrolledView(QWidget* widget) {
+    QWidget* view = widget->parentWidget();
+    while (view && !qobject_cast<QScrollArea*>(view))
+        view = view->parentWidget();
+    if (!view)
+        return true;
+    QWidget* viewport = static_cast<QScrollArea*>(view)->viewport();
+    return viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()));
+}
+
 } // namespace
 
 class TestStockPage : public QObject {
@@ -155,6 +167,9 @@ private slots:
     void twinsOfAnOlderFileCanBeEdited();
     void barcodeTypedWithBlanksPrintsItsLabel_data();
     void barcodeTypedWithBlanksPrintsItsLabel();
+
+    void scansNeverChangeAProduct_data();
+    void scansNeverChangeAProduct();
 
 private:
     template <class T> T* child(QWidget* parent, const QString& name) {
@@ -504,8 +519,11 @@ void TestStockPage::addStock() {
     QVERIFY(dialog);
     QCOMPARE(child<QLabel>(dialog.data(), QStringLiteral("currentStockLabel"))->text(),
              QStringLiteral("Mevcut Stok: 12"));
-    typeText(dialog->quantityInput(), typed);
-    QTest::keyClick(dialog->quantityInput(), Qt::Key_Return); // Enter is "Ekle"
+    // A person's typing: ten digits and Enter at a scanner's pace would be a scan.
+    test::TimedKeys person;
+    person.window = dialog->windowHandle();
+    person.type(typed);
+    person.enter(150); // Enter is "Ekle"
     settleEvents();
     QCOMPARE(stored(QStringLiteral("1"))->stock, qint64(storedStock));
     QCOMPARE(m_provider->products().value(0).stock, storedStock);
@@ -1405,6 +1423,204 @@ void TestStockPage::barcodeTypedWithBlanksPrintsItsLabel() {
     QCOMPARE(m_platform->print.jobs.size(), 1);
     QCOMPARE(m_platform->save.requests.first().suggestedName,
              QStringLiteral("barkod_869123456789.pdf"));
+}
+
+// --- A barcode scanner on the page -----------------------------------------------------------
+
+// A scanner types its code and Enter into whatever has the keyboard: right after a dialog
+// opens too. The code goes into "Barkod" in the edit dialog and the add card, into the search
+// elsewhere, and "Stok Ekle" refuses it; no name, price or count takes it and its Enter saves
+// nothing. A person's typing, however fast, is typing.
+void TestStockPage::scansNeverChangeAProduct_data() {
+    QTest::addColumn<QString>("where");  // "edit", "stock", "card" or "page"
+    QTest::addColumn<QString>("input");  // given the keyboard, all its text selected; "": as opened
+    QTest::addColumn<QString>("typed");  // by the person first, 150 ms a key
+    QTest::addColumn<QString>("way");    // as TimedKeys::scan
+    QTest::addColumn<QString>("digits"); // then Enter
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<QString>("after"); // the product's name|sell price|stock|barcode after
+    QTest::addColumn<QString>("shown"); // the barcode input's, the search's or the quantity's text
+    QTest::addColumn<QString>("word");  // shown under it, or none
+    QTest::addColumn<QString>("saved"); // stored after the person's "Kaydet" or "Ekle"; "" closed
+    const QString before = QStringLiteral("Kablo|15|12|2000000001");
+    const QString code = QStringLiteral("7975578299978");
+    const QString ean8 = QStringLiteral("96385074");
+    const QString intoBarcode = QStringLiteral("Okutulan barkod buraya yazıldı");
+    const QString refused = QStringLiteral("Okutulan barkod stok miktarı olarak alınmadı");
+    QTest::newRow("edit: the name, as the dialog opens")
+        << "edit"
+        << ""
+        << ""
+        << "" << code << 5 << before << code << intoBarcode << "Kablo|15|12|" + code;
+    QTest::newRow("edit: the scanner's Enter late")
+        << "edit"
+        << ""
+        << ""
+        << "late Enter" << code << 5 << before << code << intoBarcode << "Kablo|15|12|" + code;
+    QTest::newRow("edit: an EAN-8 into the sell price")
+        << "edit"
+        << "editSellPriceInput"
+        << ""
+        << "" << ean8 << 5 << before << ean8 << intoBarcode << "Kablo|15|12|" + ean8;
+    QTest::newRow("edit: the stock, Shift around the digits")
+        << "edit"
+        << "editStockInput"
+        << ""
+        << "shift" << code << 5 << before << code << intoBarcode << "Kablo|15|12|" + code;
+    QTest::newRow("edit: the barcode")
+        << "edit"
+        << "editBarcodeInput"
+        << ""
+        << "" << code << 5 << before << code << intoBarcode << "Kablo|15|12|" + code;
+    QTest::newRow("add stock: an EAN-8 after the person's 3")
+        << "stock"
+        << ""
+        << "3"
+        << "" << ean8 << 5 << before << "3" << refused << "Kablo|15|15|2000000001";
+    QTest::newRow("add stock: keypad digits in Num_Lock")
+        << "stock"
+        << ""
+        << ""
+        << "numlock" << code << 5 << before << "" << refused << before;
+    QTest::newRow("card: the name typed, then a scan")
+        << "card"
+        << ""
+        << "Kapak"
+        << "" << code << 5 << before << code << intoBarcode << "";
+    QTest::newRow("card: the stock") << "card"
+                                     << "stockInput"
+                                     << "4"
+                                     << "" << code << 5 << before << code << intoBarcode << "";
+    QTest::newRow("page: the low-stock box") << "page"
+                                             << "lowStockToggle"
+                                             << ""
+                                             << ""
+                                             << "8690000000012" << 5 << before << "8690000000012"
+                                             << ""
+                                             << "";
+    // A person.
+    QTest::newRow("edit: a price typed") << "edit"
+                                         << "editSellPriceInput"
+                                         << ""
+                                         << ""
+                                         << "45" << 150 << "Kablo|45|12|2000000001"
+                                         << "2000000001"
+                                         << ""
+                                         << "";
+    QTest::newRow("edit: a barcode typed by hand, fast")
+        << "edit"
+        << "editBarcodeInput"
+        << ""
+        << "" << code << 70 << "Kablo|15|12|" + code << code << ""
+        << "";
+    QTest::newRow("edit: a barcode typed by hand, slowly")
+        << "edit"
+        << "editBarcodeInput"
+        << ""
+        << "" << code << 150 << "Kablo|15|12|" + code << code << ""
+        << "";
+    QTest::newRow("add stock: a count typed") << "stock"
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "3" << 150 << "Kablo|15|15|2000000001"
+                                              << ""
+                                              << ""
+                                              << "";
+}
+
+void TestStockPage::scansNeverChangeAProduct() {
+    QFETCH(QString, where);
+    QFETCH(QString, input);
+    QFETCH(QString, typed);
+    QFETCH(QString, way);
+    QFETCH(QString, digits);
+    QFETCH(int, gapMs);
+    QFETCH(QString, after);
+    QFETCH(QString, shown);
+    QFETCH(QString, word);
+    QFETCH(QString, saved);
+    add(product(QStringLiteral("1"), QStringLiteral("Kablo"), 12));
+    add(product(QStringLiteral("2"), QStringLiteral("Kılıf Mavi"), 30, QStringLiteral("Kılıf"),
+                QStringLiteral("8690000000012")));
+    open();
+    QApplication::setActiveWindow(m_page.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+    MessageBar::clearLastMessage();
+    auto row = [] {
+        const std::optional<StoredProduct> p = stored(QStringLiteral("1"));
+        return p ? QStringList{p->name, QString::number(p->sellPrice), QString::number(p->stock),
+                               p->barcode}
+                       .join(QLatin1Char('|'))
+                 : QStringLiteral("<gone>");
+    };
+
+    QPointer<QDialog> dialog;
+    QWidget* part = m_page.get();
+    QLineEdit* shownInput = child<QLineEdit>(m_page.get(), QStringLiteral("searchField"));
+    QLabel* wordLabel = nullptr;
+    if (where == "edit") {
+        dialog = openEdit(0);
+        shownInput = child<QLineEdit>(dialog, QStringLiteral("editBarcodeInput"));
+        wordLabel = child<QLabel>(dialog, QStringLiteral("editBarcodeScanNote"));
+    } else if (where == "stock") {
+        AddStockDialog* adding = openAddStock(0);
+        dialog = adding;
+        shownInput = adding ? adding->quantityInput() : nullptr;
+        wordLabel = adding ? adding->problemLabel() : nullptr;
+    } else if (where == "card") {
+        QTest::mouseClick(child<QPushButton>(m_page.get(), QStringLiteral("addProductButton")),
+                          Qt::LeftButton);
+        part = card();
+        shownInput = child<QLineEdit>(card(), QStringLiteral("barcodeInput"));
+        wordLabel = child<QLabel>(card(), QStringLiteral("barcodeScanNote"));
+    }
+    if (dialog) {
+        part = dialog;
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+    }
+    QVERIFY(shownInput);
+    if (!input.isEmpty()) {
+        auto* focus = child<QWidget>(part, input);
+        QVERIFY(focus);
+        focus->setFocus(Qt::TabFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(focus))
+            edit->selectAll(); // as Tab leaves it
+    }
+    QTRY_VERIFY(QApplication::focusWidget() && part->isAncestorOf(QApplication::focusWidget()));
+    QWidget* focus = QApplication::focusWidget();
+    test::TimedKeys keys;
+    keys.type(typed);
+    auto* edit = qobject_cast<QLineEdit*>(focus);
+    const QString focusText = edit ? edit->text() : QString();
+    const bool scan = gapMs < 50 && digits.size() >= 8;
+
+    keys.time += 2000; // a while later
+    keys.scan(digits, gapMs, way);
+    settleEvents();
+    QCOMPARE(row(), after);
+    if (scan && edit && edit != shownInput)
+        QCOMPARE(edit->text(), focusText); // it keeps what it had
+    const bool inDialog = where == "edit" || where == "stock";
+    if (inDialog && !saved.isEmpty()) {
+        QVERIFY(dialog && dialog->isVisible()); // no Enter saved it
+        QCOMPARE(shownInput->text(), shown);
+        QCOMPARE(wordLabel->isVisible() ? wordLabel->text() : QString(), word);
+        QTRY_VERIFY(inScrolledView(wordLabel)); // not below the dialog's fold
+        // The person's own press stores the product as the dialog shows it.
+        child<QPushButton>(dialog, QStringLiteral("editSaveButton"))->click();
+        settleEvents();
+        QCOMPARE(row(), saved);
+    } else if (inDialog) {
+        QTRY_VERIFY(!dialog); // the person's Enter saved it
+    } else {
+        QCOMPARE(shownInput->text(), shown);
+        QCOMPARE(wordLabel ? (wordLabel->isVisible() ? wordLabel->text() : QString()) : QString(),
+                 word);
+        QCOMPARE(m_provider->products().size(), 2); // the card stored nothing
+    }
+    if (where == "page")
+        QCOMPARE(listedNames(), QStringList{QStringLiteral("Kılıf Mavi")});
 }
 
 QTEST_MAIN(TestStockPage)
