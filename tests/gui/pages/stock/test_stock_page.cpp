@@ -275,7 +275,7 @@ void TestStockPage::tableShowsProducts() {
     add(product(QStringLiteral("2"), QStringLiteral("Bardak"), 3));
     add(product(QStringLiteral("3"), QStringLiteral("açacak"), 3));
     Product withPhoto = product(QStringLiteral("4"), QStringLiteral("Kalem"), 3);
-    withPhoto.imagePath = photoFile(QStringLiteral("kalem.png"));
+    withPhoto.imagePath = m_provider->saveImageFile(photoFile(QStringLiteral("kalem.png")));
     add(withPhoto);
     Product missing = product(QStringLiteral("5"), QStringLiteral("Silgi"), 3);
     missing.imagePath = m_tmp->imagesFolder() + QStringLiteral("/gone.png");
