@@ -142,7 +142,7 @@ private slots:
     void addCardFailureKeepsInput();
 
     void editDialogPresetsAndSaves();
-    void editDialogEmptyFieldDoesNothing();
+    void editDialogEmptiedFieldSaysWhy();
     void editPhotoChanges_data();
     void editPhotoChanges();
     void editFailedUpdateKeepsOldPhoto();
@@ -1037,7 +1037,7 @@ void TestStockPage::editDialogPresetsAndSaves() {
     QCOMPARE(stored(QStringLiteral("1"))->category, QStringLiteral("Kılıf"));
 }
 
-void TestStockPage::editDialogEmptyFieldDoesNothing() {
+void TestStockPage::editDialogEmptiedFieldSaysWhy() {
     add(product(QStringLiteral("1"), QStringLiteral("Kablo"), 7));
     open();
     QPointer<ProductEditDialog> dialog = openEdit(0);
@@ -1046,7 +1046,7 @@ void TestStockPage::editDialogEmptyFieldDoesNothing() {
     dialog->saveButton()->click();
     settleEvents();
     QVERIFY(dialog && dialog->isVisible());
-    QCOMPARE(lastMessage(), QString());
+    QCOMPARE(lastMessage(), QStringLiteral("Stok boş bırakılamaz"));
     QCOMPARE(stored(QStringLiteral("1"))->stock, qint64(7));
     dialog->close();
 }
