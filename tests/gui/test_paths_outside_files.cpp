@@ -1,6 +1,7 @@
 #include "builders.h"
 #include "database/app_database.h"
 #include "fakes.h"
+#include "picture_checks.h"
 #include "providers/app_provider.h"
 #include "screens/main_screen.h"
 #include "screens/pages/expenses/expense_document_preview.h"
@@ -10,10 +11,7 @@
 #include "screens/pages/settings/personnel_settings.h"
 #include "screens/pages/stock/page_stok_management.h"
 #include "screens/pages/stock/product_edit_dialog.h"
-#include "screens/pages/trade/device_trade_detail_dialog.h"
-#include "services/trade_receipt.h"
 #include "test_support.h"
-#include "widgets/dialog_opening.h"
 #include "widgets/paged_record_table.h"
 #include "widgets/photo_picker.h"
 #include "widgets/photo_thumbnail.h"
@@ -175,19 +173,9 @@ void TestPathsOutsideFiles::pagesShowTheMissingPicture() {
     }
 
     // The trade's photos in its detail dialog and on its receipt.
-    QWidget window;
-    window.resize(1000, 800);
-    const DeviceTransaction t = p.deviceTransactions().first();
-    auto* detail = showDetailWindow(new DeviceTradeDetailDialog(p, t, {}, &window));
-    for (const char* name : {"detailPhoto_0", "detailPhoto_1"}) {
-        auto* tile = detail->findChild<PhotoThumbnail*>(QString::fromLatin1(name));
-        QVERIFY2(tile, name);
-        QCOMPARE(tile->state(), PhotoThumbnail::State::Broken);
-    }
-    detail->close();
-    const ReceiptDocument receipt = buildDeviceTransactionReceipt(
-        p.companyInfo(), QStringLiteral("FİŞ\n{fotograf1}\n{fotograf2}"), t, {});
-    QCOMPARE(int(receipt.pdf.count("/Subtype /Image")), 0);
+    const TradePictures trade = tradePictures(p, p.deviceTransactions().first());
+    QCOMPARE(trade.tiles, (QList<PhotoThumbnail::State>(2, PhotoThumbnail::State::Broken)));
+    QCOMPARE(trade.receiptPictures, 0);
     QVERIFY(PhotoViewerDialog(shop.path()).isBroken());
     QVERIFY(readPhotoScaled(shop.path(), QSize(8, 8)).isNull());
 
