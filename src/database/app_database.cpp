@@ -369,7 +369,7 @@ QString AppDatabase::getDocumentsDirectory() const {
     return joinPath(getFilesDirectory(), QStringLiteral("documents"));
 }
 QString AppDatabase::locateStoredFile(const QString& path) const {
-    return storedFileLocation(getFilesDirectory(), path);
+    return storedFileToRead(getFilesDirectory(), path);
 }
 
 std::unique_ptr<SQLite::Database> AppDatabase::openDatabase() {

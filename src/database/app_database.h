@@ -50,8 +50,10 @@ public:
     QString getFilesDirectory() const;
     QString getImagesDirectory() const;
     QString getDocumentsDirectory() const;
-    // Where a stored path is found in this data folder (storedFileLocation): another
-    // installation's path into its files folder leads to the same place in this one.
+    // The file every read of a stored path opens (storedFileToRead): another installation's
+    // path into its files folder leads to the same place in this one; a path that does not
+    // resolve, links followed, to a file inside this files folder gives the empty path, which
+    // reads as a missing file.
     QString locateStoredFile(const QString& path) const;
 
     // The stored files of this process whose fate is open (copies not yet named by a stored

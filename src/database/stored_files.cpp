@@ -115,6 +115,22 @@ QString storedFileLocation(const QString& filesFolder, const QString& path) {
     return path;
 }
 
+QString storedFileToRead(const QString& filesFolder, const QString& path) {
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return {};
+    const QString located = storedFileLocation(filesFolder, path);
+    // Rows keep absolute paths; a relative one would be read from wherever the program runs.
+    if (located.contains(QLatin1String("://")) || !QDir::isAbsolutePath(located))
+        return {};
+    const QString root = QFileInfo(filesFolder).canonicalFilePath();
+    const QFileInfo target(QFileInfo(located).canonicalFilePath());
+    const QString resolved = target.filePath();
+    if (root.isEmpty() || resolved.isEmpty() || !resolved.startsWith(root + QLatin1Char('/')) ||
+        !target.isFile())
+        return {};
+    return resolved;
+}
+
 std::optional<bool> isStoredFileNamed(SQLite::Database& db, const QString& filesFolder,
                                       const QString& path, NamingRows rows) {
     try {

@@ -26,6 +26,13 @@ inline constexpr char kCopyTemplate[] = ".copy-XXXXXX";
 // inside filesFolder, a web address and any other path come back as they are.
 QString storedFileLocation(const QString& filesFolder, const QString& path);
 
+// The file to read for a stored path (a picture, a receipt's photo): where storedFileLocation
+// finds it, resolved with every link followed; empty unless that is a regular file inside
+// filesFolder. Rows may hold anything (a restored or hand-edited database): climbing dots, an
+// absolute or relative path elsewhere, a link out of the folder, a text with a NUL in it
+// (which the system would cut there) all read as a missing file.
+QString storedFileToRead(const QString& filesFolder, const QString& path);
+
 // The rows isStoredFileNamed looks at: all of them, or all but the company's logo (the logo
 // file that only the company row names is the one a new logo replaces).
 enum class NamingRows { All, AllButCompanyLogo };

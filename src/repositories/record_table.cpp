@@ -337,8 +337,8 @@ AppError unreadPartChanged(const char* column) {
 
 } // namespace
 
-SqlRow RecordTableBase::keepingUnreadColumns(const SqlRow& row, const QString& id,
-                                             const AsRead& asRead) const {
+SqlRow RecordTableBase::changedColumns(const SqlRow& row, const QString& id,
+                                       const AsRead& asRead) const {
     sqlite3* db = m_db.database().getHandle();
     BareStatement query(db,
                         std::string("SELECT * FROM ") + m_traits.table + " WHERE id = ? LIMIT 1");
@@ -353,24 +353,26 @@ SqlRow RecordTableBase::keepingUnreadColumns(const SqlRow& row, const QString& i
     } catch (const BadValue&) {
         return row; // a row no list holds: nothing was read from it
     }
-    if (!reader.hasDefaults())
-        return row;
+    const auto& unread = reader.defaultedShapes();
     SqlRow written;
     for (const auto& [column, value] : row) {
-        const auto& unread = reader.defaultedShapes();
-        const auto at = std::find_if(unread.begin(), unread.end(), [&](const auto& d) {
-            return std::strcmp(d.column, column) == 0;
-        });
         const auto before = std::find_if(stored.cbegin(), stored.cend(), [&](const auto& c) {
             return std::strcmp(c.first, column) == 0;
         });
-        if (at == unread.end() || before == stored.cend()) {
+        if (before == stored.cend()) {
             written.append({column, value});
             continue;
         }
-        if (unchanged(at->shape, value, before->second))
-            continue; // keeps what is stored
-        if (at->shape != RowReader::Shape::Value)
+        const auto at = std::find_if(unread.begin(), unread.end(), [&](const auto& d) {
+            return std::strcmp(d.column, column) == 0;
+        });
+        // A value the record still holds as it was read keeps its stored bytes: a reader maps
+        // several stored values onto one (a flag of -1 reads false, a NULL status "taslak"),
+        // and writing that one back would change what the user never touched.
+        if (at == unread.end() ? value == before->second
+                               : unchanged(at->shape, value, before->second))
+            continue;
+        if (at != unread.end() && at->shape != RowReader::Shape::Value)
             throw unreadPartChanged(column);
         written.append({column, value});
     }
@@ -379,7 +381,9 @@ SqlRow RecordTableBase::keepingUnreadColumns(const SqlRow& row, const QString& i
 
 void RecordTableBase::update(const SqlRow& row, const QString& id, const AsRead& asRead) const {
     try {
-        updateRowById(m_db.database(), m_traits.table, keepingUnreadColumns(row, id, asRead), id);
+        const SqlRow changed = changedColumns(row, id, asRead);
+        if (!changed.isEmpty())
+            updateRowById(m_db.database(), m_traits.table, changed, id);
         if (m_traits.updatedPrefix)
             logLine(text(m_traits.updatedPrefix) + id);
     } catch (...) {

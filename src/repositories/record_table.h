@@ -92,16 +92,18 @@ protected:
     // The stored row read back as the table's reader reads it and written as its writer
     // writes it: what the record held when it was read.
     using AsRead = std::function<SqlRow(const RowReader&)>;
-    // Writes the row over the stored row of that id. A column the stored row could not be
-    // read from (it gave the model's default) keeps its stored bytes unless the row changes
-    // its value; a changed JSON list or object of such a column is refused (AppError), since
-    // the parts that could not be read would be lost.
+    // Writes the row over the stored row of that id, column by column: a column whose value
+    // is still the one the stored row reads as keeps its stored bytes (a flag stored as -1, a
+    // NULL read as a default text, an integer price), so an edit writes only what changed. A
+    // column the stored row could not be read from (it gave the model's default) counts a
+    // missing and an empty text alike; a changed JSON list or object of such a column is
+    // refused (AppError), since the parts that could not be read would be lost.
     void update(const SqlRow& row, const QString& id, const AsRead& asRead) const;
     void remove(const QString& id) const;
 
 private:
     // The columns of row that update writes.
-    SqlRow keepingUnreadColumns(const SqlRow& row, const QString& id, const AsRead& asRead) const;
+    SqlRow changedColumns(const SqlRow& row, const QString& id, const AsRead& asRead) const;
     struct Problems; // the rows of one part that could not be read as stored
 
     // The dates at which a large date-ordered table is cut into parts read at once, newest

@@ -131,6 +131,9 @@ StoredPath resolveStored(const QString& filesDirectory, const QString& stored) {
     using State = StoredPath::State;
     if (stored.isEmpty())
         return {State::Empty, {}};
+    // The system would cut such a text at the NUL: it names no file of the folder.
+    if (stored.contains(QChar(0)))
+        return {State::Outside, {}};
     const QString root = QFileInfo(filesDirectory).canonicalFilePath();
     // Another installation's path is judged at its place in this one.
     const QFileInfo target(storedFileLocation(filesDirectory, stored));

@@ -7,11 +7,6 @@
 
 namespace selvano {
 
-bool ProductEntry::complete() const {
-    return !name.isEmpty() && !category.isEmpty() && !buyPrice.isEmpty() && !sellPrice.isEmpty() &&
-           !stock.isEmpty() && !barcode.isEmpty();
-}
-
 Product ProductEntry::applyTo(const Product& base) const {
     return base.copyWith({.name = name,
                           .category = category,

@@ -30,8 +30,6 @@ struct ProductEntry {
     QString stock;
     QString barcode;
 
-    // Every text holds something (blanks count) and a category is chosen.
-    bool complete() const;
     // base with these values: name, category and barcode as typed, the prices and the stock
     // read as the user meant them (readTypedNumber); the id, description and photo stay
     // base's. Throws AppError with the input's problem when a price or the stock is refused.

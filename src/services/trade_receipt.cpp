@@ -19,9 +19,10 @@ const QString kPhoto2 = QStringLiteral("{fotograf2}");
 constexpr double kPictureDpi = 300.0;
 
 QImage readPicture(const QString& path, const QSizeF& boxPt) {
-    if (path.isEmpty())
-        return {};
-    QImageReader reader(AppDatabase::instance().locateStoredFile(path));
+    const QString file = AppDatabase::instance().locateStoredFile(path);
+    if (file.isEmpty())
+        return {}; // no stored file to read (Qt warns on an empty name)
+    QImageReader reader(file);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && !size.isEmpty()) {

@@ -193,10 +193,11 @@ void EditDialogFrame::fitHeight() {
            below ? std::min(wanted, int(below->height() * m_config.maxHeightFraction)) : wanted);
 }
 
-void EditDialogFrame::addAmountCheck(QLineEdit* input, const QString& what, bool emptyAllowed,
-                                     const NumberRule& rule) {
-    QLabel* error =
-        makeErrorLabel(m_body, QString(), input->objectName() + QStringLiteral("Error"));
+QLabel* EditDialogFrame::addErrorLine(QLineEdit* input) {
+    const QString name = input->objectName() + QStringLiteral("Error");
+    if (auto* existing = m_body->findChild<QLabel*>(name, Qt::FindDirectChildrenOnly))
+        return existing;
+    QLabel* error = makeErrorLabel(m_body, QString(), name);
     // Under its input, in the caption's and input's slot.
     for (int i = 0; i < m_column->count(); ++i) {
         auto* slot = qobject_cast<QVBoxLayout*>(m_column->itemAt(i)->layout());
@@ -206,7 +207,31 @@ void EditDialogFrame::addAmountCheck(QLineEdit* input, const QString& what, bool
         }
     }
     hideErrorOnEdit(input, error);
-    m_amounts.append({input, what, emptyAllowed, rule, error});
+    return error;
+}
+
+void EditDialogFrame::addAmountCheck(QLineEdit* input, const QString& what, bool emptyAllowed,
+                                     const NumberRule& rule) {
+    m_amounts.append({input, what, emptyAllowed, rule, addErrorLine(input)});
+}
+
+void EditDialogFrame::addRequiredCheck(QLineEdit* input, const QString& what) {
+    m_required.append({input, what, input->text().isEmpty(), addErrorLine(input)});
+}
+
+bool EditDialogFrame::requiredFilled() {
+    for (const RequiredCheck& required : std::as_const(m_required)) {
+        if (!required.input->text().isEmpty() || required.openedEmpty)
+            continue;
+        required.error->setText(QStringLiteral("Zorunlu alan"));
+        required.error->show();
+        fitHeight();
+        showMessage(this, required.what + QStringLiteral(" boş bırakılamaz"),
+                    QColor(material::kRed));
+        revealAndFocus(required.input);
+        return false;
+    }
+    return true;
 }
 
 bool EditDialogFrame::amountsRead() {
@@ -235,7 +260,7 @@ void EditDialogFrame::showEvent(QShowEvent* event) {
 
 void EditDialogFrame::save() {
     bool checked = false;
-    if (!m_save->isEnabled() || !amountsRead() ||
+    if (!m_save->isEnabled() || !requiredFilled() || !amountsRead() ||
         !guardedOk(this, m_config.failurePrefix, [&] { checked = check(); }) || !checked)
         return;
     if (!guardedSave(this, m_save, m_config.failurePrefix, [this] { store(); }))

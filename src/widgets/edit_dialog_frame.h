@@ -109,6 +109,12 @@ public:
     // stored and no success is reported. The input is made by addLine.
     void addAmountCheck(QLineEdit* input, const QString& what, bool emptyAllowed = true,
                         const NumberRule& rule = {});
+    // An input "Kaydet" refuses to store empty: "Zorunlu alan" under it
+    // ("<objectName>Error"), "<what> boş bırakılamaz" in the message bar, the input focused,
+    // before the amounts are read. One that was already empty when the check was added (a
+    // stored value that is empty or could not be read) may stay so: the record keeps what it
+    // holds until the user types something else.
+    void addRequiredCheck(QLineEdit* input, const QString& what);
     // An amount input (installAmountInput, decimal comma) with its check; "what" names it in
     // the reason.
     QLineEdit* addAmount(const QString& label, const QString& objectName, const QString& text,
@@ -152,7 +158,10 @@ protected:
 
 private:
     void save();
+    bool requiredFilled();
     bool amountsRead();
+    // An error line under the input, in its caption's slot, hidden again once it is edited.
+    QLabel* addErrorLine(QLineEdit* input);
 
     EditDialogConfig m_config;
     QLabel* m_heading;
@@ -169,6 +178,13 @@ private:
         QLabel* error;
     };
     QList<AmountCheck> m_amounts;
+    struct RequiredCheck {
+        QLineEdit* input;
+        QString what;
+        bool openedEmpty;
+        QLabel* error;
+    };
+    QList<RequiredCheck> m_required;
     struct ExtraAmount {
         QLineEdit* input;
         QString key;

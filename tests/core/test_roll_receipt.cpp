@@ -420,7 +420,7 @@ void TestRollReceipt::tradeReceiptPhotos() {
     QFETCH(QStringList, photos);
     QFETCH(int, pictures);
     QFETCH(double, extraPt);
-    QTemporaryDir dir;
+    StoredPicturesFolder dir;
     QStringList paths;
     for (int i = 0; i < photos.size(); ++i) {
         const QString path = dir.filePath(QStringLiteral("p%1.png").arg(i));
@@ -455,7 +455,7 @@ void TestRollReceipt::tradeReceiptPhotoFitted() {
     QSKIP("poppler-qt6 is not available");
 #else
     // A tall picture fills the box's height and sits in the middle of its width.
-    QTemporaryDir dir;
+    StoredPicturesFolder dir;
     const QString path = dir.filePath(QStringLiteral("tall.png"));
     QImage image(50, 100, QImage::Format_RGB32);
     image.fill(Qt::blue);

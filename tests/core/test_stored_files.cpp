@@ -2,6 +2,7 @@
 #include "database/app_database.h"
 #include "database/stored_files.h"
 #include "providers/app_provider.h"
+#include "services/file_service.h"
 #include "test_support.h"
 #include "utils/file_system.h"
 
@@ -68,6 +69,8 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void storedFileLocation_data();
     void storedFileLocation();
+    void onlyFilesInsideAreRead_data();
+    void onlyFilesInsideAreRead();
     void fileStaysWhileAnotherRowNamesIt_data();
     void fileStaysWhileAnotherRowNamesIt();
     void copyIsUnsavedUntilARowNamesIt();
@@ -115,6 +118,94 @@ void TestStoredFiles::storedFileLocation() {
     QFETCH(QString, expected);
     QCOMPARE(selvano::storedFileLocation("/new/shop/data/files", path),
              expected == "=" ? path : expected);
+}
+
+// A row may name any path (a restored backup, a database edited by hand): a stored file is read
+// only where it resolves, links followed, to a file inside this files folder; anything else is
+// a missing file, and the file service never opens it either.
+void TestStoredFiles::onlyFilesInsideAreRead_data() {
+    QTest::addColumn<QString>("path");     // {files}, {data} and {outside} are replaced
+    QTest::addColumn<QString>("expected"); // the file read, empty for none
+    const QString nul(QChar(0));
+    QTest::newRow("this installation's") << "{files}/images/a.png"
+                                         << "{files}/images/a.png";
+    QTest::newRow("another installation's") << "/eski/bilgisayar/data/files/images/a.png"
+                                            << "{files}/images/a.png";
+    QTest::newRow("a Windows installation's") << "C:\\Selvano\\data\\files\\images\\a.png"
+                                              << "{files}/images/a.png";
+    QTest::newRow("dots that stay inside") << "{files}/images/../images/./a.png"
+                                           << "{files}/images/a.png";
+    QTest::newRow("a link to a file inside") << "{files}/images/ayni.png"
+                                             << "{files}/images/a.png";
+
+    QTest::newRow("climbing out, relative") << "../../../../../../etc/passwd"
+                                            << "";
+    QTest::newRow("relative to the program") << "images/a.png"
+                                             << "";
+    QTest::newRow("absolute, elsewhere") << "{outside}/gizli.png"
+                                         << "";
+    QTest::newRow("the database file") << "{data}/app.db"
+                                       << "";
+    QTest::newRow("beside the files folder") << "{data}/gizli.png"
+                                             << "";
+    QTest::newRow("climbing out of this files folder") << "{files}/images/../../gizli.png"
+                                                       << "";
+    QTest::newRow("climbing out of another installation's")
+        << "{outside}/eski/data/files/../../../gizli.png"
+        << "";
+    QTest::newRow("climbing out of another installation's images")
+        << "{outside}/eski/data/files/images/../../../../gizli.png"
+        << "";
+    QTest::newRow("a link pointing out") << "{files}/images/link.png"
+                                         << "";
+    QTest::newRow("a link to a link pointing out") << "{files}/images/link2.png"
+                                                   << "";
+    QTest::newRow("through a linked folder pointing out") << "{files}/images/klasor/gizli.png"
+                                                          << "";
+    QTest::newRow("another installation's path to a link out") << "/eski/data/files/images/link.png"
+                                                               << "";
+    QTest::newRow("cut at NUL after an outside file")
+        << "{outside}/gizli.png" + nul + "/files/images/a.png"
+        << "";
+    QTest::newRow("cut at NUL after an inside file") << "{files}/images/a.png" + nul + ".jpg"
+                                                     << "";
+    QTest::newRow("NUL then dots") << "{files}/images/a.png" + nul + "/../../../gizli.png"
+                                   << "";
+    QTest::newRow("the files folder") << "{files}"
+                                      << "";
+    QTest::newRow("a folder inside") << "{files}/images"
+                                     << "";
+    QTest::newRow("missing inside") << "{files}/images/yok.png"
+                                    << "";
+    QTest::newRow("web address") << "https://example.com/files/images/a.png"
+                                 << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestStoredFiles::onlyFilesInsideAreRead() {
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    TempDataFolder tmp;
+    AppDatabase::instance().database(); // makes the folders
+    QTemporaryDir outside;
+    writeFile(outside.path() + "/gizli.png", "user's own picture");
+    QVERIFY(QDir().mkpath(outside.path() + "/eski/data/files/images"));
+    writeFile(tmp.dataFolder() + "/gizli.png", "not a stored file");
+    writeFile(tmp.imagesFolder() + "/a.png", "stored picture");
+    QVERIFY(QFile::link(tmp.imagesFolder() + "/a.png", tmp.imagesFolder() + "/ayni.png"));
+    QVERIFY(QFile::link(outside.path() + "/gizli.png", tmp.imagesFolder() + "/link.png"));
+    QVERIFY(QFile::link(tmp.imagesFolder() + "/link.png", tmp.imagesFolder() + "/link2.png"));
+    QVERIFY(QFile::link(outside.path(), tmp.imagesFolder() + "/klasor"));
+    auto filled = [&](QString text) {
+        return text.replace("{files}", tmp.filesFolder())
+            .replace("{data}", tmp.dataFolder())
+            .replace("{outside}", outside.path());
+    };
+    path = filled(path);
+    QCOMPARE(AppDatabase::instance().locateStoredFile(path), filled(expected));
+    if (expected.isEmpty())
+        QVERIFY(FileService().openRefusal(path).has_value());
 }
 
 // A shop whose rows share photo files (a restored backup, an imported shop): a change that

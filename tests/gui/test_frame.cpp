@@ -9,6 +9,7 @@
 #include "services/intro_service.h"
 #include "widgets/message_bar.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -509,9 +510,10 @@ void TestFrame::headerFollowsCompany() {
 
     QImage red(64, 48, QImage::Format_RGB32);
     red.fill(Qt::red);
-    const QString redPath = data.root() + "/logo.png";
+    QDir().mkpath(data.imagesFolder());
+    const QString redPath = data.imagesFolder() + "/logo.png";
     QVERIFY(red.save(redPath));
-    const QString garbagePath = data.root() + "/logo.jpg";
+    const QString garbagePath = data.imagesFolder() + "/logo.jpg";
     QFile garbage(garbagePath);
     QVERIFY(garbage.open(QIODevice::WriteOnly));
     garbage.write("not a picture");

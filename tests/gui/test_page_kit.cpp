@@ -848,7 +848,7 @@ private slots:
     // went take their cells, Tab still runs row by row. A reload of the list makes them anew.
     void tableCellsFollowTheSearch() {
         FakePlatform platform;
-        QTemporaryDir dir;
+        StoredPicturesFolder dir;
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(Qt::blue);
         const QString photo = dir.filePath(QStringLiteral("a.png"));

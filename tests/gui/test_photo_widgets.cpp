@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "test_support.h"
 #include "widgets/photo_thumbnail.h"
 
 #include <QLabel>
@@ -50,13 +51,13 @@ private slots:
     void viewerDialogSources();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<StoredPicturesFolder> m_dir;
     std::unique_ptr<FakePlatform> m_platform;
     QString m_photo;
 };
 
 void TestPhotoWidgets::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<StoredPicturesFolder>();
     m_platform = std::make_unique<FakePlatform>();
     m_photo = m_dir->filePath(QStringLiteral("bands.png"));
     QVERIFY(bands(400, 100).save(m_photo));

@@ -2,15 +2,13 @@
 #include "database/app_database.h"
 #include "database/stored_files.h"
 #include "fakes.h"
+#include "picture_checks.h"
 #include "providers/app_provider.h"
 #include "screens/main_screen.h"
 #include "screens/pages/expenses/expense_document_preview.h"
 #include "screens/pages/settings/company_info_settings.h"
 #include "screens/pages/settings/personnel_settings.h"
-#include "screens/pages/trade/device_trade_detail_dialog.h"
-#include "services/trade_receipt.h"
 #include "test_support.h"
-#include "widgets/dialog_opening.h"
 #include "widgets/photo_thumbnail.h"
 
 #include <QDir>
@@ -206,20 +204,10 @@ void TestRestoredElsewhere::pagesShowTheRestoredPictures() {
     FakePlatform platform;
     MovedShop shop;
     AppProvider& p = shop.provider();
-    QWidget window;
-    window.resize(1000, 800);
 
-    const DeviceTransaction t = p.deviceTransactions().first();
-    auto* detail = showDetailWindow(new DeviceTradeDetailDialog(p, t, {}, &window));
-    for (const char* name : {"detailPhoto_0", "detailPhoto_1"}) {
-        auto* tile = detail->findChild<PhotoThumbnail*>(QString::fromLatin1(name));
-        QVERIFY2(tile, name);
-        QCOMPARE(tile->state(), PhotoThumbnail::State::Shown);
-    }
-    detail->close();
-    const ReceiptDocument receipt = buildDeviceTransactionReceipt(
-        p.companyInfo(), QStringLiteral("FİŞ\n{fotograf1}\n{fotograf2}"), t, {});
-    QCOMPARE(int(receipt.pdf.count("/Subtype /Image")), 2);
+    const TradePictures trade = tradePictures(p, p.deviceTransactions().first());
+    QCOMPARE(trade.tiles, (QList<PhotoThumbnail::State>(2, PhotoThumbnail::State::Shown)));
+    QCOMPARE(trade.receiptPictures, 2);
 
     ExpenseDocumentPreview preview(shop.paths().expensePicture, 200);
     QCOMPARE(preview.kind(), ExpenseDocumentPreview::Kind::Image);

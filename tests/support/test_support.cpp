@@ -57,6 +57,10 @@ TempDataFolder::~TempDataFolder() {
     AppDatabase::instance().setExecutablePathForTesting({});
 }
 
+StoredPicturesFolder::StoredPicturesFolder() {
+    QDir().mkpath(path());
+}
+
 DatabaseLock::DatabaseLock(const QString& dbFile)
     : m_db(std::make_unique<SQLite::Database>(dbFile.toStdString(), SQLite::OPEN_READWRITE)) {
     m_db->exec("BEGIN EXCLUSIVE");

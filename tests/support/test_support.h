@@ -60,6 +60,19 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The images folder of a temporary installation (TempDataFolder), for tests whose records name
+// pictures: a stored path is read only inside the data folder's files. path() and filePath()
+// as QTemporaryDir's.
+class StoredPicturesFolder {
+public:
+    StoredPicturesFolder();
+    QString path() const { return m_data.imagesFolder(); }
+    QString filePath(const QString& name) const { return path() + QLatin1Char('/') + name; }
+
+private:
+    TempDataFolder m_data;
+};
+
 // While alive, a second connection holds an exclusive lock on the database file, as another
 // program may: every read of the program fails meanwhile (SQLite answers "database is locked").
 class DatabaseLock {

@@ -33,7 +33,10 @@ constexpr int kLogoSize = 80;
 // when the file cannot be read as a picture. Read without Qt's pixmap cache, which would keep
 // showing the old logo after a new one replaced the file under the same name.
 std::optional<QPixmap> logoPixmap(const QString& path) {
-    QImageReader reader(AppDatabase::instance().locateStoredFile(path));
+    const QString file = AppDatabase::instance().locateStoredFile(path);
+    if (file.isEmpty())
+        return std::nullopt; // no stored file to read (Qt warns on an empty name)
+    QImageReader reader(file);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull())

@@ -69,7 +69,7 @@ ProductEditDialog::ProductEditDialog(AppProvider& provider, const Product& produ
         if (index >= 0)
             m_category = m_categoryInput->itemText(index);
     });
-    // Empty inputs mean "not yet" (check()); a typed one must read as meant.
+    // A typed number must read as meant; an emptied one is refused by its required check.
     m_buyPrice = addAmount(QStringLiteral("Alış Fiyatı *"), QStringLiteral("editBuyPriceInput"),
                            presetAmountText(product.buyPrice), QStringLiteral("Alış Fiyatı"));
     m_sellPrice = addAmount(QStringLiteral("Satış Fiyatı *"), QStringLiteral("editSellPriceInput"),
@@ -79,6 +79,13 @@ ProductEditDialog::ProductEditDialog(AppProvider& provider, const Product& produ
                     stockNumberText(product.stock), QStringLiteral("Stok"), true, stockRule());
     m_barcode =
         addLine(QStringLiteral("Barkod *"), QStringLiteral("editBarcodeInput"), product.barcode);
+    // An input the user empties is refused with its reason; one that opens empty (a code or
+    // name stored empty or unreadable) keeps the stored value while left so.
+    addRequiredCheck(m_name, QStringLiteral("Ürün Adı"));
+    addRequiredCheck(m_buyPrice, QStringLiteral("Alış Fiyatı"));
+    addRequiredCheck(m_sellPrice, QStringLiteral("Satış Fiyatı"));
+    addRequiredCheck(m_stock, QStringLiteral("Stok"));
+    addRequiredCheck(m_barcode, QStringLiteral("Barkod"));
     QLabel* scanNote = makeScanNote(body(), QStringLiteral("editBarcodeScanNote"));
     column()->addWidget(scanNote);
     setScanTarget(this, {.input = m_barcode, .note = scanNote});
@@ -97,8 +104,6 @@ Product ProductEditDialog::changedProduct() const {
 }
 
 bool ProductEditDialog::check() {
-    if (!entry().complete())
-        return false;
     // Its own barcode is kept; one another product has would make a scan find that one.
     if (const std::optional<Product> owner =
             m_provider.productWithBarcode(m_barcode->text(), m_product.id)) {

@@ -15,8 +15,9 @@ class AppProvider;
 class PhotoPicker;
 
 // "Ürünü Düzenle": a product's photo, name, category, prices, stock and barcode (the
-// description stays as stored). "Kaydet" does nothing while a text is empty or no category is
-// chosen, and refuses a barcode another product has (saying which); otherwise it stores the
+// description stays as stored). "Kaydet" refuses a text the user emptied ("Zorunlu alan") and
+// a barcode another product has (saying which); a text or category that opened empty (stored
+// empty or unreadable) and was left so keeps its stored value. Otherwise it stores the
 // product through AppProvider, which deletes a replaced or removed photo only once the row is
 // stored, so a failed save keeps the photo and the dialog keeps what was typed. A photo picked
 // here is copied at once, and removed again when the dialog closes without storing it or

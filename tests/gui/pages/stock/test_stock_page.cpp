@@ -154,7 +154,7 @@ private slots:
     void addCardFailureKeepsInput();
 
     void editDialogPresetsAndSaves();
-    void editDialogEmptyFieldDoesNothing();
+    void editDialogEmptiedFieldSaysWhy();
     void editPhotoChanges_data();
     void editPhotoChanges();
     void editFailedUpdateKeepsOldPhoto();
@@ -290,7 +290,7 @@ void TestStockPage::tableShowsProducts() {
     add(product(QStringLiteral("2"), QStringLiteral("Bardak"), 3));
     add(product(QStringLiteral("3"), QStringLiteral("açacak"), 3));
     Product withPhoto = product(QStringLiteral("4"), QStringLiteral("Kalem"), 3);
-    withPhoto.imagePath = photoFile(QStringLiteral("kalem.png"));
+    withPhoto.imagePath = m_provider->saveImageFile(photoFile(QStringLiteral("kalem.png")));
     add(withPhoto);
     Product missing = product(QStringLiteral("5"), QStringLiteral("Silgi"), 3);
     missing.imagePath = m_tmp->imagesFolder() + QStringLiteral("/gone.png");
@@ -1055,7 +1055,7 @@ void TestStockPage::editDialogPresetsAndSaves() {
     QCOMPARE(stored(QStringLiteral("1"))->category, QStringLiteral("Kılıf"));
 }
 
-void TestStockPage::editDialogEmptyFieldDoesNothing() {
+void TestStockPage::editDialogEmptiedFieldSaysWhy() {
     add(product(QStringLiteral("1"), QStringLiteral("Kablo"), 7));
     open();
     QPointer<ProductEditDialog> dialog = openEdit(0);
@@ -1064,7 +1064,7 @@ void TestStockPage::editDialogEmptyFieldDoesNothing() {
     dialog->saveButton()->click();
     settleEvents();
     QVERIFY(dialog && dialog->isVisible());
-    QCOMPARE(lastMessage(), QString());
+    QCOMPARE(lastMessage(), QStringLiteral("Stok boş bırakılamaz"));
     QCOMPARE(stored(QStringLiteral("1"))->stock, qint64(7));
     dialog->close();
 }
