@@ -173,10 +173,10 @@ public:
     // Other records (a reload): the model is reset, and with it every widget of the view.
     void setRows(std::vector<int> records);
     // Other records in the same table (a search, a filter, another page): rows are added or
-    // removed at the end and the rest change, so the widgets of the rows kept stay.
-    void showRows(std::vector<int> records);
-    // The record of that row changed: its cells are read again.
-    void rowChanged(int row);
+    // removed at the end and the rest change, so the widgets of the rows kept stay. After a
+    // change of the page's list (listChanged: a record came, went or moved) a row may name the
+    // same index as before and hold another record, so every row kept is drawn again.
+    void showRows(std::vector<int> records, bool listChanged = false);
     // How many records the page's list holds now. A row still naming a record past them (its
     // list shrank, the row is on its way out) reads as empty.
     void setRecordCount(int count) { m_recordCount = count; }
@@ -263,8 +263,9 @@ protected:
 
 private:
     void refresh();
-    // The page of the matches shown (after refresh or changeRecord worked them out).
-    void showMatches(int pageBefore);
+    // The page of the matches shown (after refresh or changeRecord worked them out);
+    // listChanged: the records' indexes moved since the rows were last shown.
+    void showMatches(int pageBefore, bool listChanged = false);
     // Whether a comes before b in the order of reload's stable sort.
     bool ordered(int a, int b) const;
     void placeSidewaysBar();
