@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <thread>
@@ -227,16 +228,18 @@ void PagedRecordModel::setRows(std::vector<int> records) {
     endResetModel();
 }
 
-void PagedRecordModel::showRows(std::vector<int> records, bool listChanged) {
+void PagedRecordModel::showRows(std::vector<int> records, ChangedIndexes changed) {
     const int before = int(m_rows.size());
     const int after = int(records.size());
     // The rows kept take their records first: after a change of the list the old indexes
     // may lie past its end, and the view reads the rows kept as rows come and go.
     const int kept = std::min(before, after);
-    bool changed = listChanged && kept > 0;
+    bool redraw = false;
     for (int row = 0; row < kept; ++row) {
-        changed = changed || m_rows[size_t(row)] != records[size_t(row)];
-        m_rows[size_t(row)] = records[size_t(row)];
+        const int record = records[size_t(row)];
+        redraw = redraw || m_rows[size_t(row)] != record ||
+                 (record >= changed.first && record <= changed.last);
+        m_rows[size_t(row)] = record;
     }
     if (after < before) {
         beginRemoveRows({}, after, before - 1);
@@ -248,7 +251,7 @@ void PagedRecordModel::showRows(std::vector<int> records, bool listChanged) {
         std::copy(records.begin() + before, records.end(), m_rows.begin() + before);
         endInsertRows();
     }
-    if (changed && !m_columns.empty())
+    if (redraw && !m_columns.empty())
         emit dataChanged(index(0, 0), index(kept - 1, int(m_columns.size()) - 1));
 }
 
@@ -616,9 +619,13 @@ void PagedRecordTable::changeRecord(int from, int to) {
         if ((!m_filter || m_filter(to)) && passesSearch(to))
             m_matches.insert(std::lower_bound(m_matches.begin(), m_matches.end(), to, before), to);
     }
-    // The indexes of the records after the one that left or came moved: a row that names
-    // the index it named before may show another record now, so every row is drawn again.
-    showMatches(m_page, true);
+    // The records between the two places (from one of them to the end for an add or a
+    // delete) moved by one: a row that names the index it named before may show another
+    // record now, and is drawn again.
+    constexpr int kEnd = std::numeric_limits<int>::max();
+    showMatches(m_page, from < 0 ? ChangedIndexes{to, kEnd}
+                        : to < 0 ? ChangedIndexes{from, kEnd}
+                                 : ChangedIndexes{std::min(from, to), std::max(from, to)});
     // The changed record's row shows it as it is now, with cells of its own (a photo file
     // written anew); the other rows keep theirs and show their records of the moment.
     const auto& rows = m_model->rows();
@@ -647,7 +654,7 @@ void PagedRecordTable::refresh() {
     showMatches(m_page);
 }
 
-void PagedRecordTable::showMatches(int before, bool listChanged) {
+void PagedRecordTable::showMatches(int before, ChangedIndexes changed) {
     m_model->setRecordCount(m_count);
     m_slice = pageSlice(int(m_matches.size()), m_page, m_config.rowsPerPage);
     m_page = m_slice.page; // a page past the end falls back to the last one, kept from now on
@@ -660,7 +667,7 @@ void PagedRecordTable::showMatches(int before, bool listChanged) {
     if (fresh)
         m_model->setRows(std::move(shown));
     else
-        m_model->showRows(std::move(shown), listChanged);
+        m_model->showRows(std::move(shown), changed);
 
     std::optional<QString> empty;
     if (m_matches.empty() && m_config.emptyText)

@@ -367,6 +367,8 @@ void drawsEveryRowAfter(const DrawnList<Record>& kind, const QString& change) {
         kind.redate(*p.provider, shownAt(15), march(28));
     } else if (change == QStringLiteral("added")) {
         kind.add(*p.provider, 26, march(27));
+    } else if (change == QStringLiteral("added on the next page")) {
+        kind.add(*p.provider, 26, march(1).addDays(-30));
     } else {
         kind.rename(*p.provider, shownAt(3));
     }
@@ -619,8 +621,9 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("change");
         for (const char* page : {"service", "trade", "quotes"})
-            for (const char* change : {"delete from the detail", "moved off the page",
-                                       "moved to the top", "added", "edited in place"})
+            for (const char* change :
+                 {"delete from the detail", "moved off the page", "moved to the top", "added",
+                  "added on the next page", "edited in place"})
                 QTest::addRow("%s, %s", page, change) << page << change;
     }
     void everyRowDrawnAfterOneChange() {
