@@ -329,15 +329,17 @@ template <class T> void removeRow(QList<T>& list, qsizetype at) {
 
 // After a change to the row `id` of a newest-first list, brings the list to what a full load
 // would give without reading the whole table: the stored row is read back and put at its place
-// in the order. The load sorts equal dates in table order ("date DESC, rowid"): a new row has
-// the table's last rowid, so it goes after every row of its date (a shop's jobs of one day
-// share their date); an updated row's place among its equals cannot be seen, so that loads the
-// whole list, and so do an empty list (it may stand for a failed load) and a read that fails.
-// `sameRow` says the change kept the table row (an update), so an unchanged date keeps its place.
-// The list changes in place (a page shows it as it is), and only once nothing can fail any more.
+// in the order. The load sorts equal dates by rowid, newest first ("date DESC, rowid DESC", a
+// shop's jobs of one day share their date) or in table order ("date DESC, rowid", the rows of
+// one moment as they were stored): a new row has the table's last rowid, so it goes before
+// (`newestFirst`) or after every row of its date. An updated row's place among its equals
+// cannot be seen, so that loads the whole list, and so do an empty list (it may stand for a
+// failed load) and a read that fails. `sameRow` says the change kept the table row (an
+// update), so an unchanged date keeps its place. The list changes in place (a page shows it
+// as it is), and only once nothing can fail any more.
 template <class T, class Find, class LoadAll, class Key>
-RecordChange refreshRow(QList<T>& list, const QString& id, bool sameRow, Find&& find,
-                        LoadAll&& loadAll, Key&& key) {
+RecordChange refreshRow(QList<T>& list, const QString& id, bool sameRow, bool newestFirst,
+                        Find&& find, LoadAll&& loadAll, Key&& key) {
     using Kind = RecordChange::Kind;
     if (list.isEmpty()) {
         list = loadAll();
@@ -375,9 +377,10 @@ RecordChange refreshRow(QList<T>& list, const QString& id, bool sameRow, Find&& 
     if (old >= 0 && old < place)
         --place; // counted among the rows before, but it leaves
     if (old < 0) {
-        place = std::partition_point(list.cbegin() + place, list.cend(),
-                                     [&](const T& r) { return key(r) == k; }) -
-                list.cbegin();
+        if (!newestFirst)
+            place = std::partition_point(list.cbegin() + place, list.cend(),
+                                         [&](const T& r) { return key(r) == k; }) -
+                    list.cbegin();
         insertRow(list, place, std::move(*stored));
         return changeOf(list, Kind::Added, id, -1, place);
     }
@@ -472,6 +475,10 @@ template <class Record, class Service> struct AppProvider::RecordList {
     // Every stored row of one date in list order; with it a batch reads back only its dates.
     QList<Record> (Service::*loadAt)(const QDateTime&) = nullptr;
     QDateTime Record::*date = nullptr;
+    // The rows of one date load newest first ("date DESC, rowid DESC" in the repository), so
+    // a new row goes before the others of its date; false: in the order they were stored
+    // ("date DESC, rowid": a sale's lines, appointments of one moment), a new row after them.
+    bool newestFirstInDate = false;
     const char* addText;
     const char* updateText;
     const char* deleteText;
@@ -505,6 +512,7 @@ struct AppProvider::Lists {
         .remove = &DeviceService::deleteDevice,
         .find = &DeviceService::getDeviceById,
         .date = &Device::date,
+        .newestFirstInDate = true,
         .addText = "Error adding device: ",
         .updateText = "Error updating device: ",
         .deleteText = "Error deleting device: ",
@@ -533,6 +541,7 @@ struct AppProvider::Lists {
                                                             .remove = &QuoteService::deleteQuote,
                                                             .find = &QuoteService::getQuoteById,
                                                             .date = &Quote::quoteDate,
+                                                            .newestFirstInDate = true,
                                                             .addText = "Error adding quote: ",
                                                             .updateText = "Error updating quote: ",
                                                             .deleteText = "Error deleting quote: ",
@@ -547,6 +556,7 @@ struct AppProvider::Lists {
         .remove = &ExpenseService::deleteExpense,
         .find = &ExpenseService::getExpenseById,
         .date = &Expense::date,
+        .newestFirstInDate = true,
         .addText = "Error adding expense: ",
         .updateText = "Error updating expense: ",
         .deleteText = "Error deleting expense: ",
@@ -561,6 +571,7 @@ struct AppProvider::Lists {
         .remove = &DeviceTransactionService::deleteTransaction,
         .find = &DeviceTransactionService::getTransactionById,
         .date = &DeviceTransaction::date,
+        .newestFirstInDate = true,
         .addText = "Error adding device transaction: ",
         .updateText = "Error updating device transaction: ",
         .deleteText = "Error deleting device transaction: ",
@@ -748,7 +759,8 @@ RecordChange AppProvider::refreshRecord(const RecordList<R, S>& list, const QStr
         return reloadRecords(list);
     S& service = this->*list.service;
     return refreshRow(
-        this->*list.list, id, sameRow, [&](const QString& i) { return (service.*list.find)(i); },
+        this->*list.list, id, sameRow, list.newestFirstInDate,
+        [&](const QString& i) { return (service.*list.find)(i); },
         [&] { return (service.*list.loadAll)(); },
         [&](const R& r) { return (r.*list.date).toMSecsSinceEpoch(); });
 }

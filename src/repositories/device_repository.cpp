@@ -4,7 +4,7 @@ namespace selvano {
 
 namespace {
 constexpr RecordTableTraits kTraits{"devices",
-                                    "date DESC, rowid",
+                                    "date DESC, rowid DESC",
                                     " devices from database",
                                     "Error loading devices: ",
                                     "Device inserted successfully: ",

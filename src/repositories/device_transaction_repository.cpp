@@ -4,7 +4,7 @@ namespace selvano {
 
 namespace {
 constexpr RecordTableTraits kTraits{"device_transactions",
-                                    "date DESC, rowid",
+                                    "date DESC, rowid DESC",
                                     " device transactions from database",
                                     "Error loading device transactions: ",
                                     "Device transaction inserted successfully: ",

@@ -4,7 +4,7 @@ namespace selvano {
 
 namespace {
 constexpr RecordTableTraits kTraits{"expenses",
-                                    "date DESC, rowid",
+                                    "date DESC, rowid DESC",
                                     " expenses from database",
                                     "Error loading expenses: ",
                                     "Expense inserted successfully: ",

@@ -4,7 +4,7 @@ namespace selvano {
 
 namespace {
 constexpr RecordTableTraits kTraits{"quotes",
-                                    "quote_date DESC, rowid",
+                                    "quote_date DESC, rowid DESC",
                                     " quotes from database",
                                     "Error loading quotes: ",
                                     "Quote inserted successfully: ",

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <thread>
@@ -227,16 +228,18 @@ void PagedRecordModel::setRows(std::vector<int> records) {
     endResetModel();
 }
 
-void PagedRecordModel::showRows(std::vector<int> records) {
+void PagedRecordModel::showRows(std::vector<int> records, ChangedIndexes changed) {
     const int before = int(m_rows.size());
     const int after = int(records.size());
     // The rows kept take their records first: after a change of the list the old indexes
     // may lie past its end, and the view reads the rows kept as rows come and go.
     const int kept = std::min(before, after);
-    bool changed = false;
+    bool redraw = false;
     for (int row = 0; row < kept; ++row) {
-        changed = changed || m_rows[size_t(row)] != records[size_t(row)];
-        m_rows[size_t(row)] = records[size_t(row)];
+        const int record = records[size_t(row)];
+        redraw = redraw || m_rows[size_t(row)] != record ||
+                 (record >= changed.first && record <= changed.last);
+        m_rows[size_t(row)] = record;
     }
     if (after < before) {
         beginRemoveRows({}, after, before - 1);
@@ -248,13 +251,8 @@ void PagedRecordModel::showRows(std::vector<int> records) {
         std::copy(records.begin() + before, records.end(), m_rows.begin() + before);
         endInsertRows();
     }
-    if (changed && !m_columns.empty())
+    if (redraw && !m_columns.empty())
         emit dataChanged(index(0, 0), index(kept - 1, int(m_columns.size()) - 1));
-}
-
-void PagedRecordModel::rowChanged(int row) {
-    if (row >= 0 && row < int(m_rows.size()) && !m_columns.empty())
-        emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
 }
 
 int PagedRecordModel::rowCount(const QModelIndex& parent) const {
@@ -621,15 +619,20 @@ void PagedRecordTable::changeRecord(int from, int to) {
         if ((!m_filter || m_filter(to)) && passesSearch(to))
             m_matches.insert(std::lower_bound(m_matches.begin(), m_matches.end(), to, before), to);
     }
-    showMatches(m_page);
+    // The records between the two places (from one of them to the end for an add or a
+    // delete) moved by one: a row that names the index it named before may show another
+    // record now, and is drawn again.
+    constexpr int kEnd = std::numeric_limits<int>::max();
+    showMatches(m_page, from < 0 ? ChangedIndexes{to, kEnd}
+                        : to < 0 ? ChangedIndexes{from, kEnd}
+                                 : ChangedIndexes{std::min(from, to), std::max(from, to)});
     // The changed record's row shows it as it is now, with cells of its own (a photo file
-    // written anew); the other rows keep theirs.
+    // written anew); the other rows keep theirs and show their records of the moment.
     const auto& rows = m_model->rows();
     const auto shown = std::find(rows.begin(), rows.end(), to);
     if (to < 0 || shown == rows.end())
         return;
     const auto row = size_t(shown - rows.begin());
-    m_model->rowChanged(int(row));
     bool remade = false;
     for (auto& cells : m_cells)
         if (row < cells.size() && cells[row]) {
@@ -651,7 +654,7 @@ void PagedRecordTable::refresh() {
     showMatches(m_page);
 }
 
-void PagedRecordTable::showMatches(int before) {
+void PagedRecordTable::showMatches(int before, ChangedIndexes changed) {
     m_model->setRecordCount(m_count);
     m_slice = pageSlice(int(m_matches.size()), m_page, m_config.rowsPerPage);
     m_page = m_slice.page; // a page past the end falls back to the last one, kept from now on
@@ -664,7 +667,7 @@ void PagedRecordTable::showMatches(int before) {
     if (fresh)
         m_model->setRows(std::move(shown));
     else
-        m_model->showRows(std::move(shown));
+        m_model->showRows(std::move(shown), changed);
 
     std::optional<QString> empty;
     if (m_matches.empty() && m_config.emptyText)

@@ -158,6 +158,13 @@ struct PagedTableConfig {
     QString objectName = QStringLiteral("recordTable");
 };
 
+// The indexes [first, last] of a page's list that hold another record after one change of
+// it (none by default).
+struct ChangedIndexes {
+    int first = 0;
+    int last = -1;
+};
+
 // The rows of the page that is shown, and nothing else: a model over at most rowsPerPage
 // records, reset when the records are reloaded; a search, a filter, another page or one
 // changed record change its rows in place.
@@ -173,10 +180,10 @@ public:
     // Other records (a reload): the model is reset, and with it every widget of the view.
     void setRows(std::vector<int> records);
     // Other records in the same table (a search, a filter, another page): rows are added or
-    // removed at the end and the rest change, so the widgets of the rows kept stay.
-    void showRows(std::vector<int> records);
-    // The record of that row changed: its cells are read again.
-    void rowChanged(int row);
+    // removed at the end and the rest change, so the widgets of the rows kept stay. A row that
+    // names an index in `changed` holds another record under the index it named before, so it
+    // is drawn again too.
+    void showRows(std::vector<int> records, ChangedIndexes changed = {});
     // How many records the page's list holds now. A row still naming a record past them (its
     // list shrank, the row is on its way out) reads as empty.
     void setRecordCount(int count) { m_recordCount = count; }
@@ -263,8 +270,9 @@ protected:
 
 private:
     void refresh();
-    // The page of the matches shown (after refresh or changeRecord worked them out).
-    void showMatches(int pageBefore);
+    // The page of the matches shown (after refresh or changeRecord worked them out);
+    // `changed`: the indexes whose records changed since the rows were last shown.
+    void showMatches(int pageBefore, ChangedIndexes changed = {});
     // Whether a comes before b in the order of reload's stable sort.
     bool ordered(int a, int b) const;
     void placeSidewaysBar();

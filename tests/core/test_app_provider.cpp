@@ -217,6 +217,8 @@ private slots:
     void changesMatchAFreshLoad_data();
     void changesMatchAFreshLoad();
     void jobsMatchAFreshLoadAcrossDateChanges();
+    void rowsOfOneDate_data();
+    void rowsOfOneDate();
     void eachChangeTellsItsRow_data();
     void eachChangeTellsItsRow();
     void changesAfterAFailedLoadMatchAFreshLoad();
@@ -339,6 +341,38 @@ void TestAppProvider::jobsMatchAFreshLoadAcrossDateChanges() {
     QCOMPARE(spy.count(), 4);
 }
 
+// Rows of one date: the lists shown newest first list the row stored last first, in place and
+// in a fresh load; a sale's lines and appointments of one moment keep the order they were
+// stored in (the sales history reads a sale's lines in that order, the appointments list
+// earliest first).
+void TestAppProvider::rowsOfOneDate_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("listed");
+    const QStringList newestFirst{"later:Lale", "c:Can", "b:Berk", "a:Ali", "earlier:Emre"};
+    const QStringList asStored{"later:Lale", "a:Ali", "b:Berk", "c:Can", "earlier:Emre"};
+    QTest::newRow("service jobs") << "device" << newestFirst;
+    QTest::newRow("quotes") << "quote" << newestFirst;
+    QTest::newRow("expenses") << "expense" << newestFirst;
+    QTest::newRow("device transactions") << "device transaction" << newestFirst;
+    QTest::newRow("sale lines") << "sale line" << asStored;
+    QTest::newRow("appointments") << "appointment" << asStored;
+}
+
+void TestAppProvider::rowsOfOneDate() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, listed);
+    TempDataFolder tmp;
+    auto provider = loadedProvider();
+    const Kind k = kindNamed(kind);
+    k.add(*provider, "later", 6, "Lale");
+    k.add(*provider, "earlier", 4, "Emre");
+    k.add(*provider, "a", 5, "Ali");
+    k.add(*provider, "b", 5, "Berk");
+    k.add(*provider, "c", 5, "Can");
+    QCOMPARE(k.texts(*provider), listed);
+    QCOMPARE(k.texts(*loadedProvider()), listed);
+}
+
 // A change of one job is told with the row's places before and after, in the list the
 // provider keeps (changed in place, the list a fresh load gives); an equal date, whose place
 // only the table knows, is told as a list read again.
@@ -349,8 +383,8 @@ void TestAppProvider::eachChangeTellsItsRow_data() {
     QTest::addColumn<int>("to");
     using K = RecordChange::Kind;
     QTest::newRow("added between") << "add 4" << int(K::Added) << -1 << 1;
-    // A shop's jobs of one day share their date: a new one goes after the others of it.
-    QTest::newRow("added on the date of another") << "addon 4" << int(K::Added) << -1 << 2;
+    // A shop's jobs of one day share their date: a new one goes before the others of it.
+    QTest::newRow("added on the date of another") << "addon 4" << int(K::Added) << -1 << 1;
     QTest::newRow("updated in place") << "rename 2" << int(K::Updated) << 1 << 1;
     QTest::newRow("dated to the front") << "redate 1 9" << int(K::Updated) << 2 << 0;
     QTest::newRow("dated to the end") << "redate 3 0" << int(K::Updated) << 0 << 2;

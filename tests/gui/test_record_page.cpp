@@ -19,11 +19,16 @@
 #include "widgets/record_page.h"
 #include "widgets/theme.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace selvano;
 using namespace selvano::test;
@@ -200,6 +205,181 @@ void followsOneRecord(const QList<Record>& (AppProvider::*list)() const,
         QCOMPARE(shownRows(*p.page), shownRows(fresh));
     }
     QCOMPARE(p.page->records().size(), 3);
+}
+
+// The rows of a table as the window shows them now (its picture as last painted) against the
+// same rows painted anew from what the model holds: the rows whose pictures differ, each with
+// the texts it should show. A row the view was not told of keeps the picture of the record
+// that stood there before.
+QStringList rowsDrawnStale(const PagedRecordTable& table) {
+    QWidget* viewport = table.view()->viewport();
+    QWidget* window = viewport->window();
+    const QPoint at = viewport->mapTo(window, QPoint(0, 0));
+    const QImage shown =
+        window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage anew = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.isNull() || shown.size() != anew.size())
+        return {QStringLiteral("the window shows no picture of the table")};
+    QStringList stale;
+    const PagedRecordModel* model = table.model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const int top = table.view()->rowViewportPosition(row);
+        bool same = true;
+        for (int y = std::max(0, top);
+             same && y < std::min(shown.height(), top + table.view()->rowHeight(row)); ++y)
+            same = std::equal(shown.constScanLine(y), shown.constScanLine(y) + shown.bytesPerLine(),
+                              anew.constScanLine(y));
+        if (same)
+            continue;
+        QStringList texts;
+        for (int c = 0; c < model->columnCount(); ++c)
+            texts << model->index(row, c).data().toString();
+        stale << QStringLiteral("row %1 (%2)").arg(row).arg(texts.join(QLatin1Char('|')));
+    }
+    return stale;
+}
+
+// The texts of a model's rows, cell by cell, as a view reads them to draw.
+QList<QStringList> modelTexts(const QAbstractItemModel& model) {
+    QList<QStringList> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < model.columnCount(); ++c)
+            cells << model.index(row, c).data().toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+// What a view over a model was told: each cell's text as the model gave it when its row came
+// or when the model last said the cell changed. A row the model changed without a word keeps
+// the text of the record that stood there before, as a view keeps its picture.
+class ToldRows : public QObject {
+public:
+    explicit ToldRows(const QAbstractItemModel& model) : m_model(model), m_rows(modelTexts(model)) {
+        const auto readAll = [this] { m_rows = modelTexts(m_model); };
+        connect(&model, &QAbstractItemModel::modelReset, this, readAll);
+        connect(&model, &QAbstractItemModel::layoutChanged, this, readAll);
+        connect(&model, &QAbstractItemModel::rowsMoved, this, readAll);
+        connect(&model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to) {
+                    for (int row = from.row(); row <= to.row(); ++row)
+                        for (int c = from.column(); c <= to.column(); ++c)
+                            m_rows[row][c] = m_model.index(row, c).data().toString();
+                });
+        connect(&model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) {
+                    const QList<QStringList> now = modelTexts(m_model);
+                    for (int row = first; row <= last; ++row)
+                        m_rows.insert(row, now[row]);
+                });
+        connect(&model, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex&, int first, int last) {
+                    m_rows.remove(first, last - first + 1);
+                });
+    }
+    const QList<QStringList>& rows() const { return m_rows; }
+
+private:
+    const QAbstractItemModel& m_model;
+    QList<QStringList> m_rows;
+};
+
+// The texts of a table's widget cells, row by row: the labels and buttons they show, and the
+// record a row's "Detay" opens, by its id.
+template <class PageT> QStringList widgetCellTexts(const PageT& page) {
+    QStringList rows;
+    const PagedRecordModel* model = page.table()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList texts;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            QWidget* cell = page.table()->view()->indexWidget(model->index(row, c));
+            if (!cell)
+                continue;
+            if (const QVariant record = cell->property("record"); record.isValid())
+                texts << page.records().value(record.toInt()).id;
+            QList<QWidget*> parts = cell->findChildren<QWidget*>();
+            parts.prepend(cell);
+            for (QWidget* part : parts) {
+                if (auto* label = qobject_cast<QLabel*>(part))
+                    texts << label->text();
+                else if (auto* button = qobject_cast<QAbstractButton*>(part))
+                    texts << button->text();
+            }
+        }
+        rows << texts.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// A record page's list for the drawing checks: 25 records, newest first, with custom columns,
+// so the first page holds twenty rows before and after a change.
+template <class Record> struct DrawnList {
+    const QList<Record>& (AppProvider::*list)() const;
+    std::function<void(AppProvider&)> addFields;
+    // Stores the record n (its id the number) dated `date`.
+    std::function<void(AppProvider&, int n, const QDateTime& date)> add;
+    std::function<void(AppProvider&, Record, const QDateTime& date)> redate;
+    std::function<void(AppProvider&, Record)> rename;
+};
+
+// The page over the list on screen, whole; one change of one record (made the way `change`
+// says); then every row the window shows is drawn from what is stored, and the rows hold what
+// a page built afresh over the same list holds.
+template <class PageT, class Record>
+void drawsEveryRowAfter(const DrawnList<Record>& kind, const QString& change) {
+    PageFixture<PageT> p;
+    kind.addFields(*p.provider);
+    for (int n = 1; n <= 25; ++n)
+        kind.add(*p.provider, n, march(n));
+    p.open(QSize(1600, 2700));
+    QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
+    QWidget* viewport = p.page->table()->view()->viewport();
+    QCOMPARE(viewport->visibleRegion().boundingRect(), viewport->rect());
+    QCOMPARE(p.page->table()->model()->rowCount(), 20);
+    QTRY_COMPARE(rowsDrawnStale(*p.page->table()), QStringList());
+
+    const QList<Record>& records = ((*p.provider).*kind.list)();
+    const auto shownAt = [&](int row) {
+        return records[p.page->table()->visibleRecords()[size_t(row)]];
+    };
+    QSignalSpy resets(p.page->table()->model(), &QAbstractItemModel::modelReset);
+    const ToldRows told(*p.page->table()->model());
+    if (change == QStringLiteral("delete from the detail")) {
+        const QString id = shownAt(1).id;
+        p.template child<QToolButton>(QStringLiteral("detailButton_1"))->click();
+        QPushButton* remove = nullptr;
+        // The dialog opens over the page, its child.
+        QTRY_VERIFY((remove = p.page->template findChild<QPushButton*>(
+                         QStringLiteral("deleteRecordButton"))));
+        p.platform.confirmer.answer = true;
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QTRY_VERIFY(
+            !p.page->template findChild<QPushButton*>(QStringLiteral("deleteRecordButton")));
+        QVERIFY(std::none_of(records.begin(), records.end(),
+                             [&](const Record& r) { return r.id == id; }));
+    } else if (change == QStringLiteral("moved off the page")) {
+        kind.redate(*p.provider, shownAt(2), march(1).addDays(-20));
+    } else if (change == QStringLiteral("moved to the top")) {
+        kind.redate(*p.provider, shownAt(15), march(28));
+    } else if (change == QStringLiteral("added")) {
+        kind.add(*p.provider, 26, march(27));
+    } else if (change == QStringLiteral("added on the next page")) {
+        kind.add(*p.provider, 26, march(1).addDays(-30));
+    } else {
+        kind.rename(*p.provider, shownAt(3));
+    }
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(p.page->table()->model()->rowCount(), 20);
+    // The view was told of every row whose record changed, and the window shows them so.
+    QCOMPARE(told.rows(), modelTexts(*p.page->table()->model()));
+    QTRY_COMPARE(rowsDrawnStale(*p.page->table()), QStringList());
+    PageT fresh(*p.provider);
+    QCOMPARE(shownRows(*p.page), shownRows(fresh));
+    QCOMPARE(widgetCellTexts(*p.page), widgetCellTexts(fresh));
 }
 
 using Page = PageFixture<BarePage>;
@@ -432,6 +612,99 @@ private slots:
                 a.updateExpense(e);
             },
             [](AppProvider& a, const QString& i) { a.deleteExpense(i); });
+    }
+
+    // After a delete, a move, an add or an edit of one record with the page in view, every row
+    // the window shows is drawn from what is stored: no row keeps the picture of the record
+    // that stood there (the service page with its custom columns, buy-and-sell, quotes).
+    void everyRowDrawnAfterOneChange_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("change");
+        for (const char* page : {"service", "trade", "quotes"})
+            for (const char* change :
+                 {"delete from the detail", "moved off the page", "moved to the top", "added",
+                  "added on the next page", "edited in place"})
+                QTest::addRow("%s, %s", page, change) << page << change;
+    }
+    void everyRowDrawnAfterOneChange() {
+        QFETCH(QString, page);
+        QFETCH(QString, change);
+        const auto name = [](int n) { return QStringLiteral("Müşteri %1").arg(n); };
+        if (page == QStringLiteral("service")) {
+            drawsEveryRowAfter<ServiceDeviceManagement, Device>(
+                {&AppProvider::devices,
+                 [](AppProvider& a) {
+                     a.addServiceFormField(field(QStringLiteral("renk"), QStringLiteral("Renk")));
+                     a.addServiceFormField(
+                         field(QStringLiteral("garanti"), QStringLiteral("Garanti")));
+                 },
+                 [&](AppProvider& a, int n, const QDateTime& date) {
+                     // Every third job has no warranty value: its cell shows "-".
+                     a.addDevice(job(
+                         QString::number(n), name(n), date,
+                         {.phone = QStringLiteral("0532 000 %1").arg(n),
+                          .issue = QStringLiteral("Arıza %1").arg(n),
+                          .status = QStringLiteral("servise-alindi"),
+                          .extra = extras(
+                              n % 3
+                                  ? QStringLiteral("renk=Renk %1;garanti=%2 ay").arg(n).arg(n * 11)
+                                  : QStringLiteral("renk=Renk %1").arg(n))}));
+                 },
+                 [](AppProvider& a, Device d, const QDateTime& date) {
+                     a.updateDevice(d.copyWith({.date = date}));
+                 },
+                 [](AppProvider& a, Device d) {
+                     a.updateDevice(d.copyWith({.customerName = QStringLiteral("Işıl Öztürk")}));
+                 }},
+                change);
+        } else if (page == QStringLiteral("trade")) {
+            drawsEveryRowAfter<DeviceBuySell, DeviceTransaction>(
+                {&AppProvider::deviceTransactions,
+                 [](AppProvider& a) {
+                     a.addDeviceTransactionFormField(
+                         field(QStringLiteral("imei"), QStringLiteral("IMEI")));
+                 },
+                 [&](AppProvider& a, int n, const QDateTime& date) {
+                     a.addDeviceTransaction(
+                         trade(QString::number(n), name(n), date,
+                               {.type = n % 2 ? QStringLiteral("alış") : QStringLiteral("satış"),
+                                .condition = QStringLiteral("Durum %1").arg(n),
+                                .price = 100.0 * n,
+                                .notes = QStringLiteral("Not %1").arg(n),
+                                .phone = QStringLiteral("0533 %1").arg(n),
+                                .extra = extras(QStringLiteral("imei=35%1").arg(n * 7919))}));
+                 },
+                 [](AppProvider& a, DeviceTransaction t, const QDateTime& date) {
+                     t.date = date;
+                     a.updateDeviceTransaction(t);
+                 },
+                 [](AppProvider& a, DeviceTransaction t) {
+                     t.customerName = QStringLiteral("Hüseyin Kara");
+                     a.updateDeviceTransaction(t);
+                 }},
+                change);
+        } else {
+            drawsEveryRowAfter<QuotesPage, Quote>(
+                {&AppProvider::quotes,
+                 [](AppProvider& a) {
+                     a.addQuoteFormField(field(QStringLiteral("cihaz"), QStringLiteral("Cihaz")));
+                 },
+                 [&](AppProvider& a, int n, const QDateTime& date) {
+                     a.addQuote(quote(
+                         QString::number(n), name(n), date,
+                         {.phone = QStringLiteral("0534 %1").arg(n),
+                          .status = n % 2 ? kQuoteStatusOffered : QStringLiteral("onaylandi"),
+                          .extra = extras(QStringLiteral("cihaz=Cihaz %1").arg(n)),
+                          .validUntil = n % 4 ? std::optional(date.addDays(n)) : std::nullopt}));
+                 },
+                 [](AppProvider& a, Quote q, const QDateTime& date) {
+                     a.updateQuote(q.copyWith({.quoteDate = date}));
+                 },
+                 [](AppProvider& a, Quote q) {
+                     a.updateQuote(q.copyWith({.customerName = QStringLiteral("Örsan Şahin")}));
+                 }},
+                change);
+        }
     }
 
     // A dialog may outlive its page: its actions then do nothing.

@@ -985,6 +985,48 @@ private slots:
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("1"));
     }
+
+    // A shop's jobs of one day share their date: the job just taken in through the form is
+    // the first row, intake after intake and when the list is read again; with a whole page of
+    // that day's jobs before it, it is still on page 1.
+    void newestIntakeFirstWithinItsDay_data() {
+        QTest::addColumn<int>("earlier"); // jobs of that day before the intakes
+        QTest::newRow("three intakes after one job of the day") << 1;
+        QTest::newRow("past twenty jobs of the day") << 20;
+    }
+    void newestIntakeFirstWithinItsDay() {
+        QFETCH(int, earlier);
+        Page p;
+        const QDate day(2026, 5, 10);
+        p.provider->addDevice(listedJob("9001", "Sonraki gün", "servise-alindi", at(11, 0)));
+        for (int i = 1; i <= earlier; ++i)
+            p.provider->addDevice(listedJob(QString::number(1000 + i),
+                                            QStringLiteral("Önceki %1").arg(i), "servise-alindi",
+                                            QDateTime(day, QTime(0, 0))));
+        p.provider->addDevice(listedJob("9002", "Önceki gün", "servise-alindi", at(9, 0)));
+        const QStringList taken{"Müşteri 1", "Müşteri 2", "Müşteri 3"};
+        for (const QString& name : taken) {
+            typeText(p.child<QLineEdit>("customerNameInput"), name);
+            typeText(p.child<QLineEdit>("phoneInput"), "5321234567");
+            p.platform.dates.dateAnswer = day;
+            QTest::mouseClick(p.child<QPushButton>("dateButton"), Qt::LeftButton);
+            QTest::mouseClick(p.child<QPushButton>("createButton"), Qt::LeftButton);
+            QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Hizmet kaydı eklendi"));
+            p.platform.clock.advance(std::chrono::seconds(1)); // the next job's id
+            QCOMPARE(p.page->table()->currentPage(), 1);
+            QCOMPARE(p.listedNames().value(0), QStringLiteral("Sonraki gün"));
+            QCOMPARE(p.listedNames().value(1), name);
+        }
+        const QStringList newestFirst{"Sonraki gün", "Müşteri 3", "Müşteri 2", "Müşteri 1",
+                                      "Önceki " + QString::number(earlier)};
+        QCOMPARE(p.listedNames().mid(0, 5), newestFirst);
+        // Read again from the database: the same order.
+        p.page.reset();
+        p.provider = test::loadedProvider();
+        p.open();
+        QCOMPARE(p.listedNames().mid(0, 5), newestFirst);
+        QCOMPARE(p.page->table()->pageCount(), (earlier + 5 + 19) / 20);
+    }
 };
 
 QTEST_MAIN(TestServicePage)

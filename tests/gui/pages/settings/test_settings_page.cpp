@@ -467,7 +467,7 @@ void TestSettingsPage::cancelledQuestionsChangeNothing() {
     for (const ConfirmOptions& question : f.platform.confirmer.asked)
         titles << question.title;
     QCOMPARE(titles, asked);
-    QCOMPARE(f.deviceIds(), QStringList({"d1", "d2"}));
+    QCOMPARE(f.deviceIds(), QStringList({"d2", "d1"})); // one date: the newest first
     QCOMPARE(f.provider->companyInfo().name, QStringLiteral("Usta Servis"));
     QCOMPARE(bytesOf(f.folder.dbFile()), dbBefore);
     QVERIFY(QFile::exists(f.logoFile()));
