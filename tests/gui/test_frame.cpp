@@ -65,8 +65,6 @@ QColor badgeGround(MainScreen* screen) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(PhotoOrientation)
-
 class TestFrame : public QObject {
     Q_OBJECT
 
@@ -99,7 +97,21 @@ private slots:
 private:
     // Starts the window with the intro already seen and waits until the data has loaded.
     static MainScreen* startLoaded(MyApp& app);
+    // The window started so over a fresh data folder.
+    struct LoadedWindow {
+        FakePlatform platform;
+        TempDataFolder data;
+        std::unique_ptr<MyApp> app;
+        MainScreen* screen = nullptr;
+        LoadedWindow();
+    };
 };
+
+TestFrame::LoadedWindow::LoadedWindow() {
+    platform.preferences.values.insert(kFlag, true);
+    app = std::make_unique<MyApp>();
+    screen = startLoaded(*app);
+}
 
 void TestFrame::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
@@ -554,14 +566,11 @@ void TestFrame::headerFollowsCompany() {
 // Every change of the state sets the badge again; a phone photo as the logo took half a
 // second to decode each time. It is decoded once, and again only when stored anew.
 void TestFrame::logoDecodedOnlyWhenItsFileChanges() {
-    FakePlatform platform;
-    TempDataFolder data;
-    platform.preferences.values.insert(kFlag, true);
-    MyApp app;
-    MainScreen* screen = startLoaded(app);
+    LoadedWindow window;
+    MainScreen* screen = window.screen;
     QVERIFY(screen);
-    AppProvider& provider = app.appProvider();
-    const QString logo = data.imagesFolder() + "/company_logo.jpg";
+    AppProvider& provider = window.app->appProvider();
+    const QString logo = window.data.imagesFolder() + "/company_logo.jpg";
     writeFile(logo, plainJpeg(Qt::red));
     const int before = storedPictureDecodes();
     provider.updateCompanyInfo(
@@ -591,26 +600,19 @@ void TestFrame::logoDecodedOnlyWhenItsFileChanges() {
 }
 
 void TestFrame::turnedLogoIsUpright_data() {
-    QTest::addColumn<PhotoOrientation>("orientation");
-    QTest::newRow("a quarter right") << PhotoOrientation::TurnRight;
-    QTest::newRow("a quarter left") << PhotoOrientation::TurnLeft;
-    QTest::newRow("half a turn") << PhotoOrientation::HalfTurn;
+    addOrientationRows();
 }
 
 // A phone photo stored on its side, with the tag that says how to turn it.
 void TestFrame::turnedLogoIsUpright() {
     QFETCH(PhotoOrientation, orientation);
-    FakePlatform platform;
-    TempDataFolder data;
-    platform.preferences.values.insert(kFlag, true);
-    MyApp app;
-    MainScreen* screen = startLoaded(app);
-    QVERIFY(screen);
-    const QString logo = data.imagesFolder() + "/company_logo.jpg";
+    LoadedWindow window;
+    QVERIFY(window.screen);
+    const QString logo = window.data.imagesFolder() + "/company_logo.jpg";
     writeFile(logo, redOverBlueJpeg(orientation));
-    AppProvider& provider = app.appProvider();
+    AppProvider& provider = window.app->appProvider();
     provider.updateCompanyInfo(provider.companyInfo().copyWith({.logo = logo}));
-    auto* badge = screen->findChild<CompanyBadge*>(QStringLiteral("companyBadge"));
+    auto* badge = window.screen->findChild<CompanyBadge*>(QStringLiteral("companyBadge"));
     QVERIFY(badge->showsLogo());
     QVERIFY(showsRedOverBlue(badge->grab().toImage()));
 }

@@ -38,7 +38,6 @@ void writePadded(const QString& path, const QByteArray& jpeg, qsizetype length =
 } // namespace
 
 Q_DECLARE_METATYPE(PhotoThumbnail::State)
-Q_DECLARE_METATYPE(PhotoOrientation)
 
 class TestPhotoWidgets : public QObject {
     Q_OBJECT
@@ -346,11 +345,7 @@ void TestPhotoWidgets::viewerDialogSources() {
 }
 
 void TestPhotoWidgets::storedPictureIsUpright_data() {
-    QTest::addColumn<PhotoOrientation>("orientation");
-    QTest::newRow("no turn") << PhotoOrientation::Upright;
-    QTest::newRow("half a turn") << PhotoOrientation::HalfTurn;
-    QTest::newRow("a quarter right") << PhotoOrientation::TurnRight;
-    QTest::newRow("a quarter left") << PhotoOrientation::TurnLeft;
+    addOrientationRows(true);
 }
 
 // A phone photo stored on its side is read upright, and a size asked for is the size of the

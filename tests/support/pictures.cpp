@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QTransform>
+#include <QtTest>
 
 #include <stdexcept>
 
@@ -22,6 +23,15 @@ QByteArray jpegOf(const QImage& image) {
 }
 
 } // namespace
+
+void addOrientationRows(bool upright) {
+    QTest::addColumn<PhotoOrientation>("orientation");
+    if (upright)
+        QTest::newRow("no turn") << PhotoOrientation::Upright;
+    QTest::newRow("a quarter right") << PhotoOrientation::TurnRight;
+    QTest::newRow("a quarter left") << PhotoOrientation::TurnLeft;
+    QTest::newRow("half a turn") << PhotoOrientation::HalfTurn;
+}
 
 QByteArray redOverBlueJpeg(PhotoOrientation orientation) {
     QImage upright(30, 40, QImage::Format_RGB32);

@@ -6,8 +6,15 @@
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
+#include <QMetaType>
+
+Q_DECLARE_METATYPE(selvano::PhotoOrientation)
 
 namespace selvano::test {
+
+// The "orientation" column of a _data table, a row for each turn a phone's tag may ask for
+// (and one for a picture stored upright when asked).
+void addOrientationRows(bool upright = false);
 
 // A small JPEG that is red over blue once turned as its orientation tag says (stored as the
 // sensor saw it: on its side for a quarter turn), upright 30 × 40, in one colour per half.

@@ -131,8 +131,6 @@ QImage avatarOf(QWidget* section, const QString& id) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(PhotoOrientation)
-
 class TestSettingsSections : public QObject {
     Q_OBJECT
 
@@ -462,12 +460,7 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    void staffPhotoUprightAndDecodedOnce_data() {
-        QTest::addColumn<PhotoOrientation>("orientation");
-        QTest::newRow("a quarter right") << PhotoOrientation::TurnRight;
-        QTest::newRow("a quarter left") << PhotoOrientation::TurnLeft;
-        QTest::newRow("half a turn") << PhotoOrientation::HalfTurn;
-    }
+    void staffPhotoUprightAndDecodedOnce_data() { addOrientationRows(); }
     // A phone photo stored on its side shows upright on its card, and the cards made again at
     // every change do not decode it again.
     void staffPhotoUprightAndDecodedOnce() {
