@@ -61,8 +61,6 @@
 
 #include <SQLiteCpp/Database.h>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -363,48 +361,53 @@ struct Intake {
 };
 
 const QString kIntakeName = QStringLiteral("Ölçüm Müşterisi %1");
+// The benchmark's own run that writes the phone photo to the file named after it.
+constexpr char kPhonePhotoOption[] = "--write-phone-photo";
+
+int writePhonePhoto(const QString& path) {
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(phonePhoto(QSize(4000, 3000), PhotoOrientation::TurnRight)) > 0;
+    return written && file.flush() ? 0 : 1;
+}
 
 // Jobs taken in one after the other through the intake form of the program's window, each
 // shown: the name and phone typed and the day picked (untimed), then "Hizmet Kaydı Oluştur"
 // pressed, the window painted and the event loop's work run. The intake stores the picked
 // day, so the jobs share one date: the first save of the day's date on its own, then the
 // median of the others; the memory held after them and what each save past the first added
-// to it. The jobs are deleted again (untimed) afterwards.
-void measureIntakeSaves(Table& table, AppProvider& provider, const QString& kind, bool logo) {
+// to it. The jobs are deleted again (untimed) afterwards, the window still open.
+void measureIntakeSaves(Table& table, AppProvider& provider, ProgramWindow& window,
+                        const QString& kind, bool logo) {
     constexpr int kSaves = 200;
+    if (window.showsLogo() != logo)
+        throw std::runtime_error(logo ? "the rail shows no logo" : "the rail shows a logo");
+    const Intake intake(window.page());
     const QDate day = appClock().now().date();
     std::vector<double> times;
-    long before = 0;
+    const int decodes = storedPictureDecodes();
+    const long before = currentRssKb();
     long afterFirst = 0;
-    long afterAll = 0;
-    {
-        ProgramWindow window(provider);
-        if (window.showsLogo() != logo)
-            throw std::runtime_error(logo ? "the rail shows no logo" : "the rail shows a logo");
-        const Intake intake(window.page());
-        const int decodes = storedPictureDecodes();
-        before = currentRssKb();
-        for (int i = 0; i < kSaves; ++i) {
-            intake.name->setText(kIntakeName.arg(i));
-            intake.phone->setText(QStringLiteral("0532000%1").arg(i, 4, 10, QLatin1Char('0')));
-            intake.day->setDate(day);
-            const qsizetype jobs = provider.devices().size();
-            times.push_back(timeMs([&] {
-                intake.create->click();
-                window.repaint();
-                settle();
-            }));
-            if (provider.devices().size() != jobs + 1)
-                throw std::runtime_error("the intake stored no job: " +
-                                         MessageBar::lastMessage().text.toStdString());
-            if (i == 0)
-                afterFirst = currentRssKb();
-        }
-        afterAll = currentRssKb();
-        if (storedPictureDecodes() != decodes)
-            std::fprintf(stderr, "%d pictures were decoded during the saves\n",
-                         storedPictureDecodes() - decodes);
+    for (int i = 0; i < kSaves; ++i) {
+        intake.name->setText(kIntakeName.arg(i));
+        intake.phone->setText(QStringLiteral("0532000%1").arg(i, 4, 10, QLatin1Char('0')));
+        intake.day->setDate(day);
+        const qsizetype jobs = provider.devices().size();
+        times.push_back(timeMs([&] {
+            intake.create->click();
+            window.repaint();
+            settle();
+        }));
+        if (provider.devices().size() != jobs + 1)
+            throw std::runtime_error("the intake stored no job: " +
+                                     MessageBar::lastMessage().text.toStdString());
+        if (i == 0)
+            afterFirst = currentRssKb();
     }
+    const long afterAll = currentRssKb();
+    if (storedPictureDecodes() != decodes)
+        std::fprintf(stderr, "%d pictures were decoded during the saves\n",
+                     storedPictureDecodes() - decodes);
     QStringList saved;
     const QDateTime date(day, QTime(0, 0));
     for (const Device& job : provider.devices())
@@ -432,10 +435,14 @@ void measureIntakeSaves(Table& table, AppProvider& provider, const QString& kind
               double(afterAll - afterFirst) / (kSaves - 1), QStringLiteral("<= 10 kB"));
 }
 
-// Runs work with the shop's logo set to logo (none when empty); the company row is put back
-// as it was afterwards.
+// Runs work with the shop's logo set to logo (none when empty); a company row changed for it
+// is put back as it was afterwards.
 void withLogo(AppProvider& provider, const QString& logo, const std::function<void()>& work) {
     const CompanyInfo company = provider.companyInfo();
+    if (company.logo.value_or(QString()) == logo) {
+        work();
+        return;
+    }
     const auto putBack = [&] {
         provider.updateCompanyInfo(company);
         settle();
@@ -461,13 +468,11 @@ public:
         if (!picked.isValid())
             throw std::runtime_error("no temporary folder");
         const QString photo = picked.filePath(QStringLiteral("IMG_0001.jpg"));
-        QFile file(photo);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(phonePhoto(QSize(4000, 3000), PhotoOrientation::TurnRight)) <= 0)
+        // Made by a run of its own, so what making it takes is not in the memory lines.
+        if (QProcess::execute(QCoreApplication::applicationFilePath(),
+                              {QString::fromLatin1(kPhonePhotoOption), photo}) != 0 ||
+            !QFileInfo(photo).isFile())
             throw std::runtime_error("the phone photo could not be written");
-        file.close();
-        // What making the photo took goes back, so the memory lines are the program's own.
-        malloc_trim(0);
         m_path = provider.saveImageFile(
             photo, QStringLiteral("bench_logo_%1.jpg").arg(QDateTime::currentMSecsSinceEpoch()));
     }
@@ -487,13 +492,16 @@ private:
     QString m_path;
 };
 
-// The saves beside each other without a logo and with a phone photo as the logo.
+// The saves beside each other in one window, without a logo and then with a phone photo as
+// the logo.
 void measureSaves(Table& table, AppProvider& provider) {
-    withLogo(provider, QString(),
-             [&] { measureIntakeSaves(table, provider, QStringLiteral("no logo"), false); });
+    ProgramWindow window(provider);
+    withLogo(provider, QString(), [&] {
+        measureIntakeSaves(table, provider, window, QStringLiteral("no logo"), false);
+    });
     const PhoneLogo logo(provider);
     withLogo(provider, logo.path(), [&] {
-        measureIntakeSaves(table, provider, QStringLiteral("4000 × 3000 JPEG logo"), true);
+        measureIntakeSaves(table, provider, window, QStringLiteral("4000 × 3000 JPEG logo"), true);
     });
 }
 
@@ -1165,6 +1173,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     applyTheme(app);
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String(kPhonePhotoOption))
+        return writePhonePhoto(args[2]);
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: selvano_bench DIR [MEASURE...]   (DIR as given to "
                              "selvano_gendata; MEASURE: load, pages, saves, add, service, search, "
