@@ -1,6 +1,5 @@
 #include "screens/main_screen.h"
 
-#include "database/app_database.h"
 #include "providers/app_provider.h"
 #include "screens/pages/appointments/page6_appointments.h"
 #include "screens/pages/campaign/page4_campaign_messaging.h"
@@ -17,6 +16,7 @@
 #include "utils/startup_timing.h"
 #include "widgets/flush_layout.h"
 #include "widgets/icons.h"
+#include "widgets/photo_thumbnail.h"
 #include "widgets/theme.h"
 
 #include <QHBoxLayout>
@@ -152,8 +152,11 @@ CompanyBadge::CompanyBadge(QWidget* parent) : QWidget(parent) {
 
 void CompanyBadge::setCompany(const QString& tooltip, const QString& logoPath) {
     setToolTip(tooltip);
-    m_logo =
-        logoPath.isEmpty() ? QImage() : QImage(AppDatabase::instance().locateStoredFile(logoPath));
+    // Called at every change of the state: the shared cache decodes the logo again only when
+    // its file changed (a new logo is stored under the same name).
+    const qreal dpr = devicePixelRatioF();
+    m_logo = storedPictureFilling(logoPath, (QSizeF(size()) * dpr).toSize());
+    m_logo.setDevicePixelRatio(dpr);
     update();
 }
 
@@ -164,14 +167,10 @@ void CompanyBadge::paintEvent(QPaintEvent*) {
     QPainterPath clip;
     clip.addEllipse(circle);
     if (!m_logo.isNull()) {
-        // Cover the circle, cropping what lies outside it.
-        const QSize scaled = m_logo.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        const QRectF target(
-            QPointF((width() - scaled.width()) / 2.0, (height() - scaled.height()) / 2.0),
-            QSizeF(scaled));
+        // Already cropped to the badge's square at the screen's pixels.
         painter.save();
         painter.setClipPath(clip);
-        painter.drawImage(target, m_logo);
+        painter.drawImage(QRectF(rect()), m_logo);
         painter.restore();
     } else {
         painter.setPen(Qt::NoPen);

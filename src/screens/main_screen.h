@@ -78,7 +78,7 @@ class CompanyBadge : public QWidget {
 
 public:
     explicit CompanyBadge(QWidget* parent = nullptr);
-    // Reads the file again every time: a new logo is stored under the same name.
+    // The logo decoded at the badge's size, upright; again only when its file changed.
     void setCompany(const QString& tooltip, const QString& logoPath);
     bool showsLogo() const { return !m_logo.isNull(); }
     QSize sizeHint() const override { return {40, 40}; }

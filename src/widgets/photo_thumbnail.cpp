@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace selvano {
@@ -29,19 +30,36 @@ namespace selvano {
 namespace {
 
 constexpr int kRadius = 8;
+// Stored pictures as drawn: a page of tiles, the logo and the staff photos at a few sizes.
+constexpr qsizetype kPictureCacheBytes = 16 * 1024 * 1024;
+
+std::atomic<int> g_decodes{0};
 
 } // namespace
 
 QImage readStoredPicture(const QString& path,
                          const std::function<std::optional<QSize>(QSize full)>& decodeAt) {
-    QImageReader reader(AppDatabase::instance().locateStoredFile(path));
+    const QString file = AppDatabase::instance().locateStoredFile(path);
+    if (file.isEmpty())
+        return {}; // no stored file to read (Qt warns on an empty name)
+    QImageReader reader(file);
     reader.setAutoTransform(true);
     if (decodeAt) {
-        if (const QSize full = reader.size(); full.isValid())
-            if (const std::optional<QSize> size = decodeAt(full))
-                reader.setScaledSize(*size);
+        if (const QSize stored = reader.size(); stored.isValid()) {
+            // The reader scales the picture as stored and turns it after: a picture turned by a
+            // quarter is asked for with its sides swapped.
+            const bool quarter =
+                reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+            if (const std::optional<QSize> size = decodeAt(quarter ? stored.transposed() : stored))
+                reader.setScaledSize(quarter ? size->transposed() : *size);
+        }
     }
+    ++g_decodes;
     return reader.read();
+}
+
+int storedPictureDecodes() {
+    return g_decodes.load();
 }
 
 QImage readPhotoScaled(const QString& path, QSize needed) {
@@ -59,36 +77,31 @@ QImage croppedToFill(const QImage& image, QSize size) {
                        size.width(), size.height());
 }
 
-namespace {
-
-// The tile of a stored file, decoded once per file, size and version: a table builds its
-// page's cells again at every keystroke of its search, and a camera photo takes far longer to
-// decode than to draw. Null when the file cannot be read; that too is kept, so a damaged file
-// is not read again at every keystroke (a file written anew has another version).
-QImage storedTile(const QString& stored, int pixels) {
+QImage storedPictureFilling(const QString& stored, QSize pixels) {
+    if (stored.isEmpty() || pixels.isEmpty())
+        return {};
     const QString path = AppDatabase::instance().locateStoredFile(stored);
     const QFileInfo info(path);
     if (!info.isFile())
         return {};
+    // A new logo or staff photo is stored under the old name: its size or time tells it apart.
+    const QChar separator(0x1F);
     const QString key =
-        path + QChar(0x1F) + QString::number(pixels) + QChar(0x1F) + QString::number(info.size()) +
-        QChar(0x1F) +
+        path + separator + QString::number(pixels.width()) + u'x' +
+        QString::number(pixels.height()) + separator + QString::number(info.size()) + separator +
         QString::number(info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch());
-    static QCache<QString, QImage> cache(16 * 1024 * 1024); // cost: bytes
+    static QCache<QString, QImage> cache(kPictureCacheBytes); // cost: bytes
     if (const QImage* hit = cache.object(key))
         return *hit;
-    const QSize size(pixels, pixels);
-    const QImage image = readPhotoScaled(path, size);
+    const QImage image = readPhotoScaled(stored, pixels);
     if (image.isNull()) {
         cache.insert(key, new QImage(), 1);
         return {};
     }
-    const QImage tile = croppedToFill(image, size);
-    cache.insert(key, new QImage(tile), tile.sizeInBytes());
-    return tile;
+    const QImage drawn = croppedToFill(image, pixels);
+    cache.insert(key, new QImage(drawn), std::max<qsizetype>(1, drawn.sizeInBytes()));
+    return drawn;
 }
-
-} // namespace
 
 bool isWebPhoto(const QString& source) {
     return source.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
@@ -117,7 +130,7 @@ PhotoThumbnail::PhotoThumbnail(const QString& source, int size, QWidget* parent)
                 emit alive->loaded();
             });
     } else {
-        const QImage tile = source.isEmpty() ? QImage() : storedTile(source, pixels);
+        const QImage tile = storedPictureFilling(source, QSize(pixels, pixels));
         if (tile.isNull())
             showBroken();
         else

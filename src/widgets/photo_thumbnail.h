@@ -23,16 +23,25 @@ namespace selvano {
 bool isWebPhoto(const QString& source);
 
 // A stored picture (found where AppDatabase::locateStoredFile says) turned upright, decoded at
-// the size decodeAt gives for its full size, or whole when it gives none or the full size is
-// not known; null when it cannot be read.
+// the size decodeAt gives for its full upright size, or whole when it gives none or the full
+// size is not known; null when it cannot be read.
 QImage readStoredPicture(const QString& path,
                          const std::function<std::optional<QSize>(QSize full)>& decodeAt = {});
+// How many pictures readStoredPicture has decoded in this process (tests count the decodes a
+// change costs).
+int storedPictureDecodes();
 // A stored photo decoded no larger than
 // needed to fill `needed` (stored photos may be large camera pictures); null when it cannot be
 // read.
 QImage readPhotoScaled(const QString& path, QSize needed);
 // The middle of the picture, scaled to fill `size` and cropped to it.
 QImage croppedToFill(const QImage& image, QSize size);
+// A stored picture as it is drawn: upright, filling `pixels` and cropped to it. Decoded once
+// per file (the file the path leads to, its size and modification time) and size, and kept in
+// one bounded cache for every place that draws stored pictures, since those are built again at
+// every change and a phone photo takes far longer to decode than to draw. Null when it cannot
+// be read; that too is kept until the file changes.
+QImage storedPictureFilling(const QString& path, QSize pixels);
 
 // A square photo tile: a stored file or a web address (loaded through the web-image seam),
 // cropped to fill, with rounded corners. A photo that cannot be read shows a light grey tile

@@ -1,4 +1,6 @@
+#include "builders.h"
 #include "fakes.h"
+#include "pictures.h"
 #include "test_support.h"
 
 #include "database/app_database.h"
@@ -8,6 +10,7 @@
 #include "screens/startup_screen.h"
 #include "services/intro_service.h"
 #include "widgets/message_bar.h"
+#include "widgets/photo_thumbnail.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +88,9 @@ private slots:
     void searchPageTakesTheKeyboard();
     void headerFollowsCompany_data();
     void headerFollowsCompany();
+    void logoDecodedOnlyWhenItsFileChanges();
+    void turnedLogoIsUpright_data();
+    void turnedLogoIsUpright();
     void unopenableDatabaseStillReachesMainScreen();
     void windowOpensInsideTheScreen();
     void loadNoticeShownOncePerLoad();
@@ -92,7 +98,21 @@ private slots:
 private:
     // Starts the window with the intro already seen and waits until the data has loaded.
     static MainScreen* startLoaded(MyApp& app);
+    // The window started so over a fresh data folder.
+    struct LoadedWindow {
+        FakePlatform platform;
+        TempDataFolder data;
+        std::unique_ptr<MyApp> app;
+        MainScreen* screen = nullptr;
+        LoadedWindow();
+    };
 };
+
+TestFrame::LoadedWindow::LoadedWindow() {
+    platform.preferences.values.insert(kFlag, true);
+    app = std::make_unique<MyApp>();
+    screen = startLoaded(*app);
+}
 
 void TestFrame::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
@@ -543,6 +563,60 @@ void TestFrame::headerFollowsCompany() {
     QCOMPARE(badge->toolTip(), tooltip);
     QCOMPARE(badge->showsLogo(), showsLogo);
     QCOMPARE(badgeGround(screen), showsLogo ? QColor(Qt::red) : paleIndigo);
+}
+
+// Every change of the state sets the badge again; a phone photo as the logo took half a
+// second to decode each time. It is decoded once, and again only when stored anew.
+void TestFrame::logoDecodedOnlyWhenItsFileChanges() {
+    LoadedWindow window;
+    MainScreen* screen = window.screen;
+    QVERIFY(screen);
+    AppProvider& provider = window.app->appProvider();
+    const QString logo = window.data.imagesFolder() + "/company_logo.jpg";
+    writeFile(logo, plainJpeg(Qt::red));
+    const int before = storedPictureDecodes();
+    provider.updateCompanyInfo(
+        provider.companyInfo().copyWith({.name = "Usta Servis", .logo = logo}));
+    QCOMPARE(storedPictureDecodes(), before + 1);
+    QVERIFY(looksLike(badgeGround(screen), Qt::red));
+
+    // A job saved with its page open, a staff member, a setting: the badge is set each time.
+    provider.addDevice(job("j1", "Ayşe Kaya", march(3)));
+    provider.addDevice(job("j2", "Mehmet Demir", march(3)));
+    Personnel staff;
+    staff.id = "s1";
+    staff.name = "Ali";
+    provider.addPersonnel(staff);
+    provider.updateCompanyInfo(provider.companyInfo().copyWith({.name = "Usta Servis 2"}));
+    QCOMPARE(storedPictureDecodes(), before + 1);
+    QVERIFY(looksLike(badgeGround(screen), Qt::red));
+    QVERIFY(screen->currentPage());
+
+    // A new logo under the same name, as the settings card stores it.
+    const QDateTime written = modified(logo);
+    writeFile(logo, plainJpeg(Qt::green, 24));
+    setModified(logo, written.addSecs(2));
+    provider.addDevice(job("j3", "Zeynep Ak", march(4)));
+    QCOMPARE(storedPictureDecodes(), before + 2);
+    QVERIFY(looksLike(badgeGround(screen), Qt::green));
+}
+
+void TestFrame::turnedLogoIsUpright_data() {
+    addOrientationRows();
+}
+
+// A phone photo stored on its side, with the tag that says how to turn it.
+void TestFrame::turnedLogoIsUpright() {
+    QFETCH(PhotoOrientation, orientation);
+    LoadedWindow window;
+    QVERIFY(window.screen);
+    const QString logo = window.data.imagesFolder() + "/company_logo.jpg";
+    writeFile(logo, redOverBlueJpeg(orientation));
+    AppProvider& provider = window.app->appProvider();
+    provider.updateCompanyInfo(provider.companyInfo().copyWith({.logo = logo}));
+    auto* badge = window.screen->findChild<CompanyBadge*>(QStringLiteral("companyBadge"));
+    QVERIFY(badge->showsLogo());
+    QVERIFY(showsRedOverBlue(badge->grab().toImage()));
 }
 
 void TestFrame::unopenableDatabaseStillReachesMainScreen() {

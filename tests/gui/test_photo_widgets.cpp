@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "pictures.h"
 #include "test_support.h"
 #include "widgets/photo_thumbnail.h"
 
@@ -27,6 +28,13 @@ QImage bands(int width, int height) {
 
 using State = PhotoThumbnail::State;
 
+// A picture file of a fixed length (a JPEG ends at its end marker; what follows is not read),
+// so a picture written anew can keep the old one's size.
+void writePadded(const QString& path, const QByteArray& jpeg, qsizetype length = 4096) {
+    QVERIFY(jpeg.size() <= length);
+    writeFile(path, jpeg + QByteArray(length - jpeg.size(), '\0'));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PhotoThumbnail::State)
@@ -49,6 +57,10 @@ private slots:
     void viewerDialogCloses();
     void viewerDialogSources_data();
     void viewerDialogSources();
+    void storedPictureIsUpright_data();
+    void storedPictureIsUpright();
+    void storedPictureDecodedOncePerFile_data();
+    void storedPictureDecodedOncePerFile();
 
 private:
     std::unique_ptr<StoredPicturesFolder> m_dir;
@@ -330,6 +342,76 @@ void TestPhotoWidgets::viewerDialogSources() {
              QStringLiteral("Fotoğraf bulunamadı"));
     if (!broken)
         QCOMPARE(dialog.viewer()->image().width(), isWebPhoto(source) ? 90 : 400);
+}
+
+void TestPhotoWidgets::storedPictureIsUpright_data() {
+    addOrientationRows(true);
+}
+
+// A phone photo stored on its side is read upright, and a size asked for is the size of the
+// upright picture: a tile of a photo turned by a quarter is not drawn from too few pixels.
+void TestPhotoWidgets::storedPictureIsUpright() {
+    QFETCH(PhotoOrientation, orientation);
+    TempDataFolder data;
+    const QString path = data.imagesFolder() + QStringLiteral("/phone.jpg");
+    writeFile(path, redOverBlueJpeg(orientation));
+
+    const QImage whole = readStoredPicture(path);
+    QCOMPARE(whole.size(), QSize(30, 40));
+    QVERIFY(showsRedOverBlue(whole));
+    const QImage scaled = readPhotoScaled(path, QSize(15, 10));
+    QCOMPARE(scaled.size(), QSize(15, 20));
+    QVERIFY(showsRedOverBlue(scaled));
+    const QImage drawn = storedPictureFilling(path, QSize(12, 12));
+    QCOMPARE(drawn.size(), QSize(12, 12));
+    QVERIFY(showsRedOverBlue(drawn));
+}
+
+void TestPhotoWidgets::storedPictureDecodedOncePerFile_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("decodes");
+    QTest::addColumn<QColor>("shown");
+    QTest::newRow("nothing") << "nothing" << 0 << QColor(Qt::red);
+    QTest::newRow("named by the path of another installation")
+        << "old path" << 0 << QColor(Qt::red);
+    QTest::newRow("drawn at another size") << "size drawn" << 1 << QColor(Qt::red);
+    QTest::newRow("written anew, same length, later") << "time" << 1 << QColor(Qt::green);
+    QTest::newRow("written anew, same time, longer") << "length" << 1 << QColor(Qt::green);
+}
+
+// Drawn again at every change of the state, a stored picture is decoded again only when its
+// file changed; a new logo is stored under the old name.
+void TestPhotoWidgets::storedPictureDecodedOncePerFile() {
+    QFETCH(QString, change);
+    QFETCH(int, decodes);
+    QFETCH(QColor, shown);
+    TempDataFolder data;
+    const QString path = data.imagesFolder() + QStringLiteral("/company_logo.jpg");
+    writePadded(path, plainJpeg(Qt::red));
+    const QDateTime written = modified(path);
+    QSize drawnAt(20, 20);
+    QVERIFY(looksLike(middleColour(storedPictureFilling(path, drawnAt)), Qt::red));
+    const int before = storedPictureDecodes();
+
+    QString drawnFrom = path;
+    if (change == "old path") {
+        drawnFrom = QStringLiteral("/eski/kurulum/data/files/images/company_logo.jpg");
+    } else if (change == "size drawn") {
+        drawnAt = QSize(30, 20);
+    } else if (change == "time") {
+        writePadded(path, plainJpeg(Qt::green));
+        setModified(path, written.addSecs(2));
+    } else if (change == "length") {
+        writePadded(path, plainJpeg(Qt::green), 5000);
+        setModified(path, written);
+    }
+    const QImage drawn = storedPictureFilling(drawnFrom, drawnAt);
+    QCOMPARE(storedPictureDecodes() - before, decodes);
+    QCOMPARE(drawn.size(), drawnAt);
+    QVERIFY2(looksLike(middleColour(drawn), shown), qPrintable(middleColour(drawn).name()));
+    // Drawn once more, as the next change draws it: from what was kept.
+    QCOMPARE(storedPictureFilling(drawnFrom, drawnAt), drawn);
+    QCOMPARE(storedPictureDecodes() - before, decodes);
 }
 
 QTEST_MAIN(TestPhotoWidgets)

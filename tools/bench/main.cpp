@@ -3,6 +3,7 @@
 #include "bench_support.h"
 #include "data_set_generator.h"
 #include "floors.h"
+#include "phone_photo.h"
 #include "startup_measure.h"
 
 #include "database/app_database.h"
@@ -21,6 +22,7 @@
 #include "screens/pages/sales/sales_history_section.h"
 #include "screens/pages/search/page_search.h"
 #include "screens/pages/service/page1_service_device_management.h"
+#include "screens/pages/service/service_intake_form.h"
 #include "screens/pages/stock/page_stok_management.h"
 #include "services/device_service.h"
 #include "services/quote_templates.h"
@@ -32,10 +34,13 @@
 #include "services/sales_transaction_service.h"
 #include "utils/app_error.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/date_button.h"
 #include "widgets/filter_bar.h"
+#include "widgets/message_bar.h"
 #include "widgets/month_calendar.h"
 #include "widgets/paged_record_table.h"
 #include "widgets/pager.h"
+#include "widgets/photo_thumbnail.h"
 #include "widgets/theme.h"
 
 #include <QApplication>
@@ -47,6 +52,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -310,50 +316,193 @@ void measureServicePage(Table& table, AppProvider& provider, Device device) {
     table.add(QStringLiteral("  addDevice, service page open"), addMs);
 }
 
-// Jobs saved one after the other with the service page open, each painted: the first save
-// of the run on its own, then the median of the others; the memory held after them, and what
-// each save past the first added to it. The jobs are deleted again (untimed) afterwards.
-void measureSavesPageOpen(Table& table, AppProvider& provider, const Device& base) {
+// The program's window as the shop has it: the main screen (the rail with the company badge,
+// the page area) in a 1280 × 800 window with its message bar, on the service page.
+class ProgramWindow {
+public:
+    explicit ProgramWindow(AppProvider& provider) : m_screen(new MainScreen(provider)) {
+        m_window.setCentralWidget(m_screen);
+        new MessageBar(&m_window);
+        m_window.resize(kPageArea.width() + MainScreen::kRailWidth, kPageArea.height());
+        m_window.show();
+        m_window.repaint();
+        settle();
+    }
+    QWidget* page() const { return m_screen->currentPage(); }
+    bool showsLogo() const {
+        const auto* badge = m_screen->findChild<CompanyBadge*>();
+        return badge && badge->showsLogo();
+    }
+    void repaint() { m_window.repaint(); }
+
+private:
+    QMainWindow m_window;
+    MainScreen* m_screen;
+};
+
+// The intake form of the service page, as a person fills it.
+struct Intake {
+    QLineEdit* name = nullptr;
+    QLineEdit* phone = nullptr;
+    DateButton* day = nullptr;
+    QPushButton* create = nullptr;
+
+    explicit Intake(QWidget* page) {
+        auto* form = page ? page->findChild<ServiceIntakeForm*>() : nullptr;
+        if (!form)
+            throw std::runtime_error("the service page has no intake form");
+        name = form->findChild<QLineEdit*>(QStringLiteral("customerNameInput"));
+        phone = form->findChild<QLineEdit*>(QStringLiteral("phoneInput"));
+        day = form->findChild<DateButton*>();
+        create = form->findChild<QPushButton*>(QStringLiteral("createButton"));
+        if (!name || !phone || !day || !create)
+            throw std::runtime_error("the intake form lacks its name, phone, day or button");
+    }
+};
+
+const QString kIntakeName = QStringLiteral("Ölçüm Müşterisi %1");
+// The benchmark's own run that writes the phone photo to the file named after it.
+constexpr char kPhonePhotoOption[] = "--write-phone-photo";
+
+int writePhonePhoto(const QString& path) {
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(phonePhoto(QSize(4000, 3000), PhotoOrientation::TurnRight)) > 0;
+    return written && file.flush() ? 0 : 1;
+}
+
+// Jobs taken in one after the other through the intake form of the program's window, each
+// shown: the name and phone typed and the day picked (untimed), then "Hizmet Kaydı Oluştur"
+// pressed, the window painted and the event loop's work run. The intake stores the picked
+// day, so the jobs share one date: the first save of the day's date on its own, then the
+// median of the others; the memory held after them and what each save past the first added
+// to it. The jobs are deleted again (untimed) afterwards, the window still open.
+void measureIntakeSaves(Table& table, AppProvider& provider, ProgramWindow& window,
+                        const QString& kind, bool logo) {
     constexpr int kSaves = 200;
-    PageWindow area;
-    area.show(pageOf<ServiceDeviceManagement>(provider));
+    if (window.showsLogo() != logo)
+        throw std::runtime_error(logo ? "the rail shows no logo" : "the rail shows a logo");
+    const Intake intake(window.page());
+    const QDate day = appClock().now().date();
+    std::vector<double> times;
+    const int decodes = storedPictureDecodes();
     const long before = currentRssKb();
     long afterFirst = 0;
-    std::vector<double> times;
-    QStringList saved;
     for (int i = 0; i < kSaves; ++i) {
-        Device device = base;
-        device.id += QStringLiteral("-saved-%1").arg(i);
-        device.date = appClock().now();
+        intake.name->setText(kIntakeName.arg(i));
+        intake.phone->setText(QStringLiteral("0532000%1").arg(i, 4, 10, QLatin1Char('0')));
+        intake.day->setDate(day);
+        const qsizetype jobs = provider.devices().size();
         times.push_back(timeMs([&] {
-            provider.addDevice(device);
-            area.repaint();
+            intake.create->click();
+            window.repaint();
             settle();
         }));
-        saved << device.id;
+        if (provider.devices().size() != jobs + 1)
+            throw std::runtime_error("the intake stored no job: " +
+                                     MessageBar::lastMessage().text.toStdString());
         if (i == 0)
             afterFirst = currentRssKb();
     }
     const long afterAll = currentRssKb();
-    const qsizetype listed = area.page<ServiceDeviceManagement>()->records().size();
+    if (storedPictureDecodes() != decodes)
+        std::fprintf(stderr, "%d pictures were decoded during the saves\n",
+                     storedPictureDecodes() - decodes);
+    QStringList saved;
+    const QDateTime date(day, QTime(0, 0));
+    for (const Device& job : provider.devices())
+        if (job.date == date && job.customerName.startsWith(kIntakeName.arg(QString())))
+            saved << job.id;
     for (const QString& id : std::as_const(saved))
         provider.deleteDevice(id);
     settle();
+    if (saved.size() != kSaves)
+        std::fprintf(stderr, "%lld of the %d saved jobs were found to delete\n",
+                     qint64(saved.size()), kSaves);
     const std::vector<double> later(times.begin() + 1, times.end());
-    table.add(QStringLiteral("service job saved, page open (median of %1)").arg(later.size()),
+    table.add(QStringLiteral("service job saved, main window, %1 (median of %2)")
+                  .arg(kind)
+                  .arg(later.size()),
               median(later), QStringLiteral("<= 50 ms"));
-    table.add(QStringLiteral("  the run's first save, page open"), times.front(),
+    table.add(QStringLiteral("  first save of the day's date"), times.front(),
               QStringLiteral("<= 50 ms"));
     table.add(QStringLiteral("  slowest of the %1 saves").arg(kSaves),
               *std::max_element(times.begin(), times.end()));
     table.add(QStringLiteral("  memory before the first save (MB)"), before / 1024.0);
-    table.add(QStringLiteral("memory after %1 service jobs saved, page open (MB)").arg(kSaves),
+    table.add(QStringLiteral("memory after %1 service jobs saved, %2 (MB)").arg(kSaves).arg(kind),
               afterAll / 1024.0, QStringLiteral("<= 300 MB"));
     table.add(QStringLiteral("memory growth per save past the first (kB)"),
               double(afterAll - afterFirst) / (kSaves - 1), QStringLiteral("<= 10 kB"));
-    if (listed != saved.size() + provider.devices().size())
-        std::fprintf(stderr, "the page listed %lld jobs, not %lld\n", qint64(listed),
-                     qint64(saved.size() + provider.devices().size()));
+}
+
+// Runs work with the shop's logo set to logo (none when empty); a company row changed for it
+// is put back as it was afterwards.
+void withLogo(AppProvider& provider, const QString& logo, const std::function<void()>& work) {
+    const CompanyInfo company = provider.companyInfo();
+    if (company.logo.value_or(QString()) == logo) {
+        work();
+        return;
+    }
+    const auto putBack = [&] {
+        provider.updateCompanyInfo(company);
+        settle();
+    };
+    try {
+        provider.updateStoredCompanyInfo(
+            [&](const CompanyInfo& stored) { return stored.copyWith({.logo = logo}); });
+        settle();
+        work();
+    } catch (...) {
+        putBack();
+        throw;
+    }
+    putBack();
+}
+
+// A phone photo (4000 × 3000, stored on its side with the tag that turns it) copied into the
+// shop's images as a picked logo is; deleted again when it goes.
+class PhoneLogo {
+public:
+    explicit PhoneLogo(AppProvider& provider) : m_provider(provider) {
+        QTemporaryDir picked;
+        if (!picked.isValid())
+            throw std::runtime_error("no temporary folder");
+        const QString photo = picked.filePath(QStringLiteral("IMG_0001.jpg"));
+        // Made by a run of its own, so what making it takes is not in the memory lines.
+        if (QProcess::execute(QCoreApplication::applicationFilePath(),
+                              {QString::fromLatin1(kPhonePhotoOption), photo}) != 0 ||
+            !QFileInfo(photo).isFile())
+            throw std::runtime_error("the phone photo could not be written");
+        m_path = provider.saveImageFile(
+            photo, QStringLiteral("bench_logo_%1.jpg").arg(QDateTime::currentMSecsSinceEpoch()));
+    }
+    ~PhoneLogo() {
+        try {
+            m_provider.deleteStoredFile(m_path);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the benchmark's logo was not deleted: %s\n", e.what());
+        }
+    }
+    PhoneLogo(const PhoneLogo&) = delete;
+    PhoneLogo& operator=(const PhoneLogo&) = delete;
+    const QString& path() const { return m_path; }
+
+private:
+    AppProvider& m_provider;
+    QString m_path;
+};
+
+// The saves beside each other in one window, without a logo and then with a phone photo as
+// the logo.
+void measureSaves(Table& table, AppProvider& provider) {
+    ProgramWindow window(provider);
+    withLogo(provider, QString(), [&] {
+        measureIntakeSaves(table, provider, window, QStringLiteral("no logo"), false);
+    });
+    const PhoneLogo logo(provider);
+    withLogo(provider, logo.path(), [&] {
+        measureIntakeSaves(table, provider, window, QStringLiteral("4000 × 3000 JPEG logo"), true);
+    });
 }
 
 void measureAddDevice(Table& table, AppProvider& provider, const Device& base) {
@@ -966,7 +1115,7 @@ int run(const QString& root, const QStringList& only) {
                    double(peakRssMb()), QStringLiteral("<= 300 MB"));
          }},
         // Before any other save: the first save of the run is measured on its own.
-        {"saves", [&](Table& t, AppProvider& p) { measureSavesPageOpen(t, p, device); }},
+        {"saves", measureSaves},
         {"add", [&](Table& t, AppProvider& p) { measureAddDevice(t, p, device); }},
         {"service", [&](Table& t, AppProvider& p) { measureServicePage(t, p, device); }},
         {"search", measureSearchPage},
@@ -1024,6 +1173,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     applyTheme(app);
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String(kPhonePhotoOption))
+        return writePhonePhoto(args[2]);
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: selvano_bench DIR [MEASURE...]   (DIR as given to "
                              "selvano_gendata; MEASURE: load, pages, saves, add, service, search, "

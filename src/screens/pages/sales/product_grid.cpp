@@ -148,9 +148,8 @@ ProductGridModel::TilePhoto ProductGridModel::photo(const Product& product, QSiz
                                   });
         }
     } else if (QFileInfo(AppDatabase::instance().locateStoredFile(source)).isFile()) {
-        const QImage image = readPhotoScaled(source, size);
-        photo = image.isNull() ? TilePhoto{Photo::Broken, {}}
-                               : TilePhoto{Photo::Shown, croppedToFill(image, size)};
+        const QImage image = storedPictureFilling(source, size);
+        photo = image.isNull() ? TilePhoto{Photo::Broken, {}} : TilePhoto{Photo::Shown, image};
     }
     m_photos.insert(source, photo);
     return photo;

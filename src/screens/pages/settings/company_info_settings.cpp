@@ -1,6 +1,5 @@
 #include "screens/pages/settings/company_info_settings.h"
 
-#include "database/app_database.h"
 #include "platform/file_picker.h"
 #include "providers/app_provider.h"
 #include "widgets/card.h"
@@ -8,12 +7,12 @@
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
+#include "widgets/photo_thumbnail.h"
 #include "widgets/theme.h"
 
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -30,29 +29,21 @@ namespace {
 constexpr int kLogoSize = 80;
 
 // The picture scaled to fill the square, cropped to it and given rounded corners; nothing
-// when the file cannot be read as a picture. Read without Qt's pixmap cache, which would keep
-// showing the old logo after a new one replaced the file under the same name.
-std::optional<QPixmap> logoPixmap(const QString& path) {
-    const QString file = AppDatabase::instance().locateStoredFile(path);
-    if (file.isEmpty())
-        return std::nullopt; // no stored file to read (Qt warns on an empty name)
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
+// when the file cannot be read as a picture. From the shared cache, which decodes a logo
+// stored anew under the same name again.
+std::optional<QPixmap> logoPixmap(const QString& path, qreal dpr) {
+    const QImage square = storedPictureFilling(path, (QSizeF(kLogoSize, kLogoSize) * dpr).toSize());
+    if (square.isNull())
         return std::nullopt;
-    const QImage filled = image.scaled(kLogoSize, kLogoSize, Qt::KeepAspectRatioByExpanding,
-                                       Qt::SmoothTransformation);
-    const QImage square = filled.copy((filled.width() - kLogoSize) / 2,
-                                      (filled.height() - kLogoSize) / 2, kLogoSize, kLogoSize);
-    QPixmap rounded(kLogoSize, kLogoSize);
+    QPixmap rounded(square.size());
+    rounded.setDevicePixelRatio(dpr);
     rounded.fill(Qt::transparent);
     QPainter painter(&rounded);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath clip;
     clip.addRoundedRect(QRectF(0, 0, kLogoSize, kLogoSize), 8, 8);
     painter.setClipPath(clip);
-    painter.drawImage(0, 0, square);
+    painter.drawImage(QRectF(0, 0, kLogoSize, kLogoSize), square);
     return rounded;
 }
 
@@ -257,7 +248,8 @@ void CompanyInfoSettings::redrawLogo() {
         m_logoPreview->setIcon(QIcon());
         return;
     }
-    const std::optional<QPixmap> picture = logoPixmap(*m_selectedLogoPath);
+    const std::optional<QPixmap> picture =
+        logoPixmap(*m_selectedLogoPath, m_logoPreview->devicePixelRatioF());
     m_logoPreview->setProperty("readable", picture.has_value());
     m_logoPreview->setIcon(
         picture ? QIcon(*picture)

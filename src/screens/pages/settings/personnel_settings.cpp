@@ -1,6 +1,5 @@
 #include "screens/pages/settings/personnel_settings.h"
 
-#include "database/app_database.h"
 #include "platform/clock.h"
 #include "platform/date_time_picker.h"
 #include "platform/file_picker.h"
@@ -15,6 +14,7 @@
 #include "widgets/long_text.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
+#include "widgets/photo_thumbnail.h"
 #include "widgets/theme.h"
 
 #include <QCheckBox>
@@ -91,25 +91,22 @@ QWidget* makeDateField(const QString& caption, QPushButton* button, QWidget* par
     return box;
 }
 
-QPixmap avatarPixmap(const std::optional<QString>& photoPath) {
+// Drawn from the shared cache: the cards are made again at every change of the state.
+QPixmap avatarPixmap(const std::optional<QString>& photoPath, qreal dpr) {
     constexpr int kSize = 28;
-    QImage photo;
-    const QString file =
-        photoPath ? AppDatabase::instance().locateStoredFile(*photoPath) : QString();
-    if (!file.isEmpty() && QFileInfo(file).isFile())
-        photo.load(file);
+    const QImage photo =
+        storedPictureFilling(photoPath.value_or(QString()), (QSizeF(kSize, kSize) * dpr).toSize());
     if (photo.isNull())
         return materialPixmap(QStringLiteral("person"), QColor(scheme::kOnSurfaceVariant), kSize);
-    QPixmap round(kSize, kSize);
+    QPixmap round(photo.size());
+    round.setDevicePixelRatio(dpr);
     round.fill(Qt::transparent);
     QPainter painter(&round);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath circle;
     circle.addEllipse(0, 0, kSize, kSize);
     painter.setClipPath(circle);
-    painter.drawImage(
-        QRect(0, 0, kSize, kSize),
-        photo.scaled(kSize, kSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    painter.drawImage(QRectF(0, 0, kSize, kSize), photo);
     return round;
 }
 
@@ -292,7 +289,7 @@ QWidget* PersonnelSettings::makeStaffCard(const Personnel& person) {
 
     auto* avatar = new QLabel(card);
     avatar->setObjectName(QStringLiteral("personnelAvatar"));
-    avatar->setPixmap(avatarPixmap(person.photoPath));
+    avatar->setPixmap(avatarPixmap(person.photoPath, card->devicePixelRatioF()));
     avatar->setFixedSize(28, 28);
     row->addWidget(avatar);
 

@@ -1,6 +1,7 @@
 #include "builders.h"
 #include "database/app_database.h"
 #include "fakes.h"
+#include "pictures.h"
 #include "platform/clock.h"
 #include "providers/app_provider.h"
 #include "screens/pages/settings/custom_field_editor.h"
@@ -10,6 +11,7 @@
 #include "test_support.h"
 #include "widgets/long_text.h"
 #include "widgets/message_bar.h"
+#include "widgets/photo_thumbnail.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -118,6 +120,13 @@ QStringList chipTexts(QWidget* section, const char* property) {
     for (QWidget* w : section->findChildren<QWidget*>(objectName))
         r << w->property(property).toString();
     return r;
+}
+
+// The staff card's photo as drawn.
+QImage avatarOf(QWidget* section, const QString& id) {
+    QWidget* card = childNamed<QWidget>(section, "personnelCard_" + id);
+    QLabel* avatar = card ? childNamed<QLabel>(card, "personnelAvatar") : nullptr;
+    return avatar ? avatar->grab().toImage() : QImage();
 }
 
 } // namespace
@@ -449,6 +458,33 @@ private slots:
         QCOMPARE(*modality, Qt::WindowModal);
         QTRY_VERIFY(!shown);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void staffPhotoUprightAndDecodedOnce_data() { addOrientationRows(); }
+    // A phone photo stored on its side shows upright on its card, and the cards made again at
+    // every change do not decode it again.
+    void staffPhotoUprightAndDecodedOnce() {
+        QFETCH(PhotoOrientation, orientation);
+        Fixture f;
+        auto* section = new PersonnelSettings(*f.provider, &f.window);
+        const QString photo = f.folder.imagesFolder() + "/personnel_s1";
+        writeFile(photo, redOverBlueJpeg(orientation));
+        Personnel ali;
+        ali.id = "s1";
+        ali.name = "Ali";
+        ali.photoPath = photo;
+        const int before = storedPictureDecodes();
+        f.provider->addPersonnel(ali);
+        QVERIFY(showsRedOverBlue(avatarOf(section, "s1")));
+        QCOMPARE(storedPictureDecodes(), before + 1);
+
+        Personnel zeynep;
+        zeynep.id = "s2";
+        zeynep.name = "Zeynep";
+        f.provider->addPersonnel(zeynep);
+        f.provider->addDevice(job("j1", "Ayşe Kaya", march(3)));
+        QVERIFY(showsRedOverBlue(avatarOf(section, "s1")));
+        QCOMPARE(storedPictureDecodes(), before + 1);
     }
 
     void personnelDelete() {
