@@ -42,6 +42,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -52,7 +53,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace selvano;
 using namespace selvano::test;
@@ -474,10 +477,37 @@ struct Shop {
     }
 };
 
+// A place of the program with multi-line inputs, opened in a shop: the widget that holds them.
+using OpenPlace = std::function<QWidget*(Shop&)>;
+
+// Pastes into each multi-line input under root that takes typing, at its end: clipboard data
+// without any format, then a picture, then a text beside a picture. Each input that then holds
+// anything but what it held with the text after it is named; inputs counts them.
+QStringList pasteIntoMultiLineInputs(QWidget* root, int* inputs) {
+    QStringList wrong;
+    const QString pasted = QStringLiteral("Yapıştırılan not");
+    for (auto* input : root->findChildren<QPlainTextEdit*>()) {
+        if (!input->isVisible() || input->isReadOnly())
+            continue;
+        ++*inputs;
+        input->setFocus();
+        input->moveCursor(QTextCursor::End);
+        const QString before = input->toPlainText();
+        for (PastedData data : {PastedData::Nothing, PastedData::Picture, PastedData::WithText}) {
+            setClipboard(data, pasted);
+            QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+        }
+        if (input->toPlainText() != before + pasted)
+            wrong << input->objectName() + QStringLiteral(": ") + input->toPlainText();
+    }
+    return wrong;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
 Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(OpenPlace)
 
 class TestEveryPage : public QObject {
     Q_OBJECT
@@ -1187,6 +1217,87 @@ private slots:
 
     // A detail dialog with its edit dialog over it shows the record as stored: the amount
     // typed into the edit dialog and saved replaces the old one in the detail dialog below.
+    // Every multi-line input of every page, edit dialog and template box takes a paste's plain
+    // text and nothing else: clipboard data without any format (the program copied from was
+    // closed) ended the program at Ctrl+V.
+    void multiLineInputsTakeOnlyPlainText_data() {
+        QTest::addColumn<OpenPlace>("open");
+        QTest::addColumn<int>("inputs");
+        // Forms with a custom "textarea" field, where their form shows one.
+        const auto form = [](Kind kind, bool textArea) -> OpenPlace {
+            return [kind, textArea](Shop& shop) -> QWidget* {
+                if (textArea)
+                    addFormField(*shop.provider, kind,
+                                 field(QStringLiteral("notlar"),
+                                       {.name = QStringLiteral("Ek Not"), .type = "textarea"}));
+                if (!shop.open(kind, QSize(1366, 768)))
+                    return nullptr;
+                if (kind == Kind::Stock)
+                    QTest::mouseClick(childNamed<QPushButton>(shop.page.get(), "addProductButton"),
+                                      Qt::LeftButton);
+                return shop.page.get();
+            };
+        };
+        QTest::newRow("service form") << form(Kind::Service, true) << 2;
+        QTest::newRow("trade form") << form(Kind::Trade, false) << 1;
+        QTest::newRow("stock add card") << form(Kind::Stock, false) << 1;
+        QTest::newRow("appointment form") << form(Kind::Appointments, true) << 3;
+        QTest::newRow("quote form") << form(Kind::Quotes, true) << 2;
+        QTest::newRow("expense form") << form(Kind::Expenses, false) << 1;
+        QTest::newRow("campaign message") << form(Kind::Campaign, false) << 1;
+        QTest::newRow("company card") << form(Kind::Settings, false) << 1;
+
+        // The template boxes of the detail dialogs, or the trade's template dialog.
+        const auto templates = [](Kind kind) -> OpenPlace {
+            return [kind](Shop& shop) -> QWidget* {
+                addRecord(*shop.provider, kind, QStringLiteral("1"), QStringLiteral("Ayşe"));
+                if (!shop.open(kind, QSize(1366, 768)))
+                    return nullptr;
+                RecordDetailDialog* detail = openListedDetail(shop.page.get());
+                if (!detail || kind != Kind::Trade)
+                    return detail;
+                QTest::mouseClick(childNamed<QPushButton>(detail, "editTemplatesButton"),
+                                  Qt::LeftButton);
+                auto* dialog = detail->findChild<QDialog*>(QStringLiteral("templateEditorDialog"));
+                return dialog && QTest::qWaitForWindowExposed(dialog) ? dialog : nullptr;
+            };
+        };
+        QTest::newRow("service detail") << templates(Kind::Service) << 2;
+        QTest::newRow("appointment detail") << templates(Kind::Appointments) << 2;
+        QTest::newRow("quote detail") << templates(Kind::Quotes) << 3;
+        QTest::newRow("trade templates") << templates(Kind::Trade) << 2;
+
+        const auto edit = [](Edit kind, std::optional<Kind> fields) -> OpenPlace {
+            return [kind, fields](Shop& shop) -> QWidget* {
+                if (fields)
+                    addFormField(*shop.provider, *fields,
+                                 field(QStringLiteral("notlar"),
+                                       {.name = QStringLiteral("Ek Not"), .type = "textarea"}));
+                if (!shop.open(Kind::Reports, QSize(1366, 768)))
+                    return nullptr;
+                EditDialogFrame* dialog = makeEditDialog(kind, *shop.provider, shop.page.get());
+                dialog->open();
+                return QTest::qWaitForWindowExposed(dialog) ? dialog : nullptr;
+            };
+        };
+        QTest::newRow("service edit") << edit(Edit::Service, Kind::Service) << 1;
+        QTest::newRow("trade edit") << edit(Edit::Trade, Kind::Trade) << 2;
+        QTest::newRow("appointment edit") << edit(Edit::Appointment, Kind::Appointments) << 2;
+        QTest::newRow("quote edit") << edit(Edit::Quote, Kind::Quotes) << 2;
+        QTest::newRow("expense edit") << edit(Edit::Expense, std::nullopt) << 1;
+    }
+    void multiLineInputsTakeOnlyPlainText() {
+        QFETCH(OpenPlace, open);
+        QFETCH(int, inputs);
+        Shop shop;
+        QWidget* place = open(shop);
+        QVERIFY(place);
+        int found = 0;
+        const QStringList wrong = pasteIntoMultiLineInputs(place, &found);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(" | "))));
+        QCOMPARE(found, inputs);
+    }
+
     void detailDialogShowsWhatItsEditStored_data() {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QString>("input"); // the edit dialog's amount

@@ -17,6 +17,7 @@ class Database;
 
 class QComboBox;
 class QDialog;
+class QMimeData;
 class QWidget;
 
 namespace selvano {
@@ -112,6 +113,15 @@ QString checkedStatusChip(const QWidget* dialog);
 QStringList settledTabStops(QWidget* form);
 // The same places as they stand now.
 QStringList tabStopPlaces(QWidget* form);
+
+// What a paste or a drop may bring. Nothing is data without a single format, as the clipboard
+// reads once the program copied from was closed, or when it answered too late; WithText is a
+// plain text beside a picture.
+enum class PastedData { Nothing, Picture, UnknownKind, WithText };
+// New data of that kind, text its plain text where it has one; the caller owns it.
+QMimeData* pastedData(PastedData kind, const QString& text = {});
+// Puts such data on the clipboard.
+void setClipboard(PastedData kind, const QString& text = {});
 
 // The "Bilgiler" rows a detail dialog shows, as "label=value".
 QStringList shownDetailRows(QWidget* dialog);

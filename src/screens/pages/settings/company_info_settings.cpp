@@ -7,6 +7,7 @@
 #include "widgets/flush_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
+#include "widgets/multi_line_input.h"
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
 
@@ -155,7 +156,7 @@ CompanyInfoSettings::CompanyInfoSettings(AppProvider& provider, QWidget* parent)
     contactRow->addLayout(labelled(QStringLiteral("Vergi No"), m_taxInfoEdit, card), 1);
     body->addLayout(contactRow);
 
-    m_addressEdit = new QPlainTextEdit(card);
+    m_addressEdit = new MultiLineInput(card);
     m_addressEdit->setObjectName(QStringLiteral("companyAddressEdit"));
     m_addressEdit->setTabChangesFocus(true);
     m_addressEdit->setFixedHeight(m_addressEdit->fontMetrics().lineSpacing() * 2 + 20);
