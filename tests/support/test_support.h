@@ -123,6 +123,13 @@ QMimeData* pastedData(PastedData kind, const QString& text = {});
 // Puts such data on the clipboard.
 void setClipboard(PastedData kind, const QString& text = {});
 
+// The word an input shown cut (a stored text longer than it takes) gives for a key that would
+// change it in part.
+inline const QString kCutRefusal =
+    QStringLiteral("Bu alanın metni çok uzun olduğu için kısaltılmış gösteriliyor ve parça parça "
+                   "değiştirilemez; kayıtlı metin olduğu gibi kalır. Yerine yeni bir metin "
+                   "yazmak için önce tümünü seçin (Ctrl+A).");
+
 // The "Bilgiler" rows a detail dialog shows, as "label=value".
 QStringList shownDetailRows(QWidget* dialog);
 
