@@ -6,6 +6,7 @@
 #include "widgets/flow_layout.h"
 #include "widgets/flush_layout.h"
 #include "widgets/form_layout.h"
+#include "widgets/multi_line_input.h"
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
 
@@ -167,7 +168,7 @@ CustomFormFields::Slot CustomFormFields::makeSlot(const FormFieldDefinition& fie
         break;
     }
     case CustomInputKind::TextArea: {
-        auto* edit = new QPlainTextEdit(current, s.box);
+        auto* edit = new MultiLineInput(current, s.box);
         const int line = edit->fontMetrics().lineSpacing();
         edit->setFixedHeight(line * 3 + 2 * int(edit->document()->documentMargin()) +
                              2 * edit->frameWidth() + 4);

@@ -4,6 +4,7 @@
 #include "widgets/form_layout.h"
 #include "widgets/input_filters.h"
 #include "widgets/message_bar.h"
+#include "widgets/multi_line_input.h"
 #include "widgets/page_action.h"
 
 #include <QComboBox>
@@ -126,7 +127,7 @@ QComboBox* EditDialogFrame::addChoice(const QString& label, const QString& objec
 
 QPlainTextEdit* EditDialogFrame::addText(const QString& label, const QString& objectName,
                                          const QString& text, int lines) {
-    auto* edit = new QPlainTextEdit(text, m_body);
+    auto* edit = new MultiLineInput(text, m_body);
     edit->setObjectName(objectName);
     setTextLines(edit, lines);
     addInput(label, edit);

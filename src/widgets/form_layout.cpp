@@ -5,6 +5,7 @@
 
 #include "widgets/date_button.h"
 #include "widgets/icons.h"
+#include "widgets/multi_line_input.h"
 #include "widgets/theme.h"
 #include "widgets/time_button.h"
 
@@ -215,7 +216,7 @@ QLineEdit* makeFormLine(const QString& objectName, LineKind kind) {
 }
 
 QPlainTextEdit* makeFormText(const QString& objectName, int lines) {
-    auto* edit = new QPlainTextEdit;
+    auto* edit = new MultiLineInput;
     edit->setObjectName(objectName);
     edit->setTabChangesFocus(true);
     edit->setFixedHeight(edit->fontMetrics().lineSpacing() * lines + 16);

@@ -8,9 +8,10 @@ namespace selvano {
 // for a stored text of a megabyte (a restored or hand-edited database may hold any length)
 // that takes seconds, and minutes for a line without spaces, where word wrap finds no break.
 // Pages give them at most these many characters of a stored text.
-inline constexpr qsizetype kLabelTextLimit = 200;    // a label's line, a question's name
-inline constexpr qsizetype kTooltipTextLimit = 2000; // a tooltip that shows a cut label whole
-inline constexpr qsizetype kInputTextLimit = 10000;  // an input's text
+inline constexpr qsizetype kLabelTextLimit = 200;      // a label's line, a question's name
+inline constexpr qsizetype kTooltipTextLimit = 2000;   // a tooltip that shows a cut label whole
+inline constexpr qsizetype kParagraphTextLimit = 2000; // a wrapped label (a detail's value)
+inline constexpr qsizetype kInputTextLimit = 10000;    // an input's text
 
 // The text, or its first `limit` characters followed by "…" when it is longer.
 QString shownPart(const QString& text, qsizetype limit = kLabelTextLimit);

@@ -11,6 +11,8 @@
 #include "widgets/flow_layout.h"
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
+#include "widgets/long_text.h"
+#include "widgets/long_text_view.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_action.h"
 #include "widgets/photo_thumbnail.h"
@@ -20,6 +22,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -57,6 +60,34 @@ QList<QPair<QString, QString>> DetailRows::shown() const {
 }
 
 namespace {
+
+// The cut value of a row with a button under it that puts the whole text, in parts, in its
+// place.
+QWidget* wholeTextCell(QLabel* cut, const QString& value, int row, QWidget* parent) {
+    auto* cell = new QWidget(parent);
+    auto* column = flushLayout<QVBoxLayout>(cell, 4);
+    cut->setParent(cell);
+    column->addWidget(cut);
+    auto* whole =
+        new QPushButton(QStringLiteral("Tamamını göster (%1 karakter)").arg(value.size()), cell);
+    whole->setObjectName(QStringLiteral("detailWhole_%1").arg(row));
+    whole->setAutoDefault(false);
+    whole->setFlat(true);
+    whole->setCursor(Qt::PointingHandCursor);
+    whole->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; border: none; "
+                                        "padding: 0; }")
+                             .arg(cssColor(QColor(scheme::kPrimary))));
+    column->addWidget(whole, 0, Qt::AlignLeft);
+    QObject::connect(whole, &QPushButton::clicked, cell, [cell, cut, whole, value, row] {
+        auto* view = new LongTextView(value, 10, cell);
+        view->setObjectName(QStringLiteral("detailWholeText_%1").arg(row));
+        cell->layout()->addWidget(view);
+        cut->hide();
+        whole->hide();
+        view->box()->setFocus(Qt::OtherFocusReason);
+    });
+    return cell;
+}
 
 QLabel* boxTitle(const QString& text, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -318,22 +349,30 @@ QWidget* RecordDetailDialog::buildBody(const DetailContent& content) {
     int row = 0;
     for (const auto& [label, value] : content.rows.shown()) {
         // Labels and values are record data (custom field names, customers' texts): plain
-        // text, so "<b>x</b>" shows those characters.
-        auto* name = new QLabel(m_config.labelColon ? label + QStringLiteral(":") : label, info);
+        // text, so "<b>x</b>" shows those characters. A stored text may be of any length, and
+        // Qt lays out the whole of a label's: a long one is shown cut (a megabyte took the
+        // dialog a minute), its whole a press away.
+        const QString shownLabel = shownPart(label);
+        auto* name =
+            new QLabel(m_config.labelColon ? shownLabel + QStringLiteral(":") : shownLabel, info);
         name->setTextFormat(Qt::PlainText);
         name->setObjectName(QStringLiteral("detailLabel_%1").arg(row));
+        name->setToolTip(cutTextTooltip(label));
         name->setFixedWidth(m_config.labelWidth);
         name->setWordWrap(true);
         QFont f = name->font();
         f.setWeight(QFont::DemiBold);
         name->setFont(f);
-        auto* text = new QLabel(value, info);
+        auto* text = new QLabel(shownPart(value, kParagraphTextLimit), info);
         text->setTextFormat(Qt::PlainText);
         text->setObjectName(QStringLiteral("detailValue_%1").arg(row));
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(name, row, 0, Qt::AlignTop);
-        grid->addWidget(text, row, 1, Qt::AlignTop);
+        if (value.size() <= kParagraphTextLimit)
+            grid->addWidget(text, row, 1, Qt::AlignTop);
+        else
+            grid->addWidget(wholeTextCell(text, value, row, info), row, 1, Qt::AlignTop);
         ++row;
     }
     infoColumn->addLayout(grid);

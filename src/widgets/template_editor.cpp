@@ -10,6 +10,7 @@
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
+#include "widgets/multi_line_input.h"
 #include "widgets/theme.h"
 
 #include <QDialog>
@@ -163,7 +164,7 @@ QWidget* TemplateEditor::buildSlot(int s, QWidget* parent) {
 
     if (!slot.label.isEmpty())
         column->addWidget(new QLabel(slot.label, box));
-    auto* input = new QPlainTextEdit(box);
+    auto* input = new MultiLineInput(box);
     input->setObjectName(base);
     input->setPlaceholderText(slot.hint);
     input->setTabChangesFocus(true);

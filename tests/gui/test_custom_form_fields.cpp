@@ -63,7 +63,7 @@ private slots:
                                    << "ID *";
         QTest::newRow("form number") << false << "number" << false << "QLineEdit"
                                      << "ID";
-        QTest::newRow("form textarea") << false << "textarea" << false << "QPlainTextEdit"
+        QTest::newRow("form textarea") << false << "textarea" << false << "selvano::MultiLineInput"
                                        << "ID";
         QTest::newRow("form dropdown") << false << "dropdown" << true << "QComboBox"
                                        << "ID *";
@@ -73,7 +73,7 @@ private slots:
                                                        << "<none>";
         QTest::newRow("dialog date: one line, no mark") << true << "date" << true << "QLineEdit"
                                                         << "ID";
-        QTest::newRow("dialog textarea") << true << "textarea" << true << "QPlainTextEdit"
+        QTest::newRow("dialog textarea") << true << "textarea" << true << "selvano::MultiLineInput"
                                          << "ID";
         QTest::newRow("dialog dropdown") << true << "dropdown" << false << "QComboBox"
                                          << "ID";

@@ -28,6 +28,7 @@
 #include "widgets/dialog_opening.h"
 #include "widgets/edit_dialog_frame.h"
 #include "widgets/form_layout.h"
+#include "widgets/long_text.h"
 #include "widgets/message_bar.h"
 #include "widgets/paged_record_table.h"
 #include "widgets/record_detail_dialog.h"
@@ -42,6 +43,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -52,7 +55,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace selvano;
 using namespace selvano::test;
@@ -431,6 +436,72 @@ RecordDetailDialog* openListedDetail(QWidget* page) {
     return dialog;
 }
 
+// A stored text of `length` characters, in words with Turkish letters and a line break, and a
+// character of two halves (a surrogate pair) across the end of an input's part.
+QString longStoredText(qsizetype length) {
+    const QString words = QStringLiteral("Ekran değişti, şarj soketi temizlendi; ");
+    QString text;
+    text.reserve(length + words.size());
+    while (text.size() < length)
+        text += words;
+    text.truncate(length);
+    text[500] = QLatin1Char('\n');
+    text.replace(kInputTextLimit - 1, 2, QStringLiteral("😀"));
+    return text;
+}
+
+// A record of the kind holding text in the named place, its name "Ayşe Uzun".
+void addRecordWithText(AppProvider& provider, Kind kind, const QString& place,
+                       const QString& text) {
+    const QString id = QStringLiteral("1");
+    const QString name = QStringLiteral("Ayşe Uzun");
+    const QString phone = QStringLiteral("05320000001");
+    switch (kind) {
+    case Kind::Appointments:
+        provider.addAppointment(appointment(id, name, december(18),
+                                            {.phone = phone,
+                                             .notes = text,
+                                             .time = QStringLiteral("10:00"),
+                                             .status = "kayit-alindi"}));
+        return;
+    case Kind::Quotes:
+        provider.addQuote(quote(id, name, december(2), {.phone = phone, .notes = text}));
+        return;
+    case Kind::Trade:
+        if (place == QStringLiteral("phone"))
+            provider.addDeviceTransaction(
+                trade(id, name, december(2), {.type = kTradeSale, .price = 1000, .phone = text}));
+        else
+            provider.addDeviceTransaction(
+                trade(id, name, december(2), {.type = kTradeSale, .price = 1000, .notes = text}));
+        return;
+    case Kind::Expenses:
+        provider.addExpense(expense(id, QStringLiteral("Kira"), december(1),
+                                    {.amount = 100, .description = name, .note = text}));
+        return;
+    default:
+        provider.addDevice(job(id, name, december(1), {.phone = phone, .issue = text}));
+        return;
+    }
+}
+
+// The search page's detail popup of its first hit for query.
+RecordDetailDialog* openSearchedDetail(QWidget* page, const QString& query) {
+    auto* field = page->findChild<QLineEdit*>(QStringLiteral("searchField"));
+    auto* list = page->findChild<QListView*>(QStringLiteral("searchResults"));
+    if (!field || !list)
+        return nullptr;
+    typeText(field, query);
+    if (!QTest::qWaitFor([list] { return list->isVisible() && list->model()->rowCount() > 0; }))
+        return nullptr;
+    const QModelIndex first = list->model()->index(0, 0);
+    const QRect button =
+        SearchResultDelegate::detailButtonRect(list->visualRect(first), list->font());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
+    auto* dialog = page->findChild<RecordDetailDialog*>(QStringLiteral("searchDetailDialog"));
+    return dialog && QTest::qWaitForWindowExposed(dialog) ? dialog : nullptr;
+}
+
 // A system dialog as the print and save seams open one: a window of its own, modal, with a
 // "Cancel" that closes it. Its parent may be none or the main window, whatever is active.
 struct SystemDialogClick {
@@ -474,10 +545,37 @@ struct Shop {
     }
 };
 
+// A place of the program with multi-line inputs, opened in a shop: the widget that holds them.
+using OpenPlace = std::function<QWidget*(Shop&)>;
+
+// Pastes into each multi-line input under root that takes typing, at its end: clipboard data
+// without any format, then a picture, then a text beside a picture. Each input that then holds
+// anything but what it held with the text after it is named; inputs counts them.
+QStringList pasteIntoMultiLineInputs(QWidget* root, int* inputs) {
+    QStringList wrong;
+    const QString pasted = QStringLiteral("Yapıştırılan not");
+    for (auto* input : root->findChildren<QPlainTextEdit*>()) {
+        if (!input->isVisible() || input->isReadOnly())
+            continue;
+        ++*inputs;
+        input->setFocus();
+        input->moveCursor(QTextCursor::End);
+        const QString before = input->toPlainText();
+        for (PastedData data : {PastedData::Nothing, PastedData::Picture, PastedData::WithText}) {
+            setClipboard(data, pasted);
+            QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+        }
+        if (input->toPlainText() != before + pasted)
+            wrong << input->objectName() + QStringLiteral(": ") + input->toPlainText();
+    }
+    return wrong;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
 Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(OpenPlace)
 
 class TestEveryPage : public QObject {
     Q_OBJECT
@@ -1187,6 +1285,165 @@ private slots:
 
     // A detail dialog with its edit dialog over it shows the record as stored: the amount
     // typed into the edit dialog and saved replaces the old one in the detail dialog below.
+    // Every multi-line input of every page, edit dialog and template box takes a paste's plain
+    // text and nothing else: clipboard data without any format (the program copied from was
+    // closed) ended the program at Ctrl+V.
+    void multiLineInputsTakeOnlyPlainText_data() {
+        QTest::addColumn<OpenPlace>("open");
+        QTest::addColumn<int>("inputs");
+        // Forms with a custom "textarea" field, where their form shows one.
+        const auto form = [](Kind kind, bool textArea) -> OpenPlace {
+            return [kind, textArea](Shop& shop) -> QWidget* {
+                if (textArea)
+                    addFormField(*shop.provider, kind,
+                                 field(QStringLiteral("notlar"),
+                                       {.name = QStringLiteral("Ek Not"), .type = "textarea"}));
+                if (!shop.open(kind, QSize(1366, 768)))
+                    return nullptr;
+                if (kind == Kind::Stock)
+                    QTest::mouseClick(childNamed<QPushButton>(shop.page.get(), "addProductButton"),
+                                      Qt::LeftButton);
+                return shop.page.get();
+            };
+        };
+        QTest::newRow("service form") << form(Kind::Service, true) << 2;
+        QTest::newRow("trade form") << form(Kind::Trade, false) << 1;
+        QTest::newRow("stock add card") << form(Kind::Stock, false) << 1;
+        QTest::newRow("appointment form") << form(Kind::Appointments, true) << 3;
+        QTest::newRow("quote form") << form(Kind::Quotes, true) << 2;
+        QTest::newRow("expense form") << form(Kind::Expenses, false) << 1;
+        QTest::newRow("campaign message") << form(Kind::Campaign, false) << 1;
+        QTest::newRow("company card") << form(Kind::Settings, false) << 1;
+
+        // The template boxes of the detail dialogs, or the trade's template dialog.
+        const auto templates = [](Kind kind) -> OpenPlace {
+            return [kind](Shop& shop) -> QWidget* {
+                addRecord(*shop.provider, kind, QStringLiteral("1"), QStringLiteral("Ayşe"));
+                if (!shop.open(kind, QSize(1366, 768)))
+                    return nullptr;
+                RecordDetailDialog* detail = openListedDetail(shop.page.get());
+                if (!detail || kind != Kind::Trade)
+                    return detail;
+                QTest::mouseClick(childNamed<QPushButton>(detail, "editTemplatesButton"),
+                                  Qt::LeftButton);
+                auto* dialog = detail->findChild<QDialog*>(QStringLiteral("templateEditorDialog"));
+                return dialog && QTest::qWaitForWindowExposed(dialog) ? dialog : nullptr;
+            };
+        };
+        QTest::newRow("service detail") << templates(Kind::Service) << 2;
+        QTest::newRow("appointment detail") << templates(Kind::Appointments) << 2;
+        QTest::newRow("quote detail") << templates(Kind::Quotes) << 3;
+        QTest::newRow("trade templates") << templates(Kind::Trade) << 2;
+
+        const auto edit = [](Edit kind, std::optional<Kind> fields) -> OpenPlace {
+            return [kind, fields](Shop& shop) -> QWidget* {
+                if (fields)
+                    addFormField(*shop.provider, *fields,
+                                 field(QStringLiteral("notlar"),
+                                       {.name = QStringLiteral("Ek Not"), .type = "textarea"}));
+                if (!shop.open(Kind::Reports, QSize(1366, 768)))
+                    return nullptr;
+                EditDialogFrame* dialog = makeEditDialog(kind, *shop.provider, shop.page.get());
+                dialog->open();
+                return QTest::qWaitForWindowExposed(dialog) ? dialog : nullptr;
+            };
+        };
+        QTest::newRow("service edit") << edit(Edit::Service, Kind::Service) << 1;
+        QTest::newRow("trade edit") << edit(Edit::Trade, Kind::Trade) << 2;
+        QTest::newRow("appointment edit") << edit(Edit::Appointment, Kind::Appointments) << 2;
+        QTest::newRow("quote edit") << edit(Edit::Quote, Kind::Quotes) << 2;
+        QTest::newRow("expense edit") << edit(Edit::Expense, std::nullopt) << 1;
+    }
+    void multiLineInputsTakeOnlyPlainText() {
+        QFETCH(OpenPlace, open);
+        QFETCH(int, inputs);
+        Shop shop;
+        QWidget* place = open(shop);
+        QVERIFY(place);
+        int found = 0;
+        const QStringList wrong = pasteIntoMultiLineInputs(place, &found);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(" | "))));
+        QCOMPARE(found, inputs);
+    }
+
+    // A stored text of any length opens in a detail as fast as a short one: what the detail
+    // lays out is its beginning (Qt lays out a label's whole text, and a megabyte took the
+    // detail a minute), and a press puts the whole in its place, part by part.
+    void detailsShowLongTextsCut_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("searched"); // the search page's popup of that record
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("length");
+        QTest::newRow("appointment notes, a megabyte") << Kind::Appointments << false << "notes"
+                                                       << "Açıklama" << 1000000;
+        QTest::newRow("quote notes") << Kind::Quotes << false << "notes"
+                                     << "İşlem Açıklaması" << 25200;
+        QTest::newRow("trade notes") << Kind::Trade << false << "notes"
+                                     << "Notlar" << 25200;
+        QTest::newRow("trade phone") << Kind::Trade << false << "phone"
+                                     << "Telefon" << 25200;
+        QTest::newRow("service issue") << Kind::Service << false << "issue"
+                                       << "Arıza" << 25200;
+        QTest::newRow("expense note") << Kind::Expenses << false << "note"
+                                      << "Not:" << 25200;
+        QTest::newRow("search, appointment notes") << Kind::Appointments << true << "notes"
+                                                   << "İşlem Açıklaması" << 25200;
+        QTest::newRow("search, quote notes") << Kind::Quotes << true << "notes"
+                                             << "İşlem Açıklaması" << 25200;
+        QTest::newRow("search, trade phone") << Kind::Trade << true << "phone"
+                                             << "Telefon" << 25200;
+    }
+    void detailsShowLongTextsCut() {
+        QFETCH(Kind, kind);
+        QFETCH(bool, searched);
+        QFETCH(QString, place);
+        QFETCH(QString, row);
+        QFETCH(int, length);
+        Shop shop;
+        const QString text = longStoredText(length);
+        addRecordWithText(*shop.provider, kind, place, text);
+        QVERIFY(shop.open(searched ? Kind::Search : kind, QSize(1366, 768)));
+        QPointer<RecordDetailDialog> detail =
+            searched ? openSearchedDetail(shop.page.get(), QStringLiteral("Ayşe Uzun"))
+                     : openListedDetail(shop.page.get());
+        QVERIFY(detail);
+
+        for (const QLabel* label : detail->findChildren<QLabel*>()) {
+            QVERIFY2(label->text().size() <= kParagraphTextLimit + 1,
+                     qPrintable(label->objectName()));
+            QVERIFY(label->toolTip().size() < kTooltipTextLimit + 100);
+        }
+        const QStringList rows = shownDetailRows(detail);
+        qsizetype at = 0;
+        while (at < rows.size() && !rows[at].startsWith(row + QLatin1Char('=')))
+            ++at;
+        QVERIFY2(at < rows.size(), qPrintable(rows.join(QLatin1Char('|'))));
+        auto* value = childNamed<QLabel>(detail, QStringLiteral("detailValue_%1").arg(at));
+        QCOMPARE(value->text(), shownPart(text, kParagraphTextLimit));
+
+        auto* whole = childNamed<QPushButton>(detail, QStringLiteral("detailWhole_%1").arg(at));
+        QVERIFY(whole);
+        QTest::mouseClick(whole, Qt::LeftButton);
+        auto* view = childNamed<QWidget>(detail, QStringLiteral("detailWholeText_%1").arg(at));
+        QVERIFY(view);
+        QTRY_VERIFY(view->isVisible());
+        QVERIFY(!value->isVisible());
+        QVERIFY(detail->isVisible());
+        auto* box = childNamed<QPlainTextEdit>(view, "longTextBox");
+        auto* next = view->findChild<QToolButton*>(QStringLiteral("pagerNext"));
+        QVERIFY(box && box->isReadOnly());
+        QString read = box->toPlainText();
+        while (next && next->isEnabled()) {
+            QVERIFY(box->toPlainText().size() <= kInputTextLimit);
+            QTest::mouseClick(next, Qt::LeftButton);
+            read += box->toPlainText();
+        }
+        QCOMPARE(read.size(), text.size());
+        QVERIFY(read == text);
+        detail->close();
+    }
+
     void detailDialogShowsWhatItsEditStored_data() {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QString>("input"); // the edit dialog's amount

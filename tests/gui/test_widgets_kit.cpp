@@ -10,6 +10,7 @@
 #include "widgets/icons.h"
 #include "widgets/layout_button.h"
 #include "widgets/message_bar.h"
+#include "widgets/multi_line_input.h"
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
 
@@ -28,10 +29,12 @@
 using namespace selvano;
 using selvano::test::FakePlatform;
 using selvano::test::LogCapture;
+using selvano::test::PastedData;
 using selvano::test::settleEvents;
 using selvano::test::whenDialogShows;
 
 Q_DECLARE_METATYPE(std::function<void()>)
+Q_DECLARE_METATYPE(selvano::test::PastedData)
 
 namespace {
 
@@ -126,6 +129,8 @@ private slots:
     void lineInputKeepsOneLine();
     void lineInputSaysWhenATextIsCut_data();
     void lineInputSaysWhenATextIsCut();
+    void multiLineInputTakesOnlyPlainText_data();
+    void multiLineInputTakesOnlyPlainText();
 
     void fakePlatformReplacesAndRestoresSeams();
     void clockTimersRunOnTheClock();
@@ -809,6 +814,70 @@ void TestWidgetsKit::lineInputSaysWhenATextIsCut() {
         QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), pasted.left(kept));
     QCOMPARE(MessageBar::lastMessage().text, message);
+}
+
+// Whatever way something is pasted into a multi-line input, its plain text goes in at the
+// caret, and nothing when it has none: clipboard data without any format ended the program
+// inside Qt's own insertion.
+void TestWidgetsKit::multiLineInputTakesOnlyPlainText_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<PastedData>("data");
+    QTest::addColumn<QString>("after");
+    const QList<QPair<PastedData, QByteArray>> data{{PastedData::Nothing, "no format"},
+                                                    {PastedData::Picture, "a picture"},
+                                                    {PastedData::UnknownKind, "an unknown kind"},
+                                                    {PastedData::WithText, "a text"}};
+    for (const char* way : {"Ctrl+V", "Shift+Insert", "context menu", "drop"})
+        for (const auto& [kind, name] : data)
+            QTest::newRow(QByteArray(way) + ", " + name)
+                << QString::fromLatin1(way) << kind
+                << (kind == PastedData::WithText ? QStringLiteral("Not: Ekran kırık\nŞarj gevşek")
+                                                 : QStringLiteral("Not: "));
+}
+
+void TestWidgetsKit::multiLineInputTakesOnlyPlainText() {
+    QFETCH(QString, way);
+    QFETCH(PastedData, data);
+    QFETCH(QString, after);
+    const QString text = QStringLiteral("Ekran kırık\r\nŞarj gevşek");
+    QWidget window;
+    auto* edit = new MultiLineInput(QStringLiteral("Not: "), &window);
+    edit->resize(300, 120);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    const QPoint caret = edit->cursorRect().center();
+    if (way == QStringLiteral("drop")) {
+        const std::unique_ptr<QMimeData> dropped(test::pastedData(data, text));
+        QDragEnterEvent enter(caret, Qt::CopyAction, dropped.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(edit->viewport(), &enter);
+        QDragMoveEvent move(caret, Qt::CopyAction, dropped.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(edit->viewport(), &move);
+        QDropEvent drop(caret, Qt::CopyAction, dropped.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(edit->viewport(), &drop);
+    } else {
+        test::setClipboard(data, text);
+        if (way == QStringLiteral("Ctrl+V")) {
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == QStringLiteral("Shift+Insert")) {
+            QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            // The "Paste" of the input's own context menu (offered only for data Qt finds a
+            // text in).
+            const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu(caret));
+            QAction* paste = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith(QStringLiteral("&Paste")))
+                    paste = action;
+            QVERIFY(paste);
+            const bool offered = paste->isEnabled();
+            if (offered)
+                paste->trigger();
+            QCOMPARE(offered, data == PastedData::WithText);
+        }
+    }
+    QCOMPARE(edit->toPlainText(), after);
 }
 
 void TestWidgetsKit::fakePlatformReplacesAndRestoresSeams() {

@@ -8,14 +8,17 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -167,6 +170,29 @@ QString checkedStatusChip(const QWidget* dialog) {
         if (chip->isChecked() && chip->objectName().startsWith(QStringLiteral("statusChip_")))
             return chip->objectName();
     return {};
+}
+
+QMimeData* pastedData(PastedData kind, const QString& text) {
+    auto* data = new QMimeData;
+    switch (kind) {
+    case PastedData::Nothing:
+        break;
+    case PastedData::Picture:
+        data->setImageData(QImage(8, 8, QImage::Format_RGB32));
+        break;
+    case PastedData::UnknownKind:
+        data->setData(QStringLiteral("application/x-other-program"), QByteArrayLiteral("\x01\x02"));
+        break;
+    case PastedData::WithText:
+        data->setImageData(QImage(8, 8, QImage::Format_RGB32));
+        data->setText(text);
+        break;
+    }
+    return data;
+}
+
+void setClipboard(PastedData kind, const QString& text) {
+    QGuiApplication::clipboard()->setMimeData(pastedData(kind, text));
 }
 
 QStringList shownDetailRows(QWidget* dialog) {

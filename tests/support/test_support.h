@@ -17,6 +17,7 @@ class Database;
 
 class QComboBox;
 class QDialog;
+class QMimeData;
 class QWidget;
 
 namespace selvano {
@@ -125,6 +126,22 @@ QString checkedStatusChip(const QWidget* dialog);
 QStringList settledTabStops(QWidget* form);
 // The same places as they stand now.
 QStringList tabStopPlaces(QWidget* form);
+
+// What a paste or a drop may bring. Nothing is data without a single format, as the clipboard
+// reads once the program copied from was closed, or when it answered too late; WithText is a
+// plain text beside a picture.
+enum class PastedData { Nothing, Picture, UnknownKind, WithText };
+// New data of that kind, text its plain text where it has one; the caller owns it.
+QMimeData* pastedData(PastedData kind, const QString& text = {});
+// Puts such data on the clipboard.
+void setClipboard(PastedData kind, const QString& text = {});
+
+// The word an input shown cut (a stored text longer than it takes) gives for a key that would
+// change it in part.
+inline const QString kCutRefusal =
+    QStringLiteral("Bu alanın metni çok uzun olduğu için kısaltılmış gösteriliyor ve parça parça "
+                   "değiştirilemez; kayıtlı metin olduğu gibi kalır. Yerine yeni bir metin "
+                   "yazmak için önce tümünü seçin (Ctrl+A).");
 
 // The "Bilgiler" rows a detail dialog shows, as "label=value".
 QStringList shownDetailRows(QWidget* dialog);

@@ -5,7 +5,7 @@
 
 namespace selvano {
 
-MessageInput::MessageInput(QWidget* parent) : QPlainTextEdit(parent) {
+MessageInput::MessageInput(QWidget* parent) : MultiLineInput(parent) {
     setTabChangesFocus(true);
 }
 
@@ -23,12 +23,12 @@ void MessageInput::insertAtCaret(const QString& text) {
 
 void MessageInput::focusInEvent(QFocusEvent* event) {
     m_caretPlaced = true;
-    QPlainTextEdit::focusInEvent(event);
+    MultiLineInput::focusInEvent(event);
 }
 
 void MessageInput::mousePressEvent(QMouseEvent* event) {
     m_caretPlaced = true;
-    QPlainTextEdit::mousePressEvent(event);
+    MultiLineInput::mousePressEvent(event);
 }
 
 } // namespace selvano

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "widgets/multi_line_input.h"
 
 namespace selvano {
 
 // The campaign message: a plain text input into which a variable chip puts its variable.
-class MessageInput : public QPlainTextEdit {
+class MessageInput : public MultiLineInput {
     Q_OBJECT
 
 public:

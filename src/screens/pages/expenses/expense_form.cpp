@@ -11,6 +11,7 @@
 #include "widgets/form_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
+#include "widgets/multi_line_input.h"
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
 
@@ -59,7 +60,7 @@ ExpenseForm::ExpenseForm(AppProvider& provider, QWidget* parent)
     m_dateButton = new DateButton(date);
     m_dateButton->setDate(m_selectedDate.date());
 
-    m_note = new QPlainTextEdit;
+    m_note = new MultiLineInput;
     m_note->setObjectName(QStringLiteral("expenseNoteInput"));
     m_note->setPlaceholderText(QStringLiteral("İsteğe bağlı not girin..."));
     setTextLines(m_note, 3);

@@ -7,6 +7,7 @@
 #include "widgets/date_button.h"
 #include "widgets/form_layout.h"
 #include "widgets/message_bar.h"
+#include "widgets/multi_line_input.h"
 #include "widgets/page_action.h"
 #include "widgets/theme.h"
 
@@ -61,7 +62,7 @@ QuoteForm::QuoteForm(AppProvider& provider, QWidget* parent)
     m_service = makeFormLine(QStringLiteral("serviceInput"));
     m_fee = makeFormLine(QStringLiteral("feeInput"), LineKind::Amount);
     m_partPrice = makeFormLine(QStringLiteral("partPriceInput"), LineKind::Amount);
-    m_notes = new QPlainTextEdit;
+    m_notes = new MultiLineInput;
     m_notes->setObjectName(QStringLiteral("notesInput"));
     setTextLines(m_notes, 3);
     m_custom = new CustomFormFields(customFieldsConfig());

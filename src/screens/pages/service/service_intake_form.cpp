@@ -56,10 +56,7 @@ ServiceIntakeForm::ServiceIntakeForm(AppProvider& provider, QWidget* parent)
     m_dateButton = new DateButton(date);
     m_personnel = new QComboBox;
     m_personnel->setObjectName(QStringLiteral("personnelInput"));
-    m_issue = new QPlainTextEdit;
-    m_issue->setObjectName(QStringLiteral("issueInput"));
-    m_issue->setTabChangesFocus(true);
-    m_issue->setFixedHeight(m_issue->fontMetrics().lineSpacing() * 3 + 16);
+    m_issue = makeFormText(QStringLiteral("issueInput"), 3);
 
     addHalf(QStringLiteral("İsim Soyisim *"), m_customerName,
             m_customerNameError = makeErrorLabel(nullptr, QStringLiteral("Zorunlu alan"),

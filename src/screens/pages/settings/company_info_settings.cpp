@@ -6,6 +6,7 @@
 #include "widgets/flush_layout.h"
 #include "widgets/icons.h"
 #include "widgets/message_bar.h"
+#include "widgets/multi_line_input.h"
 #include "widgets/page_action.h"
 #include "widgets/photo_thumbnail.h"
 #include "widgets/theme.h"
@@ -149,7 +150,7 @@ CompanyInfoSettings::CompanyInfoSettings(AppProvider& provider, QWidget* parent)
     contactRow->addLayout(labelled(QStringLiteral("Vergi No"), m_taxInfoEdit, card), 1);
     body->addLayout(contactRow);
 
-    m_addressEdit = new QPlainTextEdit(card);
+    m_addressEdit = new MultiLineInput(card);
     m_addressEdit->setObjectName(QStringLiteral("companyAddressEdit"));
     m_addressEdit->setTabChangesFocus(true);
     m_addressEdit->setFixedHeight(m_addressEdit->fontMetrics().lineSpacing() * 2 + 20);
@@ -164,14 +165,11 @@ CompanyInfoSettings::CompanyInfoSettings(AppProvider& provider, QWidget* parent)
     addressColumn->addLayout(addressRow);
     body->addLayout(addressColumn);
 
-    m_longTextNote = new QLabel(card);
-    m_longTextNote->setObjectName(QStringLiteral("companyLongTextNote"));
-    m_longTextNote->setWordWrap(true);
-    m_longTextNote->setTextFormat(Qt::PlainText);
-    m_longTextNote->setStyleSheet(
-        QStringLiteral("color: %1;").arg(cssColor(QColor(material::kOrange))));
-    m_longTextNote->hide();
-    body->addWidget(m_longTextNote);
+    body->addWidget(m_cutInputs.makeNote(card, QStringLiteral("companyLongTextNote"),
+                                         {{m_nameEdit, QStringLiteral("Şirket Adı")},
+                                          {m_phoneEdit, QStringLiteral("Telefon")},
+                                          {m_taxInfoEdit, QStringLiteral("Vergi No")},
+                                          {m_addressEdit, QStringLiteral("Adres")}}));
 
     auto* saveButton = new QPushButton(QStringLiteral("Şirket Bilgilerini Kaydet"), card);
     saveButton->setObjectName(QStringLiteral("companySaveButton"));
@@ -195,10 +193,10 @@ CompanyInfoSettings::CompanyInfoSettings(AppProvider& provider, QWidget* parent)
 
 void CompanyInfoSettings::takeStoredValues() {
     m_shown = m_provider.companyInfo();
-    fill(m_nameEdit, m_shown.name);
-    fill(m_phoneEdit, m_shown.phone);
-    fill(m_taxInfoEdit, m_shown.taxInfo);
-    fill(m_addressEdit, m_shown.address);
+    m_cutInputs.fill(m_nameEdit, m_shown.name);
+    m_cutInputs.fill(m_phoneEdit, m_shown.phone);
+    m_cutInputs.fill(m_taxInfoEdit, m_shown.taxInfo);
+    m_cutInputs.fill(m_addressEdit, m_shown.address);
     m_nameError->hide();
     m_selectedLogoPath = m_shown.logo;
     redrawLogo();
@@ -209,34 +207,19 @@ void CompanyInfoSettings::takeStoredValues() {
 void CompanyInfoSettings::onProviderChanged() {
     const CompanyInfo& stored = m_provider.companyInfo();
     if (stored.name != m_shown.name)
-        fill(m_nameEdit, stored.name);
+        m_cutInputs.fill(m_nameEdit, stored.name);
     if (stored.phone != m_shown.phone)
-        fill(m_phoneEdit, stored.phone);
+        m_cutInputs.fill(m_phoneEdit, stored.phone);
     if (stored.taxInfo != m_shown.taxInfo)
-        fill(m_taxInfoEdit, stored.taxInfo);
+        m_cutInputs.fill(m_taxInfoEdit, stored.taxInfo);
     if (stored.address != m_shown.address)
-        fill(m_addressEdit, stored.address);
+        m_cutInputs.fill(m_addressEdit, stored.address);
     if (stored.logo != m_shown.logo)
         m_selectedLogoPath = stored.logo;
     m_shown = stored;
     redrawLogo();
     showReadFailureNote(m_readFailure,
                         m_provider.settingsReadFailure(AppProvider::SettingsList::CompanyInfo));
-}
-
-void CompanyInfoSettings::fill(QWidget* field, const QString& stored) {
-    m_cutInputs.fill(field, stored);
-    redrawLongTextNote();
-}
-
-void CompanyInfoSettings::redrawLongTextNote() {
-    const QString note = m_cutInputs.note({{m_nameEdit, QStringLiteral("Şirket Adı")},
-                                           {m_phoneEdit, QStringLiteral("Telefon")},
-                                           {m_taxInfoEdit, QStringLiteral("Vergi No")},
-                                           {m_addressEdit, QStringLiteral("Adres")}});
-    m_longTextNote->setVisible(!note.isEmpty());
-    if (!note.isEmpty())
-        m_longTextNote->setText(note);
 }
 
 void CompanyInfoSettings::redrawLogo() {

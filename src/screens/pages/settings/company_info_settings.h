@@ -33,9 +33,6 @@ public:
 
 private:
     void onProviderChanged();
-    // Puts a stored text into a field (CutInputs), and the note says when it is cut.
-    void fill(QWidget* field, const QString& stored);
-    void redrawLongTextNote();
     void redrawLogo();
     bool validate();
     void save();
@@ -58,7 +55,6 @@ private:
     QPushButton* m_logoPreview;
     QLabel* m_logoPlaceholder;
     QPushButton* m_logoRemove;
-    QLabel* m_longTextNote;
 };
 
 } // namespace selvano

@@ -425,17 +425,10 @@ PersonnelEditDialog::PersonnelEditDialog(AppProvider& provider, const Personnel&
                           person.phone.value_or(QString()));
     m_titleEdit = addEdit(QStringLiteral("Ünvan"), QStringLiteral("editTitleEdit"),
                           person.title.value_or(QString()));
-    const QString longTexts = m_cutInputs.note({{m_nameEdit, QStringLiteral("Personel Adı")},
-                                                {m_phoneEdit, QStringLiteral("Telefon")},
-                                                {m_titleEdit, QStringLiteral("Ünvan")}});
-    if (!longTexts.isEmpty()) {
-        auto* note = new QLabel(longTexts, content);
-        note->setObjectName(QStringLiteral("editLongTextNote"));
-        note->setWordWrap(true);
-        note->setTextFormat(Qt::PlainText);
-        note->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor(material::kOrange))));
-        form->addWidget(note);
-    }
+    form->addWidget(m_cutInputs.makeNote(content, QStringLiteral("editLongTextNote"),
+                                         {{m_nameEdit, QStringLiteral("Personel Adı")},
+                                          {m_phoneEdit, QStringLiteral("Telefon")},
+                                          {m_titleEdit, QStringLiteral("Ünvan")}}));
 
     m_dates = new StaffDates(content, QStringLiteral("edit"), dayOf(person.startDate),
                              dayOf(person.endDate), !person.isActive);

@@ -103,10 +103,7 @@ TradeForm::TradeForm(AppProvider& provider, QWidget* parent)
     installAmountInput(m_sellPrice);
     m_buyPrice = makeEdit(QStringLiteral("buyPriceInput"));
     installAmountInput(m_buyPrice);
-    m_notes = new QPlainTextEdit;
-    m_notes->setObjectName(QStringLiteral("notesInput"));
-    m_notes->setTabChangesFocus(true);
-    m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 2 + 16);
+    m_notes = makeFormText(QStringLiteral("notesInput"));
 
     PhotoListConfig photos;
     photos.objectName = QStringLiteral("photoPicker");

@@ -211,6 +211,8 @@ private slots:
     void logoTakesAFileOfItsOwnWhenItsNameIsTaken();
     void longStoredTextsShowCut_data();
     void longStoredTextsShowCut();
+    void cutFieldTakesNoChangeInPart_data();
+    void cutFieldTakesNoChangeInPart();
 };
 
 void TestSettingsPage::sizesShowAndStore_data() {
@@ -1078,6 +1080,103 @@ void TestSettingsPage::longStoredTextsShowCut() {
     f.click("companySaveButton");
     QCOMPARE(f.storedColumn(where.toLatin1().constData()), QStringLiteral("text:Kısa Sok. 1"));
     QVERIFY(note->isHidden());
+}
+
+// A field shown cut (25,200 characters of address, cut at the input's limit with "…") takes no
+// change in part: " EK" typed at its end, a Backspace or a paste are refused with a word, and a
+// save keeps the stored text whole. Selected whole, what is typed, pasted or deleted there
+// replaces the stored text.
+void TestSettingsPage::cutFieldTakesNoChangeInPart_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("replacement"); // "typed", "pasted" or "deleted"
+    QTest::newRow("address, typed over") << "address"
+                                         << "typed";
+    QTest::newRow("address, pasted over") << "address"
+                                          << "pasted";
+    QTest::newRow("address, deleted") << "address"
+                                      << "deleted";
+    QTest::newRow("name, typed over") << "name"
+                                      << "typed";
+    QTest::newRow("tax number, pasted over") << "tax_info"
+                                             << "pasted";
+}
+
+void TestSettingsPage::cutFieldTakesNoChangeInPart() {
+    QFETCH(QString, column);
+    QFETCH(QString, replacement);
+    Fixture f;
+    f.provider->updateCompanyInfo(storedCompany(QString()));
+    QString longText;
+    while (longText.size() < 25200)
+        longText += QStringLiteral("Çarşı Mah. Atatürk Cad. No:5 ");
+    longText.truncate(25200);
+    {
+        SQLite::Statement statement(AppDatabase::instance().database(), "UPDATE company_info SET " +
+                                                                            column.toStdString() +
+                                                                            " = ? WHERE id = 1");
+        statement.bind(1, longText.toStdString());
+        statement.exec();
+    }
+    f.provider->loadAllData();
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    f.page()->show();
+
+    const bool address = column == "address";
+    QWidget* input = address ? static_cast<QWidget*>(f.find<QPlainTextEdit>("companyAddressEdit"))
+                     : column == "name" ? f.find<QLineEdit>("companyNameEdit")
+                                        : f.find<QLineEdit>("companyTaxInfoEdit");
+    const auto shownText = [&] {
+        if (address)
+            return static_cast<QPlainTextEdit*>(input)->toPlainText();
+        return static_cast<QLineEdit*>(input)->text();
+    };
+    const QString cut = longText.left(kInputTextLimit) + QStringLiteral("…");
+    QCOMPARE(shownText(), cut);
+    auto* note = f.find<QLabel>("companyLongTextNote");
+    QVERIFY(!note->isHidden());
+
+    input->setFocus();
+    if (address)
+        static_cast<QPlainTextEdit*>(input)->moveCursor(QTextCursor::End);
+    else
+        static_cast<QLineEdit*>(input)->end(false);
+    MessageBar::clearLastMessage();
+    typeText(input, QStringLiteral(" EK"));
+    QCOMPARE(shownText(), cut);
+    QCOMPARE(MessageBar::lastMessage().text, kCutRefusal);
+    MessageBar::clearLastMessage();
+    QTest::keyClick(input, Qt::Key_Backspace);
+    test::setClipboard(test::PastedData::WithText, QStringLiteral("Yapıştırılan"));
+    QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(shownText(), cut);
+    QCOMPARE(MessageBar::lastMessage().text, kCutRefusal);
+    f.click("companySaveButton");
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Şirket bilgileri kaydedildi"));
+    QCOMPARE(f.storedColumn(column.toLatin1().constData()), QStringLiteral("text:") + longText);
+    QCOMPARE(shownText(), cut);
+
+    // Selected whole, the field is replaced.
+    QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+    QString replaced = QStringLiteral("Yeni Sok. 1");
+    if (replacement == "typed") {
+        typeText(input, replaced);
+    } else if (replacement == "pasted") {
+        test::setClipboard(test::PastedData::WithText, replaced);
+        QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(input, Qt::Key_Delete);
+        replaced.clear();
+    }
+    QCOMPARE(shownText(), replaced);
+    QVERIFY(note->isHidden());
+    // Edited in part from now on, as any field.
+    typeText(input, QStringLiteral(" A"));
+    replaced += QStringLiteral(" A");
+    f.click("companySaveButton");
+    QCOMPARE(MessageBar::lastMessage().text, QStringLiteral("Şirket bilgileri kaydedildi"));
+    QCOMPARE(f.storedColumn(column.toLatin1().constData()), QStringLiteral("text:") + replaced);
+    QCOMPARE(shownText(), replaced);
 }
 
 #include "test_settings_page.moc"

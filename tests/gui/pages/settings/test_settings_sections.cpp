@@ -424,6 +424,47 @@ private slots:
         QCOMPARE(stored->title, std::nullopt);
     }
 
+    // A staff text shown cut takes no change in part: a letter typed at its end is refused with
+    // a word and the stored name stays whole; selected whole and typed over, it is replaced.
+    void personnelEditCutTextTakesNoChangeInPart() {
+        Fixture f;
+        auto* section = new PersonnelSettings(*f.provider, &f.window);
+        const QString longName = QString(40000, QChar('A'));
+        Personnel person;
+        person.id = f.tick();
+        person.name = longName;
+        f.provider->addPersonnel(person);
+        const QString cut = longName.left(kInputTextLimit) + QStringLiteral("…");
+
+        editStaff(section, person.id, [&](QDialog* dialog) {
+            auto* name = childNamed<QLineEdit>(dialog, "editNameEdit");
+            name->end(false);
+            MessageBar::clearLastMessage();
+            typeText(name, QStringLiteral("x"));
+            QCOMPARE(name->text(), cut);
+            QCOMPARE(MessageBar::lastMessage().text, kCutRefusal);
+            QTest::keyClick(name, Qt::Key_Backspace);
+            QCOMPARE(name->text(), cut);
+            childNamed<QPushButton>(dialog, "editSaveButton")->click();
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(storedText("SELECT length(name) FROM personnel"), QStringLiteral("40000"));
+        QVERIFY(staffNamed(*f.provider, longName));
+
+        editStaff(section, person.id, [&](QDialog* dialog) {
+            auto* name = childNamed<QLineEdit>(dialog, "editNameEdit");
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            typeText(name, QStringLiteral("Ali Usta"));
+            QCOMPARE(name->text(), QStringLiteral("Ali Usta"));
+            QVERIFY(childNamed<QLabel>(dialog, "editLongTextNote")->isHidden());
+            childNamed<QPushButton>(dialog, "editSaveButton")->click();
+        });
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(storedText("SELECT name FROM personnel"), QStringLiteral("Ali Usta"));
+    }
+
     // The staff and field dialogs open window-modal, as every edit dialog does: the page below
     // goes on painting while they are open, and each deletes itself once closed.
     void settingsDialogsOpenWindowModal_data() {
